@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+
+namespace kalumo {
+
+// The time of day, for the question seed and the results line; tests supply their own.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::chrono::system_clock::time_point now() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    std::chrono::system_clock::time_point now() const override {
+        return std::chrono::system_clock::now();
+    }
+};
+
+std::tm localTime(std::chrono::system_clock::time_point when);
+
+// Milliseconds since midnight, universal time: the seed of every question choice.
+std::uint32_t millisecondsOfDayUtc(std::chrono::system_clock::time_point when);
+
+// A linear congruential generator: seed := seed * 134775813 + 1 (mod 2^32), and
+// a draw from 0..range-1 is the upper half of the 64-bit product seed * range.
+class Random {
+public:
+    explicit Random(std::uint32_t seed) : seed_(seed) {}
+    int draw(int range) {
+        seed_ = seed_ * 134775813u + 1u;
+        return static_cast<int>((std::uint64_t{seed_} * static_cast<std::uint32_t>(range)) >> 32);
+    }
+
+private:
+    std::uint32_t seed_;
+};
+
+} // namespace kalumo

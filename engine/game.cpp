@@ -1,0 +1,272 @@
+#include "game.h"
+
+#include "convert.h"
+#include "facts.h"
+
+#include <climits>
+
+namespace kalumo {
+
+namespace {
+
+constexpr std::string_view kTimeIsUp = "Die Übungsszeit ist abgelaufen";
+constexpr std::string_view kNoRowChosen =
+    "Es ist keine Reihe zum Üben ausgewählt. Bitte in den Einstellungen mindestens eine "
+    "Reihe ankreuzen.";
+
+void clampSettings(Settings& s) {
+    s.gameLength = kGameLengthRange.clamp(s.gameLength);
+    s.answerTime = kAnswerTimeRange.clamp(s.answerTime);
+    s.feedbackTime = kFeedbackTimeRange.clamp(s.feedbackTime);
+    s.correctionTime = kCorrectionTimeRange.clamp(s.correctionTime);
+}
+
+} // namespace
+
+Game::Game(Window& window, Environment environment)
+    : window_(window), env_(std::move(environment)) {}
+
+std::string Game::path(std::string_view name) const {
+    return dataPath(env_.workingDirectory(), name);
+}
+
+void Game::FormCreate() {
+    state.gameOver = true;
+    state.correctionSeconds = kCorrectionParked;
+    state.feedbackSeconds = kFeedbackParked;
+    state.repeatCounter = kRepeatParked;
+    window_.Edit1.text.clear();
+    window_.Label12.visible = false;
+}
+
+void Game::Button3Click() {
+    try {
+        startGame();
+    } catch (...) {
+        abandonStart();
+        throw;
+    }
+}
+
+void Game::startGame() {
+    auto& w = window_;
+    auto& list = w.ListBox1;
+    state.gameOver = false;
+    list.load(path(kSettingsFile));
+    readSettings(list, state);
+    // Out-of-range values from a hand-edited file would defeat the parking values.
+    clampSettings(state);
+    if (!state.rowEnabled.any()) {
+        abandonStart();
+        w.showMessage(kNoRowChosen);
+        return;
+    }
+    w.setMainButtonsEnabled(false);
+    state.slowCount = state.correctCount = state.wrongCount = 0;
+    state.elapsedSeconds = state.questionSeconds = 0;
+    w.Label4.text = "0";
+    w.Label6.text = intToText(state.correctCount);
+    w.Label8.text = intToText(state.wrongCount);
+    w.Label10.text = intToText(state.slowCount);
+    list.clear();
+    list.load(path(kScoreFile));
+    w.Edit1.enabled = true;
+    scanLowestScore();
+    w.Edit1.text.clear();
+    chooseQuestion();
+    w.switchTimer(true);
+    w.setFocus(Focus::Edit1);
+}
+
+// A start that did not get going leaves the window as it was between games.
+void Game::abandonStart() {
+    state.gameOver = true;
+    window_.setMainButtonsEnabled(true);
+    window_.Edit1.enabled = false;
+}
+
+void Game::scanLowestScore() {
+    state.minScore = kNoScore;
+    for (int i = 0; i < kFacts; ++i) {
+        const int s = scoreAt(window_.ListBox1, i);
+        const auto [a, b] = factors(i);
+        if (enabled(state.rowEnabled, a, b) && s < state.minScore) state.minScore = s;
+    }
+}
+
+bool Game::qualifies(int index) const {
+    const auto [a, b] = factors(index);
+    return enabled(state.rowEnabled, a, b) &&
+           scoreAt(window_.ListBox1, index) < state.minScore + 2;
+}
+
+void Game::chooseQuestion() {
+    // Scores at 10002 and above lie beyond the scan's reach; rather than draw
+    // forever, such a game asks among all enabled facts.
+    bool anyQualifies = false;
+    for (int i = 0; i < kFacts && !anyQualifies; ++i)
+        anyQualifies = qualifies(i);
+
+    Random random(millisecondsOfDayUtc(env_.clock.now()));
+    int index = 0;
+    do {
+        index = random.draw(kFacts);
+        const auto [a, b] = factors(index);
+        state.factEnabled = enabled(state.rowEnabled, a, b);
+    } while (!(anyQualifies ? qualifies(index) : state.factEnabled));
+
+    state.factIndex = index;
+    state.factScore = scoreAt(window_.ListBox1, index);
+    askCurrentFact();
+}
+
+void Game::askCurrentFact() {
+    const auto [a, b] = factors(state.factIndex);
+    state.factorA = a;
+    state.factorB = b;
+    window_.lfa1.text = intToText(a);
+    window_.lfa2.text = intToText(b);
+    state.product = a * b;
+}
+
+void Game::Edit1KeyDown(int key) {
+    auto& w = window_;
+    if (key != kEnter || !w.Edit1.enabled) return;
+    state.questionSeconds = 0;
+    const int answer = textToInt(w.Edit1.text);
+    if (answer == state.product) {
+        w.Label12.text = "RICHTIG";
+        state.feedbackSeconds = 0;
+        state.correctionSeconds = kCorrectionAfterRight;
+        w.Label12.visible = true;
+        w.Label6.text = intToText(++state.correctCount);
+        // A hand-edited score at the top of the range stays there.
+        if (state.factScore < INT_MAX) ++state.factScore;
+        w.ListBox1.setLine(state.factIndex, intToText(state.factScore));
+        scanLowestScore();
+    } else {
+        w.Label12.text = "FALSCH";
+        w.Label12.visible = true;
+        w.Edit1.text = intToText(state.product);
+        w.Label11.visible = true;
+        w.Label8.text = intToText(++state.wrongCount);
+        state.correctionSeconds = 0;
+    }
+    w.Edit1.enabled = false;
+}
+
+void Game::Timer1Timer() {
+    ++state.elapsedSeconds;
+    ++state.questionSeconds;
+    ++state.correctionSeconds;
+    ++state.feedbackSeconds;
+    window_.Label4.text = intToText(state.elapsedSeconds) + " s";
+
+    if (state.elapsedSeconds == state.gameLength) endGame();
+    if (state.questionSeconds == state.answerTime && window_.Edit1.enabled) answerLate();
+    if (state.correctionSeconds == state.correctionTime) endCorrection();
+    if (state.feedbackSeconds == state.feedbackTime && !state.gameOver) endVerdict();
+}
+
+void Game::endGame() {
+    auto& w = window_;
+    state.gameOver = true;
+    w.switchTimer(false);
+    w.showMessage(kTimeIsUp);
+    state.elapsedSeconds = 0;
+    w.lfa1.text.clear();
+    w.lfa2.text.clear();
+    w.Edit1.text.clear();
+    w.Edit1.enabled = false;
+    try {
+        w.ListBox1.save(path(kScoreFile));
+        appendResultsLine();
+    } catch (...) {
+        // The scores saved so far stay saved; the next game must still start clean.
+        giveBackAfterGame();
+        throw;
+    }
+    giveBackAfterGame();
+}
+
+void Game::appendResultsLine() {
+    auto& list = window_.ListBox1;
+    list.clear();
+    list.load(path(kResultsFile));
+    // Date and time are two separate reads of the clock.
+    const std::string date = env_.timeFormat.date(localTime(env_.clock.now()));
+    const std::string time = env_.timeFormat.time(localTime(env_.clock.now()));
+    list.append(resultsLine(date, time, state.gameLength, state.correctCount, state.wrongCount,
+                            state.slowCount));
+    list.save(path(kResultsFile));
+}
+
+void Game::giveBackAfterGame() {
+    window_.setMainButtonsEnabled(true);
+    state.correctionSeconds = kCorrectionParked;
+    state.feedbackSeconds = kFeedbackParked;
+    state.repeatCounter = kRepeatParked;
+    window_.Edit1.text.clear();
+    window_.Label12.visible = false;
+}
+
+void Game::answerLate() {
+    auto& w = window_;
+    w.Label12.text = "ZU LANGSAM";
+    w.Label12.visible = true;
+    w.Label11.visible = true;
+    w.Label10.text = intToText(++state.slowCount);
+    w.Edit1.text = intToText(state.product);
+    state.correctionSeconds = 0;
+    w.Edit1.enabled = false;
+}
+
+void Game::endCorrection() {
+    auto& w = window_;
+    state.repeatCounter = 0;
+    state.missedIndex = state.factIndex;
+    if (state.factScore > 0) --state.factScore;
+    w.ListBox1.setLine(state.factIndex, intToText(state.factScore));
+    ++state.repeatCounter;
+    w.Edit1.text.clear();
+    w.Label11.visible = false;
+    w.Label12.visible = false;
+    chooseQuestion();
+    state.questionSeconds = 0;
+    w.Edit1.enabled = true;
+    w.Edit1.text.clear();
+    w.setFocus(Focus::Edit1);
+}
+
+void Game::endVerdict() {
+    auto& w = window_;
+    ++state.repeatCounter;
+    w.Edit1.text.clear();
+    w.Label11.visible = false;
+    w.Label12.visible = false;
+    chooseQuestion();
+    if (state.repeatCounter == 2) {
+        state.factIndex = state.missedIndex;
+        state.factScore = scoreAt(w.ListBox1, state.missedIndex);
+        state.repeatCounter = kRepeatDone;
+    }
+    askCurrentFact();
+    state.questionSeconds = 0;
+    w.Edit1.enabled = true;
+    w.Edit1.text.clear();
+    w.setFocus(Focus::Edit1);
+}
+
+void Game::Button1Click() {
+    auto& list = window_.ListBox1;
+    list.clear();
+    list.load(path(kScoreFile));
+    for (int i = 0; i < kFacts; ++i) {
+        const auto [a, b] = factors(i);
+        list.setLine(i, overviewLine(a, b, enabled(state.rowEnabled, a, b), list.line(i)));
+    }
+    list.save(path(kOverviewFile));
+    window_.close();
+}
+
+} // namespace kalumo

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "worklist.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kalumo {
+
+// A toolkit-free picture of the main window's controls, named as in the
+// designer. The engine writes the fields; the real window draws them after
+// every handler and copies what the user typed back in before one. Effects
+// that must happen at once go through the virtual hooks.
+struct Label {
+    std::string text;
+    bool visible = true;
+};
+
+struct Edit {
+    std::string text;
+    bool enabled = true;
+    bool visible = true;
+};
+
+struct Button {
+    bool enabled = true;
+    bool visible = true;
+};
+
+struct CheckBox {
+    bool checked = false;
+    bool visible = false;
+};
+
+// Holds text, not a number: the teacher may leave anything typed in it.
+struct SpinEdit {
+    int minValue;
+    int maxValue;
+    std::string text;
+    bool visible = false;
+
+    // The number in the text as it stands, or minValue when it is none.
+    int value() const;
+    // Shows `v` clamped into the range.
+    void setValue(int v);
+    // What leaving the field does: a number outside the range becomes the nearest bound.
+    void leave();
+};
+
+// Controls that can hold the input focus and that the engine gives it to.
+enum class Focus { None, Edit1, Edit2, Button2 };
+
+class Window {
+public:
+    virtual ~Window() = default;
+
+    // Problem line, verdict and counters.
+    Label lfa1, lfa2;
+    Edit Edit1{"", false, true};
+    Label Label4{"0"}, Label6{"0"}, Label8{"0"}, Label10{"0"};
+    Label Label11{"Merke dir die Aufgabe", false};
+    Label Label12{"FALSCH", true};
+
+    // The three main buttons: "Beenden", "Spiel starten", "Einstellungen".
+    Button Button1, Button2, Button4;
+
+    // Password field and settings panel, hidden at start.
+    Label Label13{"Passwort", false};
+    Edit Edit2{"", true, false};
+    Label Label14{"Zeit pro Durchgang (s):", false};
+    Label Label15{"Zeit pro Aufgabe (s):", false};
+    Label Label16{"Bewertung anzeigen (s):", false};
+    Label Label17{"Korrektur anzeigen (s):", false};
+    SpinEdit SpinEdit1{30, 600, "120"}, SpinEdit2{1, 20, "5"}, SpinEdit3{1, 5, "2"},
+        SpinEdit4{2, 10, "2"};
+    CheckBox CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7,
+        CheckBox8, CheckBox9, CheckBox10;
+    Button Button5{true, false}, Button6{true, false};
+
+    // The hidden list box that holds the working list.
+    WorkList ListBox1;
+
+    CheckBox& rowBox(int row);
+    SpinEdit& spinEdit(int n);
+    void setMainButtonsEnabled(bool on);
+
+    bool timerOn() const { return timerOn_; }
+    Focus focus() const { return focus_; }
+
+    // Effects the real window carries out before the engine goes on.
+    void switchTimer(bool on);
+    void setFocus(Focus target);
+    // Modal: returns once the message has been dismissed.
+    void showMessage(std::string_view utf8) { messageShown(utf8); }
+    void close() { closeRequested(); }
+
+protected:
+    virtual void timerSwitched(bool) {}
+    virtual void focusMoved(Focus) {}
+    virtual void messageShown(std::string_view utf8) = 0;
+    virtual void closeRequested() {}
+
+private:
+    bool timerOn_ = false;
+    Focus focus_ = Focus::None;
+};
+
+} // namespace kalumo

@@ -1,0 +1,105 @@
+#include "datafiles.h"
+
+#include "encoding.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kalumo {
+
+std::string currentDirectory() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.data();
+        if (errno != ERANGE) return ".";  // the directory is gone; let the open report it
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string dataPath(std::string_view dir, std::string_view name) {
+    std::string path;
+    path.reserve(dir.size() + 1 + name.size());
+    path.append(dir).append("/").append(name);
+    return path;
+}
+
+bool RowFlags::any() const { return std::find(flags_.begin(), flags_.end(), true) != flags_.end(); }
+
+void readSettings(const WorkList& list, Settings& into) {
+    into.gameLength = lineToInt(list.line(0));
+    into.answerTime = lineToInt(list.line(1));
+    into.feedbackTime = lineToInt(list.line(2));
+    into.correctionTime = lineToInt(list.line(3));
+    for (int row = 1; row <= 10; ++row)
+        into.rowEnabled.set(row, list.line(3 + row) == "true");
+}
+
+struct TimeFormatter::Locale {
+    explicit Locale(const char* name)
+        : handle(::newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, nullptr)) {}
+    Locale(const Locale&) = delete;
+    Locale& operator=(const Locale&) = delete;
+    ~Locale() {
+        if (handle != nullptr) ::freelocale(handle);
+    }
+    locale_t handle;
+};
+
+TimeFormatter::TimeFormatter(std::shared_ptr<Locale> locale, std::string dateFormat,
+                             std::string timeFormat)
+    : locale_(std::move(locale)), dateFormat_(std::move(dateFormat)),
+      timeFormat_(std::move(timeFormat)) {
+    if (locale_->handle != nullptr)
+        utf8_ = std::string_view(::nl_langinfo_l(CODESET, locale_->handle)) == "UTF-8";
+}
+
+// Explicit formats use the C locale, whatever the process's global locale is.
+TimeFormatter::TimeFormatter(std::string dateFormat, std::string timeFormat)
+    : TimeFormatter(std::make_shared<Locale>("C"), std::move(dateFormat),
+                    std::move(timeFormat)) {}
+
+TimeFormatter TimeFormatter::fromEnvironment() {
+    auto locale = std::make_shared<Locale>("");
+    if (locale->handle == nullptr) return TimeFormatter("%m/%d/%y", "%H:%M:%S");
+    std::string date = ::nl_langinfo_l(D_FMT, locale->handle);
+    std::string time = ::nl_langinfo_l(T_FMT, locale->handle);
+    return TimeFormatter(std::move(locale), std::move(date), std::move(time));
+}
+
+std::string TimeFormatter::format(const std::tm& when, const std::string& pattern) const {
+    char buffer[256];
+    const std::size_t n =
+        locale_->handle != nullptr
+            ? ::strftime_l(buffer, sizeof buffer, pattern.c_str(), &when, locale_->handle)
+            : 0;
+    const std::string_view text(buffer, n);
+    return utf8_ ? utf8ToCp1252(text) : std::string(text);
+}
+
+std::string TimeFormatter::date(const std::tm& when) const { return format(when, dateFormat_); }
+std::string TimeFormatter::time(const std::tm& when) const { return format(when, timeFormat_); }
+
+std::string resultsLine(std::string_view date, std::string_view time, int gameLength,
+                        int correct, int wrong, int slow) {
+    std::string line;
+    line.append(date).append(" ").append(time);
+    line.append(" Uhr: Zeit: ").append(std::to_string(gameLength));
+    line.append("  //  Richtig: ").append(std::to_string(correct));
+    line.append("  //   Falsch: ").append(std::to_string(wrong));
+    line.append(" // zu langsam: ").append(std::to_string(slow));
+    return line;
+}
+
+std::string overviewLine(int a, int b, bool enabled, std::string_view scoreLine) {
+    std::string line(enabled ? 0 : 20, ' ');
+    line.append(std::to_string(a)).append(" x ").append(std::to_string(b)).append(" : ");
+    line.append(scoreLine);
+    return line;
+}
+
+} // namespace kalumo

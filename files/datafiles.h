@@ -1,0 +1,87 @@
+#pragma once
+
+#include "convert.h"
+#include "worklist.h"
+
+#include <array>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kalumo {
+
+inline constexpr std::string_view kSettingsFile = "einstellungen.lrn";
+inline constexpr std::string_view kScoreFile = "basis.lrn";
+inline constexpr std::string_view kResultsFile = "resultate.txt";
+inline constexpr std::string_view kOverviewFile = "uebersicht.txt";
+
+inline constexpr int kSettingsLines = 14;
+inline constexpr int kFacts = 100;
+
+// The process's current directory as it is at the moment of the call.
+std::string currentDirectory();
+
+// `dir`, the separator and `name`; a root directory yields two separators in
+// a row, which the file system reads as one.
+std::string dataPath(std::string_view dir, std::string_view name);
+
+// Rows 1..10 of the multiplication table, as the settings file enables them.
+class RowFlags {
+public:
+    bool operator[](int row) const { return flags_.at(static_cast<std::size_t>(row - 1)); }
+    void set(int row, bool on) { flags_.at(static_cast<std::size_t>(row - 1)) = on; }
+    bool any() const;
+
+private:
+    std::array<bool, 10> flags_{};
+};
+
+struct Settings {
+    int gameLength = 0;
+    int answerTime = 0;
+    int feedbackTime = 0;
+    int correctionTime = 0;
+    RowFlags rowEnabled;
+};
+
+// Reads lines 1..14 into `into` in order, so the values read before a failing
+// line are already taken over. A row is enabled only by the exact line "true".
+void readSettings(const WorkList& list, Settings& into);
+
+// Line i of the score list as an integer.
+inline int scoreAt(const WorkList& list, int index) { return lineToInt(list.line(index)); }
+
+// The user's short date and long time formats, applied in the user's locale;
+// the texts come back as Windows-1252 to go into a file.
+class TimeFormatter {
+public:
+    // From the process environment (LC_ALL, LC_TIME, LANG), read once.
+    static TimeFormatter fromEnvironment();
+    // Explicit formats in the C locale, for tests and as a fallback.
+    TimeFormatter(std::string dateFormat, std::string timeFormat);
+
+    std::string date(const std::tm& when) const;
+    std::string time(const std::tm& when) const;
+
+    const std::string& dateFormat() const { return dateFormat_; }
+    const std::string& timeFormat() const { return timeFormat_; }
+
+private:
+    struct Locale;
+    TimeFormatter(std::shared_ptr<Locale> locale, std::string dateFormat, std::string timeFormat);
+    std::string format(const std::tm& when, const std::string& pattern) const;
+
+    std::shared_ptr<Locale> locale_;
+    std::string dateFormat_;
+    std::string timeFormat_;
+    bool utf8_ = false;
+};
+
+std::string resultsLine(std::string_view date, std::string_view time, int gameLength,
+                        int correct, int wrong, int slow);
+
+// "a x b : score"; a fact outside the enabled rows is indented by 20 blanks.
+std::string overviewLine(int a, int b, bool enabled, std::string_view scoreLine);
+
+} // namespace kalumo

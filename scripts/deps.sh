@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Kalumo need,
+# and only those that are missing. Run as root it calls apt-get itself;
+# otherwise it prints the exact command and fails.
+#   scripts/deps.sh run    packages to build and start the program
+#   scripts/deps.sh test   packages to build and run every test
+set -euo pipefail
+
+mode=${1:-test}
+packages=(cmake make g++ qt6-base-dev fonts-liberation2)
+if [ "$mode" = test ]; then
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Kalumo needs these Debian packages. Install them with:" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+# A fresh machine has no package lists yet; a failed install retries after an update.
+apt-get install -y -q --no-install-recommends "${missing[@]}" \
+  || { apt-get update -q && apt-get install -y -q --no-install-recommends "${missing[@]}"; }

@@ -1,0 +1,88 @@
+#include "datafiles.h"
+#include "errors.h"
+
+#include <gtest/gtest.h>
+
+namespace kalumo {
+namespace {
+
+std::tm at(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    return tm;
+}
+
+TEST(ResultsLineTest, MatchesTheLayoutToTheBlank) {
+    const TimeFormatter german("%d.%m.%Y", "%H:%M:%S");
+    const std::tm when = at(2004, 6, 24, 10, 15, 7);
+    EXPECT_EQ(resultsLine(german.date(when), german.time(when), 120, 14, 3, 2),
+              "24.06.2004 10:15:07 Uhr: Zeit: 120  //  Richtig: 14  //   Falsch: 3 // zu "
+              "langsam: 2");
+}
+
+TEST(ResultsLineTest, TwelveHourFormatsCarryTheirMarker) {
+    const TimeFormatter us("%m/%d/%Y", "%I:%M:%S %p");
+    const std::tm when = at(2004, 6, 24, 22, 5, 7);
+    EXPECT_EQ(us.date(when), "06/24/2004");
+    EXPECT_EQ(us.time(when), "10:05:07 PM");
+}
+
+TEST(OverviewLineTest, EnabledAndDisabledFacts) {
+    EXPECT_EQ(overviewLine(10, 10, true, "3"), "10 x 10 : 3");
+    EXPECT_EQ(overviewLine(3, 7, false, "0"), std::string(20, ' ') + "3 x 7 : 0");
+    EXPECT_EQ(overviewLine(10, 1, true, " 7"), "10 x 1 :  7"); // the score line unchanged
+    EXPECT_EQ(overviewLine(1, 10, true, "\xE9"), "1 x 10 : \xE9");
+}
+
+WorkList listOf(std::vector<std::string> lines) {
+    WorkList list;
+    for (auto& line : lines)
+        list.append(std::move(line));
+    return list;
+}
+
+TEST(SettingsTest, ReadsTimingsAndExactTrueRows) {
+    const WorkList list = listOf({"120", " 5", "$2", "3", "true", "TRUE", "true ", "false", "",
+                                  "true", "True", "x", "false", "true", "extra"});
+    Settings s;
+    readSettings(list, s);
+    EXPECT_EQ(s.gameLength, 120);
+    EXPECT_EQ(s.answerTime, 5);
+    EXPECT_EQ(s.feedbackTime, 2);
+    EXPECT_EQ(s.correctionTime, 3);
+    const bool expected[] = {true, false, false, false, false, true, false, false, false, true};
+    for (int row = 1; row <= 10; ++row)
+        EXPECT_EQ(s.rowEnabled[row], expected[row - 1]) << "row " << row;
+}
+
+TEST(SettingsTest, ValuesBeforeAFailingLineAreTakenOver) {
+    Settings s;
+    EXPECT_THROW(readSettings(listOf({"300", "7", "1.5", "2"}), s), Error);
+    EXPECT_EQ(s.gameLength, 300);
+    EXPECT_EQ(s.answerTime, 7);
+    EXPECT_EQ(s.feedbackTime, 0);
+
+    Settings rows;
+    try {
+        readSettings(listOf({"30", "1", "1", "2", "true", "true"}), rows);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "List index out of bounds (6)");
+    }
+    EXPECT_TRUE(rows.rowEnabled[1]);
+    EXPECT_TRUE(rows.rowEnabled[2]);
+    EXPECT_FALSE(rows.rowEnabled[3]);
+}
+
+TEST(DataPathTest, JoinsWithOneSeparator) {
+    EXPECT_EQ(dataPath("/home/kind", kScoreFile), "/home/kind/basis.lrn");
+    EXPECT_EQ(dataPath("/", kOverviewFile), "//uebersicht.txt");
+}
+
+} // namespace
+} // namespace kalumo

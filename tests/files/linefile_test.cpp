@@ -1,0 +1,174 @@
+#include "errors.h"
+#include "linefile.h"
+#include "tempdir.h"
+#include "worklist.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kalumo {
+namespace {
+
+using test::crlf;
+using test::TempDir;
+using Lines = std::vector<std::string>;
+
+template <typename F> std::string errorOf(F&& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(SplitLinesTest, LineEnds) {
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\n\rb\n\r", {"a", "", "b", ""}},
+        {"\r\n", {""}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"  a  \r\n\tb ", {"  a  ", "\tb "}},
+        {std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
+        {std::string("\0a", 2), {}},
+        {"caf\xE9\r\n", {"caf\xE9"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitLines(c.bytes), c.lines) << "bytes: " << testing::PrintToString(c.bytes);
+}
+
+TEST(LineFileTest, SaveWritesCrLfAfterEveryLineAndLoadsBack) {
+    TempDir dir;
+    const Lines lines{"120", "5", "", " 7", "caf\xE9", "true"};
+    writeLines(dir.file("x.lrn"), lines);
+    EXPECT_EQ(dir.read("x.lrn"), "120\r\n5\r\n\r\n 7\r\ncaf\xE9\r\ntrue\r\n");
+    EXPECT_EQ(readLines(dir.file("x.lrn")), lines);
+
+    writeLines(dir.file("x.lrn"), {});
+    EXPECT_EQ(dir.read("x.lrn"), "");
+    EXPECT_EQ(dir.entries(), Lines{"x.lrn"}) << "no temporary file is left behind";
+}
+
+TEST(LineFileTest, LongLinesAreKeptWhole) {
+    TempDir dir;
+    const Lines lines{std::string(5000, '7'), "1"};
+    writeLines(dir.file("x"), lines);
+    EXPECT_EQ(readLines(dir.file("x")), lines);
+}
+
+TEST(LineFileTest, LoadingWhatIsNoReadableFileIsTheOpenError) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("adir"));
+    for (const char* name : {"missing.lrn", "adir"}) {
+        const std::string path = dir.file(name);
+        EXPECT_EQ(errorOf([&] { readLines(path); }), "Cannot open file " + path);
+    }
+}
+
+TEST(LineFileTest, ACreateFailureLeavesNothingBehind) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("basis.lrn"));
+    const std::string underDir = dir.file("basis.lrn");
+    EXPECT_EQ(errorOf([&] { writeLines(underDir, {"1"}); }), "Cannot create file " + underDir);
+    const std::string noDir = dir.file("gone/basis.lrn");
+    EXPECT_EQ(errorOf([&] { writeLines(noDir, {"1"}); }), "Cannot create file " + noDir);
+    EXPECT_EQ(dir.entries(), Lines{"basis.lrn"});
+}
+
+TEST(LineFileTest, AStaleTemporaryFileDoesNotBlockASave) {
+    TempDir dir;
+    dir.write(".basis.lrn.XXXXXX", "junk");
+    dir.write(".basis.lrn.tmp", "junk");
+    writeLines(dir.file("basis.lrn"), {"3"});
+    EXPECT_EQ(dir.read("basis.lrn"), "3\r\n");
+}
+
+TEST(LineFileTest, AReplacedFileKeepsItsPermissions) {
+    TempDir dir;
+    dir.write("basis.lrn", "1\r\n");
+    ::chmod(dir.file("basis.lrn").c_str(), 0640);
+    writeLines(dir.file("basis.lrn"), {"2"});
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("basis.lrn").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Runs `body` in a child whose files may grow to `limit` bytes at most, as on a
+// full disk, and returns what it reports through its exit code.
+template <typename F> int underFileSizeLimit(rlim_t limit, F&& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit rl{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST(LineFileTest, AWriteThatFailsPartWayKeepsTheOldContents) {
+    TempDir dir;
+    const std::string old = crlf({"1", "2", "3"});
+    dir.write("basis.lrn", old);
+    const Lines big(100, std::string(100, '9'));
+
+    const int result = underFileSizeLimit(4096, [&] {
+        try {
+            writeLines(dir.file("basis.lrn"), big);
+        } catch (const Error& e) {
+            return std::string(e.what()) == "Stream write error" ? 0 : 1;
+        }
+        return 2; // reported success
+    });
+
+    EXPECT_EQ(result, 0) << "1: another error, 2: no error";
+    EXPECT_EQ(dir.read("basis.lrn"), old);
+    EXPECT_EQ(dir.entries(), Lines{"basis.lrn"});
+}
+
+TEST(WorkListTest, LineAccessAndItsErrors) {
+    WorkList list;
+    list.append("a");
+    list.append("b");
+    list.setLine(1, "c");
+    EXPECT_EQ(list.lines(), (Lines{"a", "c"}));
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(errorOf([&] { list.line(2); }), "List index out of bounds (2)");
+    EXPECT_EQ(errorOf([&] { list.line(-1); }), "List index out of bounds (-1)");
+    EXPECT_EQ(errorOf([&] { list.setLine(2, "x"); }), "Unable to insert a line");
+    EXPECT_EQ(list.lines(), (Lines{"a", "c"}));
+    list.clear();
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST(WorkListTest, AFailedLoadLeavesTheListAsItWas) {
+    TempDir dir;
+    WorkList list;
+    list.append("kept");
+    EXPECT_THROW(list.load(dir.file("missing")), Error);
+    EXPECT_EQ(list.lines(), Lines{"kept"});
+    dir.write("f", "x\ny");
+    list.load(dir.file("f"));
+    EXPECT_EQ(list.lines(), (Lines{"x", "y"}));
+}
+
+} // namespace
+} // namespace kalumo
