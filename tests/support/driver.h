@@ -1,0 +1,77 @@
+#pragma once
+
+#include "game.h"
+#include "tempdir.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kalumo::test {
+
+// Answers every message at once and keeps what the engine did, in order.
+class FakeWindow : public Window {
+public:
+    std::vector<std::string> messages;
+    // "timer on", "timer off", "message: <text>", "focus Edit1", ...
+    std::vector<std::string> events;
+
+protected:
+    void timerSwitched(bool on) override { events.push_back(on ? "timer on" : "timer off"); }
+    void focusMoved(Focus target) override;
+    void messageShown(std::string_view text) override {
+        messages.emplace_back(text);
+        events.push_back("message: " + std::string(text));
+    }
+    void closeRequested() override { events.push_back("close"); }
+};
+
+// A clock that moves on by one millisecond at each reading, so that every
+// question choice gets its own seed and a run replays exactly.
+class FakeClock : public Clock {
+public:
+    // 24 June 2004, 10:15:07 universal time.
+    mutable std::chrono::system_clock::time_point time{std::chrono::seconds(1088072107)};
+    std::chrono::system_clock::time_point now() const override {
+        const auto t = time;
+        time += std::chrono::milliseconds(1);
+        return t;
+    }
+};
+
+// Settings lines for a game of `length` seconds with the given timings and rows.
+std::vector<std::string> settingsLines(int length, int answer, int feedback, int correction,
+                                       std::vector<int> rows);
+
+// A game in a temporary working directory, driven as the window would drive it:
+// each handler's error is caught and kept, as the error box would show it.
+class GameDriver {
+public:
+    explicit GameDriver(const std::vector<std::string>& settings,
+                        const std::vector<std::string>& scores = std::vector<std::string>(100,
+                                                                                           "0"));
+    TempDir dir;
+    FakeWindow window;
+    FakeClock clock;
+    Game game;
+    std::vector<std::string> errors;
+
+    // Each returns the error text the handler raised, or "".
+    std::string start();
+    std::string answer(const std::string& text);
+    std::string answerRight();
+    std::string answerWrong();
+    std::string quit();
+    // Delivers n ticks while the timer is on, as Timer1 would.
+    std::string tick(int n = 1);
+
+    int product() const { return game.state.product; }
+    // The score list in memory (during a game) and the score file on disk.
+    int scoreInList(int index) const;
+    std::vector<std::string> fileLines(std::string_view name) const;
+
+private:
+    std::string guarded(const std::function<void()>& handler);
+};
+
+} // namespace kalumo::test
