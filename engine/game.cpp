@@ -75,7 +75,7 @@ void Game::startGame() {
     w.Edit1.text.clear();
     chooseQuestion();
     w.switchTimer(true);
-    w.setFocus(Focus::Edit1);
+    w.giveFocus(Focus::Edit1);
 }
 
 // A start that did not get going leaves the window as it was between games.
@@ -235,7 +235,7 @@ void Game::endCorrection() {
     state.questionSeconds = 0;
     w.Edit1.enabled = true;
     w.Edit1.text.clear();
-    w.setFocus(Focus::Edit1);
+    w.giveFocus(Focus::Edit1);
 }
 
 void Game::endVerdict() {
@@ -254,7 +254,7 @@ void Game::endVerdict() {
     state.questionSeconds = 0;
     w.Edit1.enabled = true;
     w.Edit1.text.clear();
-    w.setFocus(Focus::Edit1);
+    w.giveFocus(Focus::Edit1);
 }
 
 void Game::Button1Click() {
@@ -266,7 +266,7 @@ void Game::Button1Click() {
         list.setLine(i, overviewLine(a, b, enabled(state.rowEnabled, a, b), list.line(i)));
     }
     list.save(path(kOverviewFile));
-    window_.close();
+    window_.closeWindow();
 }
 
 } // namespace kalumo

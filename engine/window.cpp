@@ -37,7 +37,7 @@ void Window::switchTimer(bool on) {
     timerSwitched(on);
 }
 
-void Window::setFocus(Focus target) {
+void Window::giveFocus(Focus target) {
     focus_ = target;
     focusMoved(target);
 }

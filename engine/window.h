@@ -86,14 +86,14 @@ public:
     void setMainButtonsEnabled(bool on);
 
     bool timerOn() const { return timerOn_; }
-    Focus focus() const { return focus_; }
+    Focus focused() const { return focus_; }
 
     // Effects the real window carries out before the engine goes on.
     void switchTimer(bool on);
-    void setFocus(Focus target);
+    void giveFocus(Focus target);
     // Modal: returns once the message has been dismissed.
     void showMessage(std::string_view utf8) { messageShown(utf8); }
-    void close() { closeRequested(); }
+    void closeWindow() { closeRequested(); }
 
 protected:
     virtual void timerSwitched(bool) {}

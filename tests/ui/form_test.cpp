@@ -1,0 +1,287 @@
+#include "boxwatcher.h"
+#include "driver.h"
+#include "form.h"
+#include "linefile.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kalumo {
+namespace {
+
+using test::BoxWatcher;
+using test::crlf;
+using test::settingsLines;
+using test::TempDir;
+using Lines = std::vector<std::string>;
+
+// 3 x 4 is the only fact to ask.
+Lines onlyThreeTimesFour() {
+    Lines scores(100, "5");
+    scores[34] = "0";
+    return scores;
+}
+
+class FormTest : public testing::Test {
+protected:
+    TempDir dir;
+    test::FakeClock clock;
+    std::unique_ptr<ui::TForm1> form;
+
+    void open(const Lines& settings, const Lines& scores = Lines(100, "0")) {
+        dir.write(kSettingsFile, crlf(settings));
+        dir.write(kScoreFile, crlf(scores));
+        dir.write(kResultsFile, "");
+        form = std::make_unique<ui::TForm1>(Environment{
+            clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"), [this] { return dir.path(); }});
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    const ui::TForm1::Widgets& w() const { return form->widgets(); }
+    bool shown(const QWidget* widget) const { return widget->isVisibleTo(form.get()); }
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            form->Timer1Timer();
+    }
+    void type(const QString& text, Qt::KeyboardModifiers enter = Qt::NoModifier) {
+        QTest::keyClicks(w().Edit1, text);
+        QTest::keyClick(w().Edit1, Qt::Key_Return, enter);
+    }
+};
+
+TEST_F(FormTest, AfterStartUp) {
+    open(settingsLines(120, 5, 2, 2, {3}));
+    EXPECT_EQ(form->windowTitle(), "Lernprogramm Kalumo");
+    EXPECT_EQ(form->size(), QSize(688, 446));
+    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0, 128, 128));
+    EXPECT_EQ(w().Label1->text(), "=");
+    EXPECT_EQ(w().Label2->text(), "x");
+    EXPECT_EQ(w().lfa1->text() + w().lfa2->text(), "");
+    EXPECT_FALSE(shown(w().Label12)) << "hidden although its text is " << w().Label12->text().toStdString();
+    EXPECT_EQ(w().Label12->text(), "FALSCH");
+    EXPECT_FALSE(shown(w().Label11));
+    EXPECT_FALSE(w().Edit1->isEnabled());
+    EXPECT_EQ(w().Edit1->text(), "");
+    for (const QLabel* counter : {w().Label4, w().Label6, w().Label8, w().Label10})
+        EXPECT_EQ(counter->text(), "0");
+    for (const QPushButton* b : {w().Button1, w().Button2, w().Button4})
+        EXPECT_TRUE(b->isEnabled() && shown(b));
+    EXPECT_EQ(w().Button2->text(), "Spiel starten");
+    for (const QWidget* hidden : {static_cast<const QWidget*>(w().Edit2),
+                                  static_cast<const QWidget*>(w().Label13),
+                                  static_cast<const QWidget*>(w().Button5),
+                                  static_cast<const QWidget*>(w().Button6)})
+        EXPECT_FALSE(shown(hidden));
+    for (const QSpinBox* spin : w().SpinEdit)
+        EXPECT_FALSE(shown(spin));
+    for (const QCheckBox* box : w().CheckBox)
+        EXPECT_FALSE(shown(box) || box->isChecked());
+    EXPECT_EQ(w().CheckBox[0]->text(), "1-er Reihe");
+    EXPECT_EQ(w().CheckBox[2]->text(), "3-er-Reihe");
+    EXPECT_FALSE(w().Timer1->isActive());
+    EXPECT_EQ(w().Timer1->interval(), 1000);
+    // Placed as designed, fixed boxes centred.
+    EXPECT_EQ(w().Edit1->geometry(), QRect(432, 160, 73, 50));
+    EXPECT_EQ(w().Label12->geometry(), QRect(40, 40, 601, 52));
+    EXPECT_EQ(w().lfa1->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(w().Button2->geometry(), QRect(144, 224, 209, 41));
+    EXPECT_EQ(w().Label12->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(w().lfa1->font().families().first(), "Arial Black");
+    EXPECT_EQ(w().lfa1->font().pixelSize(), 37);
+    EXPECT_TRUE(w().lfa1->font().families().contains("Liberation Sans"));
+    EXPECT_EQ(QApplication::focusWidget(), w().Button2) << "Enter starts a game";
+}
+
+TEST_F(FormTest, EveryControlHasAGermanAccessibleName) {
+    open(settingsLines(120, 5, 2, 2, {3}));
+    const std::pair<const QWidget*, const char*> names[] = {
+        {w().lfa1, "Erster Faktor"}, {w().lfa2, "Zweiter Faktor"}, {w().Edit1, "Antwort"},
+        {w().Label4, "Zeit 0"}, {w().Label6, "Richtig 0"}, {w().Label8, "Falsch 0"},
+        {w().Label10, "Nicht gelöst 0"}, {w().Button1, "Beenden"},
+        {w().Button2, "Spiel starten"}, {w().Button4, "Einstellungen"}, {w().Edit2, "Passwort"},
+        {w().SpinEdit[0], "Zeit pro Durchgang (s):"}};
+    for (const auto& [widget, name] : names)
+        EXPECT_EQ(widget->accessibleName(), QString::fromUtf8(name));
+}
+
+// What a screen reader reads of a control: its accessible interface's texts.
+QString spoken(QWidget* widget, QAccessible::Text which) {
+    return QAccessible::queryAccessibleInterface(widget)->text(which);
+}
+
+TEST_F(FormTest, ProblemsAndVerdictsReachAScreenReader) {
+    open(settingsLines(120, 5, 1, 2, {3}), onlyThreeTimesFour());
+    QTest::mouseClick(w().Button2, Qt::LeftButton);
+    EXPECT_EQ(spoken(w().Edit1, QAccessible::Name), "Antwort");
+    EXPECT_EQ(spoken(w().Edit1, QAccessible::Description), "Aufgabe: 3 mal 4");
+    type("13");
+    EXPECT_EQ(spoken(w().Label12, QAccessible::Name), "FALSCH");
+    EXPECT_EQ(spoken(w().Label8, QAccessible::Name), "Falsch 1");
+    EXPECT_EQ(spoken(w().Edit1, QAccessible::Description), "")
+        << "no problem is open while the correction shows";
+}
+
+TEST_F(FormTest, AWholeShortGameByKeyboard) {
+    open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour());
+    BoxWatcher boxes;
+
+    QTest::keyClick(w().Button2, Qt::Key_Return);
+    ASSERT_TRUE(w().Edit1->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w().Edit1);
+    EXPECT_TRUE(w().Timer1->isActive());
+    EXPECT_FALSE(w().Button1->isEnabled() || w().Button2->isEnabled() || w().Button4->isEnabled());
+    EXPECT_EQ(w().lfa1->text() + " x " + w().lfa2->text(), "3 x 4");
+
+    type("12");
+    EXPECT_TRUE(shown(w().Label12));
+    EXPECT_EQ(w().Label12->text(), "RICHTIG");
+    EXPECT_EQ(w().Label6->text(), "1");
+    EXPECT_FALSE(w().Edit1->isEnabled());
+    tick();
+    EXPECT_EQ(w().Label4->text(), "1 s");
+    EXPECT_EQ(QApplication::focusWidget(), w().Edit1);
+    EXPECT_FALSE(shown(w().Label12));
+
+    type("13", Qt::ShiftModifier);
+    EXPECT_EQ(w().Label12->text(), "FALSCH");
+    EXPECT_TRUE(shown(w().Label11));
+    EXPECT_EQ(w().Edit1->text(), "12");
+    EXPECT_EQ(w().Label8->text(), "1");
+    tick(2);
+    EXPECT_EQ(w().Edit1->text(), "");
+    type("$c"); // hexadecimal is a number too
+    EXPECT_EQ(w().Label6->text(), "2");
+
+    tick(26);
+    EXPECT_TRUE(boxes.seen.empty());
+    tick();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].kind, "messageBox");
+    EXPECT_EQ(boxes.seen[0].title, "Kalumo 4.0");
+    EXPECT_EQ(boxes.seen[0].text, "Die Übungsszeit ist abgelaufen");
+    EXPECT_FALSE(w().Timer1->isActive());
+    EXPECT_EQ(w().Label4->text(), "30 s");
+    EXPECT_TRUE(w().Button2->isEnabled());
+    EXPECT_EQ(form->focusWidget(), w().Button2) << "Enter starts the next game";
+
+    // Right, wrong, right, then late at tick 24: the score went up and down twice.
+    EXPECT_EQ(readLines(dir.file(kScoreFile)), onlyThreeTimesFour());
+    EXPECT_EQ(readLines(dir.file(kResultsFile)),
+              Lines{"24.06.2004 10:15:07 Uhr: Zeit: 30  //  Richtig: 2  //   Falsch: 1 // zu "
+                    "langsam: 1"});
+}
+
+TEST_F(FormTest, TheClockRunsOnUnderTheErrorBoxAndTheEndMessageOpensOnTopOfIt) {
+    open(settingsLines(30, 5, 1, 2, {3}), onlyThreeTimesFour());
+    bool timerRanUnderTheBox = false;
+    std::string verdictUnderTheBox;
+    BoxWatcher* watcher = nullptr;
+    BoxWatcher boxes([&](QWidget* box, const test::SeenBox& seen) {
+        if (seen.kind == "errorBox") {
+            timerRanUnderTheBox = w().Timer1->isActive();
+            tick(5);
+            verdictUnderTheBox = w().Label12->text().toStdString();
+            tick(25); // the game ends while the error box is still open
+            EXPECT_EQ(watcher->seen.size(), 2u) << "the end message came on top";
+        }
+        BoxWatcher::pressEnter(box);
+    });
+    watcher = &boxes;
+
+    QTest::mouseClick(w().Button2, Qt::LeftButton);
+    type("12a");
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].title, "Kalumo 4.0");
+    EXPECT_EQ(boxes.seen[0].text, "'12a' is not a valid integer value.");
+    EXPECT_EQ(boxes.seen[1].text, "Die Übungsszeit ist abgelaufen");
+    EXPECT_TRUE(timerRanUnderTheBox);
+    EXPECT_EQ(verdictUnderTheBox, "ZU LANGSAM");
+    EXPECT_EQ(readLines(dir.file(kResultsFile)).size(), 1u);
+    EXPECT_TRUE(w().Button2->isEnabled());
+}
+
+TEST_F(FormTest, ErrorBoxHasTheStopIcon) {
+    open(settingsLines(30, 5, 1, 2, {3}));
+    std::filesystem::remove(dir.file(kSettingsFile));
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    BoxWatcher boxes([&](QWidget* box, const test::SeenBox&) {
+        icon = qobject_cast<QMessageBox*>(box)->icon();
+        BoxWatcher::pressEnter(box);
+    });
+    QTest::mouseClick(w().Button2, Qt::LeftButton);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].kind, "errorBox");
+    EXPECT_EQ(boxes.seen[0].text, "Cannot open file " + QString::fromStdString(dir.path()) +
+                                      "/einstellungen.lrn.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_TRUE(w().Button2->isEnabled());
+    EXPECT_FALSE(w().Edit1->isEnabled());
+}
+
+TEST_F(FormTest, MessageBoxHasNoIconAndEscapeDismissesIt) {
+    open(settingsLines(30, 5, 1, 2, {}));
+    bool hasOk = false;
+    int maxTextWidth = 0;
+    BoxWatcher boxes([&](QWidget* box, const test::SeenBox&) {
+        hasOk = box->findChild<QPushButton*>()->text() == "OK";
+        maxTextWidth = box->findChild<QLabel*>("text")->maximumWidth();
+        EXPECT_TRUE(box->findChildren<QMessageBox*>().isEmpty());
+        BoxWatcher::pressEscape(box);
+    });
+    QTest::mouseClick(w().Button2, Qt::LeftButton); // no row: refused with a message
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].kind, "messageBox");
+    EXPECT_TRUE(boxes.seen[0].text.startsWith("Es ist keine Reihe"));
+    EXPECT_TRUE(hasOk);
+    EXPECT_EQ(maxTextWidth, form->screen()->availableGeometry().width() / 2);
+    EXPECT_TRUE(w().Button2->isEnabled());
+}
+
+TEST_F(FormTest, BeendenBeforeAnyGameWritesTheOverviewAndCloses) {
+    open(settingsLines(120, 5, 2, 2, {1, 2, 3}));
+    BoxWatcher boxes;
+    QTest::mouseClick(w().Button1, Qt::LeftButton);
+    EXPECT_TRUE(boxes.seen.empty());
+    const Lines overview = readLines(dir.file(kOverviewFile));
+    ASSERT_EQ(overview.size(), 100u);
+    for (const auto& line : overview)
+        EXPECT_EQ(line.substr(0, 20), std::string(20, ' '));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormTest, BeendenWithoutAScoreFileReportsAndStaysOpen) {
+    open(settingsLines(120, 5, 2, 2, {1}));
+    std::filesystem::remove(dir.file(kScoreFile));
+    BoxWatcher boxes;
+    QTest::mouseClick(w().Button1, Qt::LeftButton);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text,
+              "Cannot open file " + QString::fromStdString(dir.file(kScoreFile)) + ".");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(dir.exists(kOverviewFile));
+}
+
+TEST_F(FormTest, ClosingByTheFrameWritesNothing) {
+    open(settingsLines(30, 5, 1, 2, {3}), onlyThreeTimesFour());
+    QTest::mouseClick(w().Button2, Qt::LeftButton);
+    type("12");
+    const std::string before = dir.read(kScoreFile);
+    form->close();
+    EXPECT_EQ(dir.read(kScoreFile), before);
+    EXPECT_EQ(dir.entries(), (Lines{"basis.lrn", "einstellungen.lrn", "resultate.txt"}));
+}
+
+} // namespace
+} // namespace kalumo

@@ -1,0 +1,63 @@
+#include "boxes.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace kalumo::ui {
+
+namespace {
+
+QScreen* screenOf(QWidget* parent) {
+    QScreen* screen = parent != nullptr ? parent->screen() : nullptr;
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+void showMessageBox(QWidget* parent, const QString& text) {
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setWindowTitle(kAppTitle);
+    box.setModal(true);
+
+    auto* label = new QLabel(text, &box);
+    label->setObjectName(QStringLiteral("text"));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    const QRect area = screenOf(parent)->availableGeometry();
+    label->setMaximumWidth(area.width() / 2);
+
+    // A QDialog's default button takes Enter and its reject() takes Esc.
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(label);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    box.adjustSize();
+    box.move(area.center() - box.rect().center());
+    ok->setFocus();
+    box.exec();
+}
+
+void showErrorBox(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("errorBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace kalumo::ui

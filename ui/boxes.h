@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kalumo::ui {
+
+// Caption of every message and error box.
+inline const QString kAppTitle = QStringLiteral("Kalumo 4.0");
+
+// The program's own modal message: no icon, word-wrapped at half the screen
+// width, centred on the screen, one "OK" that Enter and Esc both activate.
+// Returns once it has been dismissed.
+void showMessageBox(QWidget* parent, const QString& text);
+
+// The error box: stop icon, one OK button. `text` already has its full stop.
+void showErrorBox(QWidget* parent, const QString& text);
+
+} // namespace kalumo::ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "game.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+namespace kalumo::ui {
+
+// The main window. It draws the window model, copies what the user typed
+// back into it before each handler, and sends every handler's error to the
+// one error box. No game rule lives here.
+class TForm1 : public QWidget, public Window {
+    Q_OBJECT
+public:
+    explicit TForm1(Environment environment, QWidget* parent = nullptr);
+
+    Game& game() { return game_; }
+
+    // The event handlers, as Qt enters them; public so tests can deliver
+    // ticks without waiting for real seconds.
+    void Button3Click();
+    void Edit1KeyDown(int key);
+    void Timer1Timer();
+    void Button1Click();
+
+    // Qt's side of the controls, for tests and accessibility checks.
+    struct Widgets {
+        QLabel *lfa1, *lfa2, *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7,
+            *Label8, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14, *Label15,
+            *Label16, *Label17;
+        QLineEdit *Edit1, *Edit2;
+        QPushButton *Button1, *Button2, *Button4, *Button5, *Button6;
+        std::array<QSpinBox*, 4> SpinEdit;
+        std::array<QCheckBox*, 10> CheckBox;
+        QTimer* Timer1;
+    };
+    const Widgets& widgets() const { return w_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void timerSwitched(bool on) override;
+    void focusMoved(Focus target) override;
+    void messageShown(std::string_view utf8) override;
+    void closeRequested() override;
+
+private:
+    void build();
+    void render();
+    void pull();
+    template <typename Handler> void guarded(Handler&& handler);
+
+    Widgets w_{};
+    Game game_;
+    std::string announcedProblem_;
+    std::string announcedVerdict_;
+};
+
+} // namespace kalumo::ui

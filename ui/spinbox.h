@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSpinBox>
+
+namespace kalumo::ui {
+
+// A spin edit that lets the teacher type any number, in range or not, and
+// puts an out-of-range number at the nearest bound on leaving the field.
+// Characters a number cannot hold are refused with a beep.
+class SpinBox : public QSpinBox {
+    Q_OBJECT
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+};
+
+} // namespace kalumo::ui
