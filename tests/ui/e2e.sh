@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Plays the real program under Xvfb with synthetic key presses: a game of
+# 30 seconds by keyboard alone, then "Beenden"; checks the files it wrote.
+# Usage: e2e.sh path/to/kalumo
+set -euo pipefail
+exe=$(realpath "$1")
+
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+done
+if ! xvfb-run -a true 2>/dev/null; then
+  echo "SKIPPED: Xvfb cannot start here"; exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+crlf() { printf '%s\r\n' "$@"; }
+# 30 s game, 20 s per problem, verdict 1 s, correction 2 s, row 3 only.
+crlf 30 20 1 2 false false true false false false false false false false > "$work/einstellungen.lrn"
+# 3 x 4 (line 35) is the only fact to ask.
+for i in $(seq 0 99); do [ "$i" = 34 ] && crlf 0 || crlf 5; done > "$work/basis.lrn"
+: > "$work/resultate.txt"
+
+cat > "$work/play.sh" <<'PLAY'
+set -euo pipefail
+cd "$1"
+"$2" & pid=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo$' | head -1)
+xdotool windowfocus --sync "$win"
+key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+key Return                  # "Spiel starten" has the focus
+xdotool type 12; key Return # right
+sleep 1.2
+xdotool type 12; key shift+Return # right, Shift+Enter judges too
+sleep 1.2
+xdotool type 7; key Return  # wrong
+# The game ends after 30 seconds with a message; Enter dismisses it.
+timeout 40 xdotool search --sync --onlyvisible --name '^Kalumo 4.0$' >/dev/null
+sleep 0.3
+xdotool key Return; sleep 0.5
+xdotool windowfocus --sync "$win"
+key Tab                     # from "Spiel starten" to "Beenden"
+key Return
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$pid" 2>/dev/null; then echo "FAIL: Beenden did not end the program"; kill "$pid"; exit 1; fi
+PLAY
+
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe"
+
+fail() { echo "FAIL: $*"; exit 1; }
+results=$(tr -d '\r' < "$work/resultate.txt")
+[ "$(printf '%s\n' "$results" | wc -l)" = 1 ] || fail "results log: $results"
+[[ "$results" == *" Uhr: Zeit: 30  //  Richtig: 2  //   Falsch: 1 // zu langsam: "* ]] \
+  || fail "results line: $results"
+[ "$(wc -l < "$work/basis.lrn")" = 100 ] || fail "score file lines"
+[ "$(wc -l < "$work/uebersicht.txt")" = 100 ] || fail "overview lines"
+grep -q $'^3 x 4 : [0-9]\r$' "$work/uebersicht.txt" || fail "overview: 3 x 4 not enabled"
+echo "1 passed, 0 failed"
