@@ -2,6 +2,7 @@
 
 #include "boxes.h"
 #include "errors.h"
+#include "password.h"
 #include "spinbox.h"
 
 #include <QAccessible>
@@ -49,7 +50,8 @@ void setLabelText(QLabel* label, const std::string& text, bool growsToTheRight =
 } // namespace
 
 TForm1::TForm1(Environment environment, QWidget* parent)
-    : QWidget(parent), game_(*this, std::move(environment)) {
+    : QWidget(parent), game_(*this, environment),
+      panel_(*this, {teacherPasswordMatches, contactEmail(), environment.workingDirectory}) {
     build();
     game_.FormCreate();
     render();
@@ -135,6 +137,7 @@ void TForm1::build() {
     w_.Button1 = button(360, 224, 209, 41, QStringLiteral("Beenden"), arialBlack(21));
     connect(w_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     w_.Button4 = button(248, 272, 209, 41, QStringLiteral("Einstellungen"), arialBlack(21));
+    connect(w_.Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
 
     w_.Edit2 = new QLineEdit(this);
     w_.Edit2->setGeometry(328, 320, 129, 21);
@@ -162,6 +165,8 @@ void TForm1::build() {
     }
     w_.Button5 = button(360, 352, 97, 41, QStringLiteral("Speichern"), arialBlack(16));
     w_.Button6 = button(248, 352, 97, 41, QStringLiteral("Verlassen"), arialBlack(16));
+    connect(w_.Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(w_.Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     const char* rows[] = {"1-er Reihe",  "2-er Reihe",  "3-er-Reihe", "4-er-Reihe",
                           "5-er-Reihe",  "6-er-Reihe",  "7-er-Reihe", "8-er-Reihe",
                           "9-er-Reihe",  "10-er-Reihe"};
@@ -286,13 +291,27 @@ void TForm1::Timer1Timer() {
 void TForm1::Button1Click() {
     guarded([this] { game_.Button1Click(); });
 }
+void TForm1::Button4Click() {
+    guarded([this] { panel_.Button4Click(); });
+}
+void TForm1::Edit2KeyDown(int key) {
+    guarded([this, key] { panel_.Edit2KeyDown(key); });
+}
+void TForm1::Button5Click() {
+    guarded([this] { panel_.Button5Click(); });
+}
+void TForm1::Button6Click() {
+    guarded([this] { panel_.Button6Click(); });
+}
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Both Enter keys, with any modifier, are the virtual key 13.
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == w_.Edit1)
-            Edit1KeyDown(kEnter);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == w_.Edit1) Edit1KeyDown(kEnter);
+            if (watched == w_.Edit2) Edit2KeyDown(kEnter);
+        }
     }
     return QWidget::eventFilter(watched, event); // the key is not consumed
 }

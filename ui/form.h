@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game.h"
+#include "panel.h"
 
 #include <QWidget>
 
@@ -31,6 +32,10 @@ public:
     void Edit1KeyDown(int key);
     void Timer1Timer();
     void Button1Click();
+    void Button4Click();
+    void Edit2KeyDown(int key);
+    void Button5Click();
+    void Button6Click();
 
     // Qt's side of the controls, for tests and accessibility checks.
     struct Widgets {
@@ -61,6 +66,7 @@ private:
 
     Widgets w_{};
     Game game_;
+    SettingsPanel panel_;
     std::string announcedProblem_;
     std::string announcedVerdict_;
 };

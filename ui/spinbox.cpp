@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace kalumo::ui {
 
 QValidator::State SpinBox::validate(QString& input, int& /*pos*/) const {
@@ -17,6 +19,12 @@ QValidator::State SpinBox::validate(QString& input, int& /*pos*/) const {
     const int v = input.toInt(&ok);
     return ok && v >= minimum() && v <= maximum() ? QValidator::Acceptable
                                                   : QValidator::Intermediate;
+}
+
+void SpinBox::fixup(QString& input) const {
+    bool ok = false;
+    const qlonglong v = input.toLongLong(&ok);
+    if (ok) input = QString::number(std::clamp<qlonglong>(v, minimum(), maximum()));
 }
 
 } // namespace kalumo::ui

@@ -14,6 +14,8 @@ public:
 
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
+    // Called on leaving the field with a number outside the range.
+    void fixup(QString& input) const override;
 };
 
 } // namespace kalumo::ui

@@ -25,14 +25,15 @@ cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail
 cd "$1"
 "$2" & pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo$' | head -1)
 xdotool windowfocus --sync "$win"
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 key Return                  # "Spiel starten" has the focus
 xdotool type 12; key Return # right
-sleep 1.2
+sleep 1.5
 xdotool type 12; key shift+Return # right, Shift+Enter judges too
-sleep 1.2
+sleep 1.5
 xdotool type 7; key Return  # wrong
 # The game ends after 30 seconds with a message; Enter dismisses it.
 timeout 40 xdotool search --sync --onlyvisible --name '^Kalumo 4.0$' >/dev/null
@@ -45,6 +46,8 @@ for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$pid" 2>/dev/null; then echo "FAIL: Beenden did not end the program"; kill "$pid"; exit 1; fi
 PLAY
 
+# A real X window, whatever platform the other tests use.
+export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe"
 
 fail() { echo "FAIL: $*"; exit 1; }

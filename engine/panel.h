@@ -1,0 +1,41 @@
+#pragma once
+
+#include "window.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kalumo {
+
+// The teacher's settings panel behind the password field. It works only on
+// its own controls, the main buttons and the working list, never on a game.
+class SettingsPanel {
+public:
+    struct Config {
+        // Exact comparison with the teacher password of the installation.
+        std::function<bool(std::string_view typed)> passwordMatches;
+        std::string contactEmail;
+        std::function<std::string()> workingDirectory;
+    };
+
+    SettingsPanel(Window& window, Config config);
+
+    void Button4Click();         // "Einstellungen": ask for the password
+    void Edit2KeyDown(int key);  // Enter in the password field
+    void Button5Click();         // "Speichern"
+    void Button6Click();         // "Verlassen"
+
+private:
+    void openPanel();
+    void showPanel(bool on);
+    std::string settingsPath() const;
+
+    Window& window_;
+    Config config_;
+};
+
+// The message shown after the right password, around the contact address.
+std::string welcomeMessage(std::string_view contactEmail);
+
+} // namespace kalumo

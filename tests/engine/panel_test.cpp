@@ -1,0 +1,228 @@
+#include "driver.h"
+#include "errors.h"
+#include "linefile.h"
+#include "panel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kalumo {
+namespace {
+
+using test::crlf;
+using test::settingsLines;
+using test::TempDir;
+using Lines = std::vector<std::string>;
+
+const std::string kWelcome =
+    "Dieses Lernspiel wurde von Quendel entwickelt und steht allen Interessiertern gratis zur "
+    "Verfügung. Rückmeldungen an lehrer@example.org. Die Einstellungen können jetzt verändert "
+    "werden.";
+
+// Keeps, for each message, whether the panel was already showing.
+class PanelWindow : public test::FakeWindow {
+public:
+    std::vector<bool> panelShownAtMessage;
+
+protected:
+    void messageShown(std::string_view text) override {
+        panelShownAtMessage.push_back(Button5.visible);
+        FakeWindow::messageShown(text);
+    }
+};
+
+class PanelTest : public testing::Test {
+protected:
+    TempDir dir;
+    PanelWindow window;
+    SettingsPanel panel{window,
+                        {[](std::string_view typed) { return typed == "geheim"; },
+                         "lehrer@example.org", [this] { return dir.path(); }}};
+
+    // Asks for the password and types it; returns the error raised, or "".
+    std::string enter(const std::string& password) {
+        panel.Button4Click();
+        window.Edit2.text = password;
+        try {
+            panel.Edit2KeyDown(kEnter);
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "";
+    }
+    std::string save() {
+        try {
+            panel.Button5Click();
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "";
+    }
+    bool mainButtons() const {
+        return window.Button1.enabled && window.Button2.enabled && window.Button4.enabled;
+    }
+    bool passwordFieldClosed() const {
+        return !window.Edit2.visible && !window.Label13.visible && window.Edit2.text.empty();
+    }
+    bool panelShown() const {
+        return window.Button5.visible && window.Button6.visible && window.SpinEdit1.visible &&
+               window.CheckBox10.visible && window.Label17.visible;
+    }
+    Lines saved() const { return readLines(dir.file(kSettingsFile)); }
+};
+
+TEST_F(PanelTest, AskingForThePasswordDisablesTheMainButtons) {
+    panel.Button4Click();
+    EXPECT_FALSE(window.Button1.enabled || window.Button2.enabled || window.Button4.enabled);
+    EXPECT_TRUE(window.Edit2.visible && window.Label13.visible);
+    EXPECT_EQ(window.focused(), Focus::Edit2);
+}
+
+TEST_F(PanelTest, AWrongPasswordGivesBackTheMainButtonsAndNothingElse) {
+    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {1})));
+    for (const char* wrong : {"", "Geheim", "geheim ", " geheim", "gehei", "geheimX"}) {
+        SCOPED_TRACE(wrong);
+        EXPECT_EQ(enter(wrong), "");
+        EXPECT_TRUE(mainButtons());
+        EXPECT_TRUE(passwordFieldClosed());
+        EXPECT_FALSE(panelShown());
+        EXPECT_TRUE(window.messages.empty());
+        EXPECT_EQ(window.ListBox1.count(), 0);
+    }
+}
+
+TEST_F(PanelTest, OtherKeysDoNothing) {
+    panel.Button4Click();
+    window.Edit2.text = "geheim";
+    panel.Edit2KeyDown('A');
+    EXPECT_TRUE(window.Edit2.visible);
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(PanelTest, TheRightPasswordShowsTheMessageThenTheStoredSettings) {
+    dir.write(kSettingsFile, crlf({"900", "0", "$3", " 7", "true", "TRUE", "true", "false", "",
+                                   "true ", "false", "false", "false", "true"}));
+    window.CheckBox2.checked = true; // "TRUE" leaves a checked box checked
+    EXPECT_EQ(enter("geheim"), "");
+    EXPECT_EQ(window.messages, Lines{kWelcome});
+    EXPECT_EQ(window.panelShownAtMessage, std::vector<bool>{false});
+    EXPECT_TRUE(panelShown());
+    EXPECT_TRUE(passwordFieldClosed());
+    EXPECT_FALSE(mainButtons());
+    EXPECT_EQ(window.SpinEdit1.text, "600");
+    EXPECT_EQ(window.SpinEdit2.text, "1");
+    EXPECT_EQ(window.SpinEdit3.text, "3");
+    EXPECT_EQ(window.SpinEdit4.text, "7");
+    const bool expected[] = {true, true, true, false, false, false, false, false, false, true};
+    for (int row = 1; row <= 10; ++row)
+        EXPECT_EQ(window.rowBox(row).checked, expected[row - 1]) << "row " << row;
+
+    // Saving at once writes the file back normalised.
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(dir.read(kSettingsFile),
+              crlf({"600", "1", "3", "7", "true", "true", "true", "false", "false", "false",
+                    "false", "false", "false", "true"}));
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(mainButtons());
+}
+
+TEST_F(PanelTest, LeavingKeepsTheBoxesAsTheTeacherLeftThem) {
+    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {3})));
+    ASSERT_EQ(enter("geheim"), "");
+    window.CheckBox3.checked = false;
+    window.CheckBox5.checked = true;
+    panel.Button6Click();
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(mainButtons());
+    EXPECT_EQ(saved(), settingsLines(120, 5, 2, 2, {3})) << "the file is not touched";
+
+    ASSERT_EQ(enter("geheim"), "");
+    EXPECT_TRUE(window.CheckBox3.checked) << "checked again from the file";
+    EXPECT_TRUE(window.CheckBox5.checked) << "a \"false\" line does not uncheck";
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(saved(), settingsLines(120, 5, 2, 2, {3, 5}));
+}
+
+TEST_F(PanelTest, SpinEditsAlwaysSaveAValueInTheirRange) {
+    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {1})));
+    ASSERT_EQ(enter("geheim"), "");
+    window.SpinEdit1.text = "900";
+    window.SpinEdit2.text = "abc";
+    window.SpinEdit3.text = "-4";
+    window.SpinEdit4.text = "";
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(saved(), settingsLines(600, 1, 1, 2, {1}));
+}
+
+TEST_F(PanelTest, NoRowCheckedIsRefused) {
+    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {4})));
+    ASSERT_EQ(enter("geheim"), "");
+    window.CheckBox4.checked = false;
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(window.messages.back(),
+              "Bitte mindestens eine Reihe ankreuzen. Ohne Reihe kann kein Spiel beginnen.");
+    EXPECT_TRUE(panelShown());
+    EXPECT_FALSE(mainButtons());
+    EXPECT_EQ(saved(), settingsLines(120, 5, 2, 2, {4}));
+}
+
+TEST_F(PanelTest, AMissingSettingsFileIsReportedAndSavingCreatesIt) {
+    EXPECT_EQ(enter("geheim"), "Cannot open file " + dir.file(kSettingsFile));
+    EXPECT_TRUE(passwordFieldClosed());
+    EXPECT_TRUE(panelShown());
+    EXPECT_FALSE(mainButtons());
+    window.CheckBox2.checked = true;
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(saved(), settingsLines(120, 5, 2, 2, {2}));
+}
+
+TEST_F(PanelTest, ABadLineStopsFillingThereButClosesThePasswordField) {
+    struct Case {
+        Lines file;
+        std::string error;
+        Lines spins; // SpinEdit1..4 afterwards
+        bool row1;
+    };
+    const Case cases[] = {
+        {{"300", "zwei", "3", "4"}, "'zwei' is not a valid integer value",
+         {"300", "5", "2", "2"}, false},
+        {{"300", "7", "3", "4", "true"}, "List index out of bounds (5)", {"300", "7", "3", "4"},
+         true},
+    };
+    for (const auto& c : cases) {
+        PanelWindow fresh;
+        SettingsPanel p{fresh, {[](std::string_view t) { return t == "geheim"; }, "x",
+                                [this] { return dir.path(); }}};
+        dir.write(kSettingsFile, crlf(c.file));
+        p.Button4Click();
+        fresh.Edit2.text = "geheim";
+        try {
+            p.Edit2KeyDown(kEnter);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+        EXPECT_EQ((Lines{fresh.SpinEdit1.text, fresh.SpinEdit2.text, fresh.SpinEdit3.text,
+                         fresh.SpinEdit4.text}),
+                  c.spins);
+        EXPECT_EQ(fresh.CheckBox1.checked, c.row1);
+        EXPECT_FALSE(fresh.Edit2.visible || fresh.Label13.visible);
+        EXPECT_TRUE(fresh.Button5.visible);
+    }
+}
+
+TEST_F(PanelTest, ASettingsFileThatCannotBeWrittenKeepsThePanelOpen) {
+    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {1})));
+    ASSERT_EQ(enter("geheim"), "");
+    std::filesystem::remove(dir.file(kSettingsFile));
+    std::filesystem::create_directory(dir.file(kSettingsFile));
+    EXPECT_EQ(save(), "Cannot create file " + dir.file(kSettingsFile));
+    EXPECT_TRUE(panelShown());
+    EXPECT_FALSE(mainButtons());
+    panel.Button6Click();
+    EXPECT_TRUE(mainButtons());
+}
+
+} // namespace
+} // namespace kalumo

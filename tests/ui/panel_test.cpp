@@ -1,0 +1,123 @@
+#include "boxwatcher.h"
+#include "driver.h"
+#include "form.h"
+#include "linefile.h"
+#include "password.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kalumo {
+namespace {
+
+using test::BoxWatcher;
+using test::crlf;
+using test::settingsLines;
+using Lines = std::vector<std::string>;
+
+// The password this build was configured with.
+const QString kPassword = QStringLiteral(KALUMO_TEST_PASSWORD);
+
+TEST(TeacherPasswordTest, OnlyTheExactPasswordMatches) {
+    const std::string right = kPassword.toStdString();
+    EXPECT_TRUE(ui::teacherPasswordMatches(right));
+    for (const std::string& wrong :
+         {std::string(), right + " ", " " + right, right.substr(1), right + right,
+          QString(kPassword).toUpper().toStdString(), QString(kPassword).toLower().toStdString()}) {
+        if (wrong == right) continue;
+        EXPECT_FALSE(ui::teacherPasswordMatches(wrong)) << wrong;
+    }
+}
+
+class PanelFormTest : public testing::Test {
+protected:
+    test::TempDir dir;
+    test::FakeClock clock;
+    std::unique_ptr<ui::TForm1> form;
+
+    void SetUp() override {
+        dir.write(kSettingsFile, crlf(settingsLines(240, 7, 3, 4, {2, 9})));
+        form = std::make_unique<ui::TForm1>(Environment{
+            clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"), [this] { return dir.path(); }});
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    const ui::TForm1::Widgets& w() const { return form->widgets(); }
+    bool shown(const QWidget* widget) const { return widget->isVisibleTo(form.get()); }
+    void typePassword(const QString& text, Qt::KeyboardModifiers enter = Qt::NoModifier) {
+        QTest::mouseClick(w().Button4, Qt::LeftButton);
+        QTest::keyClicks(w().Edit2, text);
+        QTest::keyClick(w().Edit2, Qt::Key_Return, enter);
+        form->activateWindow(); // the offscreen platform does not do it when a box closes
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+};
+
+TEST_F(PanelFormTest, AWrongPasswordClosesTheFieldWithoutAWord) {
+    BoxWatcher boxes;
+    QTest::mouseClick(w().Button4, Qt::LeftButton);
+    EXPECT_TRUE(shown(w().Edit2) && shown(w().Label13));
+    EXPECT_EQ(QApplication::focusWidget(), w().Edit2);
+    EXPECT_EQ(w().Edit2->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(w().Button2->isEnabled());
+    QTest::keyClicks(w().Edit2, kPassword + "x");
+    EXPECT_NE(w().Edit2->displayText(), w().Edit2->text()) << "typed characters are hidden";
+    QTest::keyClick(w().Edit2, Qt::Key_Return);
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_FALSE(shown(w().Edit2));
+    EXPECT_EQ(w().Edit2->text(), "");
+    EXPECT_TRUE(w().Button1->isEnabled() && w().Button2->isEnabled() && w().Button4->isEnabled());
+    EXPECT_FALSE(shown(w().Button5));
+}
+
+TEST_F(PanelFormTest, TheRightPasswordOpensThePanelWithTheStoredSettings) {
+    BoxWatcher boxes;
+    typePassword(kPassword, Qt::ControlModifier);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].kind, "messageBox");
+    EXPECT_TRUE(boxes.seen[0].text.startsWith("Dieses Lernspiel wurde von Quendel entwickelt"));
+    EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromUtf8(ui::contactEmail())));
+    EXPECT_TRUE(boxes.seen[0].text.endsWith("Die Einstellungen können jetzt verändert werden."));
+    EXPECT_FALSE(shown(w().Edit2));
+    for (const QWidget* c : {static_cast<const QWidget*>(w().Button5),
+                             static_cast<const QWidget*>(w().Button6),
+                             static_cast<const QWidget*>(w().Label14)})
+        EXPECT_TRUE(shown(c));
+    EXPECT_EQ(w().SpinEdit[0]->value(), 240);
+    EXPECT_EQ(w().SpinEdit[1]->value(), 7);
+    EXPECT_EQ(w().SpinEdit[2]->value(), 3);
+    EXPECT_EQ(w().SpinEdit[3]->value(), 4);
+    EXPECT_TRUE(w().CheckBox[1]->isChecked() && w().CheckBox[8]->isChecked());
+    EXPECT_FALSE(w().CheckBox[0]->isChecked());
+    EXPECT_FALSE(w().Button2->isEnabled());
+}
+
+TEST_F(PanelFormTest, TypedNumbersAreClampedWhenTheFieldIsLeft) {
+    BoxWatcher boxes;
+    typePassword(kPassword);
+    QSpinBox* length = w().SpinEdit[0];
+    length->setFocus();
+    length->selectAll();
+    QTest::keyClicks(length, "9a00"); // the letter is refused
+    EXPECT_EQ(length->text(), "900");
+    QSpinBox* answer = w().SpinEdit[1];
+    answer->setFocus(); // leaving the first field clamps it
+    EXPECT_EQ(length->text(), "600");
+    answer->selectAll();
+    QTest::keyClick(answer, Qt::Key_Up);
+    EXPECT_EQ(answer->value(), 8);
+    QTest::mouseClick(w().CheckBox[4], Qt::LeftButton);
+    QTest::mouseClick(w().Button5, Qt::LeftButton);
+    EXPECT_EQ(readLines(dir.file(kSettingsFile)), settingsLines(600, 8, 3, 4, {2, 5, 9}));
+    EXPECT_FALSE(shown(w().Button5));
+    EXPECT_TRUE(w().Button2->isEnabled());
+}
+
+} // namespace
+} // namespace kalumo
