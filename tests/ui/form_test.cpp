@@ -1,6 +1,5 @@
 #include "boxwatcher.h"
-#include "driver.h"
-#include "form.h"
+#include "formfixture.h"
 #include "linefile.h"
 
 #include <QAccessible>
@@ -33,31 +32,10 @@ Lines onlyThreeTimesFour() {
     return scores;
 }
 
-class FormTest : public testing::Test {
+class FormTest : public test::FormFixture {
 protected:
-    TempDir dir;
-    test::FakeClock clock;
-    std::unique_ptr<ui::TForm1> form;
-
-    void open(const Lines& settings, const Lines& scores = Lines(100, "0")) {
-        dir.write(kSettingsFile, crlf(settings));
-        dir.write(kScoreFile, crlf(scores));
-        dir.write(kResultsFile, "");
-        form = std::make_unique<ui::TForm1>(Environment{
-            clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"), [this] { return dir.path(); }});
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    const ui::TForm1::Widgets& w() const { return form->widgets(); }
-    bool shown(const QWidget* widget) const { return widget->isVisibleTo(form.get()); }
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            form->Timer1Timer();
-    }
     void type(const QString& text, Qt::KeyboardModifiers enter = Qt::NoModifier) {
-        QTest::keyClicks(w().Edit1, text);
-        QTest::keyClick(w().Edit1, Qt::Key_Return, enter);
+        FormFixture::type(w().Edit1, text, enter);
     }
 };
 

@@ -1,6 +1,5 @@
 #include "boxwatcher.h"
-#include "driver.h"
-#include "form.h"
+#include "formfixture.h"
 #include "linefile.h"
 #include "password.h"
 
@@ -34,28 +33,13 @@ TEST(TeacherPasswordTest, OnlyTheExactPasswordMatches) {
     }
 }
 
-class PanelFormTest : public testing::Test {
+class PanelFormTest : public test::FormFixture {
 protected:
-    test::TempDir dir;
-    test::FakeClock clock;
-    std::unique_ptr<ui::TForm1> form;
-
-    void SetUp() override {
-        dir.write(kSettingsFile, crlf(settingsLines(240, 7, 3, 4, {2, 9})));
-        form = std::make_unique<ui::TForm1>(Environment{
-            clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"), [this] { return dir.path(); }});
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    const ui::TForm1::Widgets& w() const { return form->widgets(); }
-    bool shown(const QWidget* widget) const { return widget->isVisibleTo(form.get()); }
+    void SetUp() override { open(settingsLines(240, 7, 3, 4, {2, 9})); }
     void typePassword(const QString& text, Qt::KeyboardModifiers enter = Qt::NoModifier) {
         QTest::mouseClick(w().Button4, Qt::LeftButton);
-        QTest::keyClicks(w().Edit2, text);
-        QTest::keyClick(w().Edit2, Qt::Key_Return, enter);
-        form->activateWindow(); // the offscreen platform does not do it when a box closes
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        type(w().Edit2, text, enter);
+        activate();
     }
 };
 

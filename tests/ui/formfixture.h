@@ -1,0 +1,50 @@
+#pragma once
+
+#include "driver.h"
+#include "form.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kalumo::test {
+
+// The real main window in a temporary working directory with a fake clock.
+class FormFixture : public testing::Test {
+protected:
+    TempDir dir;
+    FakeClock clock;
+    std::unique_ptr<ui::TForm1> form;
+
+    void open(const std::vector<std::string>& settings,
+              const std::vector<std::string>& scores = std::vector<std::string>(100, "0")) {
+        dir.write(kSettingsFile, crlf(settings));
+        dir.write(kScoreFile, crlf(scores));
+        dir.write(kResultsFile, "");
+        form = std::make_unique<ui::TForm1>(Environment{
+            clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"), [this] { return dir.path(); }});
+        form->show();
+        activate();
+    }
+    // The offscreen platform does not give the window back its activation when
+    // a box closes; a desktop does.
+    void activate() {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    const ui::TForm1::Widgets& w() const { return form->widgets(); }
+    bool shown(const QWidget* widget) const { return widget->isVisibleTo(form.get()); }
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            form->Timer1Timer();
+    }
+    void type(QLineEdit* field, const QString& text,
+              Qt::KeyboardModifiers enter = Qt::NoModifier) {
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return, enter);
+    }
+};
+
+} // namespace kalumo::test
