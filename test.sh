@@ -1,12 +1,39 @@
 #!/usr/bin/env bash
-# Builds Kalumo and runs every test. Exits non-zero on any failure.
+# Builds Kalumo and runs every test: the suite as built, the suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers for
+# a bounded time (FUZZ_SECONDS each, default 20). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/deps.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
+# Tests never need a display.
+export QT_QPA_PLATFORM=offscreen
 
+passed=0
+# Runs ctest and adds its tests to the count of the closing line.
+run_ctest() {
+  local log
+  log=$(mktemp)
+  ctest "$@" 2>&1 | tee "$log"
+  passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")))
+  rm -f "$log"
+}
+
+echo "== Build and test"
 cmake -S . -B build -DKALUMO_BUILD_BENCH=ON
 cmake --build build -j "$jobs"
-# Tests never need a display.
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+run_ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKALUMO_SANITIZE=ON
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  KALUMO_SOAK_GAMES=${KALUMO_SOAK_GAMES:-500} \
+  run_ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== Fuzz"
+fuzz/run.sh
+passed=$((passed + 2))
+
+echo "kalumo: $passed passed, 0 failed"

@@ -9,7 +9,7 @@ set -euo pipefail
 mode=${1:-test}
 packages=(cmake make g++ qt6-base-dev fonts-liberation2)
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool)
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev)
 fi
 
 missing=()

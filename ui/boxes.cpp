@@ -53,8 +53,16 @@ void showMessageBox(QWidget* parent, const QString& text) {
     box.exec();
 }
 
+QString shortened(const QString& text) {
+    // A hand-edited file can put megabytes into a message; a box shows its ends.
+    constexpr qsizetype kHead = 300;
+    constexpr qsizetype kTail = 100;
+    if (text.size() <= kHead + kTail + 1) return text;
+    return text.left(kHead) + QChar(0x2026) + text.right(kTail);
+}
+
 void showErrorBox(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, kAppTitle, shortened(text), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("errorBox"));
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -208,6 +208,19 @@ TEST_F(FormTest, ErrorBoxHasTheStopIcon) {
     EXPECT_FALSE(w().Edit1->isEnabled());
 }
 
+TEST_F(FormTest, AHugeBadLineGivesABoxOfReadableSize) {
+    Lines scores(100, "0");
+    scores[3] = std::string(5 << 20, '7');
+    open(settingsLines(30, 5, 1, 2, {3}), scores);
+    BoxWatcher boxes;
+    QTest::mouseClick(w().Button2, Qt::LeftButton);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].text.startsWith("'777"));
+    EXPECT_TRUE(boxes.seen[0].text.endsWith("7' is not a valid integer value."));
+    EXPECT_LE(boxes.seen[0].text.size(), 401);
+    EXPECT_TRUE(w().Button2->isEnabled());
+}
+
 TEST_F(FormTest, MessageBoxHasNoIconAndEscapeDismissesIt) {
     open(settingsLines(30, 5, 1, 2, {}));
     bool hasOk = false;

@@ -1,0 +1,66 @@
+#include "linefile.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kalumo {
+namespace {
+
+using test::crlf;
+using test::TempDir;
+using Lines = std::vector<std::string>;
+
+// A process saving the score file over and over is killed at random points;
+// the file must always hold one save's whole contents.
+TEST(CrashSafetyTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
+    TempDir dir;
+    const std::string path = dir.file("basis.lrn");
+    const Lines a(4000, "1111111111");
+    const Lines b(1500, "22");
+    const std::string aBytes = crlf(a);
+    const std::string bBytes = crlf(b);
+    writeLines(path, a);
+
+    std::mt19937 random(20261215);
+    int sawA = 0;
+    int sawB = 0;
+    for (int round = 0; round < 150; ++round) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (unsigned i = 0;; ++i) {
+                try {
+                    writeLines(path, i % 2 ? a : b);
+                } catch (...) {
+                    ::_exit(1);
+                }
+            }
+        }
+        // A fraction of one save's time, so the kill lands at any of its steps.
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process failed by itself";
+
+        const std::string now = dir.read("basis.lrn");
+        ASSERT_TRUE(now == aBytes || now == bBytes)
+            << "round " << round << ": a torn file of " << now.size() << " bytes";
+        (now == aBytes ? sawA : sawB)++;
+    }
+    EXPECT_GT(sawA, 0);
+    EXPECT_GT(sawB, 0);
+    // Whatever temporary files the kills left behind, saving still works.
+    writeLines(path, {"3"});
+    EXPECT_EQ(dir.read("basis.lrn"), "3\r\n");
+}
+
+} // namespace
+} // namespace kalumo
