@@ -11,7 +11,7 @@ int runKalumo(int argc, char** argv) {
     // The display name stays unset: Qt would append it to the window's caption.
     QApplication::setApplicationName(QStringLiteral("kalumo"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
-    QApplication::setDesktopFileName(QStringLiteral("kalumo"));
+    QApplication::setDesktopFileName(QStringLiteral("de.kalumo.Kalumo"));
 
     const SystemClock clock;
     TForm1 form(Environment{clock, TimeFormatter::fromEnvironment()});
