@@ -13,8 +13,4 @@ for f in data/*; do
   [ -e "play/$(basename "$f")" ] || cp "$f" play/
 done
 cd play
-if [ ! -x ../build-run/app/kalumo ]; then
-  echo "Built the libraries; the window is not part of this version yet." >&2
-  exit 0
-fi
 exec ../build-run/app/kalumo

@@ -35,9 +35,8 @@ public:
     void Timer1Timer();           // one second of the game clock
     void Button1Click();          // "Beenden"
 
-    std::string path(std::string_view name) const;
-
 private:
+    std::string path(std::string_view name) const;
     void startGame();
     void abandonStart();
     void scanLowestScore();
