@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kalumo::ui {
 
 namespace {
@@ -31,7 +33,9 @@ void showMessageBox(QWidget* parent, const QString& text) {
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     const QRect area = screenOf(parent)->availableGeometry();
-    label->setMaximumWidth(area.width() / 2);
+    // One line as long as it fits in half the screen; wrapped at that width beyond.
+    const int textWidth = label->fontMetrics().horizontalAdvance(text) + 1;
+    label->setFixedWidth(std::min(textWidth, area.width() / 2));
 
     // A QDialog's default button takes Enter and its reject() takes Esc.
     auto* ok = new QPushButton(QStringLiteral("OK"), &box);

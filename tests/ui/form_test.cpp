@@ -227,7 +227,7 @@ TEST_F(FormTest, MessageBoxHasNoIconAndEscapeDismissesIt) {
     int maxTextWidth = 0;
     BoxWatcher boxes([&](QWidget* box, const test::SeenBox&) {
         hasOk = box->findChild<QPushButton*>()->text() == "OK";
-        maxTextWidth = box->findChild<QLabel*>("text")->maximumWidth();
+        maxTextWidth = box->findChild<QLabel*>("text")->width();
         EXPECT_TRUE(box->findChildren<QMessageBox*>().isEmpty());
         BoxWatcher::pressEscape(box);
     });
@@ -236,6 +236,7 @@ TEST_F(FormTest, MessageBoxHasNoIconAndEscapeDismissesIt) {
     EXPECT_EQ(boxes.seen[0].kind, "messageBox");
     EXPECT_TRUE(boxes.seen[0].text.startsWith("Es ist keine Reihe"));
     EXPECT_TRUE(hasOk);
+    // The text is longer than a line of half the screen: it wraps at that width.
     EXPECT_EQ(maxTextWidth, form->screen()->availableGeometry().width() / 2);
     EXPECT_TRUE(w().Button2->isEnabled());
 }
