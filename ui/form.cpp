@@ -40,6 +40,11 @@ QFont msSansSerif(int px, QFont::Weight w = QFont::Normal) {
 
 QString q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+// Each change of a name reaches a screen reader; an unchanged one must not.
+void setSpokenName(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+}
+
 void setLabelText(QLabel* label, const std::string& text, bool growsToTheRight = false) {
     const QString t = q(text);
     if (label->text() == t) return;
@@ -198,10 +203,10 @@ void TForm1::render() {
     for (std::size_t i = 0; i < std::size(counters); ++i) {
         auto [widget, model] = counters[i];
         setLabelText(widget, model->text, true);
-        widget->setAccessibleName(captions[i]->accessibleName() + u' ' + q(model->text));
+        setSpokenName(widget, captions[i]->accessibleName() + u' ' + q(model->text));
     }
     setLabelText(w_.Label12, Label12.text);
-    w_.Label12->setAccessibleName(q(Label12.text));
+    setSpokenName(w_.Label12, q(Label12.text));
     w_.Label12->setVisible(Label12.visible);
     w_.Label11->setVisible(Label11.visible);
 

@@ -199,7 +199,9 @@ TEST(AnswerTest, WrongAnswerShowsTheProductAndLowersTheScoreWhenTheCorrectionEnd
 }
 
 TEST(AnswerTest, NoAnswerInTimeIsTooSlow) {
-    GameDriver g(settingsLines(120, 3, 2, 4, {3}), onlyFact(34));
+    Lines scores(100, "9");
+    scores[34] = "3"; // the only fact of row 3 to qualify
+    GameDriver g(settingsLines(120, 3, 2, 4, {3}), scores);
     ASSERT_EQ(g.start(), "");
     const auto& w = g.window;
     g.tick(2);
@@ -212,10 +214,11 @@ TEST(AnswerTest, NoAnswerInTimeIsTooSlow) {
     EXPECT_EQ(w.Edit1.text, "12");
     EXPECT_FALSE(w.Edit1.enabled);
     g.tick(3);
-    EXPECT_EQ(w.ListBox1.line(34), "0");
+    EXPECT_EQ(w.ListBox1.line(34), "3");
     EXPECT_FALSE(w.Edit1.enabled);
     g.tick();
     EXPECT_TRUE(w.Edit1.enabled) << "next problem after correctionTime";
+    EXPECT_EQ(w.ListBox1.line(34), "2");
     EXPECT_EQ(g.game.state.missedIndex, 34);
 }
 
