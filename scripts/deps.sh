@@ -10,7 +10,7 @@ mode=${1:-test}
 packages=(cmake make g++ qt6-base-dev fonts-liberation2)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev
-            desktop-file-utils appstream dpkg-dev)
+            desktop-file-utils appstream dpkg-dev file)
 fi
 
 missing=()
