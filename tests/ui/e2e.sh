@@ -31,9 +31,9 @@ xdotool windowfocus --sync "$win"
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 key Return                  # "Spiel starten" has the focus
 xdotool type 12; key Return # right
-sleep 1.5
+sleep 1.9
 xdotool type 12; key shift+Return # right, Shift+Enter judges too
-sleep 1.5
+sleep 1.9
 xdotool type 7; key Return  # wrong
 # The game ends after 30 seconds with a message; Enter dismisses it.
 timeout 40 xdotool search --sync --onlyvisible --name '^Kalumo 4.0$' >/dev/null
