@@ -101,9 +101,11 @@ bool Game::qualifies(int index) const {
 }
 
 void Game::chooseQuestion() {
-    // Scores at 10002 and above lie beyond the scan's reach; rather than draw
-    // forever, such a game asks among all enabled facts.
-    bool anyQualifies = false;
+    // A scan that found an enabled score below 10000 guarantees a qualifying
+    // fact, and scores lowered since then only add to them. Otherwise all enabled
+    // scores may lie at 10002 and above, beyond the scan's reach; rather than
+    // draw forever, such a game asks among all enabled facts.
+    bool anyQualifies = state.minScore < kNoScore;
     for (int i = 0; i < kFacts && !anyQualifies; ++i)
         anyQualifies = qualifies(i);
 

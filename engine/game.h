@@ -11,8 +11,6 @@
 
 namespace kalumo {
 
-inline constexpr int kEnter = 13;
-
 // What the engine takes from the world besides the window: the clock, the
 // user's date and time formats and the working directory at each access.
 struct Environment {

@@ -2,7 +2,6 @@
 
 #include "convert.h"
 #include "datafiles.h"
-#include "game.h"
 
 namespace kalumo {
 
@@ -59,7 +58,7 @@ void SettingsPanel::openPanel() {
         w.spinEdit(n).setValue(lineToInt(w.ListBox1.line(n - 1)));
     // Only "true" checks a box; any other text leaves it as it is.
     for (int row = 1; row <= 10; ++row)
-        if (w.ListBox1.line(4 + row - 1) == "true") w.rowBox(row).checked = true;
+        if (w.ListBox1.line(3 + row) == "true") w.rowBox(row).checked = true;
 }
 
 void SettingsPanel::Button5Click() {

@@ -20,6 +20,15 @@ QScreen* screenOf(QWidget* parent) {
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
+// At most 401 characters of `text`: its beginning, "…" and its end.
+QString shortened(const QString& text) {
+    // A hand-edited file can put megabytes into a message; a box shows its ends.
+    constexpr qsizetype kHead = 300;
+    constexpr qsizetype kTail = 100;
+    if (text.size() <= kHead + kTail + 1) return text;
+    return text.left(kHead) + QChar(0x2026) + text.right(kTail);
+}
+
 } // namespace
 
 void showMessageBox(QWidget* parent, const QString& text) {
@@ -55,14 +64,6 @@ void showMessageBox(QWidget* parent, const QString& text) {
     box.move(area.center() - box.rect().center());
     ok->setFocus();
     box.exec();
-}
-
-QString shortened(const QString& text) {
-    // A hand-edited file can put megabytes into a message; a box shows its ends.
-    constexpr qsizetype kHead = 300;
-    constexpr qsizetype kTail = 100;
-    if (text.size() <= kHead + kTail + 1) return text;
-    return text.left(kHead) + QChar(0x2026) + text.right(kTail);
 }
 
 void showErrorBox(QWidget* parent, const QString& text) {

@@ -14,9 +14,6 @@ inline const QString kAppTitle = QStringLiteral("Kalumo 4.0");
 // Returns once it has been dismissed.
 void showMessageBox(QWidget* parent, const QString& text);
 
-// At most 401 characters of `text`: its beginning, "…" and its end.
-QString shortened(const QString& text);
-
 // The error box: stop icon, one OK button. `text` already has its full stop;
 // a very long one is shortened.
 void showErrorBox(QWidget* parent, const QString& text);
