@@ -17,7 +17,9 @@ constexpr Factors factors(int index) {
     return {a == 0 ? 10 : a, b == 0 ? 10 : b};
 }
 
-constexpr int factIndex(int a, int b) { return (a % 10) * 10 + b % 10; }
+constexpr int factIndex(int a, int b) {
+    return (a % 10) * 10 + b % 10;
+}
 
 // A fact belongs to every row that one of its factors names.
 inline bool enabled(const RowFlags& rowEnabled, int a, int b) {

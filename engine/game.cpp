@@ -96,8 +96,7 @@ void Game::scanLowestScore() {
 
 bool Game::qualifies(int index) const {
     const auto [a, b] = factors(index);
-    return enabled(state.rowEnabled, a, b) &&
-           scoreAt(window_.ListBox1, index) < state.minScore + 2;
+    return enabled(state.rowEnabled, a, b) && scoreAt(window_.ListBox1, index) < state.minScore + 2;
 }
 
 void Game::chooseQuestion() {

@@ -28,10 +28,10 @@ public:
     GameState state;
 
     void FormCreate();
-    void Button3Click();          // "Spiel starten"
-    void Edit1KeyDown(int key);   // a key in the answer field
-    void Timer1Timer();           // one second of the game clock
-    void Button1Click();          // "Beenden"
+    void Button3Click();        // "Spiel starten"
+    void Edit1KeyDown(int key); // a key in the answer field
+    void Timer1Timer();         // one second of the game clock
+    void Button1Click();        // "Beenden"
 
 private:
     std::string path(std::string_view name) const;

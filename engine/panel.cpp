@@ -44,8 +44,10 @@ void SettingsPanel::Edit2KeyDown(int key) {
         }
     } closeAfterwards{window_};
 
-    if (config_.passwordMatches(window_.Edit2.text)) openPanel();
-    else window_.setMainButtonsEnabled(true);
+    if (config_.passwordMatches(window_.Edit2.text))
+        openPanel();
+    else
+        window_.setMainButtonsEnabled(true);
 }
 
 void SettingsPanel::openPanel() {

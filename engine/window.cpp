@@ -4,7 +4,9 @@
 
 namespace kalumo {
 
-int SpinEdit::value() const { return parseInt(text).value_or(minValue); }
+int SpinEdit::value() const {
+    return parseInt(text).value_or(minValue);
+}
 
 void SpinEdit::setValue(int v) {
     text = intToText(v < minValue ? minValue : v > maxValue ? maxValue : v);

@@ -77,8 +77,8 @@ public:
     Label Label17{"Korrektur anzeigen (s):", false};
     SpinEdit SpinEdit1{30, 600, "120"}, SpinEdit2{1, 20, "5"}, SpinEdit3{1, 5, "2"},
         SpinEdit4{2, 10, "2"};
-    CheckBox CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7,
-        CheckBox8, CheckBox9, CheckBox10;
+    CheckBox CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
+        CheckBox9, CheckBox10;
     Button Button5{true, false}, Button6{true, false};
 
     // The hidden list box that holds the working list.

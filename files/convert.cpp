@@ -64,6 +64,8 @@ std::int32_t lineToInt(std::string_view line) {
     throw conversionError(cp1252ToUtf8(line));
 }
 
-std::string intToText(std::int32_t value) { return std::to_string(value); }
+std::string intToText(std::int32_t value) {
+    return std::to_string(value);
+}
 
 } // namespace kalumo

@@ -16,7 +16,7 @@ std::string currentDirectory() {
     std::vector<char> buffer(4096);
     for (;;) {
         if (::getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.data();
-        if (errno != ERANGE) return ".";  // the directory is gone; let the open report it
+        if (errno != ERANGE) return "."; // the directory is gone; let the open report it
         buffer.resize(buffer.size() * 2);
     }
 }
@@ -28,7 +28,9 @@ std::string dataPath(std::string_view dir, std::string_view name) {
     return path;
 }
 
-bool RowFlags::any() const { return std::find(flags_.begin(), flags_.end(), true) != flags_.end(); }
+bool RowFlags::any() const {
+    return std::find(flags_.begin(), flags_.end(), true) != flags_.end();
+}
 
 void readSettings(const WorkList& list, Settings& into) {
     into.gameLength = lineToInt(list.line(0));
@@ -60,8 +62,7 @@ TimeFormatter::TimeFormatter(std::shared_ptr<Locale> locale, std::string dateFor
 
 // Explicit formats use the C locale, whatever the process's global locale is.
 TimeFormatter::TimeFormatter(std::string dateFormat, std::string timeFormat)
-    : TimeFormatter(std::make_shared<Locale>("C"), std::move(dateFormat),
-                    std::move(timeFormat)) {}
+    : TimeFormatter(std::make_shared<Locale>("C"), std::move(dateFormat), std::move(timeFormat)) {}
 
 TimeFormatter TimeFormatter::fromEnvironment() {
     auto locale = std::make_shared<Locale>("");
@@ -81,11 +82,15 @@ std::string TimeFormatter::format(const std::tm& when, const std::string& patter
     return utf8_ ? utf8ToCp1252(text) : std::string(text);
 }
 
-std::string TimeFormatter::date(const std::tm& when) const { return format(when, dateFormat_); }
-std::string TimeFormatter::time(const std::tm& when) const { return format(when, timeFormat_); }
+std::string TimeFormatter::date(const std::tm& when) const {
+    return format(when, dateFormat_);
+}
+std::string TimeFormatter::time(const std::tm& when) const {
+    return format(when, timeFormat_);
+}
 
-std::string resultsLine(std::string_view date, std::string_view time, int gameLength,
-                        int correct, int wrong, int slow) {
+std::string resultsLine(std::string_view date, std::string_view time, int gameLength, int correct,
+                        int wrong, int slow) {
     std::string line;
     line.append(date).append(" ").append(time);
     line.append(" Uhr: Zeit: ").append(std::to_string(gameLength));

@@ -50,7 +50,9 @@ struct Settings {
 void readSettings(const WorkList& list, Settings& into);
 
 // Line i of the score list as an integer.
-inline int scoreAt(const WorkList& list, int index) { return lineToInt(list.line(index)); }
+inline int scoreAt(const WorkList& list, int index) {
+    return lineToInt(list.line(index));
+}
 
 // The user's short date and long time formats, applied in the user's locale;
 // the texts come back as Windows-1252 to go into a file.
@@ -78,8 +80,8 @@ private:
     bool utf8_ = false;
 };
 
-std::string resultsLine(std::string_view date, std::string_view time, int gameLength,
-                        int correct, int wrong, int slow);
+std::string resultsLine(std::string_view date, std::string_view time, int gameLength, int correct,
+                        int wrong, int slow);
 
 // "a x b : score"; a fact outside the enabled rows is indented by 20 blanks.
 std::string overviewLine(int a, int b, bool enabled, std::string_view scoreLine);

@@ -11,13 +11,21 @@ std::string join(std::string_view a, std::string_view b, std::string_view c = {}
 }
 } // namespace
 
-Error fileOpenError(std::string_view path) { return Error(join("Cannot open file ", path)); }
-Error fileCreateError(std::string_view path) { return Error(join("Cannot create file ", path)); }
-Error writeError() { return Error("Stream write error"); }
+Error fileOpenError(std::string_view path) {
+    return Error(join("Cannot open file ", path));
+}
+Error fileCreateError(std::string_view path) {
+    return Error(join("Cannot create file ", path));
+}
+Error writeError() {
+    return Error("Stream write error");
+}
 Error listIndexError(long long index) {
     return Error(join("List index out of bounds (", std::to_string(index), ")"));
 }
-Error insertError() { return Error("Unable to insert a line"); }
+Error insertError() {
+    return Error("Unable to insert a line");
+}
 Error conversionError(std::string_view text) {
     return Error(join("'", text, "' is not a valid integer value"));
 }

@@ -7,9 +7,13 @@
 
 namespace kalumo {
 
-void WorkList::load(const std::string& path) { lines_ = readLines(path); }
+void WorkList::load(const std::string& path) {
+    lines_ = readLines(path);
+}
 
-void WorkList::save(const std::string& path) const { writeLines(path, lines_); }
+void WorkList::save(const std::string& path) const {
+    writeLines(path, lines_);
+}
 
 const std::string& WorkList::line(int index) const {
     if (index < 0 || index >= count()) throw listIndexError(index);

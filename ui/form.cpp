@@ -32,13 +32,19 @@ QFont designFont(const QString& family, int pixels, QFont::Weight weight = QFont
     font.setWeight(weight);
     return font;
 }
-QFont arialBlack(int px) { return designFont(QStringLiteral("Arial Black"), px, QFont::Black); }
-QFont arial(int px) { return designFont(QStringLiteral("Arial"), px); }
+QFont arialBlack(int px) {
+    return designFont(QStringLiteral("Arial Black"), px, QFont::Black);
+}
+QFont arial(int px) {
+    return designFont(QStringLiteral("Arial"), px);
+}
 QFont msSansSerif(int px, QFont::Weight w = QFont::Normal) {
     return designFont(QStringLiteral("MS Sans Serif"), px, w);
 }
 
-QString q(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString q(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
 
 // Each change of a name reaches a screen reader; an unchanged one must not.
 void setSpokenName(QWidget* widget, const QString& name) {
@@ -79,8 +85,10 @@ void TForm1::build() {
         l->setFont(font);
         l->setTextFormat(Qt::PlainText);
         l->setGeometry(x, y, w, h);
-        if (fixed) l->setAlignment(Qt::AlignCenter);
-        else l->adjustSize();
+        if (fixed)
+            l->setAlignment(Qt::AlignCenter);
+        else
+            l->adjustSize();
         l->setAccessibleName(name);
         return l;
     };
@@ -107,8 +115,8 @@ void TForm1::build() {
                       readable.color(QPalette::Active, QPalette::Text));
     w_.Edit1->setPalette(readable);
     w_.Edit1->installEventFilter(this);
-    w_.Label2 = label(304, 160, 25, 52, QStringLiteral("x"), arialBlack(37), false,
-                      QStringLiteral("mal"));
+    w_.Label2 =
+        label(304, 160, 25, 52, QStringLiteral("x"), arialBlack(37), false, QStringLiteral("mal"));
 
     w_.Timer1 = new QTimer(this);
     w_.Timer1->setInterval(1000);
@@ -117,8 +125,8 @@ void TForm1::build() {
     w_.Button2 = button(144, 224, 209, 41, QStringLiteral("Spiel starten"), arialBlack(21));
     connect(w_.Button2, &QPushButton::clicked, this, &TForm1::Button3Click);
 
-    w_.Label3 = label(0, 416, 37, 22, QStringLiteral("Zeit:"), arial(19), false,
-                      QStringLiteral("Zeit"));
+    w_.Label3 =
+        label(0, 416, 37, 22, QStringLiteral("Zeit:"), arial(19), false, QStringLiteral("Zeit"));
     w_.Label4 = label(40, 416, 11, 22, {}, arial(19), false, {});
     w_.Label5 = label(144, 416, 63, 22, QStringLiteral("Richtig:"), arial(19), false,
                       QStringLiteral("Richtig"));
@@ -131,8 +139,7 @@ void TForm1::build() {
     w_.Label10 = label(552, 416, 11, 22, {}, arial(19), false, {});
 
     w_.Label12 = label(40, 40, 601, 52, {}, arialBlack(37), true, QStringLiteral("Bewertung"));
-    w_.Label11 = label(16, 104, 665, 49, q(Label11.text), arialBlack(35), true,
-                       q(Label11.text));
+    w_.Label11 = label(16, 104, 665, 49, q(Label11.text), arialBlack(35), true, q(Label11.text));
     for (QLabel* red : {w_.Label11, w_.Label12}) {
         QPalette p = red->palette();
         p.setColor(QPalette::WindowText, Qt::red);
@@ -149,8 +156,7 @@ void TForm1::build() {
     w_.Edit2->setEchoMode(QLineEdit::Password);
     w_.Edit2->setAccessibleName(QStringLiteral("Passwort"));
     w_.Edit2->installEventFilter(this);
-    w_.Label13 = label(248, 320, 65, 20, q(Label13.text), msSansSerif(16), false,
-                       q(Label13.text));
+    w_.Label13 = label(248, 320, 65, 20, q(Label13.text), msSansSerif(16), false, q(Label13.text));
 
     const QFont captionFont = msSansSerif(13, QFont::Bold);
     std::array<QLabel**, 4> captions{&w_.Label14, &w_.Label15, &w_.Label16, &w_.Label17};
@@ -158,8 +164,8 @@ void TForm1::build() {
     for (int n = 0; n < 4; ++n) {
         const int top = 280 + 32 * n;
         const SpinEdit& model = spinEdit(n + 1);
-        *captions[n] = label(464, top + 3, 160, 16, q(captionModels[n]->text), captionFont,
-                             false, q(captionModels[n]->text));
+        *captions[n] = label(464, top + 3, 160, 16, q(captionModels[n]->text), captionFont, false,
+                             q(captionModels[n]->text));
         auto* spin = new SpinBox(this);
         spin->setGeometry(632, top, 41, 22);
         spin->setRange(model.minValue, model.maxValue);
@@ -172,9 +178,8 @@ void TForm1::build() {
     w_.Button6 = button(248, 352, 97, 41, QStringLiteral("Verlassen"), arialBlack(16));
     connect(w_.Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(w_.Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    const char* rows[] = {"1-er Reihe",  "2-er Reihe",  "3-er-Reihe", "4-er-Reihe",
-                          "5-er-Reihe",  "6-er-Reihe",  "7-er-Reihe", "8-er-Reihe",
-                          "9-er-Reihe",  "10-er-Reihe"};
+    const char* rows[] = {"1-er Reihe", "2-er Reihe", "3-er-Reihe", "4-er-Reihe", "5-er-Reihe",
+                          "6-er-Reihe", "7-er-Reihe", "8-er-Reihe", "9-er-Reihe", "10-er-Reihe"};
     for (int r = 0; r < 10; ++r) {
         auto* box = new QCheckBox(QString::fromUtf8(rows[r]), this);
         box->setGeometry(r < 5 ? 8 : 120, 280 + 24 * (r % 5), 97, 17);
@@ -246,8 +251,7 @@ void TForm1::render() {
     const std::string problem = Edit1.enabled ? lfa1.text + " mal " + lfa2.text : "";
     if (problem != announcedProblem_) {
         announcedProblem_ = problem;
-        w_.Edit1->setAccessibleDescription(problem.empty() ? QString()
-                                                           : "Aufgabe: " + q(problem));
+        w_.Edit1->setAccessibleDescription(problem.empty() ? QString() : "Aufgabe: " + q(problem));
         QAccessibleEvent changed(w_.Edit1, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);
     }
@@ -322,8 +326,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::timerSwitched(bool on) {
-    if (on) w_.Timer1->start();
-    else w_.Timer1->stop();
+    if (on)
+        w_.Timer1->start();
+    else
+        w_.Timer1->stop();
 }
 
 void TForm1::focusMoved(Focus target) {
@@ -337,6 +343,8 @@ void TForm1::messageShown(std::string_view utf8) {
     showMessageBox(this, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-void TForm1::closeRequested() { QWidget::close(); }
+void TForm1::closeRequested() {
+    QWidget::close();
+}
 
 } // namespace kalumo::ui

@@ -39,9 +39,8 @@ public:
 
     // Qt's side of the controls, for tests and accessibility checks.
     struct Widgets {
-        QLabel *lfa1, *lfa2, *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7,
-            *Label8, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14, *Label15,
-            *Label16, *Label17;
+        QLabel *lfa1, *lfa2, *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8,
+            *Label9, *Label10, *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17;
         QLineEdit *Edit1, *Edit2;
         QPushButton *Button1, *Button2, *Button4, *Button5, *Button6;
         std::array<QSpinBox*, 4> SpinEdit;

@@ -21,6 +21,8 @@ bool teacherPasswordMatches(std::string_view typed) {
     return difference == 0;
 }
 
-const char* contactEmail() { return buildconfig::kContactEmail; }
+const char* contactEmail() {
+    return buildconfig::kContactEmail;
+}
 
 } // namespace kalumo::ui

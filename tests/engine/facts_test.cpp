@@ -13,9 +13,9 @@ TEST(FactsTest, IndexToFactors) {
     struct Case {
         int index, a, b;
     };
-    for (const Case c : {Case{0, 10, 10}, Case{1, 10, 1}, Case{9, 10, 9}, Case{10, 1, 10},
-                         Case{11, 1, 1}, Case{37, 3, 7}, Case{73, 7, 3}, Case{90, 9, 10},
-                         Case{99, 9, 9}}) {
+    for (const Case c :
+         {Case{0, 10, 10}, Case{1, 10, 1}, Case{9, 10, 9}, Case{10, 1, 10}, Case{11, 1, 1},
+          Case{37, 3, 7}, Case{73, 7, 3}, Case{90, 9, 10}, Case{99, 9, 9}}) {
         const auto [a, b] = factors(c.index);
         EXPECT_EQ(a, c.a) << c.index;
         EXPECT_EQ(b, c.b) << c.index;

@@ -50,10 +50,14 @@ TEST(FailedStartTest, EachBadFileReportsItsErrorAndLeavesTheWindowUsable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameDriver g(kRow3);
-        if (c.settings == "-") std::filesystem::remove(g.dir.file(kSettingsFile));
-        else g.dir.write(kSettingsFile, c.settings);
-        if (c.scores == "-") std::filesystem::remove(g.dir.file(kScoreFile));
-        else g.dir.write(kScoreFile, c.scores);
+        if (c.settings == "-")
+            std::filesystem::remove(g.dir.file(kSettingsFile));
+        else
+            g.dir.write(kSettingsFile, c.settings);
+        if (c.scores == "-")
+            std::filesystem::remove(g.dir.file(kScoreFile));
+        else
+            g.dir.write(kScoreFile, c.scores);
 
         std::string expected = c.error;
         if (auto at = expected.find("{dir}"); at != std::string::npos)
@@ -73,8 +77,8 @@ TEST(FailedStartTest, NoEnabledRowIsRefusedWithAMessage) {
                     "mindestens eine Reihe ankreuzen."});
     expectIdle(g);
     // A settings line "TRUE" enables nothing either.
-    GameDriver h({"120", "5", "2", "2", "TRUE", "True", "true ", " true", "", "false", "1",
-                  "yes", "false", "false"});
+    GameDriver h({"120", "5", "2", "2", "TRUE", "True", "true ", " true", "", "false", "1", "yes",
+                  "false", "false"});
     EXPECT_EQ(h.start(), "");
     EXPECT_EQ(h.window.messages.size(), 1u);
     expectIdle(h);

@@ -79,19 +79,40 @@ struct ChoiceCase {
 
 TEST(QuestionChoiceTest, DrawsOnlyQualifyingEnabledFactsAndReachesThemAll) {
     const ChoiceCase cases[] = {
-        {"rows 2 and 5, scores 0", {2, 5}, [](int) { return "0"; },
-         [](int a, int b) { return a == 2 || b == 2 || a == 5 || b == 5; }, 0, 36},
-        {"only 3 x 4 at the lowest", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+        {"rows 2 and 5, scores 0",
+         {2, 5},
+         [](int) { return "0"; },
+         [](int a, int b) { return a == 2 || b == 2 || a == 5 || b == 5; },
+         0,
+         36},
+        {"only 3 x 4 at the lowest",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
          [](int i) { return i == 34 ? "0" : "5"; },
-         [](int a, int b) { return a == 3 && b == 4; }, 0, 1},
-        {"6 x 6 one below the rest", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-         [](int i) { return i == 66 ? "3" : "4"; }, [](int, int) { return true; }, 3, 100},
-        {"a disabled fact lowest of all", {7},
-         [](int i) { return i == 55 ? "-4" : i == 77 ? "2" : "3"; },
-         [](int a, int b) { return a == 7 || b == 7; }, 2, 19},
-        {"two levels, only the lower two qualify", {9},
-         [](int i) { return i == 99 ? "1" : i % 2 ? "2" : "3"; },
-         [](int a, int b) { return (a == 9 || b == 9) && factIndex(a, b) % 2 == 1; }, 1, 14},
+         [](int a, int b) { return a == 3 && b == 4; },
+         0,
+         1},
+        {"6 x 6 one below the rest",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         [](int i) { return i == 66 ? "3" : "4"; },
+         [](int, int) { return true; },
+         3,
+         100},
+        {"a disabled fact lowest of all",
+         {7},
+         [](int i) { return i == 55   ? "-4"
+                            : i == 77 ? "2"
+                                      : "3"; },
+         [](int a, int b) { return a == 7 || b == 7; },
+         2,
+         19},
+        {"two levels, only the lower two qualify",
+         {9},
+         [](int i) { return i == 99 ? "1"
+                            : i % 2 ? "2"
+                                    : "3"; },
+         [](int a, int b) { return (a == 9 || b == 9) && factIndex(a, b) % 2 == 1; },
+         1,
+         14},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,9 +175,9 @@ TEST(AnswerTest, RightAnswerShowsTheVerdictUntilFeedbackTime) {
 
 TEST(AnswerTest, AcceptedAnswerForms) {
     const std::pair<const char*, const char*> cases[] = {
-        {"12", "RICHTIG"}, {"  12", "RICHTIG"}, {"+12", "RICHTIG"}, {"$C", "RICHTIG"},
-        {"0xc", "RICHTIG"}, {"X0C", "RICHTIG"}, {"13", "FALSCH"}, {"-12", "FALSCH"},
-        {"$FFFFFFFF", "FALSCH"}};
+        {"12", "RICHTIG"}, {"  12", "RICHTIG"}, {"+12", "RICHTIG"},
+        {"$C", "RICHTIG"}, {"0xc", "RICHTIG"},  {"X0C", "RICHTIG"},
+        {"13", "FALSCH"},  {"-12", "FALSCH"},   {"$FFFFFFFF", "FALSCH"}};
     for (const auto& [text, verdict] : cases) {
         GameDriver g(settingsLines(120, 5, 2, 2, {3}), onlyFact(34));
         ASSERT_EQ(g.start(), "");
@@ -166,8 +187,8 @@ TEST(AnswerTest, AcceptedAnswerForms) {
 }
 
 TEST(AnswerTest, WrongAnswerShowsTheProductAndLowersTheScoreWhenTheCorrectionEnds) {
-    for (const auto& [before, after] : {std::pair{"3", "2"}, {"0", "0"}, {"00", "0"},
-                                        {"-3", "-3"}}) {
+    for (const auto& [before, after] :
+         {std::pair{"3", "2"}, {"0", "0"}, {"00", "0"}, {"-3", "-3"}}) {
         SCOPED_TRACE(before);
         Lines scores(100, "7");
         scores[34] = before; // the only fact of row 3 to qualify
@@ -266,9 +287,8 @@ TEST(RepeatTest, MissedFactComesBackAfterTheNextRightAnswer) {
         const char* next; // the named problem asked again, or "" for a drawn one
     };
     const Step trace[] = {
-        {Right, "", 101, ""}, {Wrong, "F", 1, ""}, {Right, "G", 10, "F"},
-        {Right, "", 11, ""},  {Late, "H", 1, ""},  {Wrong, "J", 1, ""},
-        {Right, "K", 10, "J"},
+        {Right, "", 101, ""}, {Wrong, "F", 1, ""}, {Right, "G", 10, "F"}, {Right, "", 11, ""},
+        {Late, "H", 1, ""},   {Wrong, "J", 1, ""}, {Right, "K", 10, "J"},
     };
     GameDriver g(settingsLines(600, 3, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     ASSERT_EQ(g.start(), "");

@@ -120,9 +120,8 @@ TEST_F(PanelTest, TheRightPasswordShowsTheMessageThenTheStoredSettings) {
 
     // Saving at once writes the file back normalised.
     EXPECT_EQ(save(), "");
-    EXPECT_EQ(dir.read(kSettingsFile),
-              crlf({"600", "1", "3", "7", "true", "true", "true", "false", "false", "false",
-                    "false", "false", "false", "true"}));
+    EXPECT_EQ(dir.read(kSettingsFile), crlf({"600", "1", "3", "7", "true", "true", "true", "false",
+                                             "false", "false", "false", "false", "false", "true"}));
     EXPECT_FALSE(panelShown());
     EXPECT_TRUE(mainButtons());
 }
@@ -185,15 +184,20 @@ TEST_F(PanelTest, ABadLineStopsFillingThereButClosesThePasswordField) {
         bool row1;
     };
     const Case cases[] = {
-        {{"300", "zwei", "3", "4"}, "'zwei' is not a valid integer value",
-         {"300", "5", "2", "2"}, false},
-        {{"300", "7", "3", "4", "true"}, "List index out of bounds (5)", {"300", "7", "3", "4"},
+        {{"300", "zwei", "3", "4"},
+         "'zwei' is not a valid integer value",
+         {"300", "5", "2", "2"},
+         false},
+        {{"300", "7", "3", "4", "true"},
+         "List index out of bounds (5)",
+         {"300", "7", "3", "4"},
          true},
     };
     for (const auto& c : cases) {
         PanelWindow fresh;
-        SettingsPanel p{fresh, {[](std::string_view t) { return t == "geheim"; }, "x",
-                                [this] { return dir.path(); }}};
+        SettingsPanel p{
+            fresh,
+            {[](std::string_view t) { return t == "geheim"; }, "x", [this] { return dir.path(); }}};
         dir.write(kSettingsFile, crlf(c.file));
         p.Button4Click();
         fresh.Edit2.text = "geheim";

@@ -48,8 +48,10 @@ TEST(QuitTest, UsesTheRowsOfTheLastStartAndCopiesScoreLinesAsTheyAre) {
 TEST(QuitTest, ABadScoreFileWritesNothingAndKeepsTheWindowOpen) {
     for (const std::string& scores : {std::string("-"), crlf(Lines(99, "0"))}) {
         GameDriver g(settingsLines(120, 5, 2, 2, {1}));
-        if (scores == "-") std::filesystem::remove(g.dir.file(kScoreFile));
-        else g.dir.write(kScoreFile, scores);
+        if (scores == "-")
+            std::filesystem::remove(g.dir.file(kScoreFile));
+        else
+            g.dir.write(kScoreFile, scores);
         const std::string error = g.quit();
         EXPECT_EQ(error, scores == "-" ? "Cannot open file " + g.dir.file(kScoreFile)
                                        : "List index out of bounds (99)");

@@ -42,8 +42,8 @@ TEST(SoakTest, ScoresMoveExactlyAsTheAnswersSay) {
         for (int r = 1; r <= 10; ++r)
             if (pick(0, 2) == 0) rows.push_back(r);
         if (rows.empty()) rows.push_back(pick(1, 10));
-        g.dir.write(kSettingsFile, test::crlf(settingsLines(length, pick(1, 20), pick(1, 5),
-                                                           pick(2, 10), rows)));
+        g.dir.write(kSettingsFile,
+                    test::crlf(settingsLines(length, pick(1, 20), pick(1, 5), pick(2, 10), rows)));
         ASSERT_EQ(g.start(), "");
 
         int right = 0, wrong = 0, late = 0;
@@ -52,12 +52,17 @@ TEST(SoakTest, ScoresMoveExactlyAsTheAnswersSay) {
             if (g.window.Edit1.enabled) {
                 const int fact = g.game.state.factIndex;
                 switch (pick(0, 19)) {
-                case 0: case 1: case 2: case 3: case 4:
+                case 0:
+                case 1:
+                case 2:
+                case 3:
+                case 4:
                     ASSERT_EQ(g.answerRight(), "");
                     ++expected[static_cast<std::size_t>(fact)];
                     ++right;
                     break;
-                case 5: case 6:
+                case 5:
+                case 6:
                     ASSERT_EQ(g.answerWrong(), "");
                     missed = fact;
                     ++wrong;

@@ -8,7 +8,9 @@ namespace {
 
 TEST(EncodingTest, Windows1252ToUtf8) {
     EXPECT_EQ(cp1252ToUtf8("abc"), "abc");
-    EXPECT_EQ(cp1252ToUtf8("\xDC" "bung"), "Übung");
+    EXPECT_EQ(cp1252ToUtf8("\xDC"
+                           "bung"),
+              "Übung");
     EXPECT_EQ(cp1252ToUtf8("\x80"), "€");
     EXPECT_EQ(cp1252ToUtf8("\x9F"), "Ÿ");
     EXPECT_EQ(cp1252ToUtf8("\x8A\x9A"), "Šš");
@@ -24,7 +26,8 @@ TEST(EncodingTest, EveryByteSurvivesARoundTrip) {
 }
 
 TEST(EncodingTest, Utf8ThatWindows1252CannotHoldBecomesQuestionMarks) {
-    EXPECT_EQ(utf8ToCp1252("Grüße €"), "Gr\xFC\xDF" "e \x80");
+    EXPECT_EQ(utf8ToCp1252("Grüße €"), "Gr\xFC\xDF"
+                                       "e \x80");
     EXPECT_EQ(utf8ToCp1252("日本"), "??");
     EXPECT_EQ(utf8ToCp1252("😀"), "?");
     EXPECT_EQ(utf8ToCp1252("a\xC3"), "a?"); // cut off

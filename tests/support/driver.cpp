@@ -54,8 +54,12 @@ std::string GameDriver::answer(const std::string& text) {
     return guarded([this] { game.Edit1KeyDown(kEnter); });
 }
 
-std::string GameDriver::answerRight() { return answer(intToText(product())); }
-std::string GameDriver::answerWrong() { return answer(intToText(product() + 1)); }
+std::string GameDriver::answerRight() {
+    return answer(intToText(product()));
+}
+std::string GameDriver::answerWrong() {
+    return answer(intToText(product() + 1));
+}
 
 std::string GameDriver::quit() {
     return guarded([this] { game.Button1Click(); });
@@ -68,7 +72,9 @@ std::string GameDriver::tick(int n) {
     return error;
 }
 
-int GameDriver::scoreInList(int index) const { return lineToInt(window.ListBox1.line(index)); }
+int GameDriver::scoreInList(int index) const {
+    return lineToInt(window.ListBox1.line(index));
+}
 
 std::vector<std::string> GameDriver::fileLines(std::string_view name) const {
     return readLines(dir.file(name));

@@ -49,7 +49,7 @@ class GameDriver {
 public:
     explicit GameDriver(const std::vector<std::string>& settings,
                         const std::vector<std::string>& scores = std::vector<std::string>(100,
-                                                                                           "0"));
+                                                                                          "0"));
     TempDir dir;
     FakeWindow window;
     FakeClock clock;

@@ -33,8 +33,10 @@ void BoxWatcher::poll() {
     SeenBox s;
     s.kind = box->objectName();
     s.title = box->windowTitle();
-    if (auto* mb = qobject_cast<QMessageBox*>(box)) s.text = mb->text();
-    else if (auto* label = box->findChild<QLabel*>(QStringLiteral("text"))) s.text = label->text();
+    if (auto* mb = qobject_cast<QMessageBox*>(box))
+        s.text = mb->text();
+    else if (auto* label = box->findChild<QLabel*>(QStringLiteral("text")))
+        s.text = label->text();
     seen.push_back(s);
     // Handled from the event queue, not from this timer's slot: Qt does not
     // fire a timer again while its slot runs, and a handler may open a box in turn.
@@ -42,8 +44,10 @@ void BoxWatcher::poll() {
         this,
         [this, box = QPointer<QWidget>(box), s] {
             if (box.isNull()) return;
-            if (handler_) handler_(box, s);
-            else pressEnter(box);
+            if (handler_)
+                handler_(box, s);
+            else
+                pressEnter(box);
             handled_.erase(box); // the address may come back for a later box
         },
         Qt::QueuedConnection);

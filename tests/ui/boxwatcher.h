@@ -13,7 +13,7 @@ class QWidget;
 namespace kalumo::test {
 
 struct SeenBox {
-    QString kind;  // "messageBox" or "errorBox"
+    QString kind; // "messageBox" or "errorBox"
     QString title;
     QString text;
 };

@@ -47,7 +47,8 @@ TEST_F(FormTest, AfterStartUp) {
     EXPECT_EQ(w().Label1->text(), "=");
     EXPECT_EQ(w().Label2->text(), "x");
     EXPECT_EQ(w().lfa1->text() + w().lfa2->text(), "");
-    EXPECT_FALSE(shown(w().Label12)) << "hidden although its text is " << w().Label12->text().toStdString();
+    EXPECT_FALSE(shown(w().Label12))
+        << "hidden although its text is " << w().Label12->text().toStdString();
     EXPECT_EQ(w().Label12->text(), "FALSCH");
     EXPECT_FALSE(shown(w().Label11));
     EXPECT_FALSE(w().Edit1->isEnabled());
@@ -57,10 +58,9 @@ TEST_F(FormTest, AfterStartUp) {
     for (const QPushButton* b : {w().Button1, w().Button2, w().Button4})
         EXPECT_TRUE(b->isEnabled() && shown(b));
     EXPECT_EQ(w().Button2->text(), "Spiel starten");
-    for (const QWidget* hidden : {static_cast<const QWidget*>(w().Edit2),
-                                  static_cast<const QWidget*>(w().Label13),
-                                  static_cast<const QWidget*>(w().Button5),
-                                  static_cast<const QWidget*>(w().Button6)})
+    for (const QWidget* hidden :
+         {static_cast<const QWidget*>(w().Edit2), static_cast<const QWidget*>(w().Label13),
+          static_cast<const QWidget*>(w().Button5), static_cast<const QWidget*>(w().Button6)})
         EXPECT_FALSE(shown(hidden));
     for (const QSpinBox* spin : w().SpinEdit)
         EXPECT_FALSE(shown(spin));
@@ -85,11 +85,12 @@ TEST_F(FormTest, AfterStartUp) {
 TEST_F(FormTest, EveryControlHasAGermanAccessibleName) {
     open(settingsLines(120, 5, 2, 2, {3}));
     const std::pair<const QWidget*, const char*> names[] = {
-        {w().lfa1, "Erster Faktor"}, {w().lfa2, "Zweiter Faktor"}, {w().Edit1, "Antwort"},
-        {w().Label4, "Zeit 0"}, {w().Label6, "Richtig 0"}, {w().Label8, "Falsch 0"},
+        {w().lfa1, "Erster Faktor"},     {w().lfa2, "Zweiter Faktor"},
+        {w().Edit1, "Antwort"},          {w().Label4, "Zeit 0"},
+        {w().Label6, "Richtig 0"},       {w().Label8, "Falsch 0"},
         {w().Label10, "Nicht gelöst 0"}, {w().Button1, "Beenden"},
-        {w().Button2, "Spiel starten"}, {w().Button4, "Einstellungen"}, {w().Edit2, "Passwort"},
-        {w().SpinEdit[0], "Zeit pro Durchgang (s):"}};
+        {w().Button2, "Spiel starten"},  {w().Button4, "Einstellungen"},
+        {w().Edit2, "Passwort"},         {w().SpinEdit[0], "Zeit pro Durchgang (s):"}};
     for (const auto& [widget, name] : names)
         EXPECT_EQ(widget->accessibleName(), QString::fromUtf8(name));
 }
@@ -201,8 +202,8 @@ TEST_F(FormTest, ErrorBoxHasTheStopIcon) {
     QTest::mouseClick(w().Button2, Qt::LeftButton);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].kind, "errorBox");
-    EXPECT_EQ(boxes.seen[0].text, "Cannot open file " + QString::fromStdString(dir.path()) +
-                                      "/einstellungen.lrn.");
+    EXPECT_EQ(boxes.seen[0].text,
+              "Cannot open file " + QString::fromStdString(dir.path()) + "/einstellungen.lrn.");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_TRUE(w().Button2->isEnabled());
     EXPECT_FALSE(w().Edit1->isEnabled());

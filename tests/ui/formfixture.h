@@ -40,8 +40,7 @@ protected:
         for (int i = 0; i < n; ++i)
             form->Timer1Timer();
     }
-    void type(QLineEdit* field, const QString& text,
-              Qt::KeyboardModifiers enter = Qt::NoModifier) {
+    void type(QLineEdit* field, const QString& text, Qt::KeyboardModifiers enter = Qt::NoModifier) {
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return, enter);
     }

@@ -69,9 +69,9 @@ TEST_F(PanelFormTest, TheRightPasswordOpensThePanelWithTheStoredSettings) {
     EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromUtf8(ui::contactEmail())));
     EXPECT_TRUE(boxes.seen[0].text.endsWith("Die Einstellungen können jetzt verändert werden."));
     EXPECT_FALSE(shown(w().Edit2));
-    for (const QWidget* c : {static_cast<const QWidget*>(w().Button5),
-                             static_cast<const QWidget*>(w().Button6),
-                             static_cast<const QWidget*>(w().Label14)})
+    for (const QWidget* c :
+         {static_cast<const QWidget*>(w().Button5), static_cast<const QWidget*>(w().Button6),
+          static_cast<const QWidget*>(w().Label14)})
         EXPECT_TRUE(shown(c));
     EXPECT_EQ(w().SpinEdit[0]->value(), 240);
     EXPECT_EQ(w().SpinEdit[1]->value(), 7);
