@@ -4,6 +4,7 @@
 #include "facts.h"
 
 #include <climits>
+#include <exception>
 
 namespace kalumo {
 
@@ -161,7 +162,8 @@ void Game::Timer1Timer() {
     ++state.questionSeconds;
     ++state.correctionSeconds;
     ++state.feedbackSeconds;
-    window_.Label4.text = intToText(state.elapsedSeconds) + " s";
+    window_.Label4.text = intToText(state.elapsedSeconds);
+    window_.Label4.text += " s";
 
     if (state.elapsedSeconds == state.gameLength) endGame();
     if (state.questionSeconds == state.answerTime && window_.Edit1.enabled) answerLate();
@@ -173,21 +175,24 @@ void Game::endGame() {
     auto& w = window_;
     state.gameOver = true;
     w.switchTimer(false);
+    // The game is stored before the message waits for the child: a shutdown
+    // or a crash meanwhile must not lose it. What fails is told after it.
+    std::exception_ptr failure;
+    try {
+        w.ListBox1.save(path(kScoreFile));
+        appendResultsLine();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     w.showMessage(kTimeIsUp);
     state.elapsedSeconds = 0;
     w.lfa1.text.clear();
     w.lfa2.text.clear();
     w.Edit1.text.clear();
     w.Edit1.enabled = false;
-    try {
-        w.ListBox1.save(path(kScoreFile));
-        appendResultsLine();
-    } catch (...) {
-        // The scores saved so far stay saved; the next game must still start clean.
-        giveBackAfterGame();
-        throw;
-    }
+    // The scores saved so far stay saved; the next game must still start clean.
     giveBackAfterGame();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Game::appendResultsLine() {

@@ -33,7 +33,7 @@ void SettingsPanel::Button4Click() {
 }
 
 void SettingsPanel::Edit2KeyDown(int key) {
-    if (key != kEnter || !window_.Edit2.visible) return;
+    if ((key != kEnter && key != kEscape) || !window_.Edit2.visible) return;
     // The password field closes whatever happens, an error in the panel included.
     struct ClosePasswordField {
         Window& w;
@@ -44,7 +44,8 @@ void SettingsPanel::Edit2KeyDown(int key) {
         }
     } closeAfterwards{window_};
 
-    if (config_.passwordMatches(window_.Edit2.text))
+    // Escape leaves the field as a wrong password would.
+    if (key == kEnter && config_.passwordMatches(window_.Edit2.text))
         openPanel();
     else
         window_.setMainButtonsEnabled(true);

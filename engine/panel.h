@@ -22,7 +22,7 @@ public:
     SettingsPanel(Window& window, Config config);
 
     void Button4Click();        // "Einstellungen": ask for the password
-    void Edit2KeyDown(int key); // Enter in the password field
+    void Edit2KeyDown(int key); // Enter or Escape in the password field
     void Button5Click();        // "Speichern"
     void Button6Click();        // "Verlassen"
 

@@ -48,8 +48,9 @@ struct SpinEdit {
     void leave();
 };
 
-// The virtual key code of Enter, as key-down events in the edit fields report it.
+// The virtual key codes of Enter and Escape, as key-down events in the edit fields report it.
 inline constexpr int kEnter = 13;
+inline constexpr int kEscape = 27;
 
 // Controls that can hold the input focus and that the engine gives it to.
 enum class Focus { None, Edit1, Edit2, Button2 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
@@ -64,8 +65,28 @@ TimeFormatter::TimeFormatter(std::shared_ptr<Locale> locale, std::string dateFor
 TimeFormatter::TimeFormatter(std::string dateFormat, std::string timeFormat)
     : TimeFormatter(std::make_shared<Locale>("C"), std::move(dateFormat), std::move(timeFormat)) {}
 
+TimeFormatter::TimeFormatter(const std::string& localeName, std::string dateFormat,
+                             std::string timeFormat)
+    : TimeFormatter(std::make_shared<Locale>(localeName.c_str()), std::move(dateFormat),
+                    std::move(timeFormat)) {}
+
+std::string timeLocaleName(const char* (*getenv)(const char*)) {
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = getenv(variable);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return "C";
+}
+
 TimeFormatter TimeFormatter::fromEnvironment() {
-    auto locale = std::make_shared<Locale>("");
+    return forLocale(
+        timeLocaleName([](const char* name) -> const char* { return std::getenv(name); }));
+}
+
+TimeFormatter TimeFormatter::forLocale(const std::string& name) {
+    // Formats and character set from one locale: mixing LC_TIME's formats with
+    // another category's character set would put foreign bytes into the log.
+    auto locale = std::make_shared<Locale>(name.c_str());
     if (locale->handle == nullptr) return TimeFormatter("%m/%d/%y", "%H:%M:%S");
     std::string date = ::nl_langinfo_l(D_FMT, locale->handle);
     std::string time = ::nl_langinfo_l(T_FMT, locale->handle);

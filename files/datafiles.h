@@ -58,10 +58,14 @@ inline int scoreAt(const WorkList& list, int index) {
 // the texts come back as Windows-1252 to go into a file.
 class TimeFormatter {
 public:
-    // From the process environment (LC_ALL, LC_TIME, LANG), read once.
+    // From the process environment (see timeLocaleName), read once.
     static TimeFormatter fromEnvironment();
+    // The named locale's formats; the C locale's when it is not installed.
+    static TimeFormatter forLocale(const std::string& name);
     // Explicit formats in the C locale, for tests and as a fallback.
     TimeFormatter(std::string dateFormat, std::string timeFormat);
+    // Explicit formats applied in the named locale, for tests.
+    TimeFormatter(const std::string& localeName, std::string dateFormat, std::string timeFormat);
 
     std::string date(const std::tm& when) const;
     std::string time(const std::tm& when) const;
@@ -79,6 +83,11 @@ private:
     std::string timeFormat_;
     bool utf8_ = false;
 };
+
+// The one locale both the formats and their character set come from: the
+// first of LC_ALL, LC_TIME and LANG that is set and not empty, else "C".
+// `getenv` is the environment's lookup, supplied by tests.
+std::string timeLocaleName(const char* (*getenv)(const char*));
 
 std::string resultsLine(std::string_view date, std::string_view time, int gameLength, int correct,
                         int wrong, int slow);

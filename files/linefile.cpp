@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -76,13 +77,46 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A new file gets the mode the user's umask gives; a replaced one keeps its own.
-mode_t modeFor(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// The file a save must update: a symbolic link is followed to its target, so
+// that the linked file changes and the link stays. A loop or an unreadable
+// link ends the walk; the save then reports the path it stopped at.
+std::string followLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::string target(4096, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : directoryOf(path) + "/" + target;
+    }
+    return path;
+}
+
+// Creates a new temporary file beside the target with mode 0666, which the
+// kernel narrows by the umask: the process-wide umask is never touched, as
+// other threads may create files meanwhile. Returns -1 when the folder refuses.
+int createTemporary(const std::string& dir, const std::string& name, std::string& temp) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = dir + "/." + name + ".";
+        for (int i = 0; i < 6; ++i)
+            temp += kLetters[letter(random)];
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// For a writable file in a folder that takes no new file: the only way to
+// keep the child's scores is to overwrite the file itself.
+void rewriteInPlace(const std::string& target, const std::string& shown, std::string_view bytes) {
+    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw fileCreateError(shown);
+    const bool written = writeAll(fd.get(), bytes) &&
+                         ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 &&
+                         ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
+    if (!written) throw writeError();
 }
 
 } // namespace
@@ -106,24 +140,34 @@ std::vector<std::string> readLines(const std::string& path) {
 }
 
 void writeLines(const std::string& path, const std::vector<std::string>& lines) {
-    const std::string dir = directoryOf(path);
-    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::string target = followLinks(path);
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    // Replacing needs only the folder's permission; a file the user may not
+    // write must stay as it is, as it would without the temporary file.
+    if (exists && ::access(target.c_str(), W_OK) != 0) throw fileCreateError(path);
+
+    const std::string bytes = joinLines(lines);
+    const std::string dir = directoryOf(target);
     // A unique name, so a temporary file left behind by a crash never blocks a save.
-    std::string temp = dir + "/." + name + ".XXXXXX";
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) throw fileCreateError(path);
-    if (::fchmod(fd.get(), modeFor(path)) != 0) {
+    std::string temp;
+    Fd fd(createTemporary(dir, target.substr(target.find_last_of('/') + 1), temp));
+    if (fd.get() < 0) {
+        if (exists && S_ISREG(st.st_mode)) return rewriteInPlace(target, path, bytes);
+        throw fileCreateError(path);
+    }
+    if (exists && ::fchmod(fd.get(), st.st_mode & 07777) != 0) {
         ::unlink(temp.c_str());
         throw fileCreateError(path);
     }
 
-    const bool written = writeAll(fd.get(), joinLines(lines)) && ::fsync(fd.get()) == 0 &&
-                         ::close(fd.release()) == 0;
+    const bool written =
+        writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
     if (!written) {
         ::unlink(temp.c_str());
         throw writeError();
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         throw fileCreateError(path);
     }

@@ -18,9 +18,11 @@ std::vector<std::string> readLines(const std::string& path);
 
 // Replaces the file's contents so that a failure at any point leaves the old
 // contents in place: the new ones go to a temporary file beside it, are
-// flushed to disk and only then renamed over it. Throws the file-create error
-// when the file cannot be created or replaced, the write error when not all
-// bytes reach the disk.
+// flushed to disk and only then renamed over it. A symbolic link is saved
+// through to its target; a file the user may not write is refused; a writable
+// file in a folder that takes no new file is rewritten in place. Throws the
+// file-create error when the file cannot be created or replaced, the write
+// error when not all bytes reach the disk.
 void writeLines(const std::string& path, const std::vector<std::string>& lines);
 
 } // namespace kalumo

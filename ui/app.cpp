@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include "form.h"
+#include "heldkeys.h"
 
 #include <QApplication>
 
@@ -12,6 +13,8 @@ int runKalumo(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("kalumo"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     QApplication::setDesktopFileName(QStringLiteral("de.kalumo.Kalumo"));
+
+    HeldEnterFilter::install();
 
     const SystemClock clock;
     TForm1 form(Environment{clock, TimeFormatter::fromEnvironment()});

@@ -3,14 +3,17 @@
 #include "boxes.h"
 #include "errors.h"
 #include "password.h"
+#include "placement.h"
 #include "spinbox.h"
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace kalumo::ui {
@@ -20,6 +23,9 @@ namespace {
 // The design's client area; every control is placed in it in pixels, which
 // Qt scales on high-DPI screens.
 constexpr QSize kClientSize(688, 446);
+// The design's outer size and place, frame included.
+constexpr QSize kOuterSize(696, 480);
+constexpr QPoint kDesignedPlace(243, 147);
 const QColor kTeal(0, 128, 128);
 
 // The design's fonts, each with a metric-compatible family from Debian's
@@ -71,7 +77,10 @@ TForm1::TForm1(Environment environment, QWidget* parent)
 void TForm1::build() {
     setWindowTitle(QStringLiteral("Lernprogramm Kalumo"));
     setFixedSize(kClientSize);
-    move(243, 147);
+    // The design's place only where the whole window fits: small and scaled
+    // screens get it centred instead.
+    const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    move(placeOnScreen(where->availableGeometry(), kOuterSize, kDesignedPlace));
     QPalette teal = palette();
     teal.setColor(QPalette::Window, kTeal);
     setPalette(teal);
@@ -321,6 +330,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             if (watched == w_.Edit1) Edit1KeyDown(kEnter);
             if (watched == w_.Edit2) Edit2KeyDown(kEnter);
         }
+        if (key == Qt::Key_Escape && watched == w_.Edit2) Edit2KeyDown(kEscape);
     }
     return QWidget::eventFilter(watched, event); // the key is not consumed
 }

@@ -1,11 +1,17 @@
 #include "spinbox.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLocale>
 
 #include <algorithm>
 
 namespace kalumo::ui {
+
+void SpinBox::focusInEvent(QFocusEvent* event) {
+    QSpinBox::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) selectAll();
+}
 
 QValidator::State SpinBox::validate(QString& input, int& /*pos*/) const {
     const QChar separator = locale().decimalPoint().at(0);

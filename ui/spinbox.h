@@ -13,6 +13,8 @@ public:
     using QSpinBox::QSpinBox;
 
 protected:
+    // Reached by the keyboard, the whole value is selected, so typing replaces it.
+    void focusInEvent(QFocusEvent* event) override;
     QValidator::State validate(QString& input, int& pos) const override;
     // Called on leaving the field with a number outside the range.
     void fixup(QString& input) const override;

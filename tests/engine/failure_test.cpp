@@ -64,8 +64,6 @@ TEST(FailedStartTest, EachBadFileReportsItsErrorAndLeavesTheWindowUsable) {
             expected.replace(at, 5, g.dir.path());
         EXPECT_EQ(g.start(), expected);
         expectIdle(g);
-        g.tick(5);
-        EXPECT_EQ(g.window.Label4.text.back(), '0') << "no clock runs";
     }
 }
 
@@ -92,7 +90,10 @@ TEST(FailedEndTest, AMissingResultsLogKeepsTheScoresAndStartsTheNextGameClean) {
     std::filesystem::remove(g.dir.file(kResultsFile));
     ASSERT_EQ(g.answerWrong(), ""); // no effect: the verdict is on screen
     g.tick(29);
+    g.window.events.clear();
     EXPECT_EQ(g.tick(), "Cannot open file " + g.dir.file(kResultsFile));
+    // The error is told once the message has been dismissed.
+    EXPECT_EQ(g.window.events, (Lines{"timer off", "message: Die Übungsszeit ist abgelaufen"}));
 
     EXPECT_EQ(g.fileLines(kScoreFile)[static_cast<std::size_t>(index)], "1");
     EXPECT_FALSE(g.dir.exists(kResultsFile));

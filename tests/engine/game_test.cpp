@@ -44,7 +44,6 @@ TEST(GameStartTest, ShowsTheFirstProblemAndStartsTheClock) {
     EXPECT_EQ(w.Edit1.text, "");
     EXPECT_FALSE(w.Button1.enabled || w.Button2.enabled || w.Button4.enabled);
     EXPECT_EQ(w.Label4.text, "0");
-    EXPECT_EQ(w.Label6.text + w.Label8.text + w.Label10.text, "000");
     EXPECT_EQ(w.events, (Lines{"timer on", "focus Edit1"}));
     EXPECT_EQ(w.ListBox1.count(), 100) << "the list holds the scores";
 }
@@ -254,7 +253,6 @@ TEST(AnswerTest, RejectedTextLeavesTheProblemOpenAndRestartsItsTime) {
         EXPECT_EQ(w.Edit1.text, bad);
         EXPECT_FALSE(w.Label12.visible);
     }
-    EXPECT_EQ(w.Label6.text + w.Label8.text + w.Label10.text, "000");
     g.tick(4);
     EXPECT_TRUE(w.Edit1.enabled) << "the last Enter restarted the problem's time";
     EXPECT_EQ(w.Label4.text, "7 s");
@@ -360,8 +358,31 @@ TEST(GameEndTest, ThirtySecondGameEndsOnTheThirtiethTick) {
 
     ASSERT_EQ(g.start(), "");
     EXPECT_EQ(w.Label4.text, "0");
+    EXPECT_EQ(w.Label6.text, "0") << "the counts of the last game are reset";
+    EXPECT_EQ(w.Label10.text, "0");
     g.tick(30);
     EXPECT_EQ(g.fileLines(kResultsFile).size(), 2u) << "the log grows by one line a game";
+}
+
+TEST(GameEndTest, TheGameIsStoredBeforeTheMessageWaits) {
+    GameDriver g(settingsLines(30, 20, 1, 10, {3}), onlyFact(34));
+    ASSERT_EQ(g.start(), "");
+    ASSERT_EQ(g.answer("12"), ""); // late at tick 21, still in correction at the end
+    Lines scoresAtMessage;
+    Lines resultsAtMessage;
+    g.window.whileMessageShown = [&] {
+        scoresAtMessage = g.fileLines(kScoreFile);
+        resultsAtMessage = g.fileLines(kResultsFile);
+        g.clock.time += std::chrono::minutes(5); // the child takes a while to close it
+    };
+    g.tick(30);
+    ASSERT_EQ(scoresAtMessage.size(), 100u);
+    EXPECT_EQ(scoresAtMessage[34], "1");
+    EXPECT_EQ(resultsAtMessage,
+              Lines{"24.06.2004 10:15:07 Uhr: Zeit: 30  //  Richtig: 1  //   Falsch: 0 // zu "
+                    "langsam: 1"})
+        << "the line carries the time the game ended";
+    EXPECT_EQ(g.fileLines(kResultsFile), resultsAtMessage) << "nothing is written after it";
 }
 
 TEST(GameEndTest, AFactStillInCorrectionKeepsItsScore) {

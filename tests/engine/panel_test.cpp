@@ -92,6 +92,16 @@ TEST_F(PanelTest, AWrongPasswordGivesBackTheMainButtonsAndNothingElse) {
     }
 }
 
+TEST_F(PanelTest, EscapeLeavesThePasswordFieldEvenWithTheRightPassword) {
+    panel.Button4Click();
+    window.Edit2.text = "geheim";
+    panel.Edit2KeyDown(kEscape);
+    EXPECT_TRUE(mainButtons());
+    EXPECT_TRUE(passwordFieldClosed());
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(window.messages.empty());
+}
+
 TEST_F(PanelTest, OtherKeysDoNothing) {
     panel.Button4Click();
     window.Edit2.text = "geheim";

@@ -16,9 +16,13 @@ using test::GameDriver;
 using test::settingsLines;
 using Lines = std::vector<std::string>;
 
+// KALUMO_SOAK_GAMES sets the number of games; anything but a positive
+// number is a mistake that must not pass as a soak of zero games.
 int soakGames() {
     const char* games = std::getenv("KALUMO_SOAK_GAMES");
-    return games != nullptr ? std::atoi(games) : 2000;
+    if (games == nullptr) return 2000;
+    const auto n = parseInt(games);
+    return n && *n > 0 ? *n : -1;
 }
 
 // Many games with random settings and a random child: right, wrong, garbage
@@ -33,6 +37,7 @@ TEST(SoakTest, ScoresMoveExactlyAsTheAnswersSay) {
         R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d Uhr: Zeit: (\d+)  //  Richtig: (\d+)  //   Falsch: (\d+) // zu langsam: (\d+)$)");
 
     const int games = soakGames();
+    ASSERT_GT(games, 0) << "KALUMO_SOAK_GAMES must be a positive number";
     const auto began = std::chrono::steady_clock::now();
     for (int game = 0; game < games; ++game) {
         SCOPED_TRACE("game " + std::to_string(game));

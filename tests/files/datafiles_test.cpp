@@ -32,6 +32,41 @@ TEST(ResultsLineTest, TwelveHourFormatsCarryTheirMarker) {
     EXPECT_EQ(us.time(when), "10:05:07 PM");
 }
 
+TEST(TimeLocaleTest, OneLocaleGivesTheFormatsAndTheirCharacterSet) {
+    struct Case {
+        const char* lcAll;
+        const char* lcTime;
+        const char* lang;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, "ja_JP.UTF-8", "C", "ja_JP.UTF-8"}, // a mixed setting: LC_TIME decides
+        {"de_DE.UTF-8", "ja_JP.UTF-8", "C", "de_DE.UTF-8"},
+        {"", "", "de_AT.UTF-8", "de_AT.UTF-8"}, // empty means unset
+        {nullptr, nullptr, nullptr, "C"},
+    };
+    for (const auto& c : cases) {
+        static const Case* current;
+        current = &c;
+        const auto lookup = [](const char* name) -> const char* {
+            const std::string_view n(name);
+            return n == "LC_ALL"    ? current->lcAll
+                   : n == "LC_TIME" ? current->lcTime
+                   : n == "LANG"    ? current->lang
+                                    : "xx_XX.UTF-8";
+        };
+        EXPECT_EQ(timeLocaleName(lookup), c.expected);
+    }
+
+    // A UTF-8 time locale has its text converted for the log, whatever the
+    // character type setting of the process is; a single-byte one does not.
+    const std::tm when = at(2004, 6, 24, 10, 15, 7);
+    EXPECT_EQ(TimeFormatter("C.UTF-8", "%d.%m.%Y", "%H\xC3\xA4%M").time(when), "10\xE4"
+                                                                               "15");
+    EXPECT_EQ(TimeFormatter("C", "%d.%m.%Y", "%H\xE4%M").time(when), "10\xE4"
+                                                                     "15");
+}
+
 TEST(OverviewLineTest, EnabledAndDisabledFacts) {
     EXPECT_EQ(overviewLine(10, 10, true, "3"), "10 x 10 : 3");
     EXPECT_EQ(overviewLine(3, 7, false, "0"), std::string(20, ' ') + "3 x 7 : 0");

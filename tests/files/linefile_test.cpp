@@ -99,20 +99,86 @@ TEST(LineFileTest, AStaleTemporaryFileDoesNotBlockASave) {
     EXPECT_EQ(dir.read("basis.lrn"), "3\r\n");
 }
 
-TEST(LineFileTest, AReplacedFileKeepsItsPermissions) {
+TEST(LineFileTest, ANewFileGetsTheUmaskModeAndAReplacedOneKeepsItsOwn) {
     TempDir dir;
+    const mode_t before = ::umask(027);
+    writeLines(dir.file("neu.txt"), {"1"});
     dir.write("basis.lrn", "1\r\n");
-    ::chmod(dir.file("basis.lrn").c_str(), 0640);
+    ::chmod(dir.file("basis.lrn").c_str(), 0604);
     writeLines(dir.file("basis.lrn"), {"2"});
+    ::umask(before);
     struct stat st {};
-    ASSERT_EQ(::stat(dir.file("basis.lrn").c_str(), &st), 0);
+    ASSERT_EQ(::stat(dir.file("neu.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ASSERT_EQ(::stat(dir.file("basis.lrn").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+}
+
+// A folder owned by someone else, files the user may or may not write: as an
+// ordinary user, who cannot create the temporary file beside them.
+TEST(LineFileTest, PermissionsOfTheFileDecideWhenTheFolderTakesNoNewFile) {
+    TempDir dir;
+    dir.write("basis.lrn", "1\r\n2\r\n3\r\n");
+    dir.write("einstellungen.lrn", "alt\r\n");
+    ::chmod(dir.file("basis.lrn").c_str(), 0666);
+    ::chmod(dir.file("einstellungen.lrn").c_str(), 0444);
+    ::chmod(dir.path().c_str(), 0555);
+
+    const int result = test::asOrdinaryUser([&] {
+        writeLines(dir.file("basis.lrn"), {"7"}); // shorter: the rest must go
+        return errorOf([&] { writeLines(dir.file("einstellungen.lrn"), {"neu"}); }) ==
+                       "Cannot create file " + dir.file("einstellungen.lrn")
+                   ? 0
+                   : 1;
+    });
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(result, 0) << "1: the read-only file was not refused as expected";
+    EXPECT_EQ(dir.read("basis.lrn"), "7\r\n");
+    EXPECT_EQ(dir.read("einstellungen.lrn"), "alt\r\n");
+    EXPECT_EQ(dir.entries(), (Lines{"basis.lrn", "einstellungen.lrn"}));
+}
+
+TEST(LineFileTest, AReadOnlyFileInAWritableFolderIsNotReplaced) {
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    dir.write("basis.lrn", "1\r\n");
+    ::chmod(dir.file("basis.lrn").c_str(), 0444);
+    const int result = test::asOrdinaryUser([&] {
+        return errorOf([&] { writeLines(dir.file("basis.lrn"), {"2"}); }) ==
+                       "Cannot create file " + dir.file("basis.lrn")
+                   ? 0
+                   : 1;
+    });
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(dir.read("basis.lrn"), "1\r\n");
+    EXPECT_EQ(dir.entries(), Lines{"basis.lrn"});
+}
+
+TEST(LineFileTest, ASaveThroughASymbolicLinkUpdatesItsTarget) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("geteilt/klasse"));
+    dir.write("geteilt/klasse/basis.lrn", "1\r\n");
+    // A relative link to a link to the file.
+    std::filesystem::create_symlink("geteilt/klasse/basis.lrn", dir.file("mitte.lrn"));
+    std::filesystem::create_symlink("mitte.lrn", dir.file("basis.lrn"));
+    writeLines(dir.file("basis.lrn"), {"2"});
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("basis.lrn")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("mitte.lrn")));
+    EXPECT_EQ(dir.read("geteilt/klasse/basis.lrn"), "2\r\n");
+    EXPECT_EQ(dir.entries(), (Lines{"basis.lrn", "geteilt", "mitte.lrn"}));
+
+    // A dangling link gets its target created.
+    std::filesystem::create_symlink("geteilt/neu.lrn", dir.file("neu.lrn"));
+    writeLines(dir.file("neu.lrn"), {"3"});
+    EXPECT_EQ(dir.read("geteilt/neu.lrn"), "3\r\n");
 }
 
 // Runs `body` in a child whose files may grow to `limit` bytes at most, as on a
 // full disk, and returns what it reports through its exit code.
 template <typename F> int underFileSizeLimit(rlim_t limit, F&& body) {
     const pid_t pid = ::fork();
+    if (pid < 0) return -1;
     if (pid == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit rl{limit, limit};
@@ -139,7 +205,7 @@ TEST(LineFileTest, AWriteThatFailsPartWayKeepsTheOldContents) {
         return 2; // reported success
     });
 
-    EXPECT_EQ(result, 0) << "1: another error, 2: no error";
+    EXPECT_EQ(result, 0) << "1: another error, 2: no error, -1: no child";
     EXPECT_EQ(dir.read("basis.lrn"), old);
     EXPECT_EQ(dir.entries(), Lines{"basis.lrn"});
 }

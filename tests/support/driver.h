@@ -15,6 +15,8 @@ public:
     std::vector<std::string> messages;
     // "timer on", "timer off", "message: <text>", "focus Edit1", ...
     std::vector<std::string> events;
+    // Runs while a message waits to be dismissed.
+    std::function<void()> whileMessageShown;
 
 protected:
     void timerSwitched(bool on) override { events.push_back(on ? "timer on" : "timer off"); }
@@ -22,6 +24,7 @@ protected:
     void messageShown(std::string_view text) override {
         messages.emplace_back(text);
         events.push_back("message: " + std::string(text));
+        if (whileMessageShown) whileMessageShown();
     }
     void closeRequested() override { events.push_back("close"); }
 };

@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kalumo::test {
 
@@ -48,6 +51,20 @@ std::vector<std::string> TempDir::entries() const {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+int asOrdinaryUser(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return 100;
+    if (pid == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(101);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return 102;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 110 + WTERMSIG(status);
 }
 
 std::string crlf(const std::vector<std::string>& lines) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ public:
 private:
     std::string path_;
 };
+
+// Runs `body` in a child process as an ordinary user (as nobody when the
+// tests run as root, where permissions would not apply) and returns its
+// exit code; a crash or a failed fork is reported as 100 and above.
+int asOrdinaryUser(const std::function<int()>& body);
 
 // Lines joined with CR LF after each, as the program saves them.
 std::string crlf(const std::vector<std::string>& lines);

@@ -1,14 +1,17 @@
 #include "boxwatcher.h"
 #include "formfixture.h"
 #include "linefile.h"
+#include "placement.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -160,6 +163,64 @@ TEST_F(FormTest, AWholeShortGameByKeyboard) {
     EXPECT_EQ(readLines(dir.file(kResultsFile)),
               Lines{"24.06.2004 10:15:07 Uhr: Zeit: 30  //  Richtig: 2  //   Falsch: 1 // zu "
                     "langsam: 1"});
+}
+
+// What a held Enter sends after its first press.
+void heldEnter(QWidget* target) {
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(target, &repeat);
+}
+
+TEST_F(FormTest, AHeldEnterNeitherJudgesNorStartsAGame) {
+    open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour());
+    BoxWatcher boxes;
+    QTest::keyClick(w().Button2, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w().Edit1);
+    heldEnter(w().Edit1);
+    EXPECT_TRUE(boxes.seen.empty()) << "no conversion error for the empty field";
+    EXPECT_TRUE(w().Edit1->isEnabled());
+    type("12");
+    EXPECT_EQ(w().Label12->text(), "RICHTIG") << "a deliberate Enter still judges";
+
+    tick(30);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    ASSERT_EQ(form->focusWidget(), w().Button2);
+    heldEnter(w().Button2);
+    EXPECT_FALSE(w().Timer1->isActive()) << "the held key started the next game";
+    EXPECT_TRUE(w().Button2->isEnabled());
+}
+
+TEST(WindowPlaceTest, TheDesignedPlaceOnlyWhereTheWholeWindowFits) {
+    const QSize outer(696, 480);
+    const QPoint designed(243, 147);
+    struct Case {
+        const char* screen;
+        QRect available;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"1280 x 1024", QRect(0, 0, 1280, 1024), designed},
+        {"1024 x 768 with a panel on top", QRect(0, 27, 1024, 741), designed},
+        {"1024 x 600 netbook", QRect(0, 0, 1024, 600), QPoint(164, 60)},
+        {"800 x 600", QRect(0, 0, 800, 600), QPoint(52, 60)},
+        {"second screen", QRect(1920, 0, 800, 600), QPoint(1972, 60)},
+        {"1024 x 768 at scale 1.5", QRect(0, 0, 683, 512), QPoint(0, 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const QPoint at = ui::placeOnScreen(c.available, outer, designed);
+        EXPECT_EQ(at, c.expected);
+        if (c.available.width() >= outer.width() && c.available.height() >= outer.height())
+            EXPECT_TRUE(c.available.contains(QRect(at, outer)));
+    }
+}
+
+TEST_F(FormTest, TheWindowLiesOnTheScreen) {
+    open(settingsLines(30, 20, 1, 2, {3}));
+    const QRect available = form->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form->frameGeometry()))
+        << "window at " << form->x() << ", " << form->y() << " on a screen of " << available.width()
+        << " x " << available.height();
 }
 
 TEST_F(FormTest, TheClockRunsOnUnderTheErrorBoxAndTheEndMessageOpensOnTopOfIt) {

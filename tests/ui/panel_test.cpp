@@ -60,6 +60,30 @@ TEST_F(PanelFormTest, AWrongPasswordClosesTheFieldWithoutAWord) {
     EXPECT_FALSE(shown(w().Button5));
 }
 
+TEST_F(PanelFormTest, EscapeClosesThePasswordField) {
+    BoxWatcher boxes;
+    QTest::mouseClick(w().Button4, Qt::LeftButton);
+    QTest::keyClicks(w().Edit2, kPassword);
+    QTest::keyClick(w().Edit2, Qt::Key_Escape);
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_FALSE(shown(w().Edit2));
+    EXPECT_EQ(w().Edit2->text(), "");
+    EXPECT_TRUE(w().Button1->isEnabled() && w().Button2->isEnabled() && w().Button4->isEnabled());
+    EXPECT_FALSE(shown(w().Button5));
+}
+
+TEST_F(PanelFormTest, TypingIntoASpinEditReachedByTheKeyboardReplacesItsValue) {
+    BoxWatcher boxes;
+    typePassword(kPassword);
+    // The closed password field hands the focus on to the first spin edit.
+    ASSERT_EQ(QApplication::focusWidget(), w().SpinEdit[0]);
+    QTest::keyClicks(w().SpinEdit[0], "45");
+    EXPECT_EQ(w().SpinEdit[0]->text(), "45");
+    QTest::keyClick(w().SpinEdit[0], Qt::Key_Tab);
+    QTest::keyClicks(w().SpinEdit[1], "4");
+    EXPECT_EQ(w().SpinEdit[1]->text(), "4");
+}
+
 TEST_F(PanelFormTest, TheRightPasswordOpensThePanelWithTheStoredSettings) {
     BoxWatcher boxes;
     typePassword(kPassword, Qt::ControlModifier);
