@@ -1,5 +1,37 @@
 #include "app.h"
+#include "buildconfig.h"
+#include "commands.h"
+#include "options.h"
+
+#include <iostream>
+
+using kalumo::app::Options;
 
 int main(int argc, char** argv) {
-    return kalumo::ui::runKalumo(argc, argv);
+    const Options options = kalumo::app::parseOptions({argv + 1, argv + argc});
+    if (!options.error.empty()) {
+        std::cerr << "kalumo: " << options.error << "\nMehr mit: kalumo --help\n";
+        return 2;
+    }
+    switch (options.command) {
+    case Options::Command::Help:
+        std::cout << kalumo::app::helpText();
+        return 0;
+    case Options::Command::Version:
+        std::cout << "Kalumo " << kalumo::buildconfig::kVersion << "\n";
+        return 0;
+    case Options::Command::Report:
+        return kalumo::app::reportCommand(options, std::cout, std::cerr);
+    case Options::Command::SetPassword:
+        return kalumo::app::setPasswordCommand(options, std::cin, std::cout, std::cerr);
+    case Options::Command::Children:
+        return kalumo::ui::runWithChildren(argc, argv, options.startingFiles);
+    case Options::Command::Manage:
+        return kalumo::ui::runManagement(argc, argv, options.startingFiles);
+    case Options::Command::ShowReport:
+        return kalumo::ui::runShowReport(argc, argv, options.startingFiles);
+    case Options::Command::Folder:
+        break;
+    }
+    return kalumo::ui::runInFolder(argc, argv);
 }

@@ -121,7 +121,7 @@ void rewriteInPlace(const std::string& target, const std::string& shown, std::st
 
 } // namespace
 
-std::vector<std::string> readLines(const std::string& path) {
+std::string readBytes(const std::string& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
@@ -136,10 +136,18 @@ std::vector<std::string> readLines(const std::string& path) {
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    return splitLines(bytes);
+    return bytes;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    return splitLines(readBytes(path));
 }
 
 void writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    writeBytes(path, joinLines(lines));
+}
+
+void writeBytes(const std::string& path, std::string_view bytes) {
     const std::string target = followLinks(path);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -147,7 +155,6 @@ void writeLines(const std::string& path, const std::vector<std::string>& lines) 
     // write must stay as it is, as it would without the temporary file.
     if (exists && ::access(target.c_str(), W_OK) != 0) throw fileCreateError(path);
 
-    const std::string bytes = joinLines(lines);
     const std::string dir = directoryOf(target);
     // A unique name, so a temporary file left behind by a crash never blocks a save.
     std::string temp;

@@ -1,25 +1,166 @@
 #include "app.h"
 
-#include "form.h"
+#include "account.h"
+#include "boxes.h"
+#include "buildconfig.h"
+#include "chooser.h"
+#include "command.h"
+#include "errors.h"
 #include "heldkeys.h"
+#include "manage.h"
+#include "session.h"
+#include "sysfiles.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <optional>
 
 namespace kalumo::ui {
 
-int runKalumo(int argc, char** argv) {
-    QApplication app(argc, argv);
+namespace {
+
+void setUpApplication() {
     // The display name stays unset: Qt would append it to the window's caption.
     QApplication::setApplicationName(QStringLiteral("kalumo"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     QApplication::setDesktopFileName(QStringLiteral("de.kalumo.Kalumo"));
-
     HeldEnterFilter::install();
+}
 
-    const SystemClock clock;
-    TForm1 form(Environment{clock, TimeFormatter::fromEnvironment()});
-    form.show();
+// A problem before any window: told on the terminal and in a window.
+int startFailed(const QString& text) {
+    std::cerr << "kalumo: " << text.toStdString() << "\n";
+    showErrorBox(nullptr, text);
+    return 1;
+}
+
+const SystemClock& systemClock() {
+    static const SystemClock clock;
+    return clock;
+}
+
+PasswordCheck checkOf(const profiles::Account& account) {
+    return
+        [password = account.password()](std::string_view typed) { return password.matches(typed); };
+}
+
+// Opens the child's game; the chooser stays when the child is busy.
+std::unique_ptr<Session> play(const profiles::Account& account, const profiles::Child& child,
+                              QWidget* parent) {
+    profiles::seed(child.folder, account.startingFiles);
+    auto session =
+        std::make_unique<Session>(child.folder, child.name,
+                                  Environment{systemClock(), TimeFormatter::fromEnvironment(),
+                                              [folder = child.folder] { return folder; }},
+                                  checkOf(account));
+    if (!session->open(parent)) return nullptr;
+    return session;
+}
+
+} // namespace
+
+int runInFolder(int& argc, char** argv) {
+    QApplication app(argc, argv);
+    setUpApplication();
+    // The folder plays without a home folder too; only the password of this
+    // account's configuration is then out of reach.
+    profiles::Account account;
+    try {
+        account = profiles::Account::fromEnvironment();
+    } catch (const Error&) {
+        account.passwordFiles.system = buildconfig::kSystemPasswordFile;
+    }
+    Session session(currentDirectory(), {},
+                    Environment{systemClock(), TimeFormatter::fromEnvironment()}, checkOf(account));
+    if (!session.open()) return 1;
     return QApplication::exec();
+}
+
+int runWithChildren(int& argc, char** argv, const std::string& startingFiles) {
+    QApplication app(argc, argv);
+    setUpApplication();
+    std::optional<profiles::Account> account;
+    std::vector<profiles::Child> children;
+    try {
+        account = profiles::Account::fromEnvironment(startingFiles);
+        children = account->children().prepare(account->login);
+        if (children.size() == 1) {
+            auto session = play(*account, children.front(), nullptr);
+            if (!session) return 1;
+            return QApplication::exec();
+        }
+    } catch (const Error& e) {
+        return startFailed(QString::fromUtf8(e.what()));
+    }
+
+    std::unique_ptr<Session> session;
+    Chooser* chooserPtr = nullptr;
+    Chooser chooser(
+        [&](const profiles::Child& child) {
+            try {
+                session = play(*account, child, chooserPtr);
+            } catch (const Error& e) {
+                showErrorBox(chooserPtr, QString::fromUtf8(e.what()));
+            }
+            if (session) chooserPtr->hide();
+        },
+        [&] {
+            if (!askTeacherPassword(chooserPtr, account->password())) return;
+            ManageDialog manage(*account, chooserPtr);
+            manage.exec();
+            chooserPtr->setChildren(account->children().list());
+        });
+    chooserPtr = &chooser;
+    chooser.setChildren(children);
+    chooser.show();
+    return QApplication::exec();
+}
+
+int runManagement(int& argc, char** argv, const std::string& startingFiles) {
+    QApplication app(argc, argv);
+    setUpApplication();
+    try {
+        const auto account = profiles::Account::fromEnvironment(startingFiles);
+        account.children().prepare(account.login);
+        if (!askTeacherPassword(nullptr, account.password())) return 1;
+        ManageDialog manage(account);
+        manage.exec();
+        return 0;
+    } catch (const Error& e) {
+        return startFailed(QString::fromUtf8(e.what()));
+    }
+}
+
+int runShowReport(int& argc, char** argv, const std::string& startingFiles) {
+    QApplication app(argc, argv);
+    setUpApplication();
+    try {
+        const auto account = profiles::Account::fromEnvironment(startingFiles);
+        std::vector<report::Source> sources;
+        for (const auto& child : account.children().forReading(account.login))
+            sources.push_back({child.folder, child.name});
+        if (sources.empty())
+            return startFailed(QStringLiteral("Es gibt noch keine Kinder, über die berichtet "
+                                              "werden könnte."));
+        profiles::makeFolder(account.places.cache);
+        const std::string output = account.places.cache + "/kalumo-bericht.html";
+        const std::time_t now = std::time(nullptr);
+        std::tm today{};
+        ::localtime_r(&now, &today);
+        report::writeReport(sources, output, today);
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(output))))
+            return startFailed(QStringLiteral("Der Bericht liegt in %1; Kalumo konnte ihn nicht "
+                                              "im Browser öffnen.")
+                                   .arg(QString::fromStdString(output)));
+        return 0;
+    } catch (const Error& e) {
+        return startFailed(QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace kalumo::ui

@@ -1,10 +1,11 @@
 #include "form.h"
 
 #include "boxes.h"
+#include "buildconfig.h"
 #include "errors.h"
-#include "password.h"
 #include "placement.h"
 #include "spinbox.h"
+#include "style.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -26,18 +27,7 @@ constexpr QSize kClientSize(688, 446);
 // The design's outer size and place, frame included.
 constexpr QSize kOuterSize(696, 480);
 constexpr QPoint kDesignedPlace(243, 147);
-const QColor kTeal(0, 128, 128);
 
-// The design's fonts, each with a metric-compatible family from Debian's
-// fonts-liberation2 behind it. Heights are character heights in pixels.
-QFont designFont(const QString& family, int pixels, QFont::Weight weight = QFont::Normal) {
-    QFont font;
-    font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 QFont arialBlack(int px) {
     return designFont(QStringLiteral("Arial Black"), px, QFont::Black);
 }
@@ -66,9 +56,10 @@ void setLabelText(QLabel* label, const std::string& text, bool growsToTheRight =
 
 } // namespace
 
-TForm1::TForm1(Environment environment, QWidget* parent)
+TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* parent)
     : QWidget(parent), game_(*this, environment),
-      panel_(*this, {teacherPasswordMatches, contactEmail(), environment.workingDirectory}) {
+      panel_(*this, {std::move(passwordMatches), buildconfig::kContactEmail,
+                     environment.workingDirectory}) {
     build();
     game_.FormCreate();
     render();
@@ -81,10 +72,7 @@ void TForm1::build() {
     // screens get it centred instead.
     const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     move(placeOnScreen(where->availableGeometry(), kOuterSize, kDesignedPlace));
-    QPalette teal = palette();
-    teal.setColor(QPalette::Window, kTeal);
-    setPalette(teal);
-    setAutoFillBackground(true);
+    paintTeal(this);
     setFont(msSansSerif(11));
 
     // Labels size themselves to their text unless the design fixes their box.

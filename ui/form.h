@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <string_view>
 
 class QCheckBox;
 class QLabel;
@@ -16,13 +18,16 @@ class QTimer;
 
 namespace kalumo::ui {
 
+// Whether a typed text (UTF-8) is the teacher password.
+using PasswordCheck = std::function<bool(std::string_view)>;
+
 // The main window. It draws the window model, copies what the user typed
 // back into it before each handler, and sends every handler's error to the
 // one error box. No game rule lives here.
 class TForm1 : public QWidget, public Window {
     Q_OBJECT
 public:
-    explicit TForm1(Environment environment, QWidget* parent = nullptr);
+    TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* parent = nullptr);
 
     Game& game() { return game_; }
 

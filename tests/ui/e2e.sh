@@ -44,6 +44,10 @@ key Tab                     # from "Spiel starten" to "Beenden"
 key Return
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$pid" 2>/dev/null; then echo "FAIL: Beenden did not end the program"; kill "$pid"; exit 1; fi
+# A crash or a sanitizer report after the files were written fails the test too.
+status=0; wait "$pid" || status=$?
+trap - EXIT
+[ "$status" = 0 ] || { echo "FAIL: the program exited with status $status"; exit 1; }
 PLAY
 
 # A real X window, whatever platform the other tests use.

@@ -210,8 +210,9 @@ TEST(WindowPlaceTest, TheDesignedPlaceOnlyWhereTheWholeWindowFits) {
         SCOPED_TRACE(c.screen);
         const QPoint at = ui::placeOnScreen(c.available, outer, designed);
         EXPECT_EQ(at, c.expected);
-        if (c.available.width() >= outer.width() && c.available.height() >= outer.height())
+        if (c.available.width() >= outer.width() && c.available.height() >= outer.height()) {
             EXPECT_TRUE(c.available.contains(QRect(at, outer)));
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "buildconfig.h"
 #include "driver.h"
 #include "form.h"
+#include "password.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -23,8 +25,13 @@ protected:
         dir.write(kSettingsFile, crlf(settings));
         dir.write(kScoreFile, crlf(scores));
         dir.write(kResultsFile, "");
-        form = std::make_unique<ui::TForm1>(Environment{
-            clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"), [this] { return dir.path(); }});
+        // No password file: the build's default password holds.
+        const profiles::TeacherPassword password({dir.file("kein-system"), dir.file("kein-user")},
+                                                 buildconfig::kDefaultPasswordDigest);
+        form = std::make_unique<ui::TForm1>(
+            Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
+                        [this] { return dir.path(); }},
+            [password](std::string_view typed) { return password.matches(typed); });
         form->show();
         activate();
     }

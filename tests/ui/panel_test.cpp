@@ -1,7 +1,8 @@
 #include "boxwatcher.h"
+#include "buildconfig.h"
 #include "formfixture.h"
 #include "linefile.h"
-#include "password.h"
+#include "testpassword.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,18 +21,7 @@ using test::settingsLines;
 using Lines = std::vector<std::string>;
 
 // The password this build was configured with.
-const QString kPassword = QStringLiteral(KALUMO_TEST_PASSWORD);
-
-TEST(TeacherPasswordTest, OnlyTheExactPasswordMatches) {
-    const std::string right = kPassword.toStdString();
-    EXPECT_TRUE(ui::teacherPasswordMatches(right));
-    for (const std::string& wrong :
-         {std::string(), right + " ", " " + right, right.substr(1), right + right,
-          QString(kPassword).toUpper().toStdString(), QString(kPassword).toLower().toStdString()}) {
-        if (wrong == right) continue;
-        EXPECT_FALSE(ui::teacherPasswordMatches(wrong)) << wrong;
-    }
-}
+const QString kPassword = QString::fromUtf8(test::kBuildPassword);
 
 class PanelFormTest : public test::FormFixture {
 protected:
@@ -90,7 +80,7 @@ TEST_F(PanelFormTest, TheRightPasswordOpensThePanelWithTheStoredSettings) {
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].kind, "messageBox");
     EXPECT_TRUE(boxes.seen[0].text.startsWith("Dieses Lernspiel wurde von Quendel entwickelt"));
-    EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromUtf8(ui::contactEmail())));
+    EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromUtf8(buildconfig::kContactEmail)));
     EXPECT_TRUE(boxes.seen[0].text.endsWith("Die Einstellungen können jetzt verändert werden."));
     EXPECT_FALSE(shown(w().Edit2));
     for (const QWidget* c :

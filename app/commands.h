@@ -1,0 +1,20 @@
+#pragma once
+
+#include "options.h"
+
+#include <iosfwd>
+
+namespace kalumo::app {
+
+// The commands that need no window. Each returns the exit status.
+
+// --report: 0 when everything could be read, 1 when something could not
+// (the report says what), 2 when no report could be written.
+int reportCommand(const Options& options, std::ostream& out, std::ostream& err);
+
+// --set-password [--system]: asks in the terminal without echo (or reads
+// lines from standard input when it is no terminal).
+int setPasswordCommand(const Options& options, std::istream& in, std::ostream& out,
+                       std::ostream& err);
+
+} // namespace kalumo::app

@@ -1,0 +1,93 @@
+#include "options.h"
+
+namespace kalumo::app {
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    bool commandGiven = false;
+    bool outputGiven = false;
+    auto command = [&](Options::Command c, const std::string& arg) {
+        if (commandGiven && o.command != c)
+            o.error = "„" + arg + "“ kann nicht zusammen mit einem anderen Befehl stehen.";
+        o.command = c;
+        commandGiven = true;
+    };
+    for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 < args.size()) return args[++i];
+            o.error = "Nach „" + arg + "“ fehlt ein Wert.";
+            return {};
+        };
+        if (arg == "--help" || arg == "-h")
+            command(Options::Command::Help, arg);
+        else if (arg == "--version")
+            command(Options::Command::Version, arg);
+        else if (arg == "--children")
+            command(Options::Command::Children, arg);
+        else if (arg == "--manage")
+            command(Options::Command::Manage, arg);
+        else if (arg == "--report")
+            command(Options::Command::Report, arg);
+        else if (arg == "--show-report")
+            command(Options::Command::ShowReport, arg);
+        else if (arg == "--set-password")
+            command(Options::Command::SetPassword, arg);
+        else if (arg == "--system")
+            o.system = true;
+        else if (arg == "--output")
+            o.output = value(), outputGiven = true;
+        else if (arg.starts_with("--output="))
+            o.output = arg.substr(9), outputGiven = true;
+        else if (arg == "--starting-files")
+            o.startingFiles = value();
+        else if (arg == "--") {
+            for (++i; i < args.size(); ++i)
+                o.folders.push_back(args[i]);
+        } else if (arg.starts_with("--"))
+            o.error = "Unbekannte Option „" + arg + "“.";
+        else if (arg.starts_with("-"))
+            continue; // Qt's
+        else
+            o.folders.push_back(arg);
+    }
+    if (!o.error.empty()) return o;
+    if (!o.folders.empty() && o.command != Options::Command::Report)
+        o.error = "Ordner werden nur mit --report angegeben.";
+    else if (outputGiven && o.command != Options::Command::Report)
+        o.error = "--output gehört zu --report.";
+    else if (o.output.empty())
+        o.error = "--output braucht einen Dateinamen.";
+    else if (o.system && o.command != Options::Command::SetPassword)
+        o.error = "--system gehört zu --set-password.";
+    return o;
+}
+
+std::string helpText() {
+    return R"(Aufruf: kalumo [BEFEHL]
+Kalumo übt mit Kindern das kleine Einmaleins.
+
+Ohne Befehl startet der Befehl „kalumo“ (und der Menüeintrag) mit den Kindern
+dieses Benutzerkontos; das Programm selbst (/usr/libexec/kalumo/kalumo) spielt
+im aktuellen Ordner.
+
+Befehle:
+  --children               mit den Kindern dieses Benutzerkontos starten
+  --manage                 Kinder und Lehrerpasswort verwalten
+  --report [ORDNER...]     Lernbericht als HTML-Datei schreiben: ein Ordner
+                           für ein Kind, mehrere für eine Klasse, keiner für
+                           die Kinder dieses Benutzerkontos
+    --output DATEI         Ziel des Berichts (Vorgabe: kalumo-bericht.html)
+  --show-report            Lernbericht der Kinder dieses Benutzerkontos im
+                           Browser öffnen
+  --set-password           Lehrerpasswort dieses Benutzerkontos setzen
+    --system               ... für alle Konten dieses Computers (als root)
+  --help                   diese Hilfe zeigen
+  --version                die Version zeigen
+
+Rückgabewert von --report: 0, wenn alles gelesen werden konnte, 1, wenn
+etwas unlesbar war (der Bericht sagt, was), 2 bei einem Fehler.
+)";
+}
+
+} // namespace kalumo::app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kalumo::app {
+
+// What the command line asks for.
+struct Options {
+    enum class Command {
+        Folder,      // the game in the current folder (the program by itself)
+        Children,    // the game with this user's children (the kalumo command)
+        Manage,      // children and password, behind the teacher password
+        Report,      // write the HTML report
+        ShowReport,  // write the report to the cache folder and open it
+        SetPassword, // set the teacher password in a terminal
+        Help,
+        Version,
+    };
+    Command command = Command::Folder;
+    std::vector<std::string> folders; // --report's folders
+    std::string output = "kalumo-bericht.html";
+    bool system = false;       // --set-password --system
+    std::string startingFiles; // where the installation keeps a new child's files
+    std::string error;         // German, when the command line is wrong
+};
+
+// Single-dash arguments are Qt's own (-platform, -style) and pass by.
+Options parseOptions(const std::vector<std::string>& args);
+
+// The German text of --help.
+std::string helpText();
+
+} // namespace kalumo::app

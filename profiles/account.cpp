@@ -1,0 +1,22 @@
+#include "account.h"
+
+#include "buildconfig.h"
+
+namespace kalumo::profiles {
+
+Account Account::fromEnvironment(const std::string& startingFiles, const Getenv& getenv) {
+    Account account;
+    account.places = UserPlaces::fromEnvironment(getenv);
+    account.login = loginName(getenv);
+    account.startingFiles =
+        startingFiles.empty() ? std::string(buildconfig::kStartingFiles) : startingFiles;
+    account.passwordFiles = {buildconfig::kSystemPasswordFile,
+                             account.places.config + "/lehrer-passwort"};
+    return account;
+}
+
+TeacherPassword Account::password() const {
+    return TeacherPassword(passwordFiles, buildconfig::kDefaultPasswordDigest);
+}
+
+} // namespace kalumo::profiles

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalumo::profiles {
+
+// One child: the name the teacher gave and the folder with the child's four
+// data files.
+struct Child {
+    std::string name;
+    std::string folder;
+};
+
+// The file in a child's folder that records the child's name (UTF-8, one
+// line), so that any name can be kept whatever the folder is called.
+inline constexpr std::string_view kNameFile = "name.txt";
+
+// The name a folder records, or the folder's own name when it records none
+// (a class folder on a shared drive, say).
+std::string childName(const std::string& folder);
+
+// Copies each starting file that `folder` lacks from `startingFiles`. A copy
+// goes to a temporary name and is renamed into place only when complete, so
+// a full disk never leaves a half-written file that a later start would keep.
+// kalumo::Error in German when a file cannot be read or written.
+void seed(const std::string& folder, const std::string& startingFiles);
+
+// The children of one user account, under its data folder:
+//   kinder/<folder>/    one folder per child
+//   entfernt/<folder>-<date>/  what "Entfernen" moved aside; nothing is deleted
+// Every change is a rename or an atomic write, so an interruption leaves
+// either the old or the new state.
+class Children {
+public:
+    explicit Children(std::string dataFolder);
+
+    // Sorted by name, ignoring case.
+    std::vector<Child> list() const;
+
+    // The start of the program with this user's children: finishes moving a
+    // single-folder installation (Kalumo before children) into the first
+    // child's folder, creates a first child named `firstName` when there is
+    // none, and returns the children.
+    std::vector<Child> prepare(std::string_view firstName);
+
+    // The folders a report of this account reads, without changing anything:
+    // the children, and the files of a single-folder installation that has
+    // not been moved yet, as `firstName`'s.
+    std::vector<Child> forReading(std::string_view firstName) const;
+
+    Child add(std::string_view typedName);
+    void rename(const Child& child, std::string_view typedName);
+    // Moves the child's folder under entfernt/ and returns where it went.
+    std::string remove(const Child& child, const std::tm& now);
+
+    std::string childrenFolder() const { return root_ + "/kinder"; }
+    std::string removedFolder() const { return root_ + "/entfernt"; }
+
+private:
+    void migrate(std::string_view firstName);
+    std::vector<std::string> names(const Child* except) const;
+
+    std::string root_;
+};
+
+} // namespace kalumo::profiles

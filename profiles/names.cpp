@@ -1,0 +1,186 @@
+#include "names.h"
+
+#include "errors.h"
+
+#include <algorithm>
+
+namespace kalumo::profiles {
+
+namespace {
+
+constexpr std::size_t kMaxNameLength = 40; // characters: one big button's worth
+constexpr std::size_t kMaxFolderLength = 40;
+
+// Decodes UTF-8; false for malformed input.
+bool decode(std::string_view text, std::u32string& out) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t len = b < 0x80             ? 1
+                                : (b & 0xE0) == 0xC0 ? 2
+                                : (b & 0xF0) == 0xE0 ? 3
+                                : (b & 0xF8) == 0xF0 ? 4
+                                                     : 0;
+        if (len == 0 || i + len > text.size()) return false;
+        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        // Overlong forms and surrogates would let one name pass as another.
+        const char32_t least = len == 2 ? 0x80 : len == 3 ? 0x800 : len == 4 ? 0x10000 : 0;
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        out += cp;
+        i += len;
+    }
+    return true;
+}
+
+void encode(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char32_t lower(char32_t cp) {
+    if (cp >= 'A' && cp <= 'Z') return cp + 32;
+    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 32; // Latin-1
+    // Latin Extended-A pairs upper and lower case as even and odd code points.
+    if (cp >= 0x100 && cp <= 0x137 && cp % 2 == 0) return cp + 1;
+    if (cp >= 0x139 && cp <= 0x148 && cp % 2 == 1) return cp + 1;
+    if (cp >= 0x14A && cp <= 0x177 && cp % 2 == 0) return cp + 1;
+    if (cp == 0x178) return 0xFF;
+    if (cp >= 0x179 && cp <= 0x17E && cp % 2 == 1) return cp + 1;
+    return cp;
+}
+
+bool isControl(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+}
+
+// How a letter is spelt in a folder name: ASCII letters and digits as they
+// are, German umlauts spelt out, the common accented letters without accent.
+std::string_view spelt(char32_t cp) {
+    switch (lower(cp)) {
+    case 0xE4:
+        return "ae";
+    case 0xF6:
+        return "oe";
+    case 0xFC:
+        return "ue";
+    case 0xDF:
+        return "ss";
+    case 0xE0:
+    case 0xE1:
+    case 0xE2:
+    case 0xE3:
+    case 0xE5:
+        return "a";
+    case 0xE7:
+        return "c";
+    case 0xE8:
+    case 0xE9:
+    case 0xEA:
+    case 0xEB:
+        return "e";
+    case 0xEC:
+    case 0xED:
+    case 0xEE:
+    case 0xEF:
+        return "i";
+    case 0xF1:
+        return "n";
+    case 0xF2:
+    case 0xF3:
+    case 0xF4:
+    case 0xF5:
+    case 0xF8:
+        return "o";
+    case 0xF9:
+    case 0xFA:
+    case 0xFB:
+        return "u";
+    case 0xFD:
+    case 0xFF:
+        return "y";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+std::string foldCase(std::string_view text) {
+    std::u32string cps;
+    if (!decode(text, cps)) return std::string(text);
+    std::string out;
+    for (char32_t cp : cps)
+        encode(lower(cp), out);
+    return out;
+}
+
+std::string checkedName(std::string_view typed, const std::vector<std::string>& others) {
+    std::u32string cps;
+    if (!decode(typed, cps)) throw Error("Der Name enthält Zeichen, die Kalumo nicht lesen kann.");
+    for (char32_t cp : cps)
+        if (isControl(cp)) throw Error("Der Name darf keine Steuerzeichen enthalten.");
+    const auto blank = [](char32_t cp) { return cp == ' ' || cp == 0xA0 || cp == 0x3000; };
+    while (!cps.empty() && blank(cps.front()))
+        cps.erase(cps.begin());
+    while (!cps.empty() && blank(cps.back()))
+        cps.pop_back();
+    if (cps.empty()) throw Error("Bitte einen Namen eingeben.");
+    if (cps.size() > kMaxNameLength)
+        throw Error("Der Name darf höchstens " + std::to_string(kMaxNameLength) +
+                    " Zeichen lang sein.");
+    std::string name;
+    for (char32_t cp : cps)
+        encode(cp, name);
+    const std::string folded = foldCase(name);
+    for (const auto& other : others)
+        if (foldCase(other) == folded)
+            throw Error("Es gibt schon ein Kind mit dem Namen „" + other + "“.");
+    return name;
+}
+
+std::string folderNameFor(std::string_view name, const std::vector<std::string>& taken) {
+    std::u32string cps;
+    if (!decode(name, cps)) cps.clear();
+    std::string base;
+    for (char32_t cp : cps) {
+        const char32_t c = lower(cp);
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            base += static_cast<char>(c);
+        else if (const auto s = spelt(c); !s.empty())
+            base += s;
+        else if (!base.empty() && base.back() != '-')
+            base += '-';
+        if (base.size() >= kMaxFolderLength) break;
+    }
+    base = base.substr(0, kMaxFolderLength);
+    while (!base.empty() && base.back() == '-')
+        base.pop_back();
+    if (base.empty()) base = "kind";
+
+    std::vector<std::string> folded;
+    for (const auto& t : taken)
+        folded.push_back(foldCase(t));
+    std::string candidate = base;
+    for (int n = 2; std::find(folded.begin(), folded.end(), candidate) != folded.end(); ++n)
+        candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+} // namespace kalumo::profiles

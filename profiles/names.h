@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalumo::profiles {
+
+// A child's name as the teacher typed it, blanks at either end removed; or
+// kalumo::Error with a German word on what is wrong. `others` are the names
+// of the other children: a name that differs from one of them only in case
+// is refused, as the children could not tell their buttons apart.
+std::string checkedName(std::string_view typed, const std::vector<std::string>& others);
+
+// A folder name for `name` that is safe on every file system: letters a-z,
+// digits and "-", umlauts spelt out ("Jürgen" gives "juergen"), never empty,
+// never "." or "..". `taken` are the folder names in use, compared ignoring
+// case; a clash gets "-2", "-3", ... appended.
+std::string folderNameFor(std::string_view name, const std::vector<std::string>& taken);
+
+// `text` (UTF-8) with upper-case letters of the Latin alphabets folded to
+// lower case, for comparisons that ignore case.
+std::string foldCase(std::string_view text);
+
+} // namespace kalumo::profiles

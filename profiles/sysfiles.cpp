@@ -1,0 +1,85 @@
+#include "sysfiles.h"
+
+#include "errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kalumo::profiles {
+
+std::string systemReason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "keine Berechtigung";
+    case EEXIST:
+    case ENOTDIR:
+        return "dort liegt schon eine Datei mit diesem Namen";
+    case ENOENT:
+        return "der Ordner darüber fehlt";
+    case EROFS:
+        return "das Laufwerk ist schreibgeschützt";
+    case ENOSPC:
+    case EDQUOT:
+        return "der Datenträger ist voll";
+    default:
+        return std::strerror(error);
+    }
+}
+
+void makeFolder(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return;
+        throw Error("Kalumo kann den Ordner „" + path + "“ nicht anlegen: " + systemReason(EEXIST) +
+                    ".");
+    }
+    const auto slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) makeFolder(path.substr(0, slash));
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+        throw Error("Kalumo kann den Ordner „" + path + "“ nicht anlegen: " + systemReason(errno) +
+                    ".");
+}
+
+bool pathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> folderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void renamePath(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw Error("Kalumo kann „" + from + "“ nicht nach „" + to +
+                    "“ verschieben: " + systemReason(errno) + ".");
+}
+
+void syncFolder(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace kalumo::profiles

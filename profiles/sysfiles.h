@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kalumo::profiles {
+
+// Folder operations of the children's store, with German errors
+// (kalumo::Error) that tell a teacher what is wrong.
+
+// Creates the folder and its parents; fine when it exists.
+void makeFolder(const std::string& path);
+// Whether anything, a dangling link included, has this name.
+bool pathExists(const std::string& path);
+bool isFolder(const std::string& path);
+// The names in a folder, hidden ones included, sorted; none when it is missing.
+std::vector<std::string> folderEntries(const std::string& path);
+void renamePath(const std::string& from, const std::string& to);
+// Makes renames in the folder durable; best effort.
+void syncFolder(const std::string& path);
+
+// A German word for an errno value, for messages.
+std::string systemReason(int error);
+
+} // namespace kalumo::profiles

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "childdata.h"
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalumo::report {
+
+// The whole report as one self-contained HTML page: inline CSS and SVG, no
+// script, nothing fetched. One child gives that child's page; several give a
+// class overview first, then a page per child. `today` is the report's date.
+std::string renderReport(const std::vector<ChildData>& children, const std::tm& today);
+
+// `text` (UTF-8, or bytes that may not be) made safe for HTML text and
+// attribute values: markup characters escaped, malformed bytes and control
+// characters replaced by U+FFFD.
+std::string escapeHtml(std::string_view text);
+
+} // namespace kalumo::report

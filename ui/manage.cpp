@@ -1,0 +1,237 @@
+#include "manage.h"
+
+#include "boxes.h"
+#include "errors.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <ctime>
+
+namespace kalumo::ui {
+
+namespace {
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+QLineEdit* maskedField(QWidget* parent, const QString& name) {
+    auto* field = new QLineEdit(parent);
+    field->setEchoMode(QLineEdit::Password);
+    field->setAccessibleName(name);
+    return field;
+}
+
+// A dialog of masked fields with "OK" and "Abbrechen"; the texts typed, or
+// nothing when cancelled.
+std::optional<QStringList> askMasked(QWidget* parent, const QString& title,
+                                     const QStringList& labels) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("passwordDialog"));
+    dialog.setWindowTitle(title);
+    dialog.setAccessibleName(title);
+    auto* form = new QFormLayout;
+    QList<QLineEdit*> fields;
+    for (const QString& label : labels) {
+        fields << maskedField(&dialog, label);
+        form->addRow(label + u':', fields.back());
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    fields.front()->setFocus();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    QStringList typed;
+    for (QLineEdit* field : fields)
+        typed << field->text();
+    return typed;
+}
+
+} // namespace
+
+bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& password) {
+    const auto typed =
+        askMasked(parent, QStringLiteral("Lehrerpasswort"), {QStringLiteral("Lehrerpasswort")});
+    if (!typed) return false;
+    if (password.matches(utf8(typed->front()))) return true;
+    showMessageBox(parent, QStringLiteral("Das Passwort stimmt nicht."));
+    return false;
+}
+
+ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
+    : QDialog(parent), account_(std::move(account)), children_(account_.children()) {
+    setWindowTitle(QStringLiteral("Kinder und Passwort verwalten"));
+    setAccessibleName(windowTitle());
+
+    auto* caption = new QLabel(QStringLiteral("&Kinder:"), this);
+    list_ = new QListWidget(this);
+    list_->setAccessibleName(QStringLiteral("Kinder"));
+    caption->setBuddy(list_);
+
+    auto button = [this](const QString& text, void (ManageDialog::*slot)()) {
+        auto* b = new QPushButton(text, this);
+        b->setAccessibleName(QString(text).remove(u'&').remove(QStringLiteral(" …")));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    auto* add = button(QStringLiteral("Kind &hinzufügen …"), &ManageDialog::askAdd);
+    rename_ = button(QStringLiteral("&Umbenennen …"), &ManageDialog::askRename);
+    remove_ = button(QStringLiteral("&Entfernen …"), &ManageDialog::askRemove);
+    auto* password = button(QStringLiteral("&Passwort ändern …"), &ManageDialog::askPasswordChange);
+    auto* close = new QPushButton(QStringLiteral("&Schließen"), this);
+    close->setAccessibleName(QStringLiteral("Schließen"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* side = new QVBoxLayout;
+    for (QPushButton* b : {add, rename_, remove_, password})
+        side->addWidget(b);
+    side->addStretch();
+    side->addWidget(close);
+    auto* lists = new QVBoxLayout;
+    lists->addWidget(caption);
+    lists->addWidget(list_);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(lists, 1);
+    layout->addLayout(side);
+
+    auto* where = new QLabel(this);
+    where->setWordWrap(true);
+    where->setText(QStringLiteral("Entfernte Kinder liegen mit allen Dateien in %1.")
+                       .arg(QString::fromStdString(children_.removedFolder())));
+    lists->addWidget(where);
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        rename_->setEnabled(row >= 0);
+        remove_->setEnabled(row >= 0);
+    });
+    refresh();
+    list_->setFocus();
+    resize(560, 360);
+}
+
+void ManageDialog::refresh() {
+    const int row = list_->currentRow();
+    shown_ = children_.list();
+    list_->clear();
+    for (const auto& child : shown_)
+        list_->addItem(QString::fromStdString(child.name));
+    list_->setCurrentRow(std::min(std::max(row, 0), static_cast<int>(shown_.size()) - 1));
+    rename_->setEnabled(list_->currentRow() >= 0);
+    remove_->setEnabled(list_->currentRow() >= 0);
+}
+
+bool ManageDialog::addChild(const QString& name) {
+    try {
+        const auto child = children_.add(utf8(name));
+        profiles::seed(child.folder, account_.startingFiles);
+        refresh();
+        list_->setCurrentRow(
+            static_cast<int>(std::find_if(shown_.begin(), shown_.end(),
+                                          [&](const auto& c) { return c.folder == child.folder; }) -
+                             shown_.begin()));
+        return true;
+    } catch (const Error& e) {
+        refresh();
+        showErrorBox(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool ManageDialog::renameChild(int row, const QString& name) {
+    try {
+        children_.rename(shown_.at(static_cast<std::size_t>(row)), utf8(name));
+        refresh();
+        return true;
+    } catch (const Error& e) {
+        showErrorBox(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool ManageDialog::removeChild(int row) {
+    try {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        ::localtime_r(&now, &local);
+        const std::string where = children_.remove(shown_.at(static_cast<std::size_t>(row)), local);
+        refresh();
+        showMessageBox(
+            this,
+            QStringLiteral("Die Dateien liegen jetzt in %1.").arg(QString::fromStdString(where)));
+        return true;
+    } catch (const Error& e) {
+        showErrorBox(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool ManageDialog::changePassword(const QString& current, const QString& next,
+                                  const QString& repeated) {
+    try {
+        account_.password().change(utf8(current), utf8(next), utf8(repeated), false);
+        showMessageBox(this, QStringLiteral("Das Lehrerpasswort ist geändert."));
+        return true;
+    } catch (const Error& e) {
+        showErrorBox(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void ManageDialog::askAdd() {
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, QStringLiteral("Kind hinzufügen"),
+                              QStringLiteral("Name des Kindes:"), QLineEdit::Normal, {}, &ok);
+    if (ok) addChild(name);
+}
+
+void ManageDialog::askRename() {
+    const int row = list_->currentRow();
+    if (row < 0) return;
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        this, QStringLiteral("Umbenennen"), QStringLiteral("Neuer Name:"), QLineEdit::Normal,
+        QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name), &ok);
+    if (ok) renameChild(row, name);
+}
+
+void ManageDialog::askRemove() {
+    const int row = list_->currentRow();
+    if (row < 0) return;
+    const QString name = QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name);
+    QMessageBox box(QMessageBox::Question, kAppTitle,
+                    QStringLiteral("„%1“ entfernen? Das Kind erscheint nicht mehr in der "
+                                   "Auswahl. Seine Dateien werden nicht gelöscht; sie kommen "
+                                   "nach %2.")
+                        .arg(name, QString::fromStdString(children_.removedFolder())),
+                    QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    auto* yes = box.addButton(QStringLiteral("Entfernen"), QMessageBox::DestructiveRole);
+    box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(qobject_cast<QPushButton*>(box.buttons().back()));
+    box.exec();
+    if (box.clickedButton() == yes) removeChild(row);
+}
+
+void ManageDialog::askPasswordChange() {
+    const auto typed =
+        askMasked(this, QStringLiteral("Passwort ändern"),
+                  {QStringLiteral("Bisheriges Passwort"), QStringLiteral("Neues Passwort"),
+                   QStringLiteral("Neues Passwort wiederholen")});
+    if (typed) changePassword((*typed)[0], (*typed)[1], (*typed)[2]);
+}
+
+} // namespace kalumo::ui

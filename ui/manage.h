@@ -1,0 +1,50 @@
+#pragma once
+
+#include "account.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QListWidget;
+class QPushButton;
+
+namespace kalumo::ui {
+
+// Asks for the teacher password in a small masked dialog; true when the
+// right one was given. A wrong one is told, a cancel is not.
+bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& password);
+
+// Children and the teacher password, behind the teacher password: add,
+// rename and remove children ("Entfernen" moves the folder aside, it deletes
+// nothing) and "Passwort ändern". Its operations are public so the buttons'
+// questions can be answered by tests.
+class ManageDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ManageDialog(profiles::Account account, QWidget* parent = nullptr);
+
+    // Each tells an error in the error box and returns false.
+    bool addChild(const QString& name);
+    bool renameChild(int row, const QString& name);
+    bool removeChild(int row);
+    bool changePassword(const QString& current, const QString& next, const QString& repeated);
+
+    QListWidget* list() const { return list_; }
+
+private:
+    void refresh();
+    void askAdd();
+    void askRename();
+    void askRemove();
+    void askPasswordChange();
+
+    profiles::Account account_;
+    profiles::Children children_;
+    std::vector<profiles::Child> shown_;
+    QListWidget* list_;
+    QPushButton* rename_;
+    QPushButton* remove_;
+};
+
+} // namespace kalumo::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "form.h"
+#include "lock.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+namespace kalumo::ui {
+
+// The game window on one folder, holding the folder's lock while it is open.
+class Session : public QObject {
+public:
+    // `childName` names the child in the message when the folder is busy; ""
+    // for the program started in a folder by itself, which plays in the
+    // current directory exactly as it always did.
+    Session(std::string folder, std::string childName, Environment environment,
+            PasswordCheck passwordMatches);
+
+    // Shows the window; false, after telling the user, when another window
+    // practises in the folder already.
+    bool open(QWidget* messageParent = nullptr);
+
+    TForm1* window() const { return form_.get(); }
+
+private:
+    std::string folder_;
+    std::string childName_;
+    Environment environment_;
+    PasswordCheck passwordMatches_;
+    profiles::FolderLock lock_;
+    QTimer refresh_;
+    std::unique_ptr<TForm1> form_;
+};
+
+// The text shown when a folder is busy.
+QString busyText(const std::string& childName, const std::string& folder);
+
+} // namespace kalumo::ui
