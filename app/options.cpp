@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <string_view>
+
 namespace kalumo::app {
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -46,9 +48,18 @@ Options parseOptions(const std::vector<std::string>& args) {
                 o.folders.push_back(args[i]);
         } else if (arg.starts_with("--"))
             o.error = "Unbekannte Option „" + arg + "“.";
-        else if (arg.starts_with("-"))
-            continue; // Qt's
-        else
+        else if (arg.starts_with("-")) {
+            // Qt's own; these take a value.
+            static const std::string_view withValue[] = {"-platform",      "-platformpluginpath",
+                                                         "-platformtheme", "-plugin",
+                                                         "-style",         "-stylesheet",
+                                                         "-display",       "-geometry",
+                                                         "-title",         "-qwindowgeometry",
+                                                         "-qwindowicon",   "-qwindowtitle",
+                                                         "-session",       "-name"};
+            for (std::string_view qt : withValue)
+                if (arg == qt) ++i;
+        } else
             o.folders.push_back(arg);
     }
     if (!o.error.empty()) return o;

@@ -53,10 +53,11 @@ void readScores(const std::string& folder, ChildData& child) {
                                  std::to_string(lines->size()) +
                                  " von 100 Zeilen; die übrigen Aufgaben sind ohne Punktestand.");
     if (!bad.empty())
-        child.problems.push_back(
-            "In der Punktedatei " + quoted(kScoreFile) + " ist " +
-            (bad.size() == 1 ? "eine Zeile" : std::to_string(bad.size()) + " Zeilen") +
-            " keine Zahl (" + lineList(bad) + ").");
+        child.problems.push_back("In der Punktedatei " + quoted(kScoreFile) +
+                                 (bad.size() == 1
+                                      ? " ist eine Zeile"
+                                      : " sind " + std::to_string(bad.size()) + " Zeilen") +
+                                 " keine Zahl (" + lineList(bad) + ").");
 }
 
 void readRows(const std::string& folder, ChildData& child) {

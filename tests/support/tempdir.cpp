@@ -46,8 +46,13 @@ bool TempDir::exists(std::string_view name) const {
 }
 
 std::vector<std::string> TempDir::entries() const {
+    return entriesOf(path_);
+}
+
+std::vector<std::string> TempDir::entriesOf(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_))
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(folder, missing))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -65,6 +70,17 @@ int asOrdinaryUser(const std::function<int()>& body) {
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return 102;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 110 + WTERMSIG(status);
+}
+
+std::tm calendar(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    return tm;
 }
 
 std::string crlf(const std::vector<std::string>& lines) {

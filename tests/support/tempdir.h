@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ public:
     bool exists(std::string_view name) const;
     // Every entry of the directory, hidden ones included, sorted.
     std::vector<std::string> entries() const;
+    // The same for any folder; none when it is missing.
+    static std::vector<std::string> entriesOf(const std::string& folder);
 
 private:
     std::string path_;
@@ -33,6 +36,9 @@ private:
 // tests run as root, where permissions would not apply) and returns its
 // exit code; a crash or a failed fork is reported as 100 and above.
 int asOrdinaryUser(const std::function<int()>& body);
+
+// A calendar time, for code that takes the date from its caller.
+std::tm calendar(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
 
 // Lines joined with CR LF after each, as the program saves them.
 std::string crlf(const std::vector<std::string>& lines);

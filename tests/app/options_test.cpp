@@ -1,0 +1,125 @@
+#include "commands.h"
+#include "options.h"
+#include "tempdir.h"
+#include "testpassword.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace kalumo::app {
+namespace {
+
+using Command = Options::Command;
+using Args = std::vector<std::string>;
+
+TEST(OptionsTest, CommandsAndTheirArguments) {
+    struct Case {
+        Args args;
+        Command command;
+        Args folders;
+        std::string output;
+    } cases[] = {
+        {{}, Command::Folder, {}, "kalumo-bericht.html"},
+        {{"-platform", "offscreen"}, Command::Folder, {}, "kalumo-bericht.html"},
+        {{"--starting-files", "/usr/share/kalumo", "--children"},
+         Command::Children,
+         {},
+         "kalumo-bericht.html"},
+        {{"--report"}, Command::Report, {}, "kalumo-bericht.html"},
+        {{"--report", "klasse/anna", "klasse/ben", "--output", "b.html"},
+         Command::Report,
+         {"klasse/anna", "klasse/ben"},
+         "b.html"},
+        {{"--output=x.html", "--report", "--", "--seltsamer-ordner"},
+         Command::Report,
+         {"--seltsamer-ordner"},
+         "x.html"},
+        {{"--set-password", "--system"}, Command::SetPassword, {}, "kalumo-bericht.html"},
+        {{"--manage"}, Command::Manage, {}, "kalumo-bericht.html"},
+        {{"--show-report"}, Command::ShowReport, {}, "kalumo-bericht.html"},
+        {{"--version"}, Command::Version, {}, "kalumo-bericht.html"},
+        {{"-h"}, Command::Help, {}, "kalumo-bericht.html"},
+    };
+    for (const auto& c : cases) {
+        const Options o = parseOptions(c.args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(o.error, "");
+        EXPECT_EQ(o.command, c.command);
+        EXPECT_EQ(o.folders, c.folders);
+        EXPECT_EQ(o.output, c.output);
+    }
+    EXPECT_TRUE(parseOptions({"--set-password", "--system"}).system);
+}
+
+TEST(OptionsTest, MistakesAreToldInGerman) {
+    struct Case {
+        Args args;
+        std::string error;
+    } cases[] = {
+        {{"--bunt"}, "Unbekannte Option „--bunt“."},
+        {{"--report", "--output"}, "Nach „--output“ fehlt ein Wert."},
+        {{"--report", "--manage"},
+         "„--manage“ kann nicht zusammen mit einem anderen Befehl stehen."},
+        {{"ordner"}, "Ordner werden nur mit --report angegeben."},
+        {{"--output", "x.html"}, "--output gehört zu --report."},
+        {{"--report", "--output", ""}, "--output braucht einen Dateinamen."},
+        {{"--system"}, "--system gehört zu --set-password."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseOptions(c.args).error, c.error) << testing::PrintToString(c.args);
+}
+
+// The commands read this account's folders from the environment.
+class CommandTest : public testing::Test {
+protected:
+    test::TempDir home;
+    void SetUp() override {
+        ::setenv("HOME", home.path().c_str(), 1);
+        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+};
+
+TEST_F(CommandTest, ReportExitStatusTellsWhetherEverythingCouldBeRead) {
+    std::filesystem::create_directories(home.file("anna"));
+    home.write("anna/basis.lrn", test::crlf(std::vector<std::string>(100, "0")));
+    home.write("anna/einstellungen.lrn",
+               test::crlf({"120", "5", "2", "2", "true", "false", "false", "false", "false",
+                           "false", "false", "false", "false", "false"}));
+    home.write("anna/resultate.txt", "");
+    std::ostringstream out, err;
+    Options o = parseOptions({"--report", home.file("anna"), "--output", home.file("b.html")});
+    EXPECT_EQ(reportCommand(o, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "Lernbericht geschrieben: " + home.file("b.html") + "\n");
+
+    std::filesystem::remove(home.file("anna/resultate.txt"));
+    EXPECT_EQ(reportCommand(o, out, err), 1);
+    EXPECT_NE(home.read("b.html").find("Spielprotokoll"), std::string::npos);
+
+    o.output = home.file("anna/basis.lrn");
+    EXPECT_EQ(reportCommand(o, out, err), 2);
+    o = parseOptions({"--report"}); // this account has no children yet
+    EXPECT_EQ(reportCommand(o, out, err), 2);
+    EXPECT_NE(err.str().find("noch keine Kinder"), std::string::npos);
+}
+
+TEST_F(CommandTest, SetPasswordReadsThreeLinesAndStoresOnlyTheHash) {
+    const std::string file = home.file(".config/kalumo/lehrer-passwort");
+    std::istringstream wrong("falsch\nneu\nneu\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(setPasswordCommand(parseOptions({"--set-password"}), wrong, out, err), 1);
+    EXPECT_EQ(err.str(), "kalumo: Das bisherige Passwort stimmt nicht.\n");
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    std::istringstream right(std::string(test::kBuildPassword) + "\r\nTafel\nTafel\n");
+    EXPECT_EQ(setPasswordCommand(parseOptions({"--set-password"}), right, out, err), 0);
+    EXPECT_NE(out.str().find("Das Lehrerpasswort ist geändert (" + file + ")."), std::string::npos);
+    EXPECT_EQ(out.str().find("Tafel"), std::string::npos) << "never echoed";
+    EXPECT_EQ(home.read(".config/kalumo/lehrer-passwort").find("Tafel"), std::string::npos);
+}
+
+} // namespace
+} // namespace kalumo::app

@@ -1,0 +1,205 @@
+#include "children.h"
+#include "errors.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kalumo::profiles {
+namespace {
+
+using test::TempDir;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const std::tm kNoon = test::calendar(2026, 12, 15);
+
+class ChildrenTest : public testing::Test {
+protected:
+    TempDir dir;
+    std::string data = dir.file("kalumo");
+    std::string starting = dir.file("start");
+    Children children{data};
+
+    void SetUp() override {
+        fs::create_directories(starting);
+        dir.write("start/einstellungen.lrn", "120\r\n");
+        dir.write("start/basis.lrn", "0\r\n0\r\n");
+        dir.write("start/resultate.txt", "");
+    }
+    Lines names() const {
+        Lines result;
+        for (const auto& child : children.list())
+            result.push_back(child.name);
+        return result;
+    }
+    std::string read(const std::string& path) const {
+        return dir.read(path.substr(dir.path().size() + 1));
+    }
+};
+
+TEST_F(ChildrenTest, TheFirstStartMakesOneChildNamedAfterTheLogin) {
+    const auto list = children.prepare("lena");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "lena");
+    EXPECT_EQ(list[0].folder, data + "/kinder/lena");
+    seed(list[0].folder, starting);
+    EXPECT_EQ(read(list[0].folder + "/basis.lrn"), "0\r\n0\r\n");
+    EXPECT_EQ(dir.entries(), (Lines{"kalumo", "start"}));
+    // A second start changes nothing.
+    EXPECT_EQ(children.prepare("lena").size(), 1u);
+}
+
+TEST_F(ChildrenTest, ASingleFolderInstallationBecomesTheFirstChildsWithNothingLost) {
+    fs::create_directories(data);
+    dir.write("kalumo/basis.lrn", "7\r\n3\r\n");
+    dir.write("kalumo/einstellungen.lrn", "60\r\n");
+    dir.write("kalumo/resultate.txt", "24.06.2004 10:15:07 Uhr: ...\r\n");
+    dir.write("kalumo/uebersicht.txt", "10 x 10 : 7\r\n");
+    const auto list = children.prepare("max");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "max");
+    EXPECT_EQ(read(list[0].folder + "/basis.lrn"), "7\r\n3\r\n");
+    EXPECT_EQ(read(list[0].folder + "/resultate.txt"), "24.06.2004 10:15:07 Uhr: ...\r\n");
+    EXPECT_EQ(read(list[0].folder + "/uebersicht.txt"), "10 x 10 : 7\r\n");
+    EXPECT_EQ(test::TempDir::entriesOf(data), (Lines{"kinder"}));
+}
+
+// Every state a crash can leave the move in: the next start finishes it.
+TEST_F(ChildrenTest, AnInterruptedMoveIsFinishedByTheNextStart) {
+    struct Case {
+        const char* crash;
+        Lines atTop;      // data files still in the data folder
+        Lines inMoving;   // data files already in .umzug
+        bool nameWritten; // .umzug/name.txt
+    } cases[] = {
+        {"after creating .umzug", {"basis.lrn", "resultate.txt"}, {}, false},
+        {"after writing the name", {"basis.lrn", "resultate.txt"}, {}, true},
+        {"after moving one file", {"resultate.txt"}, {"basis.lrn"}, true},
+        {"before the last rename", {}, {"basis.lrn", "resultate.txt"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.crash);
+        TempDir home;
+        const std::string root = home.file("kalumo");
+        fs::create_directories(root + "/.umzug");
+        if (c.nameWritten) home.write("kalumo/.umzug/name.txt", "max\n");
+        for (const auto& f : c.atTop)
+            home.write("kalumo/" + f, "Inhalt von " + f);
+        for (const auto& f : c.inMoving)
+            home.write("kalumo/.umzug/" + f, "Inhalt von " + f);
+
+        Children store(root);
+        const auto list = store.prepare("max");
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].name, "max");
+        for (const std::string f : {"basis.lrn", "resultate.txt"})
+            EXPECT_EQ(home.read(list[0].folder.substr(home.path().size() + 1) + "/" + f),
+                      "Inhalt von " + f);
+        EXPECT_EQ(TempDir::entriesOf(root), (Lines{"kinder"}));
+    }
+}
+
+TEST_F(ChildrenTest, ReadingForAReportMovesNothing) {
+    fs::create_directories(data);
+    dir.write("kalumo/basis.lrn", "7\r\n");
+    const auto list = children.forReading("max");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "max");
+    EXPECT_EQ(list[0].folder, data);
+    EXPECT_EQ(TempDir::entriesOf(data), (Lines{"basis.lrn"}));
+}
+
+TEST_F(ChildrenTest, AddRenameAndRemoveKeepEveryFile) {
+    children.prepare("lena");
+    const Child juergen = children.add("  Jürgen ");
+    EXPECT_EQ(juergen.folder, data + "/kinder/juergen");
+    seed(juergen.folder, starting);
+    children.add("anna");
+    EXPECT_EQ(names(), (Lines{"anna", "Jürgen", "lena"}));
+
+    EXPECT_THROW(children.add("ANNA"), Error);
+    EXPECT_THROW(children.rename(juergen, "Lena"), Error);
+    children.rename(juergen, "Jürgen S.");
+    EXPECT_EQ(names(), (Lines{"anna", "Jürgen S.", "lena"}));
+    EXPECT_EQ(children.list()[1].folder, juergen.folder) << "the folder stays";
+    children.rename(juergen, "jürgen s."); // the same child may change its case
+    EXPECT_EQ(children.list()[1].name, "jürgen s.");
+
+    const std::string moved = children.remove(children.list()[1], kNoon);
+    EXPECT_EQ(moved, data + "/entfernt/juergen-2026-12-15-120000");
+    EXPECT_EQ(read(moved + "/basis.lrn"), "0\r\n0\r\n");
+    EXPECT_EQ(names(), (Lines{"anna", "lena"}));
+    // A name whose folder name is taken by a removed child is fine.
+    EXPECT_EQ(children.add("Jürgen").folder, data + "/kinder/juergen");
+}
+
+TEST_F(ChildrenTest, SeedingCopiesOnlyWhatIsMissing) {
+    const std::string folder = dir.file("kind");
+    fs::create_directories(folder);
+    dir.write("kind/basis.lrn", "5\r\n");
+    seed(folder, starting);
+    EXPECT_EQ(dir.read("kind/basis.lrn"), "5\r\n");
+    EXPECT_EQ(dir.read("kind/einstellungen.lrn"), "120\r\n");
+    EXPECT_EQ(TempDir::entriesOf(folder),
+              (Lines{"basis.lrn", "einstellungen.lrn", "resultate.txt"}));
+}
+
+TEST_F(ChildrenTest, SeedingProblemsAreToldAndLeaveNoHalfFile) {
+    const std::string folder = dir.file("kind");
+    // A full disk: the copy of a big score file fails part-way.
+    dir.write("start/basis.lrn", std::string(64 * 1024, '0'));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            seed(folder, starting);
+        } catch (const Error& e) {
+            ::_exit(std::string(e.what()).find("Ist der Datenträger voll?") != std::string::npos
+                        ? 0
+                        : 1);
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_FALSE(fs::exists(folder + "/basis.lrn"));
+    for (const auto& entry : TempDir::entriesOf(folder))
+        EXPECT_NE(entry.front(), '.') << "a temporary file was left: " << entry;
+
+    // A starting file that is a dangling link.
+    fs::remove(starting + "/basis.lrn");
+    fs::create_symlink("/nirgends/basis.lrn", starting + "/basis.lrn");
+    try {
+        seed(folder, starting);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Die Startdatei „" + starting +
+                                             "/basis.lrn“ fehlt oder kann nicht gelesen werden. "
+                                             "Bitte Kalumo neu installieren.");
+    }
+}
+
+TEST_F(ChildrenTest, ADataFolderNameTakenByAFileIsToldInGerman) {
+    dir.write("kalumo", "keine Ordner");
+    try {
+        children.prepare("lena");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Kalumo kann den Ordner „" + data +
+                                             "“ nicht anlegen: dort liegt schon eine Datei mit "
+                                             "diesem Namen.");
+    }
+}
+
+} // namespace
+} // namespace kalumo::profiles

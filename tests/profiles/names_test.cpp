@@ -1,0 +1,80 @@
+#include "errors.h"
+#include "names.h"
+
+#include <gtest/gtest.h>
+
+namespace kalumo::profiles {
+namespace {
+
+std::string errorOf(std::string_view typed, const std::vector<std::string>& others = {}) {
+    try {
+        checkedName(typed, others);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(NameTest, NamesATeacherTypesAreKeptAsTyped) {
+    const std::vector<std::string> others{"Anna", "Jürgen"};
+    struct Case {
+        std::string typed, kept;
+    } cases[] = {
+        {"Lena", "Lena"},
+        {"  Lena Marie  ", "Lena Marie"},
+        {"Zoë", "Zoë"},
+        {"Łukasz", "Łukasz"},
+        {"Ali/Baba", "Ali/Baba"},
+        {"..", ".."},
+        {"O'Brien & Co <b>", "O'Brien & Co <b>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(checkedName(c.typed, others), c.kept) << c.typed;
+}
+
+TEST(NameTest, RefusedNamesSayWhyInGerman) {
+    const std::vector<std::string> others{"Anna", "Jürgen"};
+    struct Case {
+        std::string typed, error;
+    } cases[] = {
+        {"", "Bitte einen Namen eingeben."},
+        {"   ", "Bitte einen Namen eingeben."},
+        {"Tab\tName", "Der Name darf keine Steuerzeichen enthalten."},
+        {"Zeile\nzwei", "Der Name darf keine Steuerzeichen enthalten."},
+        {"\x7f", "Der Name darf keine Steuerzeichen enthalten."},
+        {"\xc3\x28", "Der Name enthält Zeichen, die Kalumo nicht lesen kann."},
+        {"\xc0\xaf", "Der Name enthält Zeichen, die Kalumo nicht lesen kann."}, // overlong "/"
+        {"anna", "Es gibt schon ein Kind mit dem Namen „Anna“."},
+        {" ANNA ", "Es gibt schon ein Kind mit dem Namen „Anna“."},
+        {"JÜRGEN", "Es gibt schon ein Kind mit dem Namen „Jürgen“."},
+        {std::string(41, 'x'), "Der Name darf höchstens 40 Zeichen lang sein."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.typed, others), c.error) << c.typed;
+    EXPECT_EQ(errorOf(std::string(40, 'x')), "");
+}
+
+TEST(FolderNameTest, SafeOnEveryFileSystemAndNeverOutsideTheFolder) {
+    struct Case {
+        std::string name, folder;
+    } cases[] = {
+        {"Jürgen", "juergen"},
+        {"Ärger Öl Übel Straße", "aerger-oel-uebel-strasse"},
+        {"Zoë Renée", "zoe-renee"},
+        {"../../etc", "etc"},
+        {"..", "kind"},
+        {"/", "kind"},
+        {"Ali/Baba", "ali-baba"},
+        {"李", "kind"},
+        {"  -Max-  ", "max"},
+        {std::string(60, 'a'), std::string(40, 'a')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(folderNameFor(c.name, {}), c.folder) << c.name;
+    // A clash, ignoring case as shared drives do, gets a number.
+    EXPECT_EQ(folderNameFor("Anna", {"ANNA", "anna-2"}), "anna-3");
+    EXPECT_EQ(folderNameFor("李", {"kind"}), "kind-2");
+}
+
+} // namespace
+} // namespace kalumo::profiles

@@ -1,0 +1,228 @@
+#include "childdata.h"
+#include "command.h"
+#include "errors.h"
+#include "html.h"
+#include "summary.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace kalumo::report {
+namespace {
+
+using test::crlf;
+using test::TempDir;
+using Lines = std::vector<std::string>;
+
+const std::tm kToday = test::calendar(2026, 12, 15);
+
+Lines settings(std::vector<int> rows) {
+    Lines lines{"120", "5", "2", "2"};
+    for (int r = 1; r <= 10; ++r)
+        lines.push_back(std::find(rows.begin(), rows.end(), r) != rows.end() ? "true" : "false");
+    return lines;
+}
+
+// Rows 3 and 7; 3 x 4 at 0, 7 x 7 at 1, 3 x 3 at 2, 2 x 2 (not practised) at 0, the rest at 5.
+void writeFixture(const TempDir& dir, const std::string& sub = {}) {
+    const std::string p = sub.empty() ? "" : sub + "/";
+    if (!sub.empty()) std::filesystem::create_directories(dir.file(sub));
+    Lines scores(100, "5");
+    scores[34] = "0";
+    scores[77] = "1";
+    scores[33] = "2";
+    scores[22] = "0";
+    dir.write(p + "basis.lrn", crlf(scores));
+    dir.write(p + "einstellungen.lrn", crlf(settings({3, 7})));
+    dir.write(p + "resultate.txt",
+              crlf({"24.06.2004 10:15:07 Uhr: Zeit: 120  //  Richtig: 14  //   Falsch: 3 // zu "
+                    "langsam: 2",
+                    "06/25/2004 10:05:07 PM Uhr: Zeit: 60  //  Richtig: 9  //   Falsch: 0 // zu "
+                    "langsam: 1",
+                    "26.06.2004 08:00:00 Uhr: Zeit: 30  //  Richtig: 4  //   Falsch: 1 // zu "
+                    "langsam: 0"}));
+}
+
+std::string factText(int index) {
+    const int a = index / 10 == 0 ? 10 : index / 10;
+    const int b = index % 10 == 0 ? 10 : index % 10;
+    return std::to_string(a) + "x" + std::to_string(b);
+}
+
+TEST(ReportNumbersTest, AKnownFolderGivesItsTotalsWeakestFactsAndNextDraw) {
+    TempDir dir;
+    writeFixture(dir);
+    const ChildData child = readChild(dir.path(), "Lena");
+    EXPECT_TRUE(child.problems.empty());
+    const Summary s = summarise(child);
+    EXPECT_EQ(s.games, 3);
+    EXPECT_EQ(s.seconds, 210);
+    EXPECT_EQ(s.right, 27);
+    EXPECT_EQ(s.wrong, 4);
+    EXPECT_EQ(s.slow, 3);
+    EXPECT_EQ(s.lastGame, "26.06.2004");
+    EXPECT_EQ(child.games[1].date, "06/25/2004");
+    EXPECT_EQ(child.games[1].time, "10:05:07 PM");
+
+    Lines weakest;
+    for (int i : s.weakest)
+        weakest.push_back(factText(i));
+    EXPECT_EQ(weakest,
+              (Lines{"3x4", "7x7", "3x3", "1x3", "1x7", "2x3", "2x7", "3x1", "3x2", "3x5"}));
+    Lines next;
+    for (int i = 0; i < 100; ++i)
+        if (s.next[i]) next.push_back(factText(i));
+    EXPECT_EQ(next, (Lines{"3x4", "7x7"})) << "2 x 2 is lowest but not practised";
+    EXPECT_FALSE(s.enabled[22]);
+    EXPECT_TRUE(s.enabled[37] && s.enabled[73]);
+}
+
+TEST(ReportNumbersTest, BadInputIsToldAndTheRestIsShown) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> spoil;
+        Lines problems;
+        int knownScores;
+        int games;
+    };
+    Lines broken(100, "5");
+    broken[2] = "fünf";
+    broken[6] = "7 ";
+    const Case cases[] = {
+        {"all readable", [](const TempDir&) {}, {}, 100, 3},
+        {"no folder",
+         [](const TempDir& d) { std::filesystem::remove_all(d.path()); },
+         {"Die Punktedatei „basis.lrn“ fehlt oder kann nicht gelesen werden.",
+          "Die Einstellungsdatei „einstellungen.lrn“ fehlt oder kann nicht gelesen werden. Alle "
+          "Reihen werden als geübt gezeigt.",
+          "Das Spielprotokoll „resultate.txt“ fehlt oder kann nicht gelesen werden."},
+         0,
+         0},
+        {"99 scores",
+         [](const TempDir& d) { d.write("basis.lrn", crlf(Lines(99, "1"))); },
+         {"Die Punktedatei „basis.lrn“ hat nur 99 von 100 Zeilen; die übrigen Aufgaben sind ohne "
+          "Punktestand."},
+         99,
+         3},
+        {"broken score lines",
+         [&](const TempDir& d) { d.write("basis.lrn", crlf(broken)); },
+         {"In der Punktedatei „basis.lrn“ sind 2 Zeilen keine Zahl (Zeilen 3, 7)."},
+         98,
+         3},
+        {"short settings",
+         [](const TempDir& d) { d.write("einstellungen.lrn", crlf({"120"})); },
+         {"Die Einstellungsdatei „einstellungen.lrn“ hat nur 1 von 14 Zeilen. Alle Reihen werden "
+          "als geübt gezeigt."},
+         100,
+         3},
+        {"hand-edited log",
+         [](const TempDir& d) {
+             d.write("resultate.txt", crlf({"", "Spiel am Montag: gut",
+                                            "24.06.2004 10:15:07 Uhr: Zeit: 30  //  "
+                                            "Richtig: 1  //   Falsch: 0 // zu langsam: 0",
+                                            "24.06.2004 10:15:07 Uhr: Zeit: 30 // Richtig: 1"}));
+         },
+         {"3 Zeilen im Spielprotokoll „resultate.txt“ haben nicht das erwartete Format und fehlen "
+          "im Bericht (Zeilen 1, 2, 4)."},
+         100,
+         1},
+        {"a log in Windows-1252 with another locale's date",
+         [](const TempDir& d) {
+             d.write("resultate.txt", "24 juin\xE9 2004 10:15 Uhr: Zeit: 30  //  Richtig: 1  //   "
+                                      "Falsch: 0 // zu langsam: 0\r\n");
+         },
+         {},
+         100,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFixture(dir);
+        c.spoil(dir);
+        const ChildData child = readChild(dir.path(), "Lena");
+        EXPECT_EQ(child.problems, c.problems);
+        int known = 0;
+        for (const auto& score : child.scores)
+            known += score ? 1 : 0;
+        EXPECT_EQ(known, c.knownScores);
+        EXPECT_EQ(static_cast<int>(child.games.size()), c.games);
+        const std::string html = renderReport({child}, kToday);
+        EXPECT_NE(html.find("</html>"), std::string::npos);
+        EXPECT_EQ(html.find("Nicht alles war lesbar") != std::string::npos, !c.problems.empty());
+    }
+}
+
+TEST(ReportHistoryTest, ThousandsOfGamesAreSummarisedInOrder) {
+    std::vector<Game> games;
+    for (int i = 0; i < 2000; ++i)
+        games.push_back({"d" + std::to_string(i), "t", 60, i % 7, 1, 0});
+    const auto bars = history(games);
+    ASSERT_EQ(bars.size(), kMaxBars);
+    int total = 0;
+    for (const auto& b : bars)
+        total += b.games;
+    EXPECT_EQ(total, 2000);
+    EXPECT_EQ(bars.front().from, "d0");
+    EXPECT_EQ(bars.back().to, "d1999");
+    EXPECT_EQ(bars[1].from, "d" + std::to_string(bars[0].games)) << "consecutive runs";
+    EXPECT_DOUBLE_EQ(bars.front().wrong, 1.0) << "averaged per game";
+    // A short history keeps one bar per game.
+    EXPECT_EQ(history({games.begin(), games.begin() + 5}).size(), 5u);
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(ReportHtmlTest, NamesAreEscapedAndTheReportFetchesNothing) {
+    TempDir dir;
+    writeFixture(dir);
+    ChildData evil = readChild(dir.path(), "<script>alert(1)</script> & \"Ö\" \xff\x01");
+    const std::string html = renderReport({evil, readChild(dir.path(), "Lena")}, kToday);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_NE(
+        html.find(
+            "&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;Ö&quot; \xEF\xBF\xBD\xEF\xBF\xBD"),
+        std::string::npos);
+    for (const char* fetch : {"src=", "href=\"http", "@import", "url(http", "<link", "<img"})
+        EXPECT_EQ(html.find(fetch), std::string::npos) << fetch;
+    // Two children and the class: 100 cells each.
+    EXPECT_EQ(count(html, "<td class=\"cell "), 300);
+    EXPECT_EQ(count(html, "<section class=\"page child\""), 2);
+    EXPECT_NE(html.find("title=\"3 × 4 = 12, Punktestand 0, kommt im nächsten Spiel dran\""),
+              std::string::npos);
+    EXPECT_NE(html.find("title=\"2 × 2 = 4, Punktestand 0, Reihe nicht eingestellt\""),
+              std::string::npos);
+    EXPECT_NE(html.find("Stand: 15.12.2026"), std::string::npos);
+}
+
+TEST(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
+    TempDir dir;
+    writeFixture(dir, "lena");
+    const std::vector<Source> sources{{dir.file("lena"), "Lena"}};
+    dir.write("kalumo-bericht.html", "alt");
+    EXPECT_TRUE(writeReport(sources, dir.file("kalumo-bericht.html"), kToday));
+    EXPECT_NE(dir.read("kalumo-bericht.html").find("Lernbericht: Lena"), std::string::npos);
+    const std::string scores = dir.read("lena/basis.lrn");
+    for (const std::string target :
+         {"lena/basis.lrn", "lena/resultate.txt", "woanders/basis.lrn"}) {
+        SCOPED_TRACE(target);
+        EXPECT_THROW(writeReport(sources, dir.file(target), kToday), Error);
+    }
+    // Not even through a link of another name.
+    std::filesystem::create_symlink(dir.file("lena/basis.lrn"), dir.file("bericht.html"));
+    EXPECT_THROW(writeReport(sources, dir.file("bericht.html"), kToday), Error);
+    EXPECT_EQ(dir.read("lena/basis.lrn"), scores);
+    EXPECT_EQ(TempDir::entriesOf(dir.file("lena")),
+              (Lines{"basis.lrn", "einstellungen.lrn", "resultate.txt"}));
+}
+
+} // namespace
+} // namespace kalumo::report
