@@ -7,11 +7,15 @@
 set -euo pipefail
 
 mode=${1:-test}
-packages=(cmake make g++ qt6-base-dev fonts-liberation2)
-if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev
-            desktop-file-utils appstream dpkg-dev file)
-fi
+packages=(cmake make g++ pkg-config qt6-base-dev libsodium-dev fonts-liberation2)
+case "$mode" in
+  run) ;;
+  test)
+    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev
+               desktop-file-utils appstream dpkg-dev file chromium poppler-utils
+               dbus at-spi2-core python3-pyatspi lintian reuse) ;;
+  *) echo "Usage: scripts/deps.sh run|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

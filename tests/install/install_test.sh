@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, validates the desktop entry and
-# the AppStream metainfo, runs the launcher twice against a temporary home,
-# and builds the Debian package and checks its fields.
+# the AppStream metainfo, starts the kalumo command against temporary homes
+# (first start, a single-folder installation moved into the first child's
+# folder, the XDG rules, problems told in a window), and builds the Debian
+# package and checks its fields.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
 tmp=$(mktemp -d)
 running=""
-trap '[ -n "$running" ] && kill "$running" 2>/dev/null; rm -rf "$tmp"' EXIT
+cleanup() {
+  if [ -n "$running" ]; then kill "$running" 2>/dev/null || true; wait "$running" 2>/dev/null || true; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 checks=0
 ok() { checks=$((checks + 1)); echo "ok: $*"; }
 
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
+program=$(realpath "$prefix/libexec/kalumo/kalumo")
 for f in bin/kalumo libexec/kalumo/kalumo share/kalumo/basis.lrn share/kalumo/einstellungen.lrn \
          share/kalumo/resultate.txt share/applications/de.kalumo.Kalumo.desktop \
          share/metainfo/de.kalumo.Kalumo.metainfo.xml \
@@ -28,51 +35,80 @@ ok "desktop entry valid"
 appstreamcli validate --no-net "$prefix/share/metainfo/de.kalumo.Kalumo.metainfo.xml" >/dev/null
 ok "metainfo valid"
 
-# Starts the launcher, waits until it has become the program, and stops it.
-# Prints the folder the program runs in.
-start_and_stop() {
-  env "$@" QT_QPA_PLATFORM=offscreen "$prefix/bin/kalumo" >/dev/null 2>&1 &
+# Starts the kalumo command in the background with the given environment and
+# waits until the program runs; its pid is in $running. Never in a
+# subshell, so that the clean-up above can always stop it.
+start() {
+  env "$@" QT_QPA_PLATFORM=offscreen "$prefix/bin/kalumo" >"$tmp/out" 2>&1 &
   running=$!
   local exe=""
   for _ in $(seq 100); do
     exe=$(readlink "/proc/$running/exe" 2>/dev/null || true)
-    [ "$exe" = "$(realpath "$prefix/libexec/kalumo/kalumo")" ] && break
+    [ "$exe" = "$program" ] && return 0
     sleep 0.1
   done
-  [ "$exe" = "$(realpath "$prefix/libexec/kalumo/kalumo")" ] || fail "the launcher did not start the program ($exe)"
-  readlink "/proc/$running/cwd"
-  kill "$running"; wait "$running" 2>/dev/null || true
-  running=""
+  fail "the launcher did not start the program ($exe)"
 }
+stop() { kill "$running"; wait "$running" 2>/dev/null || true; running=""; }
+# Waits until FILE exists.
+await() { for _ in $(seq 100); do [ -e "$1" ] && return 0; sleep 0.1; done; fail "no $1"; }
 
+login=$(id -un)
 home=$tmp/home
 mkdir -p "$home"
-folder=$(start_and_stop -u XDG_DATA_HOME HOME="$home")
-[ "$folder" = "$home/.local/share/kalumo" ] || fail "first start ran in $folder"
+child=$home/.local/share/kalumo/kinder/$login
+start -u XDG_DATA_HOME HOME="$home"
+await "$child/.kalumo-sperre"
 for f in basis.lrn einstellungen.lrn resultate.txt; do
-  cmp -s "$folder/$f" "$prefix/share/kalumo/$f" || fail "first start did not seed $f"
+  cmp -s "$child/$f" "$prefix/share/kalumo/$f" || fail "first start did not seed $f"
 done
-ok "first start seeds the user's folder and runs there"
+[ "$(cat "$child/name.txt")" = "$login" ] || fail "first child's name"
+stop
+ok "first start makes the first child, seeded, locked while it plays"
 
-printf '7\r\n' > "$folder/basis.lrn"
-rm "$folder/resultate.txt"
-settings=$(cat "$folder/einstellungen.lrn")
-folder=$(start_and_stop -u XDG_DATA_HOME HOME="$home")
-[ "$(cat "$folder/basis.lrn")" = $'7\r' ] || fail "second start overwrote the scores"
-[ "$(cat "$folder/einstellungen.lrn")" = "$settings" ] || fail "second start changed the settings"
-[ -e "$folder/resultate.txt" ] || fail "a missing file is not seeded again"
-ok "second start keeps the child's scores"
+printf '7\r\n' > "$child/basis.lrn"
+rm "$child/resultate.txt"
+start -u XDG_DATA_HOME HOME="$home"
+await "$child/resultate.txt"
+stop
+[ "$(cat "$child/basis.lrn")" = $'7\r' ] || fail "second start overwrote the scores"
+ok "a later start keeps the scores, seeds a deleted file, takes over a killed window's lock"
 
-folder=$(start_and_stop HOME="$home" XDG_DATA_HOME="$tmp/xdg")
-[ "$folder" = "$tmp/xdg/kalumo" ] || fail "XDG_DATA_HOME not followed: $folder"
-folder=$(cd "$tmp" && start_and_stop HOME="$home" XDG_DATA_HOME=relative)
-[ "$folder" = "$home/.local/share/kalumo" ] || fail "a relative XDG_DATA_HOME was used: $folder"
-ok "the data folder follows the XDG base directory rules"
+# A single-folder installation (Kalumo before children) becomes the first child's.
+old=$tmp/old
+mkdir -p "$old/kalumo"
+printf '3\r\n' > "$old/kalumo/basis.lrn"
+printf 'Spiel\r\n' > "$old/kalumo/resultate.txt"
+cp "$prefix/share/kalumo/einstellungen.lrn" "$old/kalumo/"
+start HOME="$home" XDG_DATA_HOME="$old"
+await "$old/kalumo/kinder/$login/.kalumo-sperre"
+stop
+[ "$(cat "$old/kalumo/kinder/$login/basis.lrn")" = $'3\r' ] || fail "scores not moved"
+[ "$(cat "$old/kalumo/kinder/$login/resultate.txt")" = $'Spiel\r' ] || fail "log not moved"
+[ ! -e "$old/kalumo/basis.lrn" ] || fail "moved files left behind"
+ok "a single-folder installation becomes the first child's, with the XDG data folder"
+
+cd "$tmp"
+start HOME="$home" XDG_DATA_HOME=relative
+cd - >/dev/null
+await "$child/.kalumo-sperre"
+stop
+[ ! -e "$tmp/relative" ] || fail "a relative XDG_DATA_HOME was used"
+ok "a relative XDG_DATA_HOME means the default"
+
+# Problems at the start: told on stderr and in a window that waits to be read.
+printf 'keine Ordner' > "$tmp/datei"
+start HOME="$home" XDG_DATA_HOME="$tmp/datei"
+sleep 1
+kill -0 "$running" 2>/dev/null || fail "no window waits: $(cat "$tmp/out")"
+grep -q "dort liegt schon eine Datei mit diesem Namen" "$tmp/out" || fail "message: $(cat "$tmp/out")"
+stop
+ok "a data folder name taken by a file is told in German, in a window"
 
 (cd "$build" && cpack -G DEB -B "$tmp/package" >/dev/null)
 deb=$(ls "$tmp"/package/kalumo_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in libqt6widgets6 libqt6gui6 fonts-liberation2 libstdc++6; do
+for need in libqt6widgets6 libqt6gui6 libsodium23 fonts-liberation2 libstdc++6; do
   [[ "$depends" == *"$need"* ]] || fail "package does not depend on $need: $depends"
 done
 contents=$(dpkg-deb -c "$deb")

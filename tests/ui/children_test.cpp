@@ -1,0 +1,130 @@
+#include "boxwatcher.h"
+#include "buildconfig.h"
+#include "chooser.h"
+#include "driver.h"
+#include "lock.h"
+#include "manage.h"
+#include "session.h"
+#include "tempdir.h"
+#include "testpassword.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kalumo {
+namespace {
+
+using test::BoxWatcher;
+using test::TempDir;
+
+TEST(ChooserTest, OneButtonPerChildByKeyboard) {
+    std::vector<std::string> chosen;
+    int managed = 0;
+    ui::Chooser chooser([&](const profiles::Child& c) { chosen.push_back(c.folder); },
+                        [&] { ++managed; });
+    chooser.setChildren({{"Anna", "/k/anna"}, {"Ben & Co", "/k/ben"}, {"Zoë", "/k/zoe"}});
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+    EXPECT_EQ(chooser.windowTitle(), "Wer übt heute?");
+    const auto buttons = chooser.childButtons();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[1]->text(), "Ben && Co") << "shown as typed, no mnemonic";
+    EXPECT_EQ(buttons[1]->accessibleName(), "Ben & Co");
+    EXPECT_EQ(QApplication::focusWidget(), buttons[0]);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"/k/ben", "/k/zoe"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), chooser.manageButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(managed, 1);
+
+    chooser.setChildren({{"Anna", "/k/anna"}});
+    EXPECT_EQ(chooser.childButtons().size(), 1) << "a refresh replaces the buttons";
+}
+
+class ManageTest : public testing::Test {
+protected:
+    TempDir dir;
+    profiles::Account account;
+    void SetUp() override {
+        account.places = {dir.file("data"), dir.file("config"), dir.file("cache")};
+        account.login = "lena";
+        account.startingFiles = dir.file("start");
+        account.passwordFiles = {dir.file("etc/lehrer-passwort"),
+                                 dir.file("config/lehrer-passwort")};
+        std::filesystem::create_directories(dir.file("start"));
+        for (const char* f : {"basis.lrn", "einstellungen.lrn", "resultate.txt"})
+            dir.write(std::string("start/") + f, "0\r\n");
+        account.children().prepare("lena");
+    }
+    QStringList shown(const ui::ManageDialog& d) const {
+        QStringList names;
+        for (int i = 0; i < d.list()->count(); ++i)
+            names << d.list()->item(i)->text();
+        return names;
+    }
+};
+
+TEST_F(ManageTest, AddRenameAndRemoveWithTheirWords) {
+    BoxWatcher boxes;
+    ui::ManageDialog dialog(account);
+    EXPECT_EQ(shown(dialog), QStringList{"lena"});
+    EXPECT_TRUE(dialog.addChild(QStringLiteral("Jürgen")));
+    EXPECT_EQ(shown(dialog), (QStringList{"Jürgen", "lena"}));
+    EXPECT_TRUE(dir.exists("data/kinder/juergen/basis.lrn")) << "a new child is seeded";
+
+    EXPECT_FALSE(dialog.addChild(QStringLiteral("LENA")));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].kind, "errorBox");
+    EXPECT_EQ(boxes.seen[0].text, "Es gibt schon ein Kind mit dem Namen „lena“.");
+
+    EXPECT_TRUE(dialog.renameChild(0, QStringLiteral("Jürgen S.")));
+    EXPECT_EQ(shown(dialog), (QStringList{"Jürgen S.", "lena"}));
+    EXPECT_TRUE(dialog.removeChild(0));
+    EXPECT_EQ(shown(dialog), QStringList{"lena"});
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_TRUE(
+        boxes.seen[1].text.startsWith("Die Dateien liegen jetzt in " +
+                                      QString::fromStdString(dir.file("data/entfernt/juergen-"))));
+}
+
+TEST_F(ManageTest, PasswordChangeIsCheckedAndToldInGerman) {
+    BoxWatcher boxes;
+    ui::ManageDialog dialog(account);
+    const QString current = QString::fromUtf8(test::kBuildPassword);
+    EXPECT_FALSE(dialog.changePassword(current + "x", "neu", "neu"));
+    EXPECT_FALSE(dialog.changePassword(current, "neu", "neu2"));
+    EXPECT_TRUE(dialog.changePassword(current, "neu", "neu"));
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_EQ(boxes.seen[0].text, "Das bisherige Passwort stimmt nicht.");
+    EXPECT_EQ(boxes.seen[1].text, "Die beiden neuen Passwörter stimmen nicht überein.");
+    EXPECT_EQ(boxes.seen[2].text, "Das Lehrerpasswort ist geändert.");
+    EXPECT_TRUE(account.password().matches("neu"));
+}
+
+TEST(SessionTest, AChildAlreadyPractisingIsToldAndNoWindowOpens) {
+    TempDir dir;
+    profiles::FolderLock other(dir.path());
+    ASSERT_EQ(other.take(), profiles::FolderLock::Outcome::Taken);
+    BoxWatcher boxes;
+    const test::FakeClock clock;
+    ui::Session session(dir.path(), "Anna", Environment{clock, TimeFormatter("%x", "%X")},
+                        [](std::string_view) { return false; });
+    EXPECT_FALSE(session.open());
+    EXPECT_EQ(session.window(), nullptr);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].text.startsWith("„Anna“ übt gerade schon mit Kalumo"));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{".kalumo-sperre"});
+}
+
+} // namespace
+} // namespace kalumo
