@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Two children on one account, each in a window of their own at the same
+# time under Xvfb: each chooses their name in "Wer übt heute?", plays a
+# 30-second game by keyboard, and only their own score file changes.
+# Usage: e2e_children.sh path/to/kalumo path/to/data
+set -euo pipefail
+exe=$(realpath "$1")
+data=$(realpath "$2")
+
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+done
+if ! xvfb-run -a true 2>/dev/null; then
+  echo "SKIPPED: Xvfb cannot start here"; exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+crlf() { printf '%s\r\n' "$@"; }
+kinder=$work/home/.local/share/kalumo/kinder
+# Anna practises row 3 (only 3 x 4 is weak), Ben row 7 (only 7 x 8). The
+# second ask runs late, but its correction outlasts the game: one raise stays.
+for child in anna:Anna:3:34 ben:Ben:7:78; do
+  IFS=: read -r folder name row line <<<"$child"
+  mkdir -p "$kinder/$folder"
+  printf '%s\n' "$name" > "$kinder/$folder/name.txt"
+  rows=(); for r in $(seq 10); do [ "$r" = "$row" ] && rows+=(true) || rows+=(false); done
+  crlf 30 20 1 10 "${rows[@]}" > "$kinder/$folder/einstellungen.lrn"
+  for i in $(seq 0 99); do [ "$i" = "$line" ] && crlf 0 || crlf 5; done > "$kinder/$folder/basis.lrn"
+  : > "$kinder/$folder/resultate.txt"
+done
+cp "$kinder/anna/basis.lrn" "$work/anna-before"
+cp "$kinder/ben/basis.lrn" "$work/ben-before"
+
+cat > "$work/play.sh" <<'PLAY'
+set -euo pipefail
+work=$1 exe=$2 data=$3
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
+key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+# Starts an instance, chooses the child TABS buttons down, and sets $window to
+# its game window (not in a subshell, which would wait for the program).
+choose() {
+  HOME=$work/home "$exe" --children --starting-files "$data" >/dev/null 2>&1 &
+  pids+=($!)
+  local chooser
+  chooser=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Wer übt heute\?$' | head -1)
+  xdotool windowfocus --sync "$chooser"; sleep 0.3
+  for _ in $(seq "$1"); do key Tab; done
+  key Return
+  window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Lernprogramm Kalumo$' | head -1)
+}
+play() { # WINDOW ANSWER
+  xdotool windowfocus --sync "$1"; sleep 0.3
+  key Return; xdotool type "$2"; key Return
+}
+choose 0; anna=$window
+choose 1; ben=$window
+play "$anna" 12
+play "$ben" 56
+# Both games end after 30 seconds with a message each; Enter dismisses them.
+for pid in "${pids[@]}"; do
+  box=$(timeout 40 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Kalumo 4.0$' | head -1)
+  xdotool windowfocus --sync "$box"; sleep 0.3; key Return
+done
+for win in "$anna" "$ben"; do
+  xdotool windowfocus --sync "$win"; sleep 0.3
+  key Tab; key Return # "Beenden"
+done
+for pid in "${pids[@]}"; do
+  status=0
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+  wait "$pid" || status=$?
+  [ "$status" = 0 ] || { echo "FAIL: an instance exited with status $status"; exit 1; }
+done
+trap - EXIT
+PLAY
+
+export QT_QPA_PLATFORM=xcb
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/play.sh" "$work" "$exe" "$data"
+
+fail() { echo "FAIL: $*"; exit 1; }
+# Each child's right answer raised exactly their own weak fact.
+diff <(tr -d '\r' < "$work/anna-before" | sed '35s/.*/1/') <(tr -d '\r' < "$kinder/anna/basis.lrn") \
+  || fail "Anna's scores"
+diff <(tr -d '\r' < "$work/ben-before" | sed '79s/.*/1/') <(tr -d '\r' < "$kinder/ben/basis.lrn") \
+  || fail "Ben's scores"
+for child in anna ben; do
+  grep -q 'Uhr: Zeit: 30  //  Richtig: 1  //   Falsch: 0' "$kinder/$child/resultate.txt" \
+    || fail "$child's results: $(cat "$kinder/$child/resultate.txt")"
+  [ ! -e "$kinder/$child/.kalumo-sperre" ] || fail "$child's lock stayed"
+done
+echo "1 passed, 0 failed"
