@@ -10,6 +10,25 @@ namespace kalumo {
 // line; everything from the first NUL on is ignored. Lines are not trimmed.
 std::vector<std::string> splitLines(std::string_view bytes);
 
+// The same lines, each handed to `line` as a view into `bytes`, for readers
+// of long files that need not keep them.
+template <typename Line> void forEachLine(std::string_view bytes, Line&& line) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        line(bytes.substr(start, i - start));
+        i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < bytes.size()) line(bytes.substr(start));
+}
+
 // Every line followed by CR LF, the last one included.
 std::string joinLines(const std::vector<std::string>& lines);
 

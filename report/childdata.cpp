@@ -6,6 +6,8 @@
 #include "errors.h"
 #include "linefile.h"
 
+#include <algorithm>
+
 namespace kalumo::report {
 
 namespace {
@@ -77,15 +79,25 @@ void readRows(const std::string& folder, ChildData& child) {
 }
 
 void readGames(const std::string& folder, ChildData& child) {
-    const auto lines = load(folder, kResultsFile, child, "Das Spielprotokoll");
-    if (!lines) return;
+    std::string bytes;
+    try {
+        bytes = readBytes(path(folder, kResultsFile));
+    } catch (const Error&) {
+        child.problems.push_back("Das Spielprotokoll " + quoted(kResultsFile) +
+                                 " fehlt oder kann nicht gelesen werden.");
+        return;
+    }
+    // Thousands of lines: read as views, without a copy of each.
+    child.games.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::vector<int> bad;
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-        if (auto game = parseResultsLine(cp1252ToUtf8((*lines)[i])))
+    int number = 0;
+    forEachLine(bytes, [&](std::string_view line) {
+        ++number;
+        if (auto game = parseResultsLine(line))
             child.games.push_back(std::move(*game));
         else
-            bad.push_back(static_cast<int>(i) + 1);
-    }
+            bad.push_back(number);
+    });
     if (!bad.empty())
         child.problems.push_back(
             (bad.size() == 1 ? std::string("Eine Zeile") : std::to_string(bad.size()) + " Zeilen") +
@@ -96,37 +108,39 @@ void readGames(const std::string& folder, ChildData& child) {
 
 } // namespace
 
-std::optional<Game> parseResultsLine(const std::string& line) {
+std::optional<Game> parseResultsLine(std::string_view line) {
     // Date and time in whatever format the locale gave, then the fixed part.
-    std::string_view rest(line);
-    const auto marker = rest.find(" Uhr: Zeit: ");
+    const auto marker = line.find(" Uhr: Zeit: ");
     if (marker == std::string_view::npos) return std::nullopt;
-    const std::string_view when = rest.substr(0, marker);
+    const std::string_view when = line.substr(0, marker);
     const auto blank = when.find(' ');
     if (blank == 0 || blank == std::string_view::npos || blank + 1 == when.size())
         return std::nullopt;
-    rest.remove_prefix(marker + 12);
+    std::string_view rest = line.substr(marker + 12);
 
     auto number = [&rest](int& into) {
         std::size_t n = 0;
-        while (n < rest.size() && n < 10 && rest[n] >= '0' && rest[n] <= '9')
-            ++n;
-        if (n == 0 || n > 9) return false;
-        into = std::stoi(std::string(rest.substr(0, n)));
+        into = 0;
+        for (; n < rest.size() && rest[n] >= '0' && rest[n] <= '9'; ++n) {
+            if (n == 9) return false; // beyond any count a game can reach
+            into = into * 10 + (rest[n] - '0');
+        }
         rest.remove_prefix(n);
-        return true;
+        return n > 0;
     };
     auto literal = [&rest](std::string_view text) {
         if (!rest.starts_with(text)) return false;
         rest.remove_prefix(text.size());
         return true;
     };
-    Game game{std::string(when.substr(0, blank)), std::string(when.substr(blank + 1))};
-    if (number(game.length) && literal("  //  Richtig: ") && number(game.right) &&
-        literal("  //   Falsch: ") && number(game.wrong) && literal(" // zu langsam: ") &&
-        number(game.slow) && rest.empty())
-        return game;
-    return std::nullopt;
+    Game game;
+    if (!(number(game.length) && literal("  //  Richtig: ") && number(game.right) &&
+          literal("  //   Falsch: ") && number(game.wrong) && literal(" // zu langsam: ") &&
+          number(game.slow) && rest.empty()))
+        return std::nullopt;
+    game.date = cp1252ToUtf8(when.substr(0, blank));
+    game.time = cp1252ToUtf8(when.substr(blank + 1));
+    return game;
 }
 
 ChildData readChild(const std::string& folder, const std::string& name) {

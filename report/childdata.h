@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kalumo::report {
@@ -35,7 +36,8 @@ struct ChildData {
 // name to show; see profiles::childName.
 ChildData readChild(const std::string& folder, const std::string& name);
 
-// A results-log line (UTF-8), or nothing when it has not the layout the game writes.
-std::optional<Game> parseResultsLine(const std::string& line);
+// A results-log line (Windows-1252, as the log holds it), or nothing when it
+// has not the layout the game writes.
+std::optional<Game> parseResultsLine(std::string_view line);
 
 } // namespace kalumo::report

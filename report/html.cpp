@@ -49,6 +49,14 @@ std::string germanDate(const std::tm& t) {
     return text;
 }
 
+// A number in SVG: always with a point.
+std::string svgNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
+// A number for German readers: with a comma.
 std::string decimal(double v, int digits) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", digits, v);
@@ -75,7 +83,7 @@ template <typename Cell> void heatTable(Html& h, std::string_view caption, Cell&
     h.raw("</caption>\n<thead><tr><th scope=\"col\"><span class=\"sr\">erster Faktor</span>×");
     h.raw("</th>");
     for (int b = 1; b <= 10; ++b)
-        h.raw("<th scope=\"col\">") << b << std::string_view("</th>");
+        h.raw("<th scope=\"col\">").raw(std::to_string(b)).raw("</th>");
     h.raw("</tr></thead>\n<tbody>\n");
     for (int a = 1; a <= 10; ++a) {
         h.raw("<tr><th scope=\"row\">") << a;
@@ -153,14 +161,14 @@ void historyChart(Html& h, const std::vector<Game>& games, int id) {
           "stroke-width=\"1\"/></pattern></defs>\n");
     for (double v = 0; v <= top; v += step) {
         const double y = kTop + kHeight - v / top * kHeight;
-        h.raw("<line x1=\"").raw(decimal(kLeft, 0)).raw("\" x2=\"").raw(decimal(kLeft + kWidth, 0));
-        h.raw("\" y1=\"").raw(decimal(y, 1)).raw("\" y2=\"").raw(decimal(y, 1));
-        h.raw("\" stroke=\"#ccc\"/><text x=\"30\" y=\"").raw(decimal(y + 3, 1));
+        h.raw("<line x1=\"").raw(svgNumber(kLeft)).raw("\" x2=\"").raw(svgNumber(kLeft + kWidth));
+        h.raw("\" y1=\"").raw(svgNumber(y)).raw("\" y2=\"").raw(svgNumber(y));
+        h.raw("\" stroke=\"#ccc\"/><text x=\"30\" y=\"").raw(svgNumber(y + 3));
         h.raw("\" text-anchor=\"end\">").raw(decimal(v, 0)).raw("</text>\n");
     }
     auto rect = [&](double x, double y, double w, double height, std::string_view fill) {
-        h.raw("<rect x=\"").raw(decimal(x, 1)).raw("\" y=\"").raw(decimal(y, 1));
-        h.raw("\" width=\"").raw(decimal(w, 1)).raw("\" height=\"").raw(decimal(height, 1));
+        h.raw("<rect x=\"").raw(svgNumber(x)).raw("\" y=\"").raw(svgNumber(y));
+        h.raw("\" width=\"").raw(svgNumber(w)).raw("\" height=\"").raw(svgNumber(height));
         h.raw("\" fill=\"").raw(fill).raw("\"/>");
     };
     const std::size_t labelEvery = std::max<std::size_t>(1, (bars.size() + 5) / 6);
@@ -188,7 +196,7 @@ void historyChart(Html& h, const std::vector<Game>& games, int id) {
         h.raw("</g>\n");
         if (i % labelEvery == 0 || i + 1 == bars.size()) {
             h.raw("<text x=\"")
-                .raw(decimal(x + w / 2, 1))
+                .raw(svgNumber(x + w / 2))
                 .raw("\" y=\"176\" text-anchor=\"middle\">");
             h << b.from;
             h.raw("</text>\n");
@@ -299,8 +307,14 @@ void classPage(Html& h, const std::vector<ChildData>& children, const std::strin
 } // namespace
 
 std::string escapeHtml(std::string_view text) {
+    // Most text needs nothing: plain ASCII without markup characters.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+    });
+    if (plain) return std::string(text);
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + 16);
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         std::size_t len = b < 0x80             ? 1
