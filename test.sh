@@ -32,6 +32,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   KALUMO_SOAK_GAMES=${KALUMO_SOAK_GAMES:-500} \
   run_ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+echo "== Other documented builds: Release without Qt and tests, benchmarks only, no warnings"
+cmake -S . -B build-release-nogui -DCMAKE_BUILD_TYPE=Release -DKALUMO_WITH_UI=OFF \
+  -DKALUMO_BUILD_TESTS=OFF -DKALUMO_BUILD_BENCH=ON -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+cmake --build build-release-nogui -j "$jobs" >/dev/null
+passed=$((passed + 1))
+
 echo "== Fuzz"
 fuzz/run.sh
 passed=$((passed + 2))

@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "accessibility.h"
 #include "account.h"
 #include "boxes.h"
 #include "buildconfig.h"
@@ -30,6 +31,7 @@ void setUpApplication() {
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     QApplication::setDesktopFileName(QStringLiteral("de.kalumo.Kalumo"));
     HeldEnterFilter::install();
+    nameApplicationForScreenReaders();
 }
 
 // A problem before any window: told on the terminal and in a window.

@@ -1,5 +1,6 @@
 #include "boxes.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,6 +31,17 @@ QString shortened(const QString& text) {
     return text.left(kHead) + QChar(0x2026) + text.right(kTail);
 }
 
+// A box is read out when it opens: its text is its description, and an
+// alert tells the screen reader that it appeared.
+void speakWhenShown(QDialog* box, const QString& text) {
+    box->setAccessibleName(kAppTitle);
+    box->setAccessibleDescription(text);
+    QTimer::singleShot(0, box, [box] {
+        QAccessibleEvent alert(box, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    });
+}
+
 } // namespace
 
 void showMessageBox(QWidget* parent, const QString& text) {
@@ -39,6 +52,7 @@ void showMessageBox(QWidget* parent, const QString& text) {
 
     auto* label = new QLabel(text, &box);
     label->setObjectName(QStringLiteral("text"));
+    label->setAccessibleName(text);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     const QRect area = screenOf(parent)->availableGeometry();
@@ -63,6 +77,7 @@ void showMessageBox(QWidget* parent, const QString& text) {
     box.adjustSize();
     box.move(area.center() - box.rect().center());
     ok->setFocus();
+    speakWhenShown(&box, text);
     box.exec();
 }
 
@@ -70,6 +85,7 @@ void showErrorBox(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, kAppTitle, shortened(text), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("errorBox"));
     box.setTextFormat(Qt::PlainText);
+    speakWhenShown(&box, box.text());
     box.exec();
 }
 

@@ -199,6 +199,11 @@ void TForm1::build() {
 void TForm1::render() {
     setLabelText(w_.lfa1, lfa1.text);
     setLabelText(w_.lfa2, lfa2.text);
+    // A factor is announced with the number it shows.
+    setSpokenName(w_.lfa1, lfa1.text.empty() ? QStringLiteral("Erster Faktor")
+                                             : QStringLiteral("Erster Faktor: ") + q(lfa1.text));
+    setSpokenName(w_.lfa2, lfa2.text.empty() ? QStringLiteral("Zweiter Faktor")
+                                             : QStringLiteral("Zweiter Faktor: ") + q(lfa2.text));
     const std::pair<QLabel*, const Label*> counters[] = {
         {w_.Label4, &Label4}, {w_.Label6, &Label6}, {w_.Label8, &Label8}, {w_.Label10, &Label10}};
     const QLabel* captions[] = {w_.Label3, w_.Label5, w_.Label7, w_.Label9};

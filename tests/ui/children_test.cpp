@@ -8,6 +8,7 @@
 #include "tempdir.h"
 #include "testpassword.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -95,6 +96,24 @@ TEST_F(ManageTest, AddRenameAndRemoveWithTheirWords) {
     EXPECT_TRUE(
         boxes.seen[1].text.startsWith("Die Dateien liegen jetzt in " +
                                       QString::fromStdString(dir.file("data/entfernt/juergen-"))));
+}
+
+// Every control a screen reader can reach says what it is.
+TEST_F(ManageTest, EveryControlOfTheNewWindowsHasAName) {
+    ui::ManageDialog dialog(account);
+    ui::Chooser chooser([](const profiles::Child&) {}, [] {});
+    chooser.setChildren(account.children().list());
+    for (QWidget* window : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&chooser)}) {
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(window)->text(QAccessible::Name).isEmpty());
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window)) continue;
+            EXPECT_FALSE(
+                QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty())
+                << control->metaObject()->className() << " in "
+                << window->windowTitle().toStdString();
+        }
+    }
 }
 
 TEST_F(ManageTest, PasswordChangeIsCheckedAndToldInGerman) {

@@ -108,6 +108,9 @@ TEST_F(FormTest, ProblemsAndVerdictsReachAScreenReader) {
     QTest::mouseClick(w().Button2, Qt::LeftButton);
     EXPECT_EQ(spoken(w().Edit1, QAccessible::Name), "Antwort");
     EXPECT_EQ(spoken(w().Edit1, QAccessible::Description), "Aufgabe: 3 mal 4");
+    EXPECT_EQ(spoken(w().lfa1, QAccessible::Name), "Erster Faktor: 3");
+    EXPECT_EQ(spoken(w().lfa2, QAccessible::Name), "Zweiter Faktor: 4");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(qApp)->text(QAccessible::Name), "Kalumo 4.0");
     type("13");
     EXPECT_EQ(spoken(w().Label12, QAccessible::Name), "FALSCH");
     EXPECT_EQ(spoken(w().Label8, QAccessible::Name), "Falsch 1");

@@ -1,3 +1,4 @@
+#include "accessibility.h"
 #include "heldkeys.h"
 
 #include <QApplication>
@@ -9,7 +10,9 @@ int main(int argc, char** argv) {
     // Tests never need a display.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    kalumo::ui::HeldEnterFilter::install(); // as the program does at start-up
+    // As the program does at start-up.
+    kalumo::ui::HeldEnterFilter::install();
+    kalumo::ui::nameApplicationForScreenReaders();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

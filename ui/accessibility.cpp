@@ -1,0 +1,47 @@
+#include "accessibility.h"
+
+#include "boxes.h"
+
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QWidget>
+
+namespace kalumo::ui {
+
+namespace {
+
+class NamedApplication : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? kAppTitle : QAccessibleApplication::text(t);
+    }
+};
+
+// Qt gives a plain top-level widget the role of a client area; a screen
+// reader looks for a window to name when the focus enters it.
+bool isOurWindow(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget != nullptr && widget->isWindow() &&
+           (className == QLatin1String("kalumo::ui::TForm1") ||
+            className == QLatin1String("kalumo::ui::Chooser"));
+}
+
+QAccessibleInterface* kalumoInterfaces(const QString& className, QObject* object) {
+    if (object == QCoreApplication::instance() && className == QLatin1String("QApplication"))
+        return new NamedApplication;
+    if (isOurWindow(className, object))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void nameApplicationForScreenReaders() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(kalumoInterfaces);
+}
+
+} // namespace kalumo::ui

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kalumo::ui {
+
+// Screen readers name the application by its title, "Kalumo 4.0". Qt takes
+// that name from the application's display name, which would also be
+// appended to every window caption; this gives the name to screen readers
+// alone. Kalumo's own top-level windows are announced as windows. Installed
+// once, before the first window.
+void nameApplicationForScreenReaders();
+
+} // namespace kalumo::ui
