@@ -65,7 +65,7 @@ void Game::startGame() {
     w.setMainButtonsEnabled(false);
     state.slowCount = state.correctCount = state.wrongCount = 0;
     state.elapsedSeconds = state.questionSeconds = 0;
-    w.Label4.text = "0";
+    w.Label4.text = intToText(state.elapsedSeconds); // the bare number, no unit yet
     w.Label6.text = intToText(state.correctCount);
     w.Label8.text = intToText(state.wrongCount);
     w.Label10.text = intToText(state.slowCount);

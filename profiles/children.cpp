@@ -153,7 +153,9 @@ Child Children::add(std::string_view typedName) {
     const std::string folder =
         join(childrenFolder(), folderNameFor(name, folderEntries(childrenFolder())));
     // Built under a hidden name and renamed, so a half-made child never shows.
-    const std::string building = join(childrenFolder(), "." + folder.substr(folder.rfind('/') + 1));
+    std::string hidden = folder.substr(folder.rfind('/'));
+    hidden[0] = '.';
+    const std::string building = join(childrenFolder(), hidden);
     makeFolder(building);
     writeName(building, name);
     renamePath(building, folder);

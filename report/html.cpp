@@ -73,7 +73,7 @@ std::string shareRight(const Summary& s) {
 
 // The colour class of a score: 0..10, everything above 10 as strong as 10.
 std::string scoreClass(int score) {
-    return "s" + std::to_string(std::clamp(score, 0, 10));
+    return std::string("s").append(std::to_string(std::clamp(score, 0, 10)));
 }
 
 // A 10 x 10 table: first factor down, second across. `cell` gives a fact's
