@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # Builds Kalumo and starts it in play/, seeded from data/ the first time.
 set -euo pipefail
 cd "$(dirname "$0")"

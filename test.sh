@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # Builds Kalumo and runs every test: the suite as built, the suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers for
 # a bounded time (FUZZ_SECONDS each, default 20). Exits non-zero on any failure.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
 // The floor for start-up measurements: an empty Qt Widgets window.
 #include <QApplication>
 #include <QWidget>

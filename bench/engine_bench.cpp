@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
 // The game's handlers against the one-second tick they must fit in.
 // Run: build/bench/engine_bench
 #include "convert.h"

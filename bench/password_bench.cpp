@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
 // One check of the teacher password against its Argon2id hash: it runs on
 // the window's thread, so it must stay well below a noticeable pause.
 #include "password.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
 // The report of a class of 30 children with 2,000 games each, against just
 // reading those files' bytes. Quote the ratio of the medians; the HTML's
 // size is reported as a counter.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # Start-up time (until the window is mapped) and resident memory once idle,
 # of Kalumo and of an empty Qt Widgets window from the same build, under
 # Xvfb. Prints the medians of several runs and Kalumo's ratio to the floor.

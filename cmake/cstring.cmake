@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
+
 # Sets `out` to `value` written as the inside of a C++ string literal, so a
 # build setting with quotes, backslashes or line breaks cannot break the
 # generated header.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
 // Checks the text-to-integer conversion against an oracle written from the
 // rules with other means: regular expressions and 64-bit arithmetic.
 #include "convert.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
 // Properties of the line loader: no line holds CR, LF or NUL, no byte is
 // invented or lost, and saving a loaded list and loading it again gives the
 // same lines.

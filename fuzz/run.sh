@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # Builds the libFuzzer targets with clang, replays every kept crash input,
 # then fuzzes each target for FUZZ_SECONDS (default 20) from the seed corpus.
 # A crash stores its input under fuzz/regressions/<target>/: commit it there

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # Installs the Debian packages that building, running and testing Kalumo need,
 # and only those that are missing. Run as root it calls apt-get itself;
 # otherwise it prints the exact command and fails.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # Copies each starting file that FOLDER lacks from FROM. A copy goes to a
 # temporary name and is renamed only when complete: a full disk never leaves
 # a half-written file that later starts would keep.

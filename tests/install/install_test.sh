@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # Installs the build into a temporary prefix, validates the desktop entry and
 # the AppStream metainfo, starts the kalumo command against temporary homes
 # (first start, a single-folder installation moved into the first child's
@@ -113,9 +115,16 @@ for need in libqt6widgets6 libqt6gui6 libsodium23 fonts-liberation2 libstdc++6; 
 done
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/kalumo ./usr/libexec/kalumo/kalumo ./usr/share/kalumo/basis.lrn \
-         ./usr/share/applications/de.kalumo.Kalumo.desktop; do
+         ./usr/share/applications/de.kalumo.Kalumo.desktop ./usr/share/doc/kalumo/copyright \
+         ./usr/share/doc/kalumo/changelog.gz ./usr/share/man/man1/kalumo.1.gz; do
   grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
 done
-ok "Debian package with its dependencies"
+ok "Debian package with its dependencies, copyright, changelog and manual page"
+
+# A package a distribution would accept: lintian has nothing to warn of.
+if ! said=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1); then
+  fail "lintian reports errors or warnings: $said"
+fi
+ok "lintian: no error, no warning"
 
 echo "$checks passed, 0 failed"

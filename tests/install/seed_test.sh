@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # run.sh's seeding on a full disk (a file-size limit of 0): no half-written
 # file stays behind, and the next run seeds what is missing.
 # Usage: seed_test.sh SOURCE_DIR

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # The report of a class of three as a browser shows and prints it: headless
 # Chromium parses it with 100 cells per heat map, prints it on four A4 pages
 # (the overview, then a page per child) and draws a screenshot that is not

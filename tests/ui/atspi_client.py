@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 """The screen reader's side of atspi_test.sh: plays a game of Kalumo through
 the accessibility bus and checks what each step announces."""
 import subprocess

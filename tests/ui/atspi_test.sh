@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # A screen reader's view of a whole game, on the real accessibility bus:
 # under Xvfb and a private D-Bus session with the AT-SPI bus, the client
 # (Debian's pyatspi, what Orca is built on) finds Kalumo, starts a game by

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # Plays the real program under Xvfb with synthetic key presses: a game of
 # 30 seconds by keyboard alone, then "Beenden"; checks the files it wrote.
 # Usage: e2e.sh path/to/kalumo

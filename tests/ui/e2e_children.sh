@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
 # Two children on one account, each in a window of their own at the same
 # time under Xvfb: each chooses their name in "Wer übt heute?", plays a
 # 30-second game by keyboard, and only their own score file changes.
