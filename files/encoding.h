@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,17 @@ std::string cp1252ToUtf8(std::string_view bytes);
 
 // Characters Windows-1252 cannot hold, and malformed UTF-8, become '?'.
 std::string utf8ToCp1252(std::string_view utf8);
+
+// One character of UTF-8 text: its code point and its length in bytes.
+struct Utf8Char {
+    char32_t codePoint;
+    std::size_t length;
+};
+
+// The character starting at byte `at`; nothing for malformed, overlong or
+// surrogate forms, which would let one text pass for another.
+std::optional<Utf8Char> decodeUtf8(std::string_view text, std::size_t at);
+
+void appendUtf8(std::string& out, char32_t codePoint);
 
 } // namespace kalumo

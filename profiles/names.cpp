@@ -3,6 +3,7 @@
 
 #include "names.h"
 
+#include "encoding.h"
 #include "errors.h"
 
 #include <algorithm>
@@ -17,44 +18,12 @@ constexpr std::size_t kMaxFolderLength = 40;
 // Decodes UTF-8; false for malformed input.
 bool decode(std::string_view text, std::u32string& out) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const std::size_t len = b < 0x80             ? 1
-                                : (b & 0xE0) == 0xC0 ? 2
-                                : (b & 0xF0) == 0xE0 ? 3
-                                : (b & 0xF8) == 0xF0 ? 4
-                                                     : 0;
-        if (len == 0 || i + len > text.size()) return false;
-        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        // Overlong forms and surrogates would let one name pass as another.
-        const char32_t least = len == 2 ? 0x80 : len == 3 ? 0x800 : len == 4 ? 0x10000 : 0;
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        out += cp;
-        i += len;
+        const auto c = decodeUtf8(text, i);
+        if (!c) return false;
+        out += c->codePoint;
+        i += c->length;
     }
     return true;
-}
-
-void encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 char32_t lower(char32_t cp) {
@@ -130,7 +99,7 @@ std::string foldCase(std::string_view text) {
     if (!decode(text, cps)) return std::string(text);
     std::string out;
     for (char32_t cp : cps)
-        encode(lower(cp), out);
+        appendUtf8(out, lower(cp));
     return out;
 }
 
@@ -150,7 +119,7 @@ std::string checkedName(std::string_view typed, const std::vector<std::string>& 
                     " Zeichen lang sein.");
     std::string name;
     for (char32_t cp : cps)
-        encode(cp, name);
+        appendUtf8(name, cp);
     const std::string folded = foldCase(name);
     for (const auto& other : others)
         if (foldCase(other) == folded)

@@ -3,6 +3,7 @@
 
 #include "html.h"
 
+#include "encoding.h"
 #include "facts.h"
 #include "style.h"
 #include "summary.h"
@@ -319,24 +320,11 @@ std::string escapeHtml(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 16);
     for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t len = b < 0x80             ? 1
-                          : (b & 0xE0) == 0xC0 ? 2
-                          : (b & 0xF0) == 0xE0 ? 3
-                          : (b & 0xF8) == 0xF0 ? 4
-                                               : 0;
-        bool ok = len != 0 && i + len <= text.size();
-        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            ok = (c & 0xC0) == 0x80;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        const char32_t least = len == 2 ? 0x80 : len == 3 ? 0x800 : len == 4 ? 0x10000 : 0;
-        ok = ok && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (!ok || (cp < 0x20 && cp != '\t') || (cp >= 0x7F && cp <= 0x9F)) {
-            out += "\xEF\xBF\xBD";
-            i += ok ? len : 1;
+        const auto c = decodeUtf8(text, i);
+        const char32_t cp = c ? c->codePoint : 0xFFFD;
+        i += c ? c->length : 1;
+        if ((cp < 0x20 && cp != '\t') || (cp >= 0x7F && cp <= 0x9F)) {
+            appendUtf8(out, 0xFFFD);
             continue;
         }
         switch (cp) {
@@ -356,9 +344,8 @@ std::string escapeHtml(std::string_view text) {
             out += "&#39;";
             break;
         default:
-            out.append(text.substr(i, len));
+            appendUtf8(out, cp);
         }
-        i += len;
     }
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -29,7 +30,16 @@ TEST(CrashSafetyTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
     const Lines b(1500, "22");
     const std::string aBytes = crlf(a);
     const std::string bBytes = crlf(b);
-    writeLines(path, a);
+    // How long a save takes on this machine now, fsync included: the kills
+    // below must land anywhere in one, however busy the disk is.
+    auto span = std::chrono::microseconds(0);
+    for (int i = 0; i < 4; ++i) {
+        const auto began = std::chrono::steady_clock::now();
+        writeLines(path, i % 2 ? b : a);
+        span = std::max(span, std::chrono::duration_cast<std::chrono::microseconds>(
+                                  std::chrono::steady_clock::now() - began));
+    }
+    const auto window = std::max<long long>(4000, 3 * span.count());
 
     std::mt19937 random(20261215);
     int sawA = 0;
@@ -46,8 +56,8 @@ TEST(CrashSafetyTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
                 }
             }
         }
-        // A fraction of one save's time, so the kill lands at any of its steps.
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+        // Within the first few saves, so the kill lands at any of their steps.
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % window));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);

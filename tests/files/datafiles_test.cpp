@@ -3,26 +3,18 @@
 
 #include "datafiles.h"
 #include "errors.h"
+#include "tempdir.h"
 
 #include <gtest/gtest.h>
 
 namespace kalumo {
 namespace {
 
-std::tm at(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return tm;
-}
+using test::calendar;
 
 TEST(ResultsLineTest, MatchesTheLayoutToTheBlank) {
     const TimeFormatter german("%d.%m.%Y", "%H:%M:%S");
-    const std::tm when = at(2004, 6, 24, 10, 15, 7);
+    const std::tm when = calendar(2004, 6, 24, 10, 15, 7);
     EXPECT_EQ(resultsLine(german.date(when), german.time(when), 120, 14, 3, 2),
               "24.06.2004 10:15:07 Uhr: Zeit: 120  //  Richtig: 14  //   Falsch: 3 // zu "
               "langsam: 2");
@@ -30,7 +22,7 @@ TEST(ResultsLineTest, MatchesTheLayoutToTheBlank) {
 
 TEST(ResultsLineTest, TwelveHourFormatsCarryTheirMarker) {
     const TimeFormatter us("%m/%d/%Y", "%I:%M:%S %p");
-    const std::tm when = at(2004, 6, 24, 22, 5, 7);
+    const std::tm when = calendar(2004, 6, 24, 22, 5, 7);
     EXPECT_EQ(us.date(when), "06/24/2004");
     EXPECT_EQ(us.time(when), "10:05:07 PM");
 }
@@ -63,7 +55,7 @@ TEST(TimeLocaleTest, OneLocaleGivesTheFormatsAndTheirCharacterSet) {
 
     // A UTF-8 time locale has its text converted for the log, whatever the
     // character type setting of the process is; a single-byte one does not.
-    const std::tm when = at(2004, 6, 24, 10, 15, 7);
+    const std::tm when = calendar(2004, 6, 24, 10, 15, 7);
     EXPECT_EQ(TimeFormatter("C.UTF-8", "%d.%m.%Y", "%H\xC3\xA4%M").time(when), "10\xE4"
                                                                                "15");
     EXPECT_EQ(TimeFormatter("C", "%d.%m.%Y", "%H\xE4%M").time(when), "10\xE4"
