@@ -25,14 +25,17 @@ run_ctest() {
 echo "== Build and test"
 cmake -S . -B build -DKALUMO_BUILD_BENCH=ON
 cmake --build build -j "$jobs"
-run_ctest --test-dir build --output-on-failure -j "$jobs"
+# The games under Xvfb mostly wait for their clock: more of them at once.
+run_ctest --test-dir build --output-on-failure -j "$((jobs + 2))"
 
+# The checks of the package, the licences and the report in a browser are
+# about what is built, not how: they run once, above.
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKALUMO_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   KALUMO_SOAK_GAMES=${KALUMO_SOAK_GAMES:-500} \
-  run_ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  run_ctest --test-dir build-asan --output-on-failure -j "$((jobs + 2))" -LE whole-program
 
 echo "== Other documented builds: Release without Qt and tests, benchmarks only, no warnings"
 cmake -S . -B build-release-nogui -DCMAKE_BUILD_TYPE=Release -DKALUMO_WITH_UI=OFF \
