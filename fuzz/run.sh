@@ -11,7 +11,8 @@ seconds=${FUZZ_SECONDS:-20}
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKALUMO_FUZZ=ON -DKALUMO_WITH_UI=OFF -DKALUMO_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)"
+# Only the fuzz targets: the rest of the tree is tested elsewhere.
+cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" --target convert_fuzz lines_fuzz
 
 for target in convert lines; do
   exe=build-fuzz/fuzz/${target}_fuzz
