@@ -4,10 +4,10 @@
 #include "commands.h"
 
 #include "account.h"
+#include "clock.h"
 #include "command.h"
 #include "errors.h"
 
-#include <ctime>
 #include <istream>
 #include <ostream>
 #include <termios.h>
@@ -16,13 +16,6 @@
 namespace kalumo::app {
 
 namespace {
-
-std::tm today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&now, &tm);
-    return tm;
-}
 
 // One line from the terminal with its echo off, or from a pipe as it is.
 std::string askSecret(std::istream& in, std::ostream& out, const char* prompt) {
@@ -61,7 +54,8 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
         }
         for (const auto& folder : options.folders)
             sources.push_back({folder, profiles::childName(folder)});
-        const bool complete = report::writeReport(sources, options.output, today());
+        const bool complete = report::writeReport(sources, options.output,
+                                                  localTime(std::chrono::system_clock::now()));
         out << "Lernbericht geschrieben: " << options.output << "\n";
         if (!complete)
             err << "kalumo: Nicht alles war lesbar; der Bericht nennt es auf der Seite des "

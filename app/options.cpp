@@ -3,9 +3,31 @@
 
 #include "options.h"
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace kalumo::app {
+
+namespace {
+
+std::optional<Options::Command> commandNamed(std::string_view arg) {
+    using C = Options::Command;
+    static constexpr std::pair<std::string_view, C> kCommands[] = {
+        {"--help", C::Help},
+        {"-h", C::Help},
+        {"--version", C::Version},
+        {"--children", C::Children},
+        {"--manage", C::Manage},
+        {"--report", C::Report},
+        {"--show-report", C::ShowReport},
+        {"--set-password", C::SetPassword}};
+    for (const auto& [name, command] : kCommands)
+        if (arg == name) return command;
+    return std::nullopt;
+}
+
+} // namespace
 
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
@@ -24,20 +46,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.error = "Nach „" + arg + "“ fehlt ein Wert.";
             return {};
         };
-        if (arg == "--help" || arg == "-h")
-            command(Options::Command::Help, arg);
-        else if (arg == "--version")
-            command(Options::Command::Version, arg);
-        else if (arg == "--children")
-            command(Options::Command::Children, arg);
-        else if (arg == "--manage")
-            command(Options::Command::Manage, arg);
-        else if (arg == "--report")
-            command(Options::Command::Report, arg);
-        else if (arg == "--show-report")
-            command(Options::Command::ShowReport, arg);
-        else if (arg == "--set-password")
-            command(Options::Command::SetPassword, arg);
+        if (const auto c = commandNamed(arg))
+            command(*c, arg);
         else if (arg == "--system")
             o.system = true;
         else if (arg == "--output")

@@ -18,6 +18,12 @@ Account Account::fromEnvironment(const std::string& startingFiles, const Getenv&
     return account;
 }
 
+Child Account::addChild(std::string_view typedName) const {
+    Child child = children().add(typedName);
+    seed(child.folder, startingFiles);
+    return child;
+}
+
 TeacherPassword Account::password() const {
     return TeacherPassword(passwordFiles, buildconfig::kDefaultPasswordDigest);
 }

@@ -25,6 +25,8 @@ struct Account {
                                    const Getenv& getenv = processEnvironment());
 
     Children children() const { return Children(places.data); }
+    // A new child, its folder seeded with the starting files.
+    Child addChild(std::string_view typedName) const;
     TeacherPassword password() const;
 };
 

@@ -231,8 +231,8 @@ void problems(Html& h, const ChildData& child) {
     h.raw("</ul></div>\n");
 }
 
-void childPage(Html& h, const ChildData& child, int id, const std::string& today) {
-    const Summary s = summarise(child);
+void childPage(Html& h, const ChildData& child, const Summary& s, int id,
+               const std::string& today) {
     h.raw("<section class=\"page child\" id=\"kind-").raw(std::to_string(id));
     h.raw("\" aria-labelledby=\"name-").raw(std::to_string(id)).raw("\">\n<h1 id=\"name-");
     h.raw(std::to_string(id)).raw("\">Lernbericht: ") << child.name;
@@ -267,7 +267,8 @@ void childPage(Html& h, const ChildData& child, int id, const std::string& today
     h.raw("</section>\n");
 }
 
-void classPage(Html& h, const std::vector<ChildData>& children, const std::string& today) {
+void classPage(Html& h, const std::vector<ChildData>& children,
+               const std::vector<Summary>& summaries, const std::string& today) {
     std::array<int, 100> weakCount{};
     h.raw("<section class=\"page overview\">\n<h1>Lernbericht der Klasse</h1>\n<p class=\"meta\">");
     h << "Stand: " + today + " · " + std::to_string(children.size()) + " Kinder";
@@ -275,7 +276,7 @@ void classPage(Html& h, const std::vector<ChildData>& children, const std::strin
           "scope=\"col\">Spiele</th><th scope=\"col\">Letztes Spiel</th><th scope=\"col\">Anteil "
           "richtig</th><th scope=\"col\">Schwächste Aufgaben</th></tr></thead>\n<tbody>\n");
     for (std::size_t c = 0; c < children.size(); ++c) {
-        const Summary s = summarise(children[c]);
+        const Summary& s = summaries[c];
         for (int i = 0; i < 100; ++i)
             weakCount[static_cast<std::size_t>(i)] += s.next[i] ? 1 : 0;
         std::string weakest;
@@ -359,9 +360,12 @@ std::string renderReport(const std::vector<ChildData>& children, const std::tm& 
               ? "Lernbericht: " + children.front().name
               : "Lernbericht der Klasse (" + std::to_string(children.size()) + " Kinder)");
     h.raw("</title>\n<style>").raw(kStyle).raw("</style>\n</head>\n<body>\n");
-    if (children.size() > 1) classPage(h, children, date);
+    std::vector<Summary> summaries;
+    for (const auto& child : children)
+        summaries.push_back(summarise(child));
+    if (children.size() > 1) classPage(h, children, summaries, date);
     for (std::size_t c = 0; c < children.size(); ++c)
-        childPage(h, children[c], static_cast<int>(c + 1), date);
+        childPage(h, children[c], summaries[c], static_cast<int>(c + 1), date);
     h.raw("</body>\n</html>\n");
     return h.take();
 }

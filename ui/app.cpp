@@ -19,7 +19,6 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -154,10 +153,7 @@ int runShowReport(int& argc, char** argv, const std::string& startingFiles) {
                                               "werden könnte."));
         profiles::makeFolder(account.places.cache);
         const std::string output = account.places.cache + "/kalumo-bericht.html";
-        const std::time_t now = std::time(nullptr);
-        std::tm today{};
-        ::localtime_r(&now, &today);
-        report::writeReport(sources, output, today);
+        report::writeReport(sources, output, localTime(std::chrono::system_clock::now()));
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(output))))
             return startFailed(QStringLiteral("Der Bericht liegt in %1; Kalumo konnte ihn nicht "
                                               "im Browser öffnen.")

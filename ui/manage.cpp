@@ -4,6 +4,7 @@
 #include "manage.h"
 
 #include "boxes.h"
+#include "clock.h"
 #include "errors.h"
 
 #include <QDialogButtonBox>
@@ -16,8 +17,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <ctime>
 
 namespace kalumo::ui {
 
@@ -112,6 +111,7 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     layout->addLayout(side);
 
     auto* where = new QLabel(this);
+    where->setTextFormat(Qt::PlainText); // a folder's name is never markup
     where->setWordWrap(true);
     where->setText(QStringLiteral("Entfernte Kinder liegen mit allen Dateien in %1.")
                        .arg(QString::fromStdString(children_.removedFolder())));
@@ -138,8 +138,7 @@ void ManageDialog::refresh() {
 
 bool ManageDialog::addChild(const QString& name) {
     try {
-        const auto child = children_.add(utf8(name));
-        profiles::seed(child.folder, account_.startingFiles);
+        const auto child = account_.addChild(utf8(name));
         refresh();
         list_->setCurrentRow(
             static_cast<int>(std::find_if(shown_.begin(), shown_.end(),
@@ -166,10 +165,8 @@ bool ManageDialog::renameChild(int row, const QString& name) {
 
 bool ManageDialog::removeChild(int row) {
     try {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        ::localtime_r(&now, &local);
-        const std::string where = children_.remove(shown_.at(static_cast<std::size_t>(row)), local);
+        const std::string where = children_.remove(shown_.at(static_cast<std::size_t>(row)),
+                                                   localTime(std::chrono::system_clock::now()));
         refresh();
         showMessageBox(
             this,

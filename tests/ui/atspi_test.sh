@@ -11,19 +11,12 @@
 set -euo pipefail
 exe=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-skip() { echo "SKIPPED: $*"; exit 77; }
-
-for tool in xvfb-run dbus-run-session xdotool; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+XVFB_TOOLS=dbus-run-session
+. "$here/xvfb_common.sh"
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || skip "at-spi2-core is not installed"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
-xvfb-run -a true 2>/dev/null || skip "Xvfb cannot start here"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-crlf() { printf '%s\r\n' "$@"; }
 # 30 s game, 10 s per problem, verdict 5 s (long enough to be read from the
 # bus), correction 5 s, row 3 only; 3 x 4 (line 35) at 5 is the only fact
 # asked: right twice, wrong once, then late between 25 and 29 s, its

@@ -7,16 +7,7 @@
 set -euo pipefail
 exe=$(realpath "$1")
 
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
-done
-if ! xvfb-run -a true 2>/dev/null; then
-  echo "SKIPPED: Xvfb cannot start here"; exit 77
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 # 30 s game, 20 s per problem, verdict 1 s, correction 2 s, row 3 only.
 crlf 30 20 1 2 false false true false false false false false false false > "$work/einstellungen.lrn"
 # 3 x 4 (line 35) is the only fact to ask.

@@ -9,16 +9,7 @@ set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
 
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
-done
-if ! xvfb-run -a true 2>/dev/null; then
-  echo "SKIPPED: Xvfb cannot start here"; exit 77
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-crlf() { printf '%s\r\n' "$@"; }
+. "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 kinder=$work/home/.local/share/kalumo/kinder
 # Anna practises row 3 (only 3 x 4 is weak), Ben row 7 (only 7 x 8). The
 # second ask runs late, but its correction outlasts the game: one raise stays.
