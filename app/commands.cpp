@@ -8,7 +8,10 @@
 #include "command.h"
 #include "errors.h"
 
+#include <csignal>
+#include <iostream>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <termios.h>
 #include <unistd.h>
@@ -17,21 +20,58 @@ namespace kalumo::app {
 
 namespace {
 
-// One line from the terminal with its echo off, or from a pipe as it is.
-std::string askSecret(std::istream& in, std::ostream& out, const char* prompt) {
-    out << prompt << std::flush;
-    termios saved{};
-    const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (terminal) {
-        termios quiet = saved;
+// The terminal as it was before its echo went off, for the signal handler.
+termios gSaved{};
+volatile std::sig_atomic_t gTerminal = -1;
+
+extern "C" void restoreAndDie(int signal) {
+    if (gTerminal >= 0) ::tcsetattr(gTerminal, TCSAFLUSH, &gSaved);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// The terminal's echo off for as long as this lives. Ctrl-C, a closed
+// terminal or a kill on the way restore it before the program ends, so a
+// teacher's shell never stays blind.
+class EchoOff {
+public:
+    explicit EchoOff(int terminal) {
+        if (terminal < 0 || ::tcgetattr(terminal, &gSaved) != 0) return;
+        struct sigaction restore {};
+        restore.sa_handler = restoreAndDie;
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &restore, &previous_[i]);
+        gTerminal = terminal;
+        termios quiet = gSaved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        ::tcsetattr(terminal, TCSAFLUSH, &quiet);
     }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+    ~EchoOff() {
+        if (gTerminal < 0) return;
+        ::tcsetattr(gTerminal, TCSAFLUSH, &gSaved);
+        gTerminal = -1;
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    bool active() const { return gTerminal >= 0; }
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    struct sigaction previous_[std::size(kSignals)] {};
+};
+
+// One line from the terminal with its echo off, or from a pipe as it is.
+// `terminal` is the descriptor behind `in` when that is a terminal, else -1.
+std::string askSecret(std::istream& in, std::ostream& out, int terminal, const char* prompt) {
     std::string line;
-    std::getline(in, line);
-    if (terminal) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        out << "\n";
+    {
+        // Quiet before the prompt shows, so nothing typed ahead is echoed.
+        const EchoOff quiet(terminal);
+        out << prompt << std::flush;
+        std::getline(in, line);
+        if (quiet.active()) out << "\n";
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
@@ -71,9 +111,14 @@ int setPasswordCommand(const Options& options, std::istream& in, std::ostream& o
                        std::ostream& err) {
     try {
         const auto password = profiles::Account::fromEnvironment(options.startingFiles).password();
-        const std::string current = askSecret(in, out, "Bisheriges Lehrerpasswort: ");
-        const std::string next = askSecret(in, out, "Neues Lehrerpasswort: ");
-        const std::string repeated = askSecret(in, out, "Neues Lehrerpasswort noch einmal: ");
+        // Only the real standard input can be a terminal; a test's stream is not.
+        const int terminal = &in == &std::cin && ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1;
+        password.checkChangeable(options.system);
+        const std::string current = askSecret(in, out, terminal, "Bisheriges Lehrerpasswort: ");
+        password.checkCurrent(current, options.system);
+        const std::string next = askSecret(in, out, terminal, "Neues Lehrerpasswort: ");
+        const std::string repeated =
+            askSecret(in, out, terminal, "Neues Lehrerpasswort noch einmal: ");
         password.change(current, next, repeated, options.system);
         out << "Das Lehrerpasswort ist geändert ("
             << (options.system ? password.files().system : password.files().user) << ").\n";

@@ -5,6 +5,7 @@
 
 #include "errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -81,10 +82,12 @@ std::string followLinks(std::string path) {
     return path;
 }
 
-// Creates a new temporary file beside the target with mode 0666, which the
-// kernel narrows by the umask: the process-wide umask is never touched, as
+// Creates a new temporary file beside the target with `mode`, which the
+// kernel narrows by the umask (so a private file is never readable by others,
+// not even for a moment): the process-wide umask is never touched, as
 // other threads may create files meanwhile. Returns -1 when the folder refuses.
-int createTemporary(const std::string& dir, const std::string& name, std::string& temp) {
+int createTemporary(const std::string& dir, const std::string& name, unsigned mode,
+                    std::string& temp) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
@@ -92,7 +95,8 @@ int createTemporary(const std::string& dir, const std::string& name, std::string
         temp = dir + "/." + name + ".";
         for (int i = 0; i < 6; ++i)
             temp += kLetters[letter(random)];
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              static_cast<mode_t>(mode));
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -100,60 +104,116 @@ int createTemporary(const std::string& dir, const std::string& name, std::string
 
 // For a writable file in a folder that takes no new file: the only way to
 // keep the child's scores is to overwrite the file itself.
-void rewriteInPlace(const std::string& target, const std::string& shown, std::string_view bytes) {
-    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw fileCreateError(shown);
+void rewriteInPlace(const std::string& target, const std::string& shown, std::string_view bytes,
+                    Reach reach) {
+    const int noFollow = reach == Reach::OwnFilesOnly ? O_NOFOLLOW | O_NONBLOCK : 0;
+    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | noFollow));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw fileCreateError(shown);
+    // Reserved before the first byte is overwritten: a full disk then fails
+    // with the old contents intact. File systems without the call go on.
+    if (static_cast<off_t>(bytes.size()) > st.st_size) {
+        const int reserved = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) throw writeError();
+    }
     const bool written = writeAll(fd.get(), bytes) &&
                          ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 &&
                          ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
     if (!written) throw writeError();
 }
 
+// Opens a file for reading as `reach` allows; -1 with errno set otherwise.
+int openForReading(const std::string& path, Reach reach) {
+    if (reach == Reach::FollowLinks) return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe cannot hang the open; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
-std::string readBytes(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+ReadResult tryReadBytes(const std::string& path, Reach reach, std::size_t limit) {
+    ReadResult result;
+    Fd fd(openForReading(path, reach));
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
-        throw fileOpenError(path);
-    std::string bytes;
-    if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw fileOpenError(path);
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        result.error = errno;
+        return result;
     }
-    return bytes;
+    if (S_ISDIR(st.st_mode)) {
+        result.error = EISDIR;
+        return result;
+    }
+    if (S_ISREG(st.st_mode))
+        result.bytes.reserve(std::min(limit, static_cast<std::size_t>(st.st_size)));
+    char buffer[65536];
+    while (result.bytes.size() < limit) {
+        const ssize_t n =
+            ::read(fd.get(), buffer, std::min(sizeof buffer, limit - result.bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.error = errno;
+            result.bytes.clear();
+            return result;
+        }
+        if (n == 0) break;
+        result.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return result;
 }
 
-std::vector<std::string> readLines(const std::string& path) {
-    return splitLines(readBytes(path));
+std::string readBytes(const std::string& path, Reach reach) {
+    ReadResult result = tryReadBytes(path, reach);
+    if (result.error != 0) throw fileOpenError(path);
+    return std::move(result.bytes);
 }
 
-void writeLines(const std::string& path, const std::vector<std::string>& lines) {
-    writeBytes(path, joinLines(lines));
+std::vector<std::string> readLines(const std::string& path, Reach reach) {
+    return splitLines(readBytes(path, reach));
 }
 
-void writeBytes(const std::string& path, std::string_view bytes) {
-    const std::string target = followLinks(path);
+void writeLines(const std::string& path, const std::vector<std::string>& lines,
+                const SaveOptions& options) {
+    writeBytes(path, joinLines(lines), options);
+}
+
+void writeBytes(const std::string& path, std::string_view bytes, const SaveOptions& options) {
+    const std::string target = options.reach == Reach::FollowLinks ? followLinks(path) : path;
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    // What is replaced keeps its permissions only when it is a file; a planted
+    // link or pipe in a child's folder is simply replaced.
+    const bool replacesFile = exists && S_ISREG(st.st_mode);
     // Replacing needs only the folder's permission; a file the user may not
     // write must stay as it is, as it would without the temporary file.
-    if (exists && ::access(target.c_str(), W_OK) != 0) throw fileCreateError(path);
+    if (replacesFile && ::access(target.c_str(), W_OK) != 0) throw fileCreateError(path);
 
     const std::string dir = directoryOf(target);
     // A unique name, so a temporary file left behind by a crash never blocks a save.
     std::string temp;
-    Fd fd(createTemporary(dir, target.substr(target.find_last_of('/') + 1), temp));
+    const unsigned createMode = options.mode.value_or(0666);
+    Fd fd(createTemporary(dir, target.substr(target.find_last_of('/') + 1), createMode, temp));
     if (fd.get() < 0) {
-        if (exists && S_ISREG(st.st_mode)) return rewriteInPlace(target, path, bytes);
+        // Only a folder that refuses new files justifies the in-place rewrite;
+        // a full disk or quota must leave the old file whole.
+        if (replacesFile && (errno == EACCES || errno == EPERM))
+            return rewriteInPlace(target, path, bytes, options.reach);
         throw fileCreateError(path);
     }
-    if (exists && ::fchmod(fd.get(), st.st_mode & 07777) != 0) {
+    // A class share's files belong to the class's group: a save keeps it
+    // where the writer may (best effort), then the mode, which chown may clear.
+    if (replacesFile && !options.mode) (void)::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid);
+    const std::optional<unsigned> mode =
+        options.mode ? options.mode
+                     : (replacesFile ? std::optional<unsigned>(st.st_mode & 07777) : std::nullopt);
+    if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0) {
         ::unlink(temp.c_str());
         throw fileCreateError(path);
     }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,22 +36,52 @@ template <typename Line> void forEachLine(std::string_view bytes, Line&& line) {
 // Every line followed by CR LF, the last one included.
 std::string joinLines(const std::vector<std::string>& lines);
 
+// How files are reached. The program started in a folder follows symbolic
+// links as it always did. A child's folder may lie on a class share that
+// every pupil can write: there a link is never followed (a save replaces the
+// link itself) and only a regular file is read, so a planted link cannot
+// redirect a save and a planted named pipe cannot hang a read.
+enum class Reach { FollowLinks, OwnFilesOnly };
+
+// How a save treats the file's permissions. Without `mode`, a new file gets
+// 0666 narrowed by the umask and a replaced one keeps its mode and, where the
+// writer may set it, its group. With `mode`, the file gets exactly that mode.
+struct SaveOptions {
+    Reach reach = Reach::FollowLinks;
+    std::optional<unsigned> mode;
+};
+
 // The whole file, or the file-open error (also for a directory).
-std::string readBytes(const std::string& path);
+std::string readBytes(const std::string& path, Reach reach = Reach::FollowLinks);
+
+// The file's first `limit` bytes, or the errno value that stopped the read
+// (EISDIR for a folder, EINVAL for what OwnFilesOnly refuses to read).
+struct ReadResult {
+    std::string bytes;
+    int error = 0;
+};
+ReadResult tryReadBytes(const std::string& path, Reach reach,
+                        std::size_t limit = static_cast<std::size_t>(-1));
 
 // The whole file as lines, or the file-open error (also for a directory).
-std::vector<std::string> readLines(const std::string& path);
+std::vector<std::string> readLines(const std::string& path, Reach reach = Reach::FollowLinks);
 
 // Replaces the file's contents with `bytes` so that a failure at any point leaves the old
 // contents in place: the new ones go to a temporary file beside it, are
-// flushed to disk and only then renamed over it. A symbolic link is saved
-// through to its target; a file the user may not write is refused; a writable
-// file in a folder that takes no new file is rewritten in place. Throws the
-// file-create error when the file cannot be created or replaced, the write
-// error when not all bytes reach the disk.
-void writeBytes(const std::string& path, std::string_view bytes);
+// flushed to disk and only then renamed over it. With FollowLinks a symbolic
+// link is saved through to its target. A file the user may not write is
+// refused. Throws the file-create error when the file cannot be created or
+// replaced, the write error when not all bytes reach the disk.
+//
+// One exception to "old or new": a writable file in a folder that refuses new
+// files (no permission to create one) can only be rewritten in place. Its new
+// length is reserved first, so a full local disk fails before anything is
+// overwritten; but a network file system may report a full disk or quota only
+// when the file is closed, and a crash during the rewrite can leave it torn.
+void writeBytes(const std::string& path, std::string_view bytes, const SaveOptions& options = {});
 
 // writeBytes of the lines, each followed by CR LF.
-void writeLines(const std::string& path, const std::vector<std::string>& lines);
+void writeLines(const std::string& path, const std::vector<std::string>& lines,
+                const SaveOptions& options = {});
 
 } // namespace kalumo

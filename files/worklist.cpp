@@ -11,11 +11,11 @@
 namespace kalumo {
 
 void WorkList::load(const std::string& path) {
-    lines_ = readLines(path);
+    lines_ = readLines(path, reach_);
 }
 
 void WorkList::save(const std::string& path) const {
-    writeLines(path, lines_);
+    writeLines(path, lines_, {reach_, std::nullopt});
 }
 
 const std::string& WorkList::line(int index) const {

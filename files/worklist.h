@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "linefile.h"
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ public:
     // Opens the file before touching the list: a failed load leaves it as it was.
     void load(const std::string& path);
     void save(const std::string& path) const;
+    // How load and save reach their files; links are followed unless told.
+    void setReach(Reach reach) { reach_ = reach; }
 
     const std::string& line(int index) const;
     void setLine(int index, std::string text);
@@ -26,6 +30,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    Reach reach_ = Reach::FollowLinks;
 };
 
 } // namespace kalumo

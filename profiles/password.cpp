@@ -22,29 +22,44 @@ constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 constexpr std::size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
 constexpr std::string_view kDigestPrefix = "kalumo-lehrer-passwort:";
+constexpr std::string_view kHashPrefix = "$argon2id$";
 
 void needSodium() {
     if (::sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
 }
 
-bool fileExists(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0;
-}
-
-// The hash a file holds; "" when it holds none that libsodium knows, so that
-// a damaged file lets no password in rather than every one.
-std::string storedHash(const std::string& path) {
-    try {
-        const auto lines = readLines(path);
-        if (!lines.empty() && lines.front().size() < crypto_pwhash_STRBYTES) return lines.front();
-    } catch (const Error&) {
-    }
-    return "";
-}
-
 bool sameBytes(const std::string& a, const std::string& b) {
     return a.size() == b.size() && ::sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string folderOf(const std::string& file) {
+    return file.substr(0, file.find_last_of('/'));
+}
+
+// The hash a file holds, or the German reason why it holds none.
+struct StoredHash {
+    std::string hash;
+    std::string problem;
+};
+
+StoredHash storedHash(const std::string& file, bool system) {
+    const std::string advice =
+        system ? " Bitte die Schul-IT, die Rechte zu prüfen (Ordner 0755, Datei 0644) oder das "
+                 "Passwort mit „sudo kalumo --set-password --system“ neu zu setzen."
+               : " Wird die Datei gelöscht, gilt wieder das vorige Passwort.";
+    const std::string start = "Das Lehrerpasswort kann nicht geprüft werden: ";
+    const std::string end = " Bis dahin öffnet kein Passwort die Einstellungen." + advice;
+    const ReadResult read = tryReadBytes(file, Reach::FollowLinks, 4096);
+    if (read.error != 0)
+        return {"", start + "Kalumo kann die Datei „" + file + "“ nicht lesen (" +
+                        systemReason(read.error) + ")." + end};
+    const auto lines = splitLines(read.bytes);
+    // needs_rehash parses the whole string and answers -1 for one it cannot.
+    if (lines.empty() || !lines.front().starts_with(kHashPrefix) ||
+        lines.front().size() >= crypto_pwhash_STRBYTES ||
+        ::crypto_pwhash_str_needs_rehash(lines.front().c_str(), kOpsLimit, kMemLimit) == -1)
+        return {"", start + "die Datei „" + file + "“ enthält kein gültiges Passwort." + end};
+    return {lines.front(), ""};
 }
 
 } // namespace
@@ -76,35 +91,63 @@ TeacherPassword::TeacherPassword(PasswordFiles files, std::string defaultCheck)
     needSodium();
 }
 
-std::string TeacherPassword::activeFile() const {
-    if (fileExists(files_.system)) return files_.system;
-    if (fileExists(files_.user)) return files_.user;
-    return "";
+PasswordSource TeacherPassword::source() const {
+    for (const bool system : {true, false}) {
+        const std::string& file = system ? files_.system : files_.user;
+        if (file.empty() || !pathExists(file)) continue;
+        return {file, system, storedHash(file, system).problem};
+    }
+    return {};
 }
 
 bool TeacherPassword::matches(std::string_view typed) const {
-    const std::string file = activeFile();
-    if (file.empty()) return sameBytes(defaultPasswordDigest(typed), defaultCheck_);
-    const std::string hash = storedHash(file);
-    return !hash.empty() &&
-           ::crypto_pwhash_str_verify(hash.c_str(), typed.data(), typed.size()) == 0;
+    const PasswordSource from = source();
+    if (from.file.empty()) return sameBytes(defaultPasswordDigest(typed), defaultCheck_);
+    const StoredHash stored = storedHash(from.file, from.system);
+    return stored.problem.empty() &&
+           ::crypto_pwhash_str_verify(stored.hash.c_str(), typed.data(), typed.size()) == 0;
+}
+
+void TeacherPassword::checkChangeable(bool system) const {
+    const PasswordSource from = source();
+    if (!system && from.system)
+        throw Error("Das Passwort legt die Schule für diesen Computer fest (" + files_.system +
+                    "). Es kann nur dort geändert werden.");
+    if (!from.problem.empty()) throw Error(from.problem);
+}
+
+void TeacherPassword::checkCurrent(std::string_view current, bool system) const {
+    checkChangeable(system);
+    if (!matches(current)) throw Error("Das bisherige Passwort stimmt nicht.");
 }
 
 void TeacherPassword::change(std::string_view current, std::string_view next,
                              std::string_view repeated, bool system) const {
-    if (!system && fileExists(files_.system))
-        throw Error("Das Passwort legt die Schule für diesen Computer fest (" + files_.system +
-                    "). Es kann nur dort geändert werden.");
-    if (!matches(current)) throw Error("Das bisherige Passwort stimmt nicht.");
+    checkCurrent(current, system);
     if (next.empty()) throw Error("Das neue Passwort darf nicht leer sein.");
     if (next != repeated) throw Error("Die beiden neuen Passwörter stimmen nicht überein.");
 
     const std::string& file = system ? files_.system : files_.user;
-    makeFolder(file.substr(0, file.find_last_of('/')));
-    writeLines(file, {hashPassword(next)});
-    // Readable by everyone for a system file, so every account can check it;
-    // the user's own otherwise. Only the hash is in it either way.
-    ::chmod(file.c_str(), system ? 0644 : 0600);
+    const std::string folder = folderOf(file);
+    if (system) {
+        // Every account must be able to reach the file, whatever the
+        // administrator's umask: a folder only root may search would lock
+        // every teacher out.
+        makeFolder(folder, 0755);
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 ||
+            ((st.st_mode & 0755) != 0755 && ::chmod(folder.c_str(), st.st_mode | 0755) != 0))
+            throw Error("Kalumo kann den Ordner „" + folder + "“ nicht für alle lesbar machen: " +
+                        systemReason(errno) + ".");
+    } else {
+        makeFolder(folder, 0700);
+    }
+    try {
+        writeLines(file, {hashPassword(next)}, {Reach::FollowLinks, system ? 0644u : 0600u});
+    } catch (const Error&) {
+        throw Error("Kalumo kann das Passwort nicht in „" + file + "“ speichern. Fehlt die "
+                    "Berechtigung" + std::string(system ? " (als root ausführen)" : "") + "?");
+    }
 }
 
 } // namespace kalumo::profiles

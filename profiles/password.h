@@ -10,10 +10,20 @@ namespace kalumo::profiles {
 
 // Where the teacher password's hash lives: a school's administrator writes
 // the system file, which then holds for every account of the computer; a
-// teacher changes the user file of their own account.
+// teacher changes the user file of their own account. Only the system file
+// protects against pupils: whoever owns an account can delete its user file.
 struct PasswordFiles {
     std::string system;
     std::string user;
+};
+
+// Which password holds. A file that is there decides, even when it cannot
+// be read: a school's password must never fall back to a weaker one because
+// of a folder that may not be searched or a dangling link.
+struct PasswordSource {
+    std::string file;    // "" while the build's default holds
+    bool system = false; // the administrator's file decides
+    std::string problem; // German: why no password is accepted; "" when the file is usable
 };
 
 // The teacher password. Only an Argon2id hash with its own salt is ever
@@ -25,18 +35,26 @@ public:
     // defaultPasswordDigest).
     TeacherPassword(PasswordFiles files, std::string defaultCheck);
 
-    // Exact: byte by byte, case-sensitive, untrimmed.
+    PasswordSource source() const;
+
+    // Exact: byte by byte, case-sensitive, untrimmed. Never true while the
+    // deciding file cannot be used.
     bool matches(std::string_view typed) const;
 
-    // Sets a new password after checking the current one; kalumo::Error in
-    // German when the current one is wrong, the new one is empty or its two
-    // copies differ, or the user file is overruled by the system file.
-    // `system` writes the system file (for administrators).
+    // The steps of a change, so that a teacher is told before typing
+    // anything in vain: kalumo::Error in German when a user's change is
+    // overruled by the system file or the deciding file cannot be used, and
+    // then when `current` is wrong.
+    void checkChangeable(bool system) const;
+    void checkCurrent(std::string_view current, bool system) const;
+
+    // Sets a new password after checkCurrent; kalumo::Error in German also
+    // when the new one is empty or its two copies differ. `system` writes the
+    // system file (for administrators): its folder gets mode 0755 and the
+    // file 0644, so every account can check it. The user's file gets 0600
+    // from its creation on.
     void change(std::string_view current, std::string_view next, std::string_view repeated,
                 bool system) const;
-
-    // The file that holds, or "" while the default holds.
-    std::string activeFile() const;
 
     const PasswordFiles& files() const { return files_; }
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <string>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,18 +24,42 @@ std::string systemReason(int error) {
     case ENOTDIR:
         return "dort liegt schon eine Datei mit diesem Namen";
     case ENOENT:
-        return "der Ordner darüber fehlt";
+        return "die Datei oder der Ordner ist nicht (mehr) da";
+    case ENOTEMPTY:
+        return "dort liegt schon ein Ordner mit Dateien";
     case EROFS:
         return "das Laufwerk ist schreibgeschützt";
     case ENOSPC:
     case EDQUOT:
         return "der Datenträger ist voll";
+    case ELOOP:
+        return "eine Verknüpfung führt im Kreis oder darf hier nicht stehen";
+    case EISDIR:
+        return "das ist ein Ordner";
+    case EINVAL:
+        return "das ist keine gewöhnliche Datei";
+    case EBUSY:
+    case ETXTBSY:
+        return "die Datei wird gerade benutzt";
+    case EIO:
+        return "der Datenträger meldet einen Lese- oder Schreibfehler";
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENOTCONN:
+        return "das Netzlaufwerk antwortet nicht";
+    case ESTALE:
+        return "die Verbindung zum Netzlaufwerk ist veraltet";
+    case EXDEV:
+        return "das Ziel liegt auf einem anderen Laufwerk";
+    case ENAMETOOLONG:
+        return "der Name ist zu lang";
     default:
-        return std::strerror(error);
+        return "Systemfehler Nummer " + std::to_string(error);
     }
 }
 
-void makeFolder(const std::string& path) {
+void makeFolder(const std::string& path, unsigned mode) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return;
@@ -43,15 +67,15 @@ void makeFolder(const std::string& path) {
                     ".");
     }
     const auto slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) makeFolder(path.substr(0, slash));
-    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+    if (slash != std::string::npos && slash > 0) makeFolder(path.substr(0, slash), mode);
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
         throw Error("Kalumo kann den Ordner „" + path + "“ nicht anlegen: " + systemReason(errno) +
                     ".");
 }
 
 bool pathExists(const std::string& path) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 bool isFolder(const std::string& path) {

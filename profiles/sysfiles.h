@@ -11,9 +11,12 @@ namespace kalumo::profiles {
 // Folder operations of the children's store, with German errors
 // (kalumo::Error) that tell a teacher what is wrong.
 
-// Creates the folder and its parents; fine when it exists.
-void makeFolder(const std::string& path);
-// Whether anything, a dangling link included, has this name.
+// Creates the folder and its parents with `mode` (narrowed by the umask);
+// fine when it exists.
+void makeFolder(const std::string& path, unsigned mode = 0777);
+// Whether anything, a dangling link included, has this name. Only "no such
+// entry" counts as absent: a folder that may not be searched, say, counts as
+// present, so that a lookup that fails never passes for a missing file.
 bool pathExists(const std::string& path);
 bool isFolder(const std::string& path);
 // The names in a folder, hidden ones included, sorted; none when it is missing.

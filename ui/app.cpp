@@ -48,9 +48,20 @@ const SystemClock& systemClock() {
     return clock;
 }
 
-PasswordCheck checkOf(const profiles::Account& account) {
-    return
-        [password = account.password()](std::string_view typed) { return password.matches(typed); };
+// The settings' password check. A password file that cannot be used lets
+// no password in; a child's window says why in a box, the program started in
+// a folder (whose window stays as it always was) on standard error.
+PasswordCheck checkOf(const profiles::Account& account, bool inWindow) {
+    return [password = account.password(), inWindow](std::string_view typed) {
+        if (const auto problem = password.source().problem; !problem.empty()) {
+            if (inWindow)
+                showErrorBox(QApplication::activeWindow(), QString::fromStdString(problem));
+            else
+                std::cerr << "kalumo: " << problem << "\n";
+            return false;
+        }
+        return password.matches(typed);
+    };
 }
 
 // Opens the child's game; the chooser stays when the child is busy.
@@ -61,7 +72,7 @@ std::unique_ptr<Session> play(const profiles::Account& account, const profiles::
         std::make_unique<Session>(child.folder, child.name,
                                   Environment{systemClock(), TimeFormatter::fromEnvironment(),
                                               [folder = child.folder] { return folder; }},
-                                  checkOf(account));
+                                  checkOf(account, true));
     if (!session->open(parent)) return nullptr;
     return session;
 }
@@ -80,7 +91,8 @@ int runInFolder(int& argc, char** argv) {
         account.passwordFiles.system = buildconfig::kSystemPasswordFile;
     }
     Session session(currentDirectory(), {},
-                    Environment{systemClock(), TimeFormatter::fromEnvironment()}, checkOf(account));
+                    Environment{systemClock(), TimeFormatter::fromEnvironment()},
+                    checkOf(account, false));
     if (!session.open()) return 1;
     return QApplication::exec();
 }

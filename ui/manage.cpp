@@ -65,12 +65,18 @@ std::optional<QStringList> askMasked(QWidget* parent, const QString& title,
 } // namespace
 
 bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& password) {
-    const auto typed =
-        askMasked(parent, QStringLiteral("Lehrerpasswort"), {QStringLiteral("Lehrerpasswort")});
-    if (!typed) return false;
-    if (password.matches(utf8(typed->front()))) return true;
-    showMessageBox(parent, QStringLiteral("Das Passwort stimmt nicht."));
-    return false;
+    for (;;) {
+        const auto typed = askMasked(parent, QStringLiteral("Lehrerpasswort"),
+                                     {QStringLiteral("Lehrerpasswort")});
+        if (!typed) return false;
+        // A school file that cannot be read is not a typing mistake: say why.
+        if (const auto problem = password.source().problem; !problem.empty()) {
+            showErrorBox(parent, QString::fromStdString(problem));
+            return false;
+        }
+        if (password.matches(utf8(typed->front()))) return true;
+        showMessageBox(parent, QStringLiteral("Das Passwort stimmt nicht. Bitte noch einmal."));
+    }
 }
 
 ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
@@ -220,8 +226,10 @@ void ManageDialog::askRemove() {
                     QMessageBox::NoButton, this);
     box.setTextFormat(Qt::PlainText);
     auto* yes = box.addButton(QStringLiteral("Entfernen"), QMessageBox::DestructiveRole);
-    box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(qobject_cast<QPushButton*>(box.buttons().back()));
+    // Enter and Escape both keep the child; only a deliberate click removes it.
+    auto* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
     box.exec();
     if (box.clickedButton() == yes) removeChild(row);
 }

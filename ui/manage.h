@@ -14,8 +14,9 @@ class QPushButton;
 
 namespace kalumo::ui {
 
-// Asks for the teacher password in a small masked dialog; true when the
-// right one was given. A wrong one is told, a cancel is not.
+// Asks for the teacher password in a small masked dialog until the right
+// one is given (true) or the teacher cancels (false). A wrong one is told
+// and asked again; a password file that cannot be used is told and ends it.
 bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& password);
 
 // Children and the teacher password, behind the teacher password: add,

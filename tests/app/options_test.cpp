@@ -115,7 +115,9 @@ TEST_F(CommandTest, SetPasswordReadsThreeLinesAndStoresOnlyTheHash) {
     std::ostringstream out, err;
     EXPECT_EQ(setPasswordCommand(parseOptions({"--set-password"}), wrong, out, err), 1);
     EXPECT_EQ(err.str(), "kalumo: Das bisherige Passwort stimmt nicht.\n");
+    EXPECT_EQ(out.str(), "Bisheriges Lehrerpasswort: ") << "told before the new one is asked for";
     EXPECT_FALSE(std::filesystem::exists(file));
+    out.str("");
 
     std::istringstream right(std::string(test::kBuildPassword) + "\r\nTafel\nTafel\n");
     EXPECT_EQ(setPasswordCommand(parseOptions({"--set-password"}), right, out, err), 0);

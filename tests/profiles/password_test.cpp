@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kalumo::profiles {
 namespace {
@@ -37,9 +39,10 @@ TEST_F(PasswordTest, WithoutAFileTheBuildDefaultHoldsExactly) {
     for (const char* wrong :
          {"", "kreide", "KREIDE", "Kreide ", " Kreide", "Kreid", "KreideKreide"})
         EXPECT_FALSE(password.matches(wrong)) << wrong;
-    EXPECT_EQ(password.activeFile(), "");
-    EXPECT_EQ(defaultPasswordDigest("Kreide"), defaultPasswordDigest("Kreide"))
-        << "the same source builds the same check";
+    EXPECT_EQ(password.source().file, "");
+    // The digest CMake's string(SHA256) writes into every build of this source.
+    EXPECT_EQ(defaultPasswordDigest("Kreide"),
+              "08eecad8bbce969f4c5a7f19ba4c305b6bb6a0032eb09a481fd85c6b06125610");
 }
 
 TEST_F(PasswordTest, ChangingChecksTheCurrentAndBothNewOnes) {
@@ -69,7 +72,8 @@ TEST_F(PasswordTest, ChangingChecksTheCurrentAndBothNewOnes) {
 TEST_F(PasswordTest, TheSchoolsFileOverrulesTheUsersOwn) {
     ASSERT_EQ(changeError("Kreide", "privat", "privat"), "");
     ASSERT_EQ(changeError("privat", "Schule", "Schule", true), "");
-    EXPECT_EQ(password.activeFile(), files.system);
+    EXPECT_EQ(password.source().file, files.system);
+    EXPECT_TRUE(password.source().system);
     EXPECT_TRUE(password.matches("Schule"));
     EXPECT_FALSE(password.matches("privat"));
     EXPECT_EQ(changeError("Schule", "meins", "meins"),
@@ -89,7 +93,100 @@ TEST_F(PasswordTest, ADamagedFileLetsNoPasswordIn) {
         dir.write("config/kalumo/lehrer-passwort", junk);
         EXPECT_FALSE(password.matches("Kreide")) << junk;
         EXPECT_FALSE(password.matches("")) << junk;
+        EXPECT_NE(password.source().problem.find("kein gültiges Passwort"), std::string::npos);
     }
+}
+
+// The administrator's file decides as soon as anything has its name, also
+// when it cannot be read: neither the pupil's own file nor the build default
+// may then open the settings.
+TEST_F(PasswordTest, AnUnreadableSchoolFileLetsNoPasswordIn) {
+    ASSERT_EQ(changeError("Kreide", "privat", "privat"), "");
+    ASSERT_EQ(::chmod(files.user.c_str(), 0644), 0); // readable for the ordinary user below
+    for (const std::string& folder : {dir.path(), dir.file("config"), dir.file("config/kalumo")})
+        ::chmod(folder.c_str(), 0755);
+    std::filesystem::create_directories(dir.file("etc"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool needsRoot = false; // only then can the folder be closed to the test
+    };
+    const Case cases[] = {
+        {"a folder only root may search",
+         [&] {
+             ASSERT_EQ(changeError("privat", "Schule", "Schule", true), "");
+             ::chmod(dir.file("etc").c_str(), 0700);
+         },
+         true},
+        {"a dangling link",
+         [&] { std::filesystem::create_symlink(dir.file("nirgends"), files.system); }},
+        {"a folder in its place", [&] { std::filesystem::create_directory(files.system); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        c.plant();
+        const int result = test::asOrdinaryUser([&] {
+            const PasswordSource from = password.source();
+            if (from.file != files.system || !from.system) return 1;
+            if (from.problem.find("Das Lehrerpasswort kann nicht geprüft werden") != 0) return 2;
+            if (password.matches("Kreide") || password.matches("privat") ||
+                password.matches("Schule"))
+                return 3;
+            return changeError("privat", "neu", "neu").find("legt die Schule") !=
+                           std::string::npos
+                       ? 0
+                       : 4;
+        });
+        EXPECT_EQ(result, 0);
+        ::chmod(dir.file("etc").c_str(), 0755);
+        std::filesystem::remove_all(files.system);
+    }
+}
+
+TEST_F(PasswordTest, TheSchoolsFileIsReadableByEveryAccountWhateverTheUmask) {
+    const mode_t saved = ::umask(077);
+    const std::string error = changeError("Kreide", "Schule", "Schule", true);
+    ::umask(saved);
+    ASSERT_EQ(error, "");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("etc").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    ASSERT_EQ(::stat(files.system.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(test::asOrdinaryUser([&] { return password.matches("Schule") ? 0 : 1; }), 0);
+}
+
+TEST_F(PasswordTest, TheCurrentPasswordIsCheckedFirst) {
+    struct Case {
+        const char* current;
+        bool system;
+        std::string error;
+    };
+    ASSERT_EQ(changeError("Kreide", "privat", "privat"), "");
+    const Case before[] = {
+        {"falsch", false, "Das bisherige Passwort stimmt nicht."},
+        {"privat", false, ""},
+    };
+    for (const auto& c : before) {
+        std::string error;
+        try {
+            password.checkCurrent(c.current, c.system);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error) << c.current;
+    }
+    ASSERT_EQ(changeError("privat", "Schule", "Schule", true), "");
+    try {
+        password.checkCurrent("Schule", false);
+        ADD_FAILURE() << "a user's change is overruled by the school's file";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(files.system), std::string::npos);
+    }
+    EXPECT_NO_THROW(password.checkCurrent("Schule", true));
 }
 
 } // namespace

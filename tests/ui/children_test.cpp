@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -131,6 +132,69 @@ TEST_F(ManageTest, PasswordChangeIsCheckedAndToldInGerman) {
     EXPECT_EQ(boxes.seen[1].text, "Die beiden neuen Passwörter stimmen nicht überein.");
     EXPECT_EQ(boxes.seen[2].text, "Das Lehrerpasswort ist geändert.");
     EXPECT_TRUE(account.password().matches("neu"));
+}
+
+// Through the real question box: Enter and Escape keep the child, only the
+// button "Entfernen" removes it.
+TEST_F(ManageTest, TheRemovalQuestionDefaultsToKeepingTheChild) {
+    ui::ManageDialog dialog(account);
+    dialog.show();
+    QPushButton* removeButton = nullptr;
+    for (auto* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("&Entfernen …")) removeButton = b;
+    ASSERT_NE(removeButton, nullptr);
+
+    struct Case {
+        const char* answer;
+        BoxWatcher::Handler handler;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"Enter", [](QWidget* box, const test::SeenBox&) { BoxWatcher::pressEnter(box); }, false},
+        {"Escape", [](QWidget* box, const test::SeenBox&) { BoxWatcher::pressEscape(box); },
+         false},
+        {"a click on Entfernen",
+         [](QWidget* box, const test::SeenBox& seen) {
+             if (seen.text.startsWith(QStringLiteral("„lena“ entfernen?")))
+                 for (auto* b : box->findChildren<QPushButton*>())
+                     if (b->text() == QStringLiteral("Entfernen")) return b->click();
+             BoxWatcher::pressEnter(box);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        BoxWatcher boxes(c.handler);
+        dialog.list()->setCurrentRow(0);
+        removeButton->click();
+        ASSERT_GE(boxes.seen.size(), 1u);
+        EXPECT_TRUE(boxes.seen[0].text.startsWith(QStringLiteral("„lena“ entfernen?")));
+        EXPECT_EQ(dir.exists("data/kinder/lena"), !c.removed);
+    }
+}
+
+TEST_F(ManageTest, AWrongPasswordIsAskedAgain) {
+    const QStringList typed{"falsch", QString::fromUtf8(test::kBuildPassword)};
+    int asked = 0;
+    BoxWatcher boxes([&](QWidget* box, const test::SeenBox& seen) {
+        if (seen.kind == QStringLiteral("passwordDialog"))
+            box->findChild<QLineEdit*>()->setText(typed.value(asked++));
+        BoxWatcher::pressEnter(box);
+    });
+    EXPECT_TRUE(ui::askTeacherPassword(nullptr, account.password()));
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_EQ(boxes.seen[1].text, "Das Passwort stimmt nicht. Bitte noch einmal.");
+
+    // An administrator's file that cannot be used is told, not taken for a typo.
+    std::filesystem::create_directories(dir.file("etc"));
+    dir.write("etc/lehrer-passwort", "kaputt\n");
+    asked = 0;
+    boxes.seen.clear();
+    EXPECT_FALSE(ui::askTeacherPassword(nullptr, account.password()));
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].kind, "errorBox");
+    EXPECT_TRUE(boxes.seen[1].text.startsWith("Das Lehrerpasswort kann nicht geprüft werden"));
 }
 
 TEST(SessionTest, AChildAlreadyPractisingIsToldAndNoWindowOpens) {
