@@ -4,6 +4,7 @@
 #include "children.h"
 
 #include "datafiles.h"
+#include "lock.h"
 #include "errors.h"
 #include "linefile.h"
 #include "names.h"
@@ -11,7 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kalumo::profiles {
 
@@ -26,24 +28,60 @@ constexpr std::string_view kStartingFiles[] = {kSettingsFile, kScoreFile, kResul
 // folder becomes the first child's in one rename.
 constexpr std::string_view kMoving = ".umzug";
 
+// Serialises the steps of two starts at once on one store.
+constexpr std::string_view kStepLock = ".kalumo-anlage";
+
+// A child's folder may lie where other pupils can write.
+constexpr SaveOptions kChildFile{Reach::OwnFilesOnly, std::nullopt};
+
 std::string join(const std::string& dir, std::string_view name) {
-    return dir + "/" + std::string(name);
+    return dataPath(dir, name);
 }
 
 void writeName(const std::string& folder, const std::string& name) {
-    writeBytes(join(folder, kNameFile), name + "\n");
+    writeBytes(join(folder, kNameFile), name + "\n", kChildFile);
+}
+
+// The first name of `wanted`, "wanted 2", "wanted 3", ... that no child has.
+std::string freeName(std::string_view wanted, const std::vector<std::string>& names) {
+    for (int n = 1;; ++n) {
+        try {
+            return checkedName(n == 1 ? std::string(wanted)
+                                      : std::string(wanted) + " " + std::to_string(n),
+                               names);
+        } catch (const Error&) {
+            if (n >= 1000) throw;
+        }
+    }
 }
 
 } // namespace
 
 std::string childName(const std::string& folder) {
-    try {
-        const auto lines = readLines(join(folder, kNameFile));
-        if (!lines.empty() && !lines.front().empty()) return lines.front();
-    } catch (const Error&) {
+    // Only a name the teacher could have typed; anything else a pupil may
+    // have planted (a pipe, control characters, broken UTF-8) gives the
+    // folder's own name.
+    const ReadResult read = tryReadBytes(join(folder, kNameFile), Reach::OwnFilesOnly, 4096);
+    if (read.error == 0) {
+        const auto lines = splitLines(read.bytes);
+        try {
+            if (!lines.empty()) return checkedName(lines.front(), {});
+        } catch (const Error&) {
+        }
     }
     const std::string trimmed = folder.substr(0, folder.find_last_not_of('/') + 1);
     return trimmed.substr(trimmed.find_last_of('/') + 1);
+}
+
+std::string saveProblem(const std::string& folder, const std::string& childName) {
+    // A save makes a new file in the folder, or rewrites a writable one in place.
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return "";
+    const int error = errno;
+    if (::access(join(folder, kScoreFile).c_str(), W_OK) == 0) return "";
+    return "Kalumo kann die Punkte von „" + childName + "“ nicht speichern (" +
+           systemReason(error) + "): " + folder +
+           "\n\nEs kann geübt werden, aber die Punkte dieses Spiels gehen am Ende verloren. "
+           "Bitte die Lehrkraft oder die Schul-IT fragen.";
 }
 
 void seed(const std::string& folder, const std::string& startingFiles) {
@@ -59,7 +97,7 @@ void seed(const std::string& folder, const std::string& startingFiles) {
                         "“ fehlt oder kann nicht gelesen werden. Bitte Kalumo neu installieren.");
         }
         try {
-            writeBytes(target, bytes);
+            writeBytes(target, bytes, kChildFile);
         } catch (const Error& e) {
             throw Error("Kalumo kann die Datei „" + target + "“ nicht anlegen (" + e.what() +
                         "). Ist der Datenträger voll?");
@@ -90,11 +128,31 @@ std::vector<std::string> Children::names(const Child* except) const {
     return result;
 }
 
+void Children::finishMove(std::string_view firstName) {
+    openStore();
+    const StepLock serialised(root_, kStepLock);
+    migrate(firstName);
+}
+
 std::vector<Child> Children::prepare(std::string_view firstName) {
-    makeFolder(root_);
+    openStore();
+    // Two starts at once (a double click) must not both move an old
+    // installation or both create the first child: the second waits, then
+    // finds the work done.
+    const StepLock serialised(root_, kStepLock);
     migrate(firstName);
     if (list().empty()) add(firstName);
     return list();
+}
+
+void Children::openStore() const {
+    // One account's children are its own: the store is private, as the XDG
+    // base directory rules ask. A store made readable by an older version is
+    // narrowed once.
+    makeFolder(root_, 0700);
+    struct stat st {};
+    if (::stat(root_.c_str(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(root_.c_str(), st.st_mode & 07700);
 }
 
 // Crash-safe in every step: each file moves by one rename, from the data
@@ -108,26 +166,20 @@ void Children::migrate(std::string_view firstName) {
         pending = pending || pathExists(join(root_, file));
     if (!pending) return;
 
-    makeFolder(moving);
-    if (!pathExists(join(moving, kNameFile))) {
-        std::string name;
-        try {
-            name = checkedName(firstName, names(nullptr));
-        } catch (const Error&) {
-            name = checkedName(std::string(firstName) + " 2", names(nullptr));
-        }
-        writeName(moving, name);
-    }
+    makeFolder(moving, 0700);
+    if (!pathExists(join(moving, kNameFile))) writeName(moving, freeName(firstName, names(nullptr)));
     for (std::string_view file : kDataFiles) {
         const std::string from = join(root_, file);
         if (!pathExists(from)) continue;
-        // Both copies exist only if an older Kalumo ran in between: keep both.
-        const std::string to = pathExists(join(moving, file))
-                                   ? join(moving, std::string(file) + ".doppelt")
-                                   : join(moving, file);
+        // Both copies exist only if an older Kalumo ran in between: keep
+        // every one, a second ".doppelt" beside the first.
+        std::string to = join(moving, file);
+        for (int n = 1; pathExists(to); ++n)
+            to = join(moving, std::string(file) + ".doppelt" +
+                                  (n == 1 ? std::string() : "-" + std::to_string(n)));
         renamePath(from, to);
     }
-    makeFolder(childrenFolder());
+    makeFolder(childrenFolder(), 0700);
     std::vector<std::string> taken = folderEntries(childrenFolder());
     const std::string folder = join(childrenFolder(), folderNameFor(childName(moving), taken));
     syncFolder(moving);
@@ -152,14 +204,15 @@ std::vector<Child> Children::forReading(std::string_view firstName) const {
 
 Child Children::add(std::string_view typedName) {
     const std::string name = checkedName(typedName, names(nullptr));
-    makeFolder(childrenFolder());
+    openStore();
+    makeFolder(childrenFolder(), 0700);
     const std::string folder =
         join(childrenFolder(), folderNameFor(name, folderEntries(childrenFolder())));
     // Built under a hidden name and renamed, so a half-made child never shows.
     std::string hidden = folder.substr(folder.rfind('/'));
     hidden[0] = '.';
     const std::string building = join(childrenFolder(), hidden);
-    makeFolder(building);
+    makeFolder(building, 0700);
     writeName(building, name);
     renamePath(building, folder);
     return {name, folder};
@@ -170,7 +223,15 @@ void Children::rename(const Child& child, std::string_view typedName) {
 }
 
 std::string Children::remove(const Child& child, const std::tm& now) {
-    makeFolder(removedFolder());
+    {
+        // A child playing right now keeps the folder: the game's end must
+        // find it. The lock is taken and given back before the move, as SMB
+        // servers refuse to move a folder with a file open inside.
+        FolderLock lock(child.folder);
+        if (lock.take() == FolderLock::Outcome::Busy)
+            throw Error(busyText(child.name, child.folder));
+    }
+    makeFolder(removedFolder(), 0700);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &now);
     const std::string base = child.folder.substr(child.folder.rfind('/') + 1) + "-" + stamp;

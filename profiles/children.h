@@ -25,6 +25,10 @@ inline constexpr std::string_view kNameFile = "name.txt";
 // (a class folder on a shared drive, say).
 std::string childName(const std::string& folder);
 
+// Why the game could not save the scores of `childName` in `folder`, in
+// German; "" when it can.
+std::string saveProblem(const std::string& folder, const std::string& childName);
+
 // Copies each starting file that `folder` lacks from `startingFiles`. A copy
 // goes to a temporary name and is renamed into place only when complete, so
 // a full disk never leaves a half-written file that a later start would keep.
@@ -43,10 +47,13 @@ public:
     // Sorted by name, ignoring case.
     std::vector<Child> list() const;
 
-    // The start of the program with this user's children: finishes moving a
-    // single-folder installation (Kalumo before children) into the first
-    // child's folder, creates a first child named `firstName` when there is
-    // none, and returns the children.
+    // Finishes moving a single-folder installation (Kalumo before children)
+    // into a first child's folder named `firstName` (or "firstName 2", ...).
+    void finishMove(std::string_view firstName);
+
+    // The start of a game with this user's children: finishMove, then a
+    // first child named `firstName` when there is none; returns the children.
+    // Two starts at once are serialised, so only one does the work.
     std::vector<Child> prepare(std::string_view firstName);
 
     // The folders a report of this account reads, without changing anything:
@@ -56,13 +63,15 @@ public:
 
     Child add(std::string_view typedName);
     void rename(const Child& child, std::string_view typedName);
-    // Moves the child's folder under entfernt/ and returns where it went.
+    // Moves the child's folder under entfernt/ and returns where it went;
+    // kalumo::Error with the busy sentence while the child plays.
     std::string remove(const Child& child, const std::tm& now);
 
     std::string childrenFolder() const { return root_ + "/kinder"; }
     std::string removedFolder() const { return root_ + "/entfernt"; }
 
 private:
+    void openStore() const;
     void migrate(std::string_view firstName);
     std::vector<std::string> names(const Child* except) const;
 

@@ -3,46 +3,60 @@
 
 #include "lock.h"
 
+#include "datafiles.h"
 #include "errors.h"
 #include "linefile.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
-#include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace kalumo::profiles {
 
 namespace {
 
-std::string readSmall(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The locked byte lies far beyond the file's text: an SMB byte-range lock
+// also blocks reading what it covers, and the text must stay readable.
+constexpr off_t kLockedByte = off_t{1} << 30;
+constexpr std::size_t kTextLimit = 4096;
+
+std::string readSmall(const std::string& path, Reach reach = Reach::OwnFilesOnly) {
+    return tryReadBytes(path, reach, kTextLimit).bytes;
 }
 
 // Field 22 of /proc/<pid>/stat: clock ticks from boot to the process's start.
 long long startTime(long pid) {
-    const std::string stat = readSmall("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat =
+        readSmall("/proc/" + std::to_string(pid) + "/stat", Reach::FollowLinks);
     const auto close = stat.rfind(')'); // the command name may hold anything
-    if (close == std::string::npos) return -1;
+    if (close == std::string::npos || close + 2 > stat.size()) return -1;
     std::istringstream fields(stat.substr(close + 2));
     std::string field;
     for (int i = 3; i <= 22 && fields >> field; ++i)
-        if (i == 22) return std::stoll(field);
+        if (i == 22) return std::strtoll(field.c_str(), nullptr, 10);
     return -1;
 }
 
 std::string describe(const LockHolder& h) {
+    char since[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (::localtime_r(&now, &local) != nullptr)
+        std::strftime(since, sizeof since, "%d.%m.%Y %H:%M", &local);
     return h.host + "\n" + h.boot + "\n" + std::to_string(h.pid) + "\n" +
-           std::to_string(h.started) + "\n";
+           std::to_string(h.started) + "\n" + since + "\n";
 }
 
-bool parse(const std::string& text, LockHolder& h) {
+bool parse(const std::string& text, LockHolder& h, std::string* since = nullptr) {
     std::istringstream in(text);
     std::string pid, started;
     if (!std::getline(in, h.host) || !std::getline(in, h.boot) || !std::getline(in, pid) ||
@@ -54,15 +68,110 @@ bool parse(const std::string& text, LockHolder& h) {
     } catch (const std::exception&) {
         return false;
     }
+    if (since != nullptr) std::getline(in, *since);
     return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+struct flock lockedByte(short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockedByte;
+    fl.l_len = 1;
+    return fl;
+}
+
+bool lockUnsupported(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS;
+}
+
+// Whether another open file holds the lock, asked through any descriptor.
+bool heldElsewhere(int fd) {
+    struct flock fl = lockedByte(F_WRLCK);
+    return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+// Mount points escape blanks and a few more characters as \ooo.
+std::string unescapeMountPath(std::string_view field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const std::string digits(field.substr(i + 1, 3));
+            if (digits.find_first_not_of("01234567") == std::string::npos) {
+                out += static_cast<char>(std::strtol(digits.c_str(), nullptr, 8));
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+bool under(const std::string& folder, const std::string& mountPoint) {
+    if (mountPoint == "/") return true;
+    return folder.compare(0, mountPoint.size(), mountPoint) == 0 &&
+           (folder.size() == mountPoint.size() || folder[mountPoint.size()] == '/');
+}
+
+bool hasOption(const std::string& options, std::string_view wanted) {
+    std::istringstream in(options);
+    std::string option;
+    while (std::getline(in, option, ','))
+        if (option == wanted) return true;
+    return false;
 }
 
 } // namespace
 
+MountLocks mountLocksIn(std::string_view mountinfo, const std::string& folder) {
+    MountLocks result;
+    std::size_t best = 0;
+    bool found = false;
+    forEachLine(mountinfo, [&](std::string_view line) {
+        std::vector<std::string> fields;
+        std::istringstream in{std::string(line)};
+        for (std::string f; in >> f;)
+            fields.push_back(f);
+        std::size_t dash = 0;
+        for (std::size_t i = 6; i < fields.size(); ++i)
+            if (fields[i] == "-") {
+                dash = i;
+                break;
+            }
+        if (dash == 0 || dash + 1 >= fields.size()) return;
+        const std::string point = unescapeMountPath(fields[4]);
+        // The longest mount point above the folder; a later mount on the same
+        // point covers an earlier one.
+        if (!under(folder, point) || (found && point.size() < best)) return;
+        found = true;
+        best = point.size();
+        const std::string& type = fields[dash + 1];
+        const std::string options =
+            fields[5] + "," + (dash + 3 < fields.size() ? fields[dash + 3] : std::string());
+        result = MountLocks{};
+        if (type.starts_with("fuse"))
+            result.betweenComputers = false;
+        else if (type.starts_with("nfs"))
+            result.betweenComputers =
+                !hasOption(options, "nolock") && !hasOption(options, "local_lock=all") &&
+                !hasOption(options, "local_lock=posix");
+        else if (type == "cifs" || type == "smb3") {
+            result.betweenComputers = !hasOption(options, "nobrl");
+            result.briefTests = true;
+        }
+    });
+    return result;
+}
+
 LockHolder LockHolder::thisProcess() {
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
-    std::string boot = readSmall("/proc/sys/kernel/random/boot_id");
+    std::string boot = readSmall("/proc/sys/kernel/random/boot_id", Reach::FollowLinks);
     while (!boot.empty() && (boot.back() == '\n' || boot.back() == '\r'))
         boot.pop_back();
     const long pid = static_cast<long>(::getpid());
@@ -75,33 +184,138 @@ bool LockWorld::processRunning(const LockHolder& holder) {
     return startTime(holder.pid) == holder.started;
 }
 
+MountLocks LockWorld::mountOf(const std::string& folder) {
+    char resolved[PATH_MAX];
+    if (::realpath(folder.c_str(), resolved) == nullptr) return {};
+    return mountLocksIn(
+        tryReadBytes("/proc/self/mountinfo", Reach::FollowLinks, std::size_t{1} << 20).bytes,
+        resolved);
+}
+
 FolderLock::FolderLock(std::string folder, LockWorld world)
-    : path_(std::move(folder) + "/" + std::string(kFile)), world_(std::move(world)),
+    : folder_(std::move(folder)), path_(dataPath(folder_, kFile)), world_(std::move(world)),
       contents_(describe(world_.self)) {}
 
 FolderLock::~FolderLock() {
     release();
 }
 
-bool FolderLock::stale(const std::string& contents) const {
-    LockHolder holder;
-    if (parse(contents, holder) && holder.host == world_.self.host) {
-        if (holder.boot == world_.self.boot) return !world_.running(holder);
-        return true; // from before this computer's last boot
+std::string FolderLock::uniqueName(std::string_view what) const {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
+    std::string name = path_ + "." + std::string(what) + "." + world_.self.host + ".";
+    for (int i = 0; i < 8; ++i)
+        name += kLetters[letter(random)];
+    return name;
+}
+
+FolderLock::Outcome FolderLock::take() {
+    if (fd_ >= 0) return Outcome::Taken;
+    if (heldByFile_) return Outcome::TakenByFile;
+    const MountLocks mount = world_.mount(folder_);
+    if (!world_.kernelLocks || !mount.betweenComputers) return takeByFile();
+
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        bool created = false;
+        int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            created = fd >= 0;
+            if (fd < 0 && errno == EEXIST) continue; // another starter was quicker
+        }
+        if (fd < 0) {
+            const int error = errno;
+            // Not ours to write (another pupil's, or a read-only folder): a
+            // live holder still makes the child busy.
+            const int reader = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (reader >= 0) {
+                const bool held = heldElsewhere(reader);
+                ::close(reader);
+                if (held) return Outcome::Busy;
+                // Free, but another account's file: replaced by one of ours.
+                if (error == EACCES && ::unlink(path_.c_str()) == 0) continue;
+            } else if (errno == ELOOP) {
+                // A link planted under the lock's name is no lock.
+                if (::unlink(path_.c_str()) == 0) continue;
+            }
+            if (error == ENOENT || error == EACCES || error == EPERM || error == EROFS) {
+                // No lock can be made here; the file rule still sees a live lock.
+                const std::string theirs = readSmall(path_);
+                return !theirs.empty() && liveFileLock(theirs) ? Outcome::Busy : Outcome::Unlocked;
+            }
+            return Outcome::Unlocked;
+        }
+        struct stat mine {};
+        if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)) {
+            // A named pipe or such planted under the lock's name.
+            ::close(fd);
+            ::unlink(path_.c_str());
+            continue;
+        }
+        struct flock fl = lockedByte(F_WRLCK);
+        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (lockUnsupported(error)) {
+                if (created) ::unlink(path_.c_str());
+                return takeByFile();
+            }
+            if (mount.briefTests && attempt < 10) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                continue;
+            }
+            return Outcome::Busy;
+        }
+        // The previous holder may have removed the file between our open and
+        // our lock: then we hold a lock on a file nobody else will find.
+        struct stat named {};
+        if (::fstat(fd, &mine) != 0 || ::lstat(path_.c_str(), &named) != 0 ||
+            !sameFile(mine, named)) {
+            ::close(fd);
+            continue;
+        }
+        // Only names the holder; a failure here takes nothing from the lock.
+        if (::ftruncate(fd, 0) == 0)
+            (void)!::pwrite(fd, contents_.data(), contents_.size(), 0);
+        fd_ = fd;
+        return Outcome::Taken;
     }
-    // Another computer's, or unreadable: only its age tells.
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) return true;
-    return world_.now() - std::chrono::system_clock::from_time_t(st.st_mtime) > kStale;
+    return Outcome::Busy;
+}
+
+// Whether a lock file's holder shows life, for the file-based rule.
+bool FolderLock::liveFileLock(const std::string& contents) const {
+    LockHolder holder;
+    // Cloned computers share host names, so only host and boot together name
+    // this computer's current run, where the process itself can be asked.
+    if (parse(contents, holder) && holder.host == world_.self.host &&
+        holder.boot == world_.self.boot)
+        return world_.running(holder);
+    // Otherwise only its age tells, by the file server's clock: a file just
+    // written there carries the server's time, whatever this computer's says.
+    struct stat lock {};
+    if (::lstat(path_.c_str(), &lock) != 0) return false;
+    auto serverNow = world_.now();
+    const std::string probe = uniqueName("uhr");
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::write(fd, "x", 1) == 1 && ::fstat(fd, &st) == 0)
+            serverNow = std::chrono::system_clock::from_time_t(st.st_mtime);
+        ::close(fd);
+        ::unlink(probe.c_str());
+    }
+    return serverNow - std::chrono::system_clock::from_time_t(lock.st_mtime) <= kStale;
 }
 
 // Creates the lock file only if there is none: 0 when created, else errno.
-int FolderLock::create() const {
+int FolderLock::createByFile() const {
     // Written whole under a unique name, then linked: link() never replaces
     // an existing lock and is atomic also on network file systems.
-    const std::string mine = path_ + "." + std::to_string(world_.self.pid);
+    const std::string mine = uniqueName("neu");
     try {
-        writeBytes(mine, contents_);
+        writeBytes(mine, contents_, {Reach::OwnFilesOnly, std::nullopt});
     } catch (const Error&) {
         return EACCES;
     }
@@ -111,7 +325,8 @@ int FolderLock::create() const {
     if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return error;
 
     // A file system without hard links: exclusive creation instead.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return errno;
     const bool written =
         ::write(fd, contents_.data(), contents_.size()) == static_cast<ssize_t>(contents_.size());
@@ -123,19 +338,19 @@ int FolderLock::create() const {
     return 0;
 }
 
-FolderLock::Outcome FolderLock::take() {
+FolderLock::Outcome FolderLock::takeByFile() {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int error = create();
+        const int error = createByFile();
         if (error == 0) {
-            held_ = true;
-            return Outcome::Taken;
+            heldByFile_ = true;
+            return Outcome::TakenByFile;
         }
-        if (error != EEXIST) return Outcome::Unlocked;
-
         const std::string theirs = readSmall(path_);
-        if (!stale(theirs)) return Outcome::Busy;
+        if (error != EEXIST)
+            return !theirs.empty() && liveFileLock(theirs) ? Outcome::Busy : Outcome::Unlocked;
+        if (liveFileLock(theirs)) return Outcome::Busy;
         // Moved aside before it goes, so that of two starters only one removes it.
-        const std::string aside = path_ + ".alt." + std::to_string(world_.self.pid);
+        const std::string aside = uniqueName("alt");
         if (::rename(path_.c_str(), aside.c_str()) != 0) continue;
         if (readSmall(aside) != theirs) {
             // Another starter took it over meanwhile: theirs stays.
@@ -148,14 +363,96 @@ FolderLock::Outcome FolderLock::take() {
 }
 
 void FolderLock::refresh() const {
-    if (held_) ::utimensat(AT_FDCWD, path_.c_str(), nullptr, 0);
+    if (heldByFile_) ::utimensat(AT_FDCWD, path_.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
 }
 
 void FolderLock::release() {
-    if (!held_) return;
-    held_ = false;
-    // Only our own lock goes; a lock someone took over after a long pause stays.
-    if (readSmall(path_) == contents_) ::unlink(path_.c_str());
+    if (fd_ >= 0) {
+        // Removed while still held, and only if it is still the file we hold.
+        struct stat mine {}, named {};
+        if (::fstat(fd_, &mine) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
+            sameFile(mine, named))
+            ::unlink(path_.c_str());
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (heldByFile_) {
+        heldByFile_ = false;
+        // Only our own lock goes; a lock someone took over after a long pause stays.
+        if (readSmall(path_) == contents_) ::unlink(path_.c_str());
+    }
+}
+
+bool FolderLock::free(const std::string& folder) {
+    return ::unlink(dataPath(folder, kFile).c_str()) == 0;
+}
+
+std::string FolderLock::holderOf(const std::string& folder) {
+    LockHolder holder;
+    std::string since;
+    if (!parse(readSmall(dataPath(folder, kFile)), holder, &since) || holder.host.empty())
+        return "";
+    return since.empty() ? holder.host : holder.host + ", seit " + since;
+}
+
+StepLock::StepLock(const std::string& folder, std::string_view name)
+    : path_(dataPath(folder, name)) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd =
+            ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd < 0) return;
+        struct flock fl = lockedByte(F_WRLCK);
+        int locked;
+        while ((locked = ::fcntl(fd, F_OFD_SETLKW, &fl)) != 0 && errno == EINTR) {
+        }
+        struct stat mine {}, named {};
+        if (locked != 0) {
+            ::close(fd);
+            return;
+        }
+        // The holder before us removed the file: lock the one that is there now.
+        if (::fstat(fd, &mine) != 0 || ::lstat(path_.c_str(), &named) != 0 ||
+            !sameFile(mine, named)) {
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        return;
+    }
+}
+
+StepLock::~StepLock() {
+    if (fd_ < 0) return;
+    ::unlink(path_.c_str()); // still held, so no one else is between open and lock
+    ::close(fd_);
+}
+
+std::string busyText(const std::string& childName, const std::string& folder) {
+    const std::string whoIs = childName.empty()
+                                  ? "In diesem Ordner übt gerade schon jemand mit Kalumo"
+                                  : "„" + childName + "“ übt gerade schon mit Kalumo";
+    return whoIs +
+           ", in einem anderen Fenster oder an einem anderen Computer. Ein zweites Fenster "
+           "würde die Punkte des ersten überschreiben; bitte dort weiterüben.\n\n" +
+           folder;
+}
+
+std::string lockNotice(FolderLock::Outcome outcome, const std::string& folder) {
+    switch (outcome) {
+    case FolderLock::Outcome::TakenByFile:
+        return "Der Ordner „" + folder +
+               "“ liegt auf einem Laufwerk, das Dateisperren nicht zwischen Computern "
+               "festhält. Kalumo schützt ihn deshalb schwächer gegen ein zweites Fenster an "
+               "einem anderen Computer. Bitte darauf achten, dass kein Kind an zwei Computern "
+               "zugleich übt.";
+    case FolderLock::Outcome::Unlocked:
+        return "Der Ordner „" + folder +
+               "“ kann nicht gegen ein zweites Fenster geschützt werden, weil Kalumo dort keine "
+               "Sperrdatei anlegen kann. Bitte darauf achten, dass kein Kind in zwei Fenstern "
+               "zugleich übt.";
+    default:
+        return "";
+    }
 }
 
 } // namespace kalumo::profiles

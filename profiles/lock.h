@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace kalumo::profiles {
 
@@ -19,21 +20,47 @@ struct LockHolder {
     static LockHolder thisProcess();
 };
 
+// What the mount a folder lies on means for its byte-range locks.
+struct MountLocks {
+    // False where locks stay on this computer: NFS with nolock or
+    // local_lock, cifs with nobrl, FUSE mounts such as GVfs and sshfs.
+    bool betweenComputers = true;
+    // cifs: a test for a lock briefly takes it, so "busy" is retried.
+    bool briefTests = false;
+};
+
+// From the text of /proc/self/mountinfo: the mount that holds `folder` (an
+// absolute path without links).
+MountLocks mountLocksIn(std::string_view mountinfo, const std::string& folder);
+
 // What a lock needs of the world; tests supply their own.
 struct LockWorld {
     LockHolder self = LockHolder::thisProcess();
     // Whether a process of this computer is the one that took the lock.
     std::function<bool(const LockHolder&)> running = processRunning;
+    // The local clock, only where the file server gives no time stamp.
     std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now;
+    // Byte-range locks, and what the folder's mount makes of them. Tests
+    // switch them off to reach the file-based rule.
+    bool kernelLocks = true;
+    std::function<MountLocks(const std::string& folder)> mount = mountOf;
 
     static bool processRunning(const LockHolder& holder);
+    static MountLocks mountOf(const std::string& folder);
 };
 
 // One Kalumo window per child's folder, also between computers on a shared
-// drive: a hidden file in the folder names its holder. The holder touches it
-// every `kRefresh`; a lock left behind by a crash is taken over when its
-// process is gone (same computer, same boot) or when it has not been touched
-// for `kStale` (another computer).
+// drive. The window holds an open-file-description byte-range lock on the
+// hidden file `kFile` for as long as it plays: the kernel drops it however
+// the process ends, and NFS and SMB servers drop a dead client's locks
+// themselves, so no clock or host name is compared. The file's text only
+// names the holder.
+//
+// Where locks do not reach other computers (see MountLocks) or the file
+// system refuses them, the file's existence is the lock, as a fallback: the
+// holder touches it every `kRefresh`, and a lock is left behind by a crash
+// when its process is gone (same host and same boot) or when it has not been
+// touched for `kStale` by the file server's clock.
 class FolderLock {
 public:
     static constexpr std::string_view kFile = ".kalumo-sperre";
@@ -41,9 +68,10 @@ public:
     static constexpr std::chrono::seconds kStale{120};
 
     enum class Outcome {
-        Taken,
-        Busy,     // another window practises in this folder
-        Unlocked, // the folder takes no new file; played without a lock
+        Taken,       // held by the file server's lock
+        TakenByFile, // held by the fallback: weaker between computers
+        Busy,        // another window practises in this folder
+        Unlocked,    // no lock can be made here; played without one
     };
 
     explicit FolderLock(std::string folder, LockWorld world = {});
@@ -56,14 +84,52 @@ public:
     void refresh() const;
     void release();
 
-private:
-    bool stale(const std::string& contents) const;
-    int create() const;
+    // For the teacher behind the password, when a computer died holding it:
+    // removes the lock file whoever holds it. A window still open elsewhere
+    // keeps playing unprotected. False when there was none.
+    static bool free(const std::string& folder);
 
+    // What the holder's text says ("pc-12, seit 08:15"), for messages; ""
+    // when nothing can be read.
+    static std::string holderOf(const std::string& folder);
+
+private:
+    Outcome takeByKernel();
+    Outcome takeByFile();
+    bool liveFileLock(const std::string& contents) const;
+    int createByFile() const;
+    std::string uniqueName(std::string_view what) const;
+
+    std::string folder_;
     std::string path_;
     LockWorld world_;
     std::string contents_;
-    bool held_ = false;
+    int fd_ = -1;         // holds the kernel's lock while open
+    bool heldByFile_ = false;
 };
+
+// Serialises a short step between processes on one folder, such as two
+// starts at once creating the first child: the second waits until the first
+// is done. The hidden file `name` exists only while the step runs. Where the
+// file system has no locks, the step runs unserialised.
+class StepLock {
+public:
+    StepLock(const std::string& folder, std::string_view name);
+    StepLock(const StepLock&) = delete;
+    StepLock& operator=(const StepLock&) = delete;
+    ~StepLock();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// The German sentence for a folder another window practises in.
+// `childName` is "" for the program started in a folder by itself.
+std::string busyText(const std::string& childName, const std::string& folder);
+
+// The German notice, told once, for a lock that protects less than it
+// should; "" for Taken and Busy.
+std::string lockNotice(FolderLock::Outcome outcome, const std::string& folder);
 
 } // namespace kalumo::profiles

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
 namespace kalumo::profiles {
 
 namespace {
@@ -40,6 +44,75 @@ char32_t lower(char32_t cp) {
 
 bool isControl(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+}
+
+// Format characters (bidirectional controls, zero-width characters, ...) are
+// invisible: "Anna" with one of them would look like "Anna".
+bool isInvisible(char32_t cp) {
+    return u_charType(static_cast<UChar32>(cp)) == U_FORMAT_CHAR;
+}
+
+std::u16string utf16(std::string_view utf8) {
+    std::u16string out(utf8.size() + 1, u'\0');
+    int32_t length = 0;
+    UErrorCode error = U_ZERO_ERROR;
+    u_strFromUTF8(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                  &length, utf8.data(), static_cast<int32_t>(utf8.size()), &error);
+    out.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
+    return out;
+}
+
+std::string utf8(const std::u16string& text) {
+    std::string out(text.size() * 3 + 1, '\0');
+    int32_t length = 0;
+    UErrorCode error = U_ZERO_ERROR;
+    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length,
+                reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                &error);
+    out.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
+    return out;
+}
+
+// Runs one of ICU's string transformations, growing the buffer as it asks.
+template <typename Transform> std::u16string transformed(const std::u16string& in, Transform f) {
+    std::u16string out(in.size() + 8, u'\0');
+    for (int round = 0; round < 2; ++round) {
+        UErrorCode error = U_ZERO_ERROR;
+        const int32_t length = f(reinterpret_cast<UChar*>(out.data()),
+                                 static_cast<int32_t>(out.size()),
+                                 reinterpret_cast<const UChar*>(in.data()),
+                                 static_cast<int32_t>(in.size()), &error);
+        if (error == U_BUFFER_OVERFLOW_ERROR) {
+            out.assign(static_cast<std::size_t>(length) + 1, u'\0');
+            continue;
+        }
+        if (U_FAILURE(error)) return in;
+        out.resize(static_cast<std::size_t>(length));
+        return out;
+    }
+    return in;
+}
+
+std::u16string nfc(const std::u16string& text) {
+    UErrorCode error = U_ZERO_ERROR;
+    const UNormalizer2* normalizer = unorm2_getNFCInstance(&error);
+    if (U_FAILURE(error)) return text;
+    return transformed(text, [normalizer](UChar* dest, int32_t cap, const UChar* src,
+                                          int32_t length, UErrorCode* e) {
+        return unorm2_normalize(normalizer, src, length, dest, cap, e);
+    });
+}
+
+std::u16string folded(const std::u16string& text) {
+    return transformed(text, [](UChar* dest, int32_t cap, const UChar* src, int32_t length,
+                                UErrorCode* e) {
+        return u_strFoldCase(dest, cap, src, length, U_FOLD_CASE_DEFAULT, e);
+    });
+}
+
+// The text as a reader sees it: composed characters (NFC).
+std::string composed(std::string_view text) {
+    return utf8(nfc(utf16(text)));
 }
 
 // How a letter is spelt in a folder name: ASCII letters and digits as they
@@ -97,10 +170,9 @@ std::string_view spelt(char32_t cp) {
 std::string foldCase(std::string_view text) {
     std::u32string cps;
     if (!decode(text, cps)) return std::string(text);
-    std::string out;
-    for (char32_t cp : cps)
-        appendUtf8(out, lower(cp));
-    return out;
+    // Full case folding makes "Strauß" and "STRAUSS" one name; NFC on both
+    // sides makes a decomposed umlaut the same as a composed one.
+    return utf8(nfc(folded(nfc(utf16(text)))));
 }
 
 std::string checkedName(std::string_view typed, const std::vector<std::string>& others) {
@@ -108,6 +180,12 @@ std::string checkedName(std::string_view typed, const std::vector<std::string>& 
     if (!decode(typed, cps)) throw Error("Der Name enthält Zeichen, die Kalumo nicht lesen kann.");
     for (char32_t cp : cps)
         if (isControl(cp)) throw Error("Der Name darf keine Steuerzeichen enthalten.");
+    for (char32_t cp : cps)
+        if (isInvisible(cp))
+            throw Error("Der Name darf keine unsichtbaren Zeichen enthalten (etwa ein "
+                        "Leerzeichen ohne Breite oder eine Schreibrichtungsmarke).");
+    cps.clear();
+    decode(composed(typed), cps);
     const auto blank = [](char32_t cp) { return cp == ' ' || cp == 0xA0 || cp == 0x3000; };
     while (!cps.empty() && blank(cps.front()))
         cps.erase(cps.begin());

@@ -35,7 +35,8 @@ std::string lineList(const std::vector<int>& lines) {
 std::optional<std::vector<std::string>> load(const std::string& folder, std::string_view file,
                                              ChildData& child, std::string_view what) {
     try {
-        return readLines(path(folder, file));
+        // A pupil may have planted a link or a pipe on a class share.
+        return readLines(path(folder, file), Reach::OwnFilesOnly);
     } catch (const Error&) {
         child.problems.push_back(std::string(what) + " " + quoted(file) +
                                  " fehlt oder kann nicht gelesen werden.");
@@ -84,7 +85,7 @@ void readRows(const std::string& folder, ChildData& child) {
 void readGames(const std::string& folder, ChildData& child) {
     std::string bytes;
     try {
-        bytes = readBytes(path(folder, kResultsFile));
+        bytes = readBytes(path(folder, kResultsFile), Reach::OwnFilesOnly);
     } catch (const Error&) {
         child.problems.push_back("Das Spielprotokoll " + quoted(kResultsFile) +
                                  " fehlt oder kann nicht gelesen werden.");

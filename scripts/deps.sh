@@ -9,7 +9,7 @@
 set -euo pipefail
 
 mode=${1:-test}
-packages=(cmake make g++ pkg-config qt6-base-dev libsodium-dev fonts-liberation2)
+packages=(cmake make g++ pkg-config qt6-base-dev libsodium-dev libicu-dev fonts-liberation2)
 case "$mode" in
   run) ;;
   test)

@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "heldkeys.h"
 #include "manage.h"
+#include "quitsignals.h"
 #include "session.h"
 #include "sysfiles.h"
 
@@ -34,6 +35,7 @@ void setUpApplication() {
     QApplication::setDesktopFileName(QStringLiteral("de.kalumo.Kalumo"));
     HeldEnterFilter::install();
     nameApplicationForScreenReaders();
+    quitOnTerminationSignals();
 }
 
 // A problem before any window: told on the terminal and in a window.
@@ -142,7 +144,8 @@ int runManagement(int& argc, char** argv, const std::string& startingFiles) {
     setUpApplication();
     try {
         const auto account = profiles::Account::fromEnvironment(startingFiles);
-        account.children().prepare(account.login);
+        // No first child here: a teacher's own account wants none.
+        account.children().finishMove(account.login);
         if (!askTeacherPassword(nullptr, account.password())) return 1;
         ManageDialog manage(account);
         manage.exec();
@@ -163,7 +166,7 @@ int runShowReport(int& argc, char** argv, const std::string& startingFiles) {
         if (sources.empty())
             return startFailed(QStringLiteral("Es gibt noch keine Kinder, über die berichtet "
                                               "werden könnte."));
-        profiles::makeFolder(account.places.cache);
+        profiles::makeFolder(account.places.cache, 0700);
         const std::string output = account.places.cache + "/kalumo-bericht.html";
         report::writeReport(sources, output, localTime(std::chrono::system_clock::now()));
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(output))))

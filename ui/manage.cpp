@@ -5,6 +5,7 @@
 
 #include "boxes.h"
 #include "clock.h"
+#include "lock.h"
 #include "errors.h"
 
 #include <QDialogButtonBox>
@@ -99,13 +100,14 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     auto* add = button(QStringLiteral("Kind &hinzufügen …"), &ManageDialog::askAdd);
     rename_ = button(QStringLiteral("&Umbenennen …"), &ManageDialog::askRename);
     remove_ = button(QStringLiteral("&Entfernen …"), &ManageDialog::askRemove);
+    freeLock_ = button(QStringLiteral("Sperre &aufheben …"), &ManageDialog::askFreeLock);
     auto* password = button(QStringLiteral("&Passwort ändern …"), &ManageDialog::askPasswordChange);
     auto* close = new QPushButton(QStringLiteral("&Schließen"), this);
     close->setAccessibleName(QStringLiteral("Schließen"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {add, rename_, remove_, password})
+    for (QPushButton* b : {add, rename_, remove_, freeLock_, password})
         side->addWidget(b);
     side->addStretch();
     side->addWidget(close);
@@ -123,8 +125,8 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
                        .arg(QString::fromStdString(children_.removedFolder())));
     lists->addWidget(where);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        rename_->setEnabled(row >= 0);
-        remove_->setEnabled(row >= 0);
+        for (QPushButton* b : {rename_, remove_, freeLock_})
+            b->setEnabled(row >= 0);
     });
     refresh();
     list_->setFocus();
@@ -138,8 +140,8 @@ void ManageDialog::refresh() {
     for (const auto& child : shown_)
         list_->addItem(QString::fromStdString(child.name));
     list_->setCurrentRow(std::min(std::max(row, 0), static_cast<int>(shown_.size()) - 1));
-    rename_->setEnabled(list_->currentRow() >= 0);
-    remove_->setEnabled(list_->currentRow() >= 0);
+    for (QPushButton* b : {rename_, remove_, freeLock_})
+        b->setEnabled(list_->currentRow() >= 0);
 }
 
 bool ManageDialog::addChild(const QString& name) {
@@ -182,6 +184,18 @@ bool ManageDialog::removeChild(int row) {
         showErrorBox(this, QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+bool ManageDialog::freeLock(int row) {
+    const auto& child = shown_.at(static_cast<std::size_t>(row));
+    if (!profiles::FolderLock::free(child.folder)) {
+        showMessageBox(this, QStringLiteral("„%1“ hat keine Sperre.")
+                                 .arg(QString::fromStdString(child.name)));
+        return false;
+    }
+    showMessageBox(this, QStringLiteral("Die Sperre von „%1“ ist aufgehoben.")
+                             .arg(QString::fromStdString(child.name)));
+    return true;
 }
 
 bool ManageDialog::changePassword(const QString& current, const QString& next,
@@ -232,6 +246,31 @@ void ManageDialog::askRemove() {
     box.setEscapeButton(cancel);
     box.exec();
     if (box.clickedButton() == yes) removeChild(row);
+}
+
+void ManageDialog::askFreeLock() {
+    const int row = list_->currentRow();
+    if (row < 0) return;
+    const auto& child = shown_.at(static_cast<std::size_t>(row));
+    const std::string holder = profiles::FolderLock::holderOf(child.folder);
+    QMessageBox box(
+        QMessageBox::Warning, kAppTitle,
+        QStringLiteral("Die Sperre von „%1“ aufheben?%2\n\nNur aufheben, wenn dieses Kind an "
+                       "keinem Computer mehr übt, etwa weil einer abgestürzt ist. Ist dort "
+                       "noch ein Fenster offen, überschreiben sich die beiden Fenster "
+                       "gegenseitig die Punkte.")
+            .arg(QString::fromStdString(child.name),
+                 holder.empty() ? QString()
+                                : QStringLiteral(" Sie stammt von %1.")
+                                      .arg(QString::fromStdString(holder))),
+        QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    auto* yes = box.addButton(QStringLiteral("Sperre aufheben"), QMessageBox::DestructiveRole);
+    auto* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) freeLock(row);
 }
 
 void ManageDialog::askPasswordChange() {

@@ -21,7 +21,8 @@ bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& passwo
 
 // Children and the teacher password, behind the teacher password: add,
 // rename and remove children ("Entfernen" moves the folder aside, it deletes
-// nothing) and "Passwort ändern". Its operations are public so the buttons'
+// nothing), free a child's lock that a dead computer left ("Sperre
+// aufheben") and "Passwort ändern". Its operations are public so the buttons'
 // questions can be answered by tests.
 class ManageDialog : public QDialog {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     bool addChild(const QString& name);
     bool renameChild(int row, const QString& name);
     bool removeChild(int row);
+    // Frees the lock a computer that died left on the child's folder.
+    bool freeLock(int row);
     bool changePassword(const QString& current, const QString& next, const QString& repeated);
 
     QListWidget* list() const { return list_; }
@@ -41,6 +44,7 @@ private:
     void askAdd();
     void askRename();
     void askRemove();
+    void askFreeLock();
     void askPasswordChange();
 
     profiles::Account account_;
@@ -49,6 +53,7 @@ private:
     QListWidget* list_;
     QPushButton* rename_;
     QPushButton* remove_;
+    QPushButton* freeLock_;
 };
 
 } // namespace kalumo::ui

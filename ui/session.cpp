@@ -4,38 +4,44 @@
 #include "session.h"
 
 #include "boxes.h"
+#include "children.h"
+
+#include <iostream>
 
 namespace kalumo::ui {
 
-QString busyText(const std::string& childName, const std::string& folder) {
-    const QString whoIs =
-        childName.empty() ? QStringLiteral("In diesem Ordner übt gerade schon jemand mit Kalumo")
-                          : QStringLiteral("„%1“ übt gerade schon mit Kalumo")
-                                .arg(QString::fromStdString(childName));
-    return whoIs +
-           QStringLiteral(", in einem anderen Fenster oder an einem anderen Computer. "
-                          "Ein zweites Fenster würde die Punkte des ersten "
-                          "überschreiben; bitte dort weiterüben.\n\n") +
-           QString::fromStdString(folder);
-}
-
 Session::Session(std::string folder, std::string childName, Environment environment,
-                 PasswordCheck passwordMatches)
+                 PasswordCheck passwordMatches, profiles::LockWorld lockWorld)
     : folder_(std::move(folder)), childName_(std::move(childName)),
       environment_(std::move(environment)), passwordMatches_(std::move(passwordMatches)),
-      lock_(folder_) {}
+      lock_(folder_, std::move(lockWorld)) {}
+
+void Session::tell(QWidget* messageParent, const std::string& text) const {
+    if (text.empty()) return;
+    if (childName_.empty())
+        std::cerr << "kalumo: " << text << "\n";
+    else
+        showMessageBox(messageParent, QString::fromStdString(text));
+}
 
 bool Session::open(QWidget* messageParent) {
-    // A folder that takes no new file cannot hold a lock; its files may still
-    // be writable, so the game goes on without one.
-    if (lock_.take() == profiles::FolderLock::Outcome::Busy) {
-        showMessageBox(messageParent, busyText(childName_, folder_));
+    const auto outcome = lock_.take();
+    if (outcome == profiles::FolderLock::Outcome::Busy) {
+        showMessageBox(messageParent,
+                       QString::fromStdString(profiles::busyText(childName_, folder_)));
         return false;
     }
-    refresh_.setInterval(std::chrono::milliseconds(profiles::FolderLock::kRefresh));
-    connect(&refresh_, &QTimer::timeout, this, [this] { lock_.refresh(); });
-    refresh_.start();
+    // Told once, before the child plays, never after a game that is then lost.
+    tell(messageParent, profiles::lockNotice(outcome, folder_));
+    if (!childName_.empty()) tell(messageParent, profiles::saveProblem(folder_, childName_));
+    if (outcome == profiles::FolderLock::Outcome::TakenByFile) {
+        refresh_.setInterval(std::chrono::milliseconds(profiles::FolderLock::kRefresh));
+        connect(&refresh_, &QTimer::timeout, this, [this] { lock_.refresh(); });
+        refresh_.start();
+    }
     form_ = std::make_unique<TForm1>(environment_, passwordMatches_);
+    // Other pupils may write a child's folder on a class share.
+    if (!childName_.empty()) form_->ListBox1.setReach(Reach::OwnFilesOnly);
     form_->show();
     return true;
 }

@@ -17,11 +17,12 @@ namespace kalumo::ui {
 // The game window on one folder, holding the folder's lock while it is open.
 class Session : public QObject {
 public:
-    // `childName` names the child in the message when the folder is busy; ""
-    // for the program started in a folder by itself, which plays in the
-    // current directory exactly as it always did.
+    // `childName` names the child in the window's messages; "" for the
+    // program started in a folder by itself, which plays in the current
+    // directory exactly as it always did and tells its notices on standard
+    // error only.
     Session(std::string folder, std::string childName, Environment environment,
-            PasswordCheck passwordMatches);
+            PasswordCheck passwordMatches, profiles::LockWorld lockWorld = {});
 
     // Shows the window; false, after telling the user, when another window
     // practises in the folder already.
@@ -30,6 +31,8 @@ public:
     TForm1* window() const { return form_.get(); }
 
 private:
+    void tell(QWidget* messageParent, const std::string& text) const;
+
     std::string folder_;
     std::string childName_;
     Environment environment_;
@@ -38,8 +41,5 @@ private:
     QTimer refresh_;
     std::unique_ptr<TForm1> form_;
 };
-
-// The text shown when a folder is busy.
-QString busyText(const std::string& childName, const std::string& folder);
 
 } // namespace kalumo::ui

@@ -10,6 +10,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -211,6 +214,97 @@ TEST(LineFileTest, AWriteThatFailsPartWayKeepsTheOldContents) {
     EXPECT_EQ(result, 0) << "1: another error, 2: no error, -1: no child";
     EXPECT_EQ(dir.read("basis.lrn"), old);
     EXPECT_EQ(dir.entries(), Lines{"basis.lrn"});
+}
+
+// In a child's folder, which other pupils may write on a class share, a
+// planted link or pipe can neither redirect a save nor hang a read.
+TEST(LineFileTest, OwnFilesOnlyReplacesLinksAndReadsOnlyRegularFiles) {
+    TempDir dir;
+    dir.write("bashrc", "unberuehrt");
+    std::filesystem::create_symlink(dir.file("bashrc"), dir.file("basis.lrn"));
+    ASSERT_EQ(::mkfifo(dir.file("resultate.txt").c_str(), 0666), 0);
+    const SaveOptions own{Reach::OwnFilesOnly, std::nullopt};
+
+    for (const char* name : {"basis.lrn", "resultate.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(errorOf([&] { readBytes(dir.file(name), Reach::OwnFilesOnly); }),
+                  "Cannot open file " + dir.file(name));
+        EXPECT_NE(tryReadBytes(dir.file(name), Reach::OwnFilesOnly).error, 0);
+    }
+    WorkList list;
+    list.setReach(Reach::OwnFilesOnly);
+    list.append("7");
+    list.save(dir.file("basis.lrn"));
+    writeBytes(dir.file("resultate.txt"), "x\r\n", own);
+    EXPECT_EQ(dir.read("bashrc"), "unberuehrt");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("basis.lrn")));
+    EXPECT_EQ(dir.read("basis.lrn"), "7\r\n");
+    EXPECT_EQ(dir.read("resultate.txt"), "x\r\n");
+
+    // The program started in a folder follows links as it always did.
+    std::filesystem::remove(dir.file("basis.lrn"));
+    std::filesystem::create_symlink(dir.file("bashrc"), dir.file("basis.lrn"));
+    writeBytes(dir.file("basis.lrn"), "ziel");
+    EXPECT_EQ(dir.read("bashrc"), "ziel");
+}
+
+// A full disk or an exhausted quota is no reason to overwrite a file in
+// place: the save fails and the old file stays whole.
+TEST(LineFileTest, AFullDiskLeavesTheOldFileWhole) {
+    TempDir dir;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // A tiny file system of our own, in a mount namespace of our own.
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k,nr_inodes=4") != 0)
+            ::_exit(77);
+        const std::string log = dir.file("resultate.txt");
+        writeBytes(log, "alt\r\n");
+        // Fill the inodes and the blocks.
+        for (int i = 0; i < 8; ++i) {
+            const int fd = ::open(dir.file("voll" + std::to_string(i)).c_str(),
+                                  O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0) break;
+            const std::string block(4096, 'x');
+            while (::write(fd, block.data(), block.size()) > 0) {
+            }
+            ::close(fd);
+        }
+        const std::string grown = "alt\r\n" + std::string(8192, 'n') + "\r\n";
+        try {
+            writeBytes(log, grown);
+            ::_exit(1);
+        } catch (const Error&) {
+        }
+        ::_exit(readBytes(log) == "alt\r\n" ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here (needs root)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error; 2: the old file was overwritten";
+}
+
+// A class share's files belong to the class's group; a save keeps it.
+TEST(LineFileTest, ASaveKeepsTheGroupAndAnExactModeWhenAsked) {
+    TempDir dir;
+    dir.write("basis.lrn", "alt");
+    const gid_t other = ::getegid() == 0 ? 100 : ::getegid(); // "users" where root can give it
+    ASSERT_EQ(::chown(dir.file("basis.lrn").c_str(), static_cast<uid_t>(-1), other), 0);
+    ASSERT_EQ(::chmod(dir.file("basis.lrn").c_str(), 0660), 0);
+    writeBytes(dir.file("basis.lrn"), "neu");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("basis.lrn").c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, other);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+
+    const mode_t saved = ::umask(077);
+    writeBytes(dir.file("fuer-alle"), "x", {Reach::FollowLinks, 0644u});
+    ::umask(saved);
+    ASSERT_EQ(::stat(dir.file("fuer-alle").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 TEST(WorkListTest, LineAccessAndItsErrors) {

@@ -3,6 +3,7 @@
 
 #include "children.h"
 #include "errors.h"
+#include "lock.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +203,155 @@ TEST_F(ChildrenTest, ADataFolderNameTakenByAFileIsToldInGerman) {
         EXPECT_EQ(std::string(e.what()), "Kalumo kann den Ordner „" + data +
                                              "“ nicht anlegen: dort liegt schon eine Datei mit "
                                              "diesem Namen.");
+    }
+}
+
+TEST_F(ChildrenTest, AChildWhoIsPlayingIsNotRemoved) {
+    children.prepare("lena");
+    const Child lena = children.list().front();
+    seed(lena.folder, starting);
+    {
+        FolderLock playing(lena.folder);
+        ASSERT_EQ(playing.take(), FolderLock::Outcome::Taken);
+        try {
+            children.remove(lena, kNoon);
+            ADD_FAILURE() << "removed while playing";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), busyText("lena", lena.folder));
+        }
+        EXPECT_EQ(names(), Lines{"lena"});
+        EXPECT_EQ(read(lena.folder + "/basis.lrn"), "0\r\n0\r\n");
+    }
+    const std::string moved = children.remove(lena, kNoon);
+    EXPECT_EQ(TempDir::entriesOf(moved), (Lines{"basis.lrn", "einstellungen.lrn", "name.txt",
+                                                "resultate.txt"}))
+        << "the lock went with the window, not into the removed folder";
+}
+
+// Two windows started together (a double click), in every state an old
+// installation's move can be in: exactly one child with every file, and no
+// stray file.
+TEST_F(ChildrenTest, TwoStartsAtOnceMakeOneChildWithEveryFile) {
+    struct Case {
+        const char* state;
+        Lines atTop;    // old single-folder files in the store
+        Lines inMoving; // files already in .umzug
+    } cases[] = {
+        {"a new account", {}, {}},
+        {"an old installation", {"basis.lrn", "resultate.txt", "einstellungen.lrn"}, {}},
+        {"a move cut short", {"resultate.txt"}, {"basis.lrn"}},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE(std::string(c.state) + ", round " + std::to_string(round));
+            TempDir home;
+            const std::string root = home.file("kalumo");
+            fs::create_directories(root);
+            if (!c.inMoving.empty()) {
+                fs::create_directories(root + "/.umzug");
+                home.write("kalumo/.umzug/name.txt", "max\n");
+            }
+            for (const auto& f : c.atTop)
+                home.write("kalumo/" + f, "Inhalt von " + f);
+            for (const auto& f : c.inMoving)
+                home.write("kalumo/.umzug/" + f, "Inhalt von " + f);
+
+            int go[2];
+            ASSERT_EQ(::pipe(go), 0);
+            pid_t starters[2];
+            for (pid_t& pid : starters) {
+                pid = ::fork();
+                if (pid == 0) {
+                    char byte;
+                    (void)!::read(go[0], &byte, 1); // both start at the same moment
+                    try {
+                        Children(root).prepare("max");
+                    } catch (const Error& e) {
+                        ::_exit(1);
+                    }
+                    ::_exit(0);
+                }
+            }
+            ASSERT_EQ(::write(go[1], "gg", 2), 2);
+            for (pid_t pid : starters) {
+                int status = 0;
+                ::waitpid(pid, &status, 0);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+            ::close(go[0]);
+            ::close(go[1]);
+
+            const auto list = Children(root).list();
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(list[0].name, "max");
+            Lines files = c.atTop;
+            files.insert(files.end(), c.inMoving.begin(), c.inMoving.end());
+            for (const auto& f : files)
+                EXPECT_EQ(home.read(list[0].folder.substr(home.path().size() + 1) + "/" + f),
+                          "Inhalt von " + f);
+            EXPECT_EQ(TempDir::entriesOf(root), Lines{"kinder"});
+            EXPECT_EQ(TempDir::entriesOf(root + "/kinder"), Lines{"max"});
+        }
+    }
+}
+
+TEST_F(ChildrenTest, AnOldInstallationsChildGetsAFreeNameAndKeepsEveryCopy) {
+    children.add("max");
+    children.add("max 2");
+    dir.write("kalumo/basis.lrn", "neu");
+    fs::create_directories(data + "/.umzug");
+    dir.write("kalumo/.umzug/basis.lrn", "erste");
+    dir.write("kalumo/.umzug/basis.lrn.doppelt", "zweite");
+    children.finishMove("max");
+    EXPECT_EQ(names(), (Lines{"max", "max 2", "max 3"}));
+    const std::string moved = children.list()[2].folder;
+    EXPECT_EQ(read(moved + "/basis.lrn"), "erste");
+    EXPECT_EQ(read(moved + "/basis.lrn.doppelt"), "zweite");
+    EXPECT_EQ(read(moved + "/basis.lrn.doppelt-2"), "neu");
+}
+
+TEST_F(ChildrenTest, TheManagementAloneMakesNoChild) {
+    children.finishMove("lehrerin");
+    EXPECT_TRUE(children.list().empty());
+    EXPECT_FALSE(fs::exists(data + "/kinder"));
+}
+
+TEST_F(ChildrenTest, AnAccountsChildrenArePrivateToIt) {
+    const mode_t saved = ::umask(022);
+    children.prepare("lena");
+    ::umask(saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A store an older version made readable for everyone is narrowed.
+    ::chmod(data.c_str(), 0755);
+    children.prepare("lena");
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Another pupil may plant anything in a child's folder on a class share.
+TEST_F(ChildrenTest, PlantedFilesNeitherHangNorRedirect) {
+    children.prepare("lena");
+    const Child lena = children.list().front();
+    ASSERT_EQ(::mkfifo((lena.folder + "/name.txt.neu").c_str(), 0666), 0);
+    fs::rename(lena.folder + "/name.txt", lena.folder + "/name.txt.alt");
+    fs::rename(lena.folder + "/name.txt.neu", lena.folder + "/name.txt");
+    EXPECT_EQ(childName(lena.folder), "lena") << "the folder's name, without hanging";
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"control characters", "Anna\x1b[2J\n"},
+        {"broken UTF-8", "Ann\xc3\x28\n"},
+        {"nothing", ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove(lena.folder + "/name.txt");
+        dir.write(lena.folder.substr(dir.path().size() + 1) + "/name.txt", c.bytes);
+        EXPECT_EQ(childName(lena.folder), "lena") << c.what;
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,47 @@ namespace {
 using test::TempDir;
 using Outcome = FolderLock::Outcome;
 using namespace std::chrono_literals;
+
+// A process that takes the folder's lock and holds it until it is killed.
+class Holder {
+public:
+    explicit Holder(const std::string& folder) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            FolderLock lock(folder);
+            const char taken = lock.take() == Outcome::Taken ? 'y' : 'n';
+            (void)!::write(ready[1], &taken, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char taken = 0;
+        taken_ = pid_ > 0 && ::read(ready[0], &taken, 1) == 1 && taken == 'y';
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~Holder() { kill(); }
+    bool taken() const { return taken_; }
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool taken_ = false;
+};
+
+void setAge(const std::string& path, std::chrono::seconds age) {
+    const auto then = std::chrono::system_clock::now() - age;
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = std::chrono::system_clock::to_time_t(then);
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
 
 TEST(FolderLockTest, ASecondWindowOnTheSameFolderIsRefusedUntilTheFirstCloses) {
     TempDir dir;
@@ -29,81 +72,191 @@ TEST(FolderLockTest, ASecondWindowOnTheSameFolderIsRefusedUntilTheFirstCloses) {
     EXPECT_FALSE(dir.exists(FolderLock::kFile));
     EXPECT_EQ(second.take(), Outcome::Taken);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{std::string(FolderLock::kFile)});
+    EXPECT_EQ(FolderLock::holderOf(dir.path()).rfind(LockHolder::thisProcess().host + ", seit ", 0),
+              0u);
 }
 
-TEST(FolderLockTest, ALockLeftByAKilledProcessIsTakenOver) {
+// The kernel drops the lock of a process however it ends: no clock, host
+// name or process id is judged, so the lock is free at once.
+TEST(FolderLockTest, AKilledHoldersLockIsFreeAtOnce) {
     TempDir dir;
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        FolderLock lock(dir.path()); // its own start time and pid
-        const char taken = lock.take() == Outcome::Taken ? 'y' : 'n';
-        (void)::write(ready[1], &taken, 1);
-        ::pause(); // killed while holding it
-        ::_exit(0);
-    }
-    char taken = 0;
-    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
-    ASSERT_EQ(taken, 'y');
+    Holder holder(dir.path());
+    ASSERT_TRUE(holder.taken());
     FolderLock mine(dir.path());
     EXPECT_EQ(mine.take(), Outcome::Busy) << "the holder still runs";
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    holder.kill();
+    EXPECT_TRUE(dir.exists(FolderLock::kFile)) << "a killed holder leaves its file";
     EXPECT_EQ(mine.take(), Outcome::Taken);
 }
 
-// Locks of other computers on a shared drive, and of this one before a reboot.
-TEST(FolderLockTest, ForeignLocksCountWhileTheirHolderShowsLife) {
+// A second classroom computer: a process with a host name of its own. The
+// file server's lock decides, whatever the host names and boot ids say.
+TEST(FolderLockTest, ALiveLockHoldsForAProcessWithAnotherHostName) {
+    TempDir dir;
+    FolderLock mine(dir.path());
+    ASSERT_EQ(mine.take(), Outcome::Taken);
+    const int result = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname("pc-2", 4) != 0) ::_exit(77);
+            if (LockHolder::thisProcess().host != "pc-2") ::_exit(2);
+            FolderLock other(dir.path());
+            ::_exit(other.take() == Outcome::Busy ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+    }();
+    if (result == 77) GTEST_SKIP() << "no UTS namespace here (needs root)";
+    EXPECT_EQ(result, 0);
+}
+
+// Where byte-range locks do not reach other computers, the file is the
+// lock. A holder is judged by its process only when host and boot id both
+// match (cloned computers share host names); otherwise by the age of the
+// file by the file server's clock, never by the local one.
+TEST(FolderLockTest, TheFileRuleJudgesOnlyWhatItCanKnow) {
+    const LockHolder self = LockHolder::thisProcess();
+    const std::string sameRun = self.host + "\n" + self.boot + "\n4711\n99\n";
     struct Case {
         const char* holder;
         std::string contents;
         std::chrono::seconds age;
+        bool processRuns;
+        std::chrono::minutes localClockAhead;
         Outcome expected;
     };
-    const LockHolder self = LockHolder::thisProcess();
     const Case cases[] = {
-        {"another computer, touched just now", "pc-12\nboot\n4711\n99\n", 10s, Outcome::Busy},
-        {"another computer, silent for 3 minutes", "pc-12\nboot\n4711\n99\n", 180s, Outcome::Taken},
-        {"this computer before its last boot", self.host + "\nalter-start\n1\n1\n", 10s,
-         Outcome::Taken},
-        {"unreadable, touched just now", "kaputt", 10s, Outcome::Busy},
-        {"unreadable, old", "kaputt", 600s, Outcome::Taken},
+        {"another computer, touched just now", "pc-12\nboot\n4711\n99\n", 10s, false, 0min,
+         Outcome::Busy},
+        {"another computer, silent for 3 minutes", "pc-12\nboot\n4711\n99\n", 180s, false, 0min,
+         Outcome::TakenByFile},
+        {"a cloned computer: same host name, another boot", self.host + "\nklon\n1\n1\n", 10s,
+         false, 0min, Outcome::Busy},
+        {"this computer's run, its process alive", sameRun, 600s, true, 0min, Outcome::Busy},
+        {"this computer's run, its process gone", sameRun, 10s, false, 0min,
+         Outcome::TakenByFile},
+        {"another computer, and this clock 10 minutes ahead", "pc-12\nboot\n4711\n99\n", 10s,
+         false, 10min, Outcome::Busy},
+        {"unreadable, touched just now", "kaputt", 10s, false, 0min, Outcome::Busy},
+        {"unreadable, old", "kaputt", 600s, false, 0min, Outcome::TakenByFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holder);
         TempDir dir;
         dir.write(FolderLock::kFile, c.contents);
-        const auto touched = std::chrono::system_clock::now();
+        setAge(dir.file(FolderLock::kFile), c.age);
         LockWorld world;
-        world.now = [&] { return touched + c.age; };
+        world.kernelLocks = false;
+        world.running = [&](const LockHolder&) { return c.processRuns; };
+        world.now = [&] { return std::chrono::system_clock::now() + c.localClockAhead; };
         FolderLock lock(dir.path(), world);
         EXPECT_EQ(lock.take(), c.expected);
+        lock.release();
+        EXPECT_EQ(dir.entries().size(), c.expected == Outcome::Busy ? 1u : 0u)
+            << "no probe or set-aside file stays";
     }
 }
 
 TEST(FolderLockTest, ClosingRemovesOnlyItsOwnLock) {
     TempDir dir;
+    LockWorld world;
+    world.kernelLocks = false;
     {
-        FolderLock lock(dir.path());
-        ASSERT_EQ(lock.take(), Outcome::Taken);
+        FolderLock lock(dir.path(), world);
+        ASSERT_EQ(lock.take(), Outcome::TakenByFile);
         // Taken over by another computer after a long pause of this one.
         dir.write(FolderLock::kFile, "pc-12\nboot\n4711\n99\n");
     }
     EXPECT_EQ(dir.read(FolderLock::kFile), "pc-12\nboot\n4711\n99\n");
 }
 
-TEST(FolderLockTest, AFolderThatTakesNoNewFilePlaysWithoutALock) {
+// Mounts whose locks stay on one computer fall back to the file rule.
+TEST(FolderLockTest, MountsWhoseLocksStayLocalAreRecognised) {
+    struct Case {
+        std::string line;
+        bool between;
+        bool brief;
+    };
+    const auto mount = [](const std::string& type, const std::string& options) {
+        return "40 1 0:50 / /srv/klasse rw,relatime shared:1 - " + type + " server:/k " +
+               options;
+    };
+    const Case cases[] = {
+        {mount("ext4", "rw"), true, false},
+        {mount("nfs4", "rw,vers=4.2,local_lock=none,addr=10.0.0.1"), true, false},
+        {mount("nfs", "rw,vers=3,nolock,addr=10.0.0.1"), false, false},
+        {mount("nfs", "rw,vers=3,local_lock=posix"), false, false},
+        {mount("nfs4", "rw,local_lock=all"), false, false},
+        {mount("nfs4", "rw,local_lock=flock"), true, false},
+        {mount("cifs", "rw,vers=3.1.1,cache=strict"), true, true},
+        {mount("cifs", "rw,vers=3.1.1,nobrl"), false, true},
+        {mount("fuse.sshfs", "rw,user_id=1000"), false, false},
+        {mount("fuse.gvfsd-fuse", "rw"), false, false},
+    };
+    const std::string root = "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const MountLocks m = mountLocksIn(root + c.line + "\n", "/srv/klasse/kinder/anna");
+        EXPECT_EQ(m.betweenComputers, c.between);
+        EXPECT_EQ(m.briefTests, c.brief);
+        EXPECT_TRUE(mountLocksIn(root + c.line + "\n", "/srv/klasse2/anna").betweenComputers)
+            << "a neighbour's name is not under the mount";
+    }
+    EXPECT_FALSE(mountLocksIn(root + "41 1 0:51 / /mnt/mit\\040blank rw - fuse.sshfs x rw\n",
+                              "/mnt/mit blank/anna")
+                     .betweenComputers)
+        << "blanks in mount points are escaped";
+}
+
+TEST(FolderLockTest, AFolderThatTakesNoNewFileStillSeesALiveLock) {
     TempDir dir;
     ::chmod(dir.path().c_str(), 0555);
-    const int result = test::asOrdinaryUser([&] {
+    int result = test::asOrdinaryUser([&] {
         FolderLock lock(dir.path());
         return lock.take() == Outcome::Unlocked ? 0 : 1;
     });
-    ::chmod(dir.path().c_str(), 0755);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, 0) << "no lock can be made, and there is none";
     EXPECT_TRUE(dir.entries().empty());
+
+    ::chmod(dir.path().c_str(), 0755);
+    Holder holder(dir.path());
+    ASSERT_TRUE(holder.taken());
+    ::chmod(dir.path().c_str(), 0555);
+    result = test::asOrdinaryUser([&] {
+        FolderLock lock(dir.path());
+        return lock.take() == Outcome::Busy ? 0 : 1;
+    });
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(result, 0) << "the live lock makes the child busy";
+    EXPECT_NE(lockNotice(Outcome::Unlocked, dir.path()).find("nicht gegen ein zweites Fenster"),
+              std::string::npos);
+}
+
+// On a class share every pupil can write every child's folder.
+TEST(FolderLockTest, WhatIsPlantedUnderTheLocksNameIsNoLock) {
+    TempDir dir;
+    dir.write("ziel", "unberuehrt");
+    std::filesystem::create_symlink(dir.file("ziel"), dir.file(FolderLock::kFile));
+    {
+        FolderLock lock(dir.path());
+        EXPECT_EQ(lock.take(), Outcome::Taken);
+    }
+    EXPECT_EQ(dir.read("ziel"), "unberuehrt") << "a planted link is never written through";
+
+    ASSERT_EQ(::mkfifo(dir.file(FolderLock::kFile).c_str(), 0666), 0);
+    FolderLock lock(dir.path());
+    EXPECT_EQ(lock.take(), Outcome::Taken) << "a planted pipe neither hangs nor blocks";
+}
+
+TEST(FolderLockTest, TheTeacherCanFreeALeftLock) {
+    TempDir dir;
+    Holder holder(dir.path());
+    ASSERT_TRUE(holder.taken());
+    EXPECT_TRUE(FolderLock::free(dir.path()));
+    FolderLock lock(dir.path());
+    EXPECT_EQ(lock.take(), Outcome::Taken);
+    EXPECT_FALSE(FolderLock::free(dir.path() + "/fehlt"));
 }
 
 } // namespace

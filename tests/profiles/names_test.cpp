@@ -30,13 +30,17 @@ TEST(NameTest, NamesATeacherTypesAreKeptAsTyped) {
         {"Ali/Baba", "Ali/Baba"},
         {"..", ".."},
         {"O'Brien & Co <b>", "O'Brien & Co <b>"},
+        {"Juergen", "Juergen"},             // another name than "Jürgen"
+        {"Zo\u0065\u0308", "Zo\u00EB"}, // a pasted decomposed umlaut is kept composed
     };
     for (const auto& c : cases)
         EXPECT_EQ(checkedName(c.typed, others), c.kept) << c.typed;
 }
 
 TEST(NameTest, RefusedNamesSayWhyInGerman) {
-    const std::vector<std::string> others{"Anna", "Jürgen"};
+    const std::vector<std::string> others{"Anna", "Jürgen", "Strauß"};
+    const std::string kInvisible = "Der Name darf keine unsichtbaren Zeichen enthalten (etwa ein "
+                                   "Leerzeichen ohne Breite oder eine Schreibrichtungsmarke).";
     struct Case {
         std::string typed, error;
     } cases[] = {
@@ -51,6 +55,16 @@ TEST(NameTest, RefusedNamesSayWhyInGerman) {
         {" ANNA ", "Es gibt schon ein Kind mit dem Namen „Anna“."},
         {"JÜRGEN", "Es gibt schon ein Kind mit dem Namen „Jürgen“."},
         {std::string(41, 'x'), "Der Name darf höchstens 40 Zeichen lang sein."},
+        // Invisible format characters would make two children look alike.
+        {"Anna\u200B", kInvisible},
+        {"\u202EannA", kInvisible},
+        {"\uFEFFBen", kInvisible},
+        {"Lu\u00ADkas", kInvisible},
+        {"Max\u2060", kInvisible},
+        // Compared as a reader sees them: composed, with full case folding.
+        {"Ju\u0308rgen", "Es gibt schon ein Kind mit dem Namen „Jürgen“."},
+        {"STRAUSS", "Es gibt schon ein Kind mit dem Namen „Strauß“."},
+        {"strauss", "Es gibt schon ein Kind mit dem Namen „Strauß“."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.typed, others), c.error) << c.typed;

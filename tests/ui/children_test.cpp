@@ -173,6 +173,60 @@ TEST_F(ManageTest, TheRemovalQuestionDefaultsToKeepingTheChild) {
     }
 }
 
+// "Entfernen" from the menu's management while the child plays in a window:
+// refused, and the game's end still saves into the child's folder.
+TEST_F(ManageTest, AChildWhoIsPlayingIsNotRemovedAndTheGameIsSaved) {
+    const std::string folder = account.children().list().front().folder;
+    dir.write("data/kinder/lena/einstellungen.lrn",
+              test::crlf({"30", "5", "1", "2", "true", "false", "false", "false", "false", "false",
+                          "false", "false", "false", "false"}));
+    dir.write("data/kinder/lena/basis.lrn", test::crlf(std::vector<std::string>(100, "0")));
+    dir.write("data/kinder/lena/resultate.txt", "");
+    BoxWatcher boxes;
+    const test::FakeClock clock;
+    ui::Session session(folder, "lena", Environment{clock, TimeFormatter("%x", "%X"),
+                                                    [folder] { return folder; }},
+                        [](std::string_view) { return false; });
+    ASSERT_TRUE(session.open());
+    session.window()->Button3Click();
+    ASSERT_TRUE(session.window()->timerOn());
+
+    ui::ManageDialog dialog(account);
+    EXPECT_FALSE(dialog.removeChild(0));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text.toStdString(), profiles::busyText("lena", folder));
+    for (int i = 0; i < 30 && session.window()->timerOn(); ++i)
+        session.window()->Timer1Timer();
+    EXPECT_FALSE(session.window()->timerOn());
+    EXPECT_EQ(test::TempDir::entriesOf(folder).size(), 5u) << "the lock and four files";
+    EXPECT_NE(dir.read("data/kinder/lena/resultate.txt").find("Zeit: 30"), std::string::npos);
+}
+
+TEST_F(ManageTest, ALeftLockIsFreedOnlyOnPurpose) {
+    const std::string folder = account.children().list().front().folder;
+    profiles::FolderLock left(folder);
+    ASSERT_EQ(left.take(), profiles::FolderLock::Outcome::Taken);
+    ui::ManageDialog dialog(account);
+    dialog.show();
+    QPushButton* freeButton = nullptr;
+    for (auto* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Sperre &aufheben …")) freeButton = b;
+    ASSERT_NE(freeButton, nullptr);
+    {
+        BoxWatcher enter; // Enter keeps the lock
+        freeButton->click();
+        ASSERT_EQ(enter.seen.size(), 1u);
+        EXPECT_TRUE(enter.seen[0].text.contains(QStringLiteral("überschreiben sich")));
+        EXPECT_TRUE(dir.exists("data/kinder/lena/.kalumo-sperre"));
+    }
+    BoxWatcher boxes;
+    EXPECT_TRUE(dialog.freeLock(0));
+    EXPECT_FALSE(dir.exists("data/kinder/lena/.kalumo-sperre"));
+    EXPECT_FALSE(dialog.freeLock(0));
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].text, "„lena“ hat keine Sperre.");
+}
+
 TEST_F(ManageTest, AWrongPasswordIsAskedAgain) {
     const QStringList typed{"falsch", QString::fromUtf8(test::kBuildPassword)};
     int asked = 0;
