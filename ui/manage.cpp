@@ -63,6 +63,19 @@ std::optional<QStringList> askMasked(QWidget* parent, const QString& title,
     return typed;
 }
 
+// A question that changes something for good. Enter and Escape both answer
+// "Abbrechen"; only a deliberate click on `doIt` does it.
+bool confirmed(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& doIt) {
+    QMessageBox box(icon, kAppTitle, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    auto* yes = box.addButton(doIt, QMessageBox::DestructiveRole);
+    auto* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 } // namespace
 
 bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& password) {
@@ -232,20 +245,13 @@ void ManageDialog::askRemove() {
     const int row = list_->currentRow();
     if (row < 0) return;
     const QString name = QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name);
-    QMessageBox box(QMessageBox::Question, kAppTitle,
-                    QStringLiteral("„%1“ entfernen? Das Kind erscheint nicht mehr in der "
-                                   "Auswahl. Seine Dateien werden nicht gelöscht; sie kommen "
-                                   "nach %2.")
-                        .arg(name, QString::fromStdString(children_.removedFolder())),
-                    QMessageBox::NoButton, this);
-    box.setTextFormat(Qt::PlainText);
-    auto* yes = box.addButton(QStringLiteral("Entfernen"), QMessageBox::DestructiveRole);
-    // Enter and Escape both keep the child; only a deliberate click removes it.
-    auto* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == yes) removeChild(row);
+    if (confirmed(this, QMessageBox::Question,
+                  QStringLiteral("„%1“ entfernen? Das Kind erscheint nicht mehr in der "
+                                 "Auswahl. Seine Dateien werden nicht gelöscht; sie kommen "
+                                 "nach %2.")
+                      .arg(name, QString::fromStdString(children_.removedFolder())),
+                  QStringLiteral("Entfernen")))
+        removeChild(row);
 }
 
 void ManageDialog::askFreeLock() {
@@ -253,24 +259,17 @@ void ManageDialog::askFreeLock() {
     if (row < 0) return;
     const auto& child = shown_.at(static_cast<std::size_t>(row));
     const std::string holder = profiles::FolderLock::holderOf(child.folder);
-    QMessageBox box(
-        QMessageBox::Warning, kAppTitle,
-        QStringLiteral("Die Sperre von „%1“ aufheben?%2\n\nNur aufheben, wenn dieses Kind an "
-                       "keinem Computer mehr übt, etwa weil einer abgestürzt ist. Ist dort "
-                       "noch ein Fenster offen, überschreiben sich die beiden Fenster "
-                       "gegenseitig die Punkte.")
-            .arg(QString::fromStdString(child.name),
-                 holder.empty() ? QString()
-                                : QStringLiteral(" Sie stammt von %1.")
-                                      .arg(QString::fromStdString(holder))),
-        QMessageBox::NoButton, this);
-    box.setTextFormat(Qt::PlainText);
-    auto* yes = box.addButton(QStringLiteral("Sperre aufheben"), QMessageBox::DestructiveRole);
-    auto* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == yes) freeLock(row);
+    if (confirmed(this, QMessageBox::Warning,
+                  QStringLiteral("Die Sperre von „%1“ aufheben?%2\n\nNur aufheben, wenn dieses "
+                                 "Kind an keinem Computer mehr übt, etwa weil einer abgestürzt "
+                                 "ist. Ist dort noch ein Fenster offen, überschreiben sich die "
+                                 "beiden Fenster gegenseitig die Punkte.")
+                      .arg(QString::fromStdString(child.name),
+                           holder.empty() ? QString()
+                                          : QStringLiteral(" Sie stammt von %1.")
+                                                .arg(QString::fromStdString(holder))),
+                  QStringLiteral("Sperre aufheben")))
+        freeLock(row);
 }
 
 void ManageDialog::askPasswordChange() {
