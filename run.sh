@@ -10,6 +10,6 @@ cmake -S . -B build-run -DKALUMO_BUILD_TESTS=OFF
 cmake --build build-run -j "$(nproc 2>/dev/null || echo 2)"
 
 # Seed only files that are not there yet: the child's scores are never overwritten.
-scripts/seed.sh data play
+build-run/app/kalumo --starting-files data --seed play
 cd play
 exec ../build-run/app/kalumo

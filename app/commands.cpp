@@ -4,6 +4,7 @@
 #include "commands.h"
 
 #include "account.h"
+#include "buildconfig.h"
 #include "clock.h"
 #include "command.h"
 #include "errors.h"
@@ -122,6 +123,18 @@ int setPasswordCommand(const Options& options, std::istream& in, std::ostream& o
         password.change(current, next, repeated, options.system);
         out << "Das Lehrerpasswort ist geändert ("
             << (options.system ? password.files().system : password.files().user) << ").\n";
+        return 0;
+    } catch (const Error& e) {
+        err << "kalumo: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int seedCommand(const Options& options, std::ostream& err) {
+    try {
+        profiles::seed(options.folders.front(),
+                       options.startingFiles.empty() ? std::string(buildconfig::kStartingFiles)
+                                                     : options.startingFiles);
         return 0;
     } catch (const Error& e) {
         err << "kalumo: " << e.what() << "\n";

@@ -20,4 +20,8 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err);
 int setPasswordCommand(const Options& options, std::istream& in, std::ostream& out,
                        std::ostream& err);
 
+// --seed FOLDER: copies the starting files the folder lacks; never
+// overwrites one. 0, or 1 with the German reason.
+int seedCommand(const Options& options, std::ostream& err);
+
 } // namespace kalumo::app

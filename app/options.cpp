@@ -33,6 +33,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     Options o;
     bool commandGiven = false;
     bool outputGiven = false;
+    bool launcher = false;
     auto command = [&](Options::Command c, const std::string& arg) {
         if (commandGiven && o.command != c)
             o.error = "„" + arg + "“ kann nicht zusammen mit einem anderen Befehl stehen.";
@@ -50,11 +51,16 @@ Options parseOptions(const std::vector<std::string>& args) {
             command(*c, arg);
         else if (arg == "--system")
             o.system = true;
+        else if (arg == "--from-launcher")
+            launcher = true;
         else if (arg == "--output")
             o.output = value(), outputGiven = true;
         else if (arg.starts_with("--output="))
             o.output = arg.substr(9), outputGiven = true;
-        else if (arg == "--starting-files")
+        else if (arg == "--seed") {
+            command(Options::Command::Seed, arg);
+            o.folders.push_back(value());
+        } else if (arg == "--starting-files")
             o.startingFiles = value();
         else if (arg == "--") {
             for (++i; i < args.size(); ++i)
@@ -76,7 +82,11 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.folders.push_back(arg);
     }
     if (!o.error.empty()) return o;
-    if (!o.folders.empty() && o.command != Options::Command::Report)
+    // The kalumo command means this user's children unless told otherwise,
+    // whatever else it is given (Qt's -style, say).
+    if (launcher && !commandGiven) o.command = Options::Command::Children;
+    if (!o.folders.empty() && o.command != Options::Command::Report &&
+        o.command != Options::Command::Seed)
         o.error = "Ordner werden nur mit --report angegeben.";
     else if (outputGiven && o.command != Options::Command::Report)
         o.error = "--output gehört zu --report.";
@@ -106,6 +116,8 @@ Befehle:
                            Browser öffnen
   --set-password           Lehrerpasswort dieses Benutzerkontos setzen
     --system               ... für alle Konten dieses Computers (als root)
+  --seed ORDNER            die Startdateien, die dem Ordner fehlen, hineinlegen
+                           (für das Programm, das im Ordner selbst spielt)
   --help                   diese Hilfe zeigen
   --version                die Version zeigen
 

@@ -17,11 +17,12 @@ struct Options {
         Report,      // write the HTML report
         ShowReport,  // write the report to the cache folder and open it
         SetPassword, // set the teacher password in a terminal
+        Seed,        // copy the starting files a folder lacks
         Help,
         Version,
     };
     Command command = Command::Folder;
-    std::vector<std::string> folders; // --report's folders
+    std::vector<std::string> folders; // --report's folders, or --seed's one
     std::string output = "kalumo-bericht.html";
     bool system = false;       // --set-password --system
     std::string startingFiles; // where the installation keeps a new child's files

@@ -34,12 +34,14 @@ constexpr std::string_view kStepLock = ".kalumo-anlage";
 // A child's folder may lie where other pupils can write.
 constexpr SaveOptions kChildFile{Reach::OwnFilesOnly, std::nullopt};
 
-std::string join(const std::string& dir, std::string_view name) {
-    return dataPath(dir, name);
-}
-
 void writeName(const std::string& folder, const std::string& name) {
-    writeBytes(join(folder, kNameFile), name + "\n", kChildFile);
+    const std::string file = dataPath(folder, kNameFile);
+    try {
+        writeBytes(file, name + "\n", kChildFile);
+    } catch (const Error&) {
+        throw Error("Kalumo kann den Namen nicht in „" + file +
+                    "“ speichern. Ist der Ordner schreibgeschützt oder der Datenträger voll?");
+    }
 }
 
 // The first name of `wanted`, "wanted 2", "wanted 3", ... that no child has.
@@ -61,7 +63,7 @@ std::string childName(const std::string& folder) {
     // Only a name the teacher could have typed; anything else a pupil may
     // have planted (a pipe, control characters, broken UTF-8) gives the
     // folder's own name.
-    const ReadResult read = tryReadBytes(join(folder, kNameFile), Reach::OwnFilesOnly, 4096);
+    const ReadResult read = tryReadBytes(dataPath(folder, kNameFile), Reach::OwnFilesOnly, 4096);
     if (read.error == 0) {
         const auto lines = splitLines(read.bytes);
         try {
@@ -77,7 +79,7 @@ std::string saveProblem(const std::string& folder, const std::string& childName)
     // A save makes a new file in the folder, or rewrites a writable one in place.
     if (::access(folder.c_str(), W_OK | X_OK) == 0) return "";
     const int error = errno;
-    if (::access(join(folder, kScoreFile).c_str(), W_OK) == 0) return "";
+    if (::access(dataPath(folder, kScoreFile).c_str(), W_OK) == 0) return "";
     return "Kalumo kann die Punkte von „" + childName + "“ nicht speichern (" +
            systemReason(error) + "): " + folder +
            "\n\nEs kann geübt werden, aber die Punkte dieses Spiels gehen am Ende verloren. "
@@ -87,13 +89,13 @@ std::string saveProblem(const std::string& folder, const std::string& childName)
 void seed(const std::string& folder, const std::string& startingFiles) {
     makeFolder(folder);
     for (std::string_view file : kStartingFiles) {
-        const std::string target = join(folder, file);
+        const std::string target = dataPath(folder, file);
         if (pathExists(target)) continue;
         std::string bytes;
         try {
-            bytes = readBytes(join(startingFiles, file));
+            bytes = readBytes(dataPath(startingFiles, file));
         } catch (const Error&) {
-            throw Error("Die Startdatei „" + join(startingFiles, file) +
+            throw Error("Die Startdatei „" + dataPath(startingFiles, file) +
                         "“ fehlt oder kann nicht gelesen werden. Bitte Kalumo neu installieren.");
         }
         try {
@@ -111,7 +113,7 @@ std::vector<Child> Children::list() const {
     std::vector<Child> children;
     for (const auto& entry : folderEntries(childrenFolder())) {
         if (entry.front() == '.') continue; // a rename in progress, a lock
-        const std::string folder = join(childrenFolder(), entry);
+        const std::string folder = dataPath(childrenFolder(), entry);
         if (isFolder(folder)) children.push_back({childName(folder), folder});
     }
     std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
@@ -160,28 +162,28 @@ void Children::openStore() const {
 // Whatever step an interruption hits, the files are either where they were
 // or in .umzug, and the next start carries on from there.
 void Children::migrate(std::string_view firstName) {
-    const std::string moving = join(root_, kMoving);
+    const std::string moving = dataPath(root_, kMoving);
     bool pending = isFolder(moving);
     for (std::string_view file : kDataFiles)
-        pending = pending || pathExists(join(root_, file));
+        pending = pending || pathExists(dataPath(root_, file));
     if (!pending) return;
 
     makeFolder(moving, 0700);
-    if (!pathExists(join(moving, kNameFile))) writeName(moving, freeName(firstName, names(nullptr)));
+    if (!pathExists(dataPath(moving, kNameFile))) writeName(moving, freeName(firstName, names(nullptr)));
     for (std::string_view file : kDataFiles) {
-        const std::string from = join(root_, file);
+        const std::string from = dataPath(root_, file);
         if (!pathExists(from)) continue;
         // Both copies exist only if an older Kalumo ran in between: keep
         // every one, a second ".doppelt" beside the first.
-        std::string to = join(moving, file);
+        std::string to = dataPath(moving, file);
         for (int n = 1; pathExists(to); ++n)
-            to = join(moving, std::string(file) + ".doppelt" +
+            to = dataPath(moving, std::string(file) + ".doppelt" +
                                   (n == 1 ? std::string() : "-" + std::to_string(n)));
         renamePath(from, to);
     }
     makeFolder(childrenFolder(), 0700);
     std::vector<std::string> taken = folderEntries(childrenFolder());
-    const std::string folder = join(childrenFolder(), folderNameFor(childName(moving), taken));
+    const std::string folder = dataPath(childrenFolder(), folderNameFor(childName(moving), taken));
     syncFolder(moving);
     renamePath(moving, folder);
     syncFolder(root_);
@@ -189,14 +191,14 @@ void Children::migrate(std::string_view firstName) {
 
 std::vector<Child> Children::forReading(std::string_view firstName) const {
     std::vector<Child> children = list();
-    const std::string moving = join(root_, kMoving);
+    const std::string moving = dataPath(root_, kMoving);
     for (const std::string& folder : {root_, moving}) {
         bool hasData = false;
         for (std::string_view file : kDataFiles)
-            hasData = hasData || pathExists(join(folder, file));
+            hasData = hasData || pathExists(dataPath(folder, file));
         if (hasData)
             children.push_back(
-                {pathExists(join(folder, kNameFile)) ? childName(folder) : std::string(firstName),
+                {pathExists(dataPath(folder, kNameFile)) ? childName(folder) : std::string(firstName),
                  folder});
     }
     return children;
@@ -207,11 +209,11 @@ Child Children::add(std::string_view typedName) {
     openStore();
     makeFolder(childrenFolder(), 0700);
     const std::string folder =
-        join(childrenFolder(), folderNameFor(name, folderEntries(childrenFolder())));
+        dataPath(childrenFolder(), folderNameFor(name, folderEntries(childrenFolder())));
     // Built under a hidden name and renamed, so a half-made child never shows.
     std::string hidden = folder.substr(folder.rfind('/'));
     hidden[0] = '.';
-    const std::string building = join(childrenFolder(), hidden);
+    const std::string building = dataPath(childrenFolder(), hidden);
     makeFolder(building, 0700);
     writeName(building, name);
     renamePath(building, folder);
@@ -235,9 +237,9 @@ std::string Children::remove(const Child& child, const std::tm& now) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &now);
     const std::string base = child.folder.substr(child.folder.rfind('/') + 1) + "-" + stamp;
-    std::string target = join(removedFolder(), base);
+    std::string target = dataPath(removedFolder(), base);
     for (int n = 2; pathExists(target); ++n)
-        target = join(removedFolder(), base + "-" + std::to_string(n));
+        target = dataPath(removedFolder(), base + "-" + std::to_string(n));
     renamePath(child.folder, target);
     return target;
 }

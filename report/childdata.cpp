@@ -15,10 +15,6 @@ namespace kalumo::report {
 
 namespace {
 
-std::string path(const std::string& folder, std::string_view name) {
-    return dataPath(folder, name);
-}
-
 std::string quoted(std::string_view file) {
     return "„" + std::string(file) + "“";
 }
@@ -36,7 +32,7 @@ std::optional<std::vector<std::string>> load(const std::string& folder, std::str
                                              ChildData& child, std::string_view what) {
     try {
         // A pupil may have planted a link or a pipe on a class share.
-        return readLines(path(folder, file), Reach::OwnFilesOnly);
+        return readLines(dataPath(folder, file), Reach::OwnFilesOnly);
     } catch (const Error&) {
         child.problems.push_back(std::string(what) + " " + quoted(file) +
                                  " fehlt oder kann nicht gelesen werden.");
@@ -85,7 +81,7 @@ void readRows(const std::string& folder, ChildData& child) {
 void readGames(const std::string& folder, ChildData& child) {
     std::string bytes;
     try {
-        bytes = readBytes(path(folder, kResultsFile), Reach::OwnFilesOnly);
+        bytes = readBytes(dataPath(folder, kResultsFile), Reach::OwnFilesOnly);
     } catch (const Error&) {
         child.problems.push_back("Das Spielprotokoll " + quoted(kResultsFile) +
                                  " fehlt oder kann nicht gelesen werden.");

@@ -8,6 +8,42 @@
 
 namespace kalumo::ui {
 
+namespace {
+
+// X repeats a held key after a delay of at most about a second. A longer
+// pause after a press whose release never reached us (a window that closed
+// on the press, say) is a new press.
+constexpr unsigned long kLongestRepeatDelay = 1500;
+
+bool isEnter(const QEvent* event) {
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+bool EnterRepeats::press(unsigned long time, bool flaggedAsRepeat) {
+    const bool known = time != 0;
+    const bool repeat = flaggedAsRepeat ||
+                        (known && justReleased_ && time == lastRelease_) ||
+                        (known && down_ && time - lastPress_ < kLongestRepeatDelay);
+    down_ = true;
+    lastPress_ = time;
+    justReleased_ = false;
+    return repeat;
+}
+
+void EnterRepeats::release(unsigned long time) {
+    down_ = false;
+    justReleased_ = true;
+    lastRelease_ = time;
+}
+
+void EnterRepeats::forget() {
+    down_ = false;
+    justReleased_ = false;
+}
+
 void HeldEnterFilter::install() {
     auto* app = QCoreApplication::instance();
     if (app->findChild<HeldEnterFilter*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
@@ -15,12 +51,24 @@ void HeldEnterFilter::install() {
 }
 
 bool HeldEnterFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
-            return true;
+    const auto type = event->type();
+    if (type == QEvent::ApplicationDeactivate) repeats_.forget();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !isEnter(event))
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // A key from the window system reaches its window first, once; from there
+    // Qt hands it to the focused widget and, unaccepted, to its parents. Only
+    // the window's copy is counted. Events sent straight to a widget carry
+    // only the flag.
+    if (!watched->isWindowType())
+        return (type == QEvent::KeyPress && key->isAutoRepeat()) ||
+               QObject::eventFilter(watched, event);
+    if (type == QEvent::KeyRelease) {
+        repeats_.release(key->timestamp());
+        return QObject::eventFilter(watched, event);
     }
-    return QObject::eventFilter(watched, event);
+    return repeats_.press(key->timestamp(), key->isAutoRepeat()) ||
+           QObject::eventFilter(watched, event);
 }
 
 } // namespace kalumo::ui

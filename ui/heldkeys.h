@@ -7,6 +7,28 @@
 
 namespace kalumo::ui {
 
+// Tells the repeats of a held Enter from deliberate presses, by the key
+// events themselves: X flags only a few repeats as such. Without detectable
+// auto-repeat X sends a release and a new press with the same time stamp for
+// each repeat; with it, presses without a release between them. Time stamps
+// are X server milliseconds; 0 means unknown (a synthetic event), where only
+// the flag counts.
+class EnterRepeats {
+public:
+    // True when this press repeats a held key.
+    bool press(unsigned long time, bool flaggedAsRepeat);
+    void release(unsigned long time);
+    // The key's state is unknown from here on (the application lost the
+    // keyboard): the next press is taken as deliberate.
+    void forget();
+
+private:
+    bool down_ = false;            // a press not yet followed by a release
+    unsigned long lastPress_ = 0;  // time of that press
+    bool justReleased_ = false;    // the last Enter event was a release
+    unsigned long lastRelease_ = 0;
+};
+
 // Swallows the auto-repeat of a held Enter everywhere in the program: a key
 // held a moment too long must not judge an empty answer, dismiss the next
 // message or start the next game. A deliberate press passes as always.
@@ -20,6 +42,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    EnterRepeats repeats_;
 };
 
 } // namespace kalumo::ui

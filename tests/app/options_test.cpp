@@ -31,7 +31,11 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
          Command::Children,
          {},
          "kalumo-bericht.html"},
+        {{"--from-launcher", "-style", "fusion"}, Command::Children, {}, "kalumo-bericht.html"},
+        {{"--from-launcher", "--report"}, Command::Report, {}, "kalumo-bericht.html"},
         {{"--report"}, Command::Report, {}, "kalumo-bericht.html"},
+        {{"--starting-files", "data", "--seed", "play"}, Command::Seed, {"play"},
+         "kalumo-bericht.html"},
         {{"--report", "klasse/anna", "klasse/ben", "--output", "b.html"},
          Command::Report,
          {"klasse/anna", "klasse/ben"},
@@ -70,6 +74,7 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
         {{"--output", "x.html"}, "--output gehört zu --report."},
         {{"--report", "--output", ""}, "--output braucht einen Dateinamen."},
         {{"--system"}, "--system gehört zu --set-password."},
+        {{"--seed"}, "Nach „--seed“ fehlt ein Wert."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseOptions(c.args).error, c.error) << testing::PrintToString(c.args);

@@ -107,7 +107,7 @@ grep -q "dort liegt schon eine Datei mit diesem Namen" "$tmp/out" || fail "messa
 stop
 ok "a data folder name taken by a file is told in German, in a window"
 
-(cd "$build" && cpack -G DEB -B "$tmp/package" >/dev/null)
+(cd "$build" && env -u SOURCE_DATE_EPOCH cpack -G DEB -B "$tmp/package" >/dev/null)
 deb=$(ls "$tmp"/package/kalumo_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for need in libqt6widgets6 libqt6gui6 libsodium23 fonts-liberation2 libstdc++6; do
@@ -120,6 +120,11 @@ for f in ./usr/bin/kalumo ./usr/libexec/kalumo/kalumo ./usr/share/kalumo/basis.l
   grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
 done
 ok "Debian package with its dependencies, copyright, changelog and manual page"
+
+sleep 1 # a second apart, so that a time stamp taken from the clock would differ
+(cd "$build" && env -u SOURCE_DATE_EPOCH cpack -G DEB -B "$tmp/again" >/dev/null)
+cmp -s "$deb" "$tmp"/again/kalumo_*.deb || fail "two cpack runs of one build differ"
+ok "the package is reproducible"
 
 # A package a distribution would accept: lintian has nothing to warn of.
 if ! said=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1); then

@@ -310,6 +310,41 @@ TEST_F(ChildrenTest, AnOldInstallationsChildGetsAFreeNameAndKeepsEveryCopy) {
     EXPECT_EQ(read(moved + "/basis.lrn.doppelt-2"), "neu");
 }
 
+// Told before the child plays, not after a game that is then lost.
+TEST_F(ChildrenTest, AFolderThatCannotTakeTheScoresIsToldBeforeTheGame) {
+    struct Case {
+        const char* folder;
+        mode_t folderMode;
+        mode_t scoreMode;
+        bool told;
+    } cases[] = {
+        {"writable", 0777, 0666, false},
+        {"read-only, its score file writable", 0555, 0666, false},
+        {"read-only, its score file too", 0555, 0444, true},
+    };
+    ::chmod(dir.path().c_str(), 0755);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        fs::create_directories(dir.file("kind"));
+        ::chmod(dir.file("kind").c_str(), 0777);
+        dir.write("kind/basis.lrn", "0\r\n");
+        ::chmod(dir.file("kind/basis.lrn").c_str(), c.scoreMode);
+        ::chmod(dir.file("kind").c_str(), c.folderMode);
+        const int told = test::asOrdinaryUser([&] {
+            const std::string text = saveProblem(dir.file("kind"), "Anna");
+            return text.empty() ? 0
+                   : text.rfind("Kalumo kann die Punkte von „Anna“ nicht speichern "
+                                "(keine Berechtigung)",
+                                0) == 0
+                       ? 1
+                       : 2;
+        });
+        ::chmod(dir.file("kind").c_str(), 0777);
+        EXPECT_EQ(told, c.told ? 1 : 0);
+        fs::remove_all(dir.file("kind"));
+    }
+}
+
 TEST_F(ChildrenTest, TheManagementAloneMakesNoChild) {
     children.finishMove("lehrerin");
     EXPECT_TRUE(children.list().empty());

@@ -3,11 +3,13 @@
 
 #include "boxwatcher.h"
 #include "formfixture.h"
+#include "heldkeys.h"
 #include "linefile.h"
 #include "placement.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QWindow>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,6 +179,57 @@ void heldEnter(QWidget* target) {
     QApplication::sendEvent(target, &repeat);
 }
 
+// The repeats of a held Enter as X sends them, by time stamp in ms.
+TEST(EnterRepeatsTest, RepeatsAreToldFromTheEventsThemselves) {
+    struct Event {
+        bool press;
+        unsigned long time;
+        bool flagged = false;
+    };
+    struct Case {
+        const char* sequence;
+        std::vector<Event> events;
+        std::vector<bool> repeats; // one per press
+    };
+    const Case cases[] = {
+        {"two deliberate presses", {{true, 1000}, {false, 1080}, {true, 1500}, {false, 1590}},
+         {false, false}},
+        {"held, no detectable auto-repeat: release and press share a time",
+         {{true, 1000}, {false, 1660}, {true, 1660}, {false, 1700}, {true, 1700}, {false, 1720}},
+         {false, true, true}},
+        {"held, detectable auto-repeat: presses without releases",
+         {{true, 1000}, {true, 1660}, {true, 1700}, {false, 1720}, {true, 2500}},
+         {false, true, true, false}},
+        {"flagged by Qt", {{true, 1000}, {true, 0, true}}, {false, true}},
+        {"a release that never came, long ago", {{true, 1000}, {true, 9000}}, {false, false}},
+        {"synthetic events without time", {{true, 0}, {false, 0}, {true, 0}}, {false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        ui::EnterRepeats repeats;
+        std::vector<bool> seen;
+        for (const auto& e : c.events)
+            if (e.press)
+                seen.push_back(repeats.press(e.time, e.flagged));
+            else
+                repeats.release(e.time);
+        EXPECT_EQ(seen, c.repeats);
+    }
+}
+
+// X's unflagged repeats, delivered as X delivers them: to the window.
+void xRepeats(QWidget* window, unsigned long from) {
+    QWindow* handle = window->windowHandle();
+    for (unsigned long t = from; t < from + 200; t += 40) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        release.setTimestamp(t);
+        QApplication::sendEvent(handle, &release);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        press.setTimestamp(t);
+        QApplication::sendEvent(handle, &press);
+    }
+}
+
 TEST_F(FormTest, AHeldEnterNeitherJudgesNorStartsAGame) {
     open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour());
     BoxWatcher boxes;
@@ -188,10 +241,16 @@ TEST_F(FormTest, AHeldEnterNeitherJudgesNorStartsAGame) {
     type("12");
     EXPECT_EQ(w().Label12->text(), "RICHTIG") << "a deliberate Enter still judges";
 
-    tick(30);
+    tick(2);
+    ASSERT_EQ(QApplication::focusWidget(), w().Edit1);
+    xRepeats(form.get(), 5000);
+    EXPECT_TRUE(boxes.seen.empty()) << "an unflagged repeat judged the empty field";
+
+    tick(28);
     ASSERT_EQ(boxes.seen.size(), 1u);
     ASSERT_EQ(form->focusWidget(), w().Button2);
     heldEnter(w().Button2);
+    xRepeats(form.get(), 9000);
     EXPECT_FALSE(w().Timer1->isActive()) << "the held key started the next game";
     EXPECT_TRUE(w().Button2->isEnabled());
 }

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
+# A child holds Enter too long, with real X key events under Xvfb (X repeats
+# a held key and Qt flags only some repeats): after a right answer, the
+# repeats must not judge the next, empty problem (no error box); on the
+# end-of-game message they must not start the next game.
+# Usage: e2e_heldenter.sh path/to/kalumo
+set -euo pipefail
+exe=$(realpath "$1")
+
+. "$(dirname "$(realpath "$0")")/xvfb_common.sh"
+# 30 s game, 20 s per problem, verdict 1 s, correction 2 s, row 3 only.
+crlf 30 20 1 2 false false true false false false false false false false > "$work/einstellungen.lrn"
+# 3 x 4 (line 35) is the only fact to ask.
+for i in $(seq 0 99); do [ "$i" = 34 ] && crlf 0 || crlf 5; done > "$work/basis.lrn"
+: > "$work/resultate.txt"
+
+cat > "$work/play.sh" <<'PLAY'
+set -euo pipefail
+cd "$1"
+"$2" & pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo$' | head -1)
+xdotool windowfocus --sync "$win"
+xdotool key Return; sleep 0.3          # "Spiel starten" has the focus
+xdotool type 12
+xdotool keydown Return; sleep 4; xdotool keyup Return
+sleep 0.5
+if xdotool search --onlyvisible --name '^Kalumo 4.0$' >/dev/null; then
+  fail "a repeat of the held Enter judged the empty answer field"
+fi
+# The game ends after 30 seconds with a message; a held Enter dismisses it.
+timeout 40 xdotool search --sync --onlyvisible --name '^Kalumo 4.0$' >/dev/null
+sleep 0.3
+xdotool keydown Return; sleep 3; xdotool keyup Return
+sleep 0.5
+xdotool windowfocus --sync "$win"
+xdotool key Tab; sleep 0.3             # from "Spiel starten" to "Beenden"
+xdotool key Return                     # disabled if a game had started
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$pid" 2>/dev/null && fail "the held Enter started the next game: Beenden did nothing"
+status=0; wait "$pid" || status=$?
+trap - EXIT
+[ "$status" = 0 ] || fail "the program exited with status $status"
+PLAY
+
+export QT_QPA_PLATFORM=xcb
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe"
+
+results=$(tr -d '\r' < "$work/resultate.txt")
+[[ "$results" == *" Uhr: Zeit: 30  //  Richtig: 1  //   Falsch: 0 // zu langsam: "* ]] \
+  || { echo "FAIL: results line: $results"; exit 1; }
+[ "$(printf '%s\n' "$results" | wc -l)" = 1 ] || { echo "FAIL: results log: $results"; exit 1; }
+echo "1 passed, 0 failed"
