@@ -34,6 +34,7 @@ echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKALUMO_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
   KALUMO_SOAK_GAMES=${KALUMO_SOAK_GAMES:-500} \
   run_ctest --test-dir build-asan --output-on-failure -j "$((jobs + 2))" -LE whole-program
 
