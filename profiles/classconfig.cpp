@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "classconfig.h"
+
+#include "encoding.h"
+#include "errors.h"
+#include "linefile.h"
+#include "sysfiles.h"
+
+#include <condition_variable>
+#include <dirent.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kalumo::profiles {
+
+namespace {
+
+constexpr std::size_t kConfigLimit = 64 * 1024;
+
+std::string_view trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool validUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = decodeUtf8(text, i);
+        if (!c) return false;
+        i += c->length;
+    }
+    return true;
+}
+
+// The values of the file if it is there; kalumo::Error if it is there but
+// cannot be used.
+std::optional<ConfigValues> readConfig(const std::string& file) {
+    if (file.empty() || !pathExists(file)) return std::nullopt;
+    const ReadResult read = tryReadBytes(file, Reach::FollowLinks, kConfigLimit + 1);
+    if (read.error != 0)
+        throw Error("Kalumo kann die Einstellungsdatei „" + file + "“ nicht lesen (" +
+                    systemReason(read.error) + ").");
+    if (read.bytes.size() > kConfigLimit)
+        throw Error("Die Einstellungsdatei „" + file + "“ ist zu groß.");
+    return parseConfig(read.bytes, file);
+}
+
+std::string defaultProbe(const std::string& folder) {
+    const std::string named = "Der Klassenordner „" + folder + "“ ";
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return named + "ist nicht erreichbar (" + systemReason(errno) +
+               "). Bitte prüfen, ob das Netzlaufwerk verbunden ist und der Pfad in kalumo.conf "
+               "stimmt.";
+    if (!S_ISDIR(st.st_mode))
+        return named + "ist kein Ordner. Bitte den Pfad in kalumo.conf prüfen.";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr || ::access(folder.c_str(), R_OK | X_OK) != 0) {
+        const int error = errno;
+        if (dir != nullptr) ::closedir(dir);
+        return named + "kann nicht gelesen werden (" + systemReason(error) +
+               "). Bitte prüfen, ob dieses Benutzerkonto zur Gruppe der Klasse gehört.";
+    }
+    ::closedir(dir);
+    return "";
+}
+
+} // namespace
+
+ConfigValues parseConfig(std::string_view text, const std::string& file) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
+    const std::string broken = "Die Einstellungsdatei „" + file + "“ ist fehlerhaft: ";
+    if (!validUtf8(text)) throw Error(broken + "sie ist nicht in UTF-8 geschrieben.");
+    ConfigValues values;
+    int number = 0;
+    forEachLine(text, [&](std::string_view line) {
+        ++number;
+        const std::string where = "Zeile " + std::to_string(number);
+        line = trimmed(line);
+        if (line.empty() || line.front() == '#') return;
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos)
+            throw Error(broken + where + " hat nicht die Form schlüssel=wert.");
+        const std::string_view key = trimmed(line.substr(0, equals));
+        const std::string value(trimmed(line.substr(equals + 1)));
+        if (key == "klassenordner") {
+            if (!value.empty() && value.front() != '/')
+                throw Error(broken + where + ": der Klassenordner muss ein absoluter Pfad sein.");
+            values.klassenordner = value;
+        } else if (key == "klasse") {
+            values.klasse = value;
+        } else {
+            throw Error(broken + where + ": unbekannter Schlüssel „" + std::string(key) +
+                        "“ (bekannt sind klassenordner und klasse).");
+        }
+    });
+    return values;
+}
+
+std::optional<ClassFolder> findClassFolder(const std::string& commandLine,
+                                           const ConfigFiles& files) {
+    // Both files are read, so that a broken one is told even when the other
+    // decides.
+    const auto system = readConfig(files.system);
+    const auto user = readConfig(files.user);
+    if (!commandLine.empty()) return ClassFolder{commandLine, ""};
+    for (const auto& values : {system, user})
+        if (values && !values->klassenordner.empty())
+            return ClassFolder{values->klassenordner, values->klasse};
+    return std::nullopt;
+}
+
+std::string classFolderProblem(const std::string& folder, std::chrono::milliseconds timeout,
+                               FolderProbe probe) {
+    if (!probe) probe = defaultProbe;
+    // Shared with the worker, which may outlive this call on a hung mount.
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<std::string> problem;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([outcome, folder, probe = std::move(probe)] {
+        std::string problem = probe(folder);
+        const std::lock_guard lock(outcome->mutex);
+        outcome->problem = std::move(problem);
+        outcome->done.notify_all();
+    }).detach();
+    std::unique_lock lock(outcome->mutex);
+    if (!outcome->done.wait_for(lock, timeout, [&] { return outcome->problem.has_value(); }))
+        return "Der Klassenordner „" + folder +
+               "“ antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
+               "ist, und Kalumo dann neu starten.";
+    return *outcome->problem;
+}
+
+} // namespace kalumo::profiles

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kalumo::profiles {
+
+// A class's folder on the school's file server: it holds kinder/ and
+// entfernt/ exactly as an account's own store does, so every classroom
+// computer shows the same children.
+struct ClassFolder {
+    std::string folder; // absolute; the folder that holds kinder/
+    std::string name;   // "klasse=", for headings; "" when not set
+};
+
+// Where a class folder can be named: an administrator's file for every
+// account of the computer, and a user's own.
+struct ConfigFiles {
+    std::string system; // /etc/kalumo/kalumo.conf
+    std::string user;   // $XDG_CONFIG_HOME/kalumo/kalumo.conf
+};
+
+// The values of one configuration file: UTF-8 "key=value" lines, "#"
+// comments and blank lines; the keys are "klassenordner" and "klasse".
+// kalumo::Error in German, naming `file`, for anything else.
+struct ConfigValues {
+    std::string klassenordner;
+    std::string klasse;
+};
+ConfigValues parseConfig(std::string_view text, const std::string& file);
+
+// The class folder that holds for this run: `commandLine` (--children-folder)
+// before the administrator's file before the user's; none when no one names
+// one. A file that is there but cannot be read or parsed is a
+// kalumo::Error in German with its name, the administrator's above all:
+// it must never be passed over silently.
+std::optional<ClassFolder> findClassFolder(const std::string& commandLine,
+                                           const ConfigFiles& files);
+
+// Why the class folder cannot be used, in German; "" when it can. The checks
+// run on a worker thread that is given up after `timeout`: a hung network
+// mount can block a file system call for minutes. `probe` does the checks
+// (tests supply their own); by default it asks the file system.
+using FolderProbe = std::function<std::string(const std::string& folder)>;
+std::string classFolderProblem(const std::string& folder, std::chrono::milliseconds timeout,
+                               FolderProbe probe = {});
+
+} // namespace kalumo::profiles

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "classconfig.h"
+#include "errors.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <sys/stat.h>
+
+namespace kalumo::profiles {
+namespace {
+
+using test::TempDir;
+using namespace std::chrono_literals;
+
+template <typename F> std::string errorOf(F&& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(ClassConfigTest, KeyValueLinesWithComments) {
+    const auto v = parseConfig("\xEF\xBB\xBF# Klasse 3a\r\n\n  klassenordner = /srv/klassen/3a/kalumo  \n"
+                               "klasse=3a\n",
+                               "kalumo.conf");
+    EXPECT_EQ(v.klassenordner, "/srv/klassen/3a/kalumo");
+    EXPECT_EQ(v.klasse, "3a");
+
+    struct Case {
+        std::string text, error;
+    } cases[] = {
+        {"klassenordner /srv/3a\n", "Zeile 1 hat nicht die Form schlüssel=wert."},
+        {"# gut\nklassenordner=srv/3a\n",
+         "Zeile 2: der Klassenordner muss ein absoluter Pfad sein."},
+        {"ordner=/srv/3a\n",
+         "Zeile 1: unbekannter Schlüssel „ordner“ (bekannt sind klassenordner und klasse)."},
+        {"klasse=3\xE4\n", "sie ist nicht in UTF-8 geschrieben."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf([&] { parseConfig(c.text, "/etc/kalumo/kalumo.conf"); }),
+                  "Die Einstellungsdatei „/etc/kalumo/kalumo.conf“ ist fehlerhaft: " + c.error)
+            << c.text;
+}
+
+// The command line before the administrator's file before the user's.
+TEST(ClassConfigTest, WhoNamesTheClassFolder) {
+    TempDir dir;
+    const ConfigFiles files{dir.file("etc.conf"), dir.file("user.conf")};
+    struct Case {
+        const char* who;
+        std::string commandLine, system, user; // "" for a file that is not there
+        std::optional<std::string> folder;
+        std::string name;
+    } cases[] = {
+        {"nobody", "", "", "", std::nullopt, ""},
+        {"the user", "", "", "klassenordner=/u\nklasse=privat\n", "/u", "privat"},
+        {"the administrator over the user", "", "klassenordner=/s\nklasse=3a\n",
+         "klassenordner=/u\n", "/s", "3a"},
+        {"an administrator's file without a folder", "", "# leer\n", "klassenordner=/u\n", "/u",
+         ""},
+        {"the command line over both", "/k", "klassenordner=/s\n", "klassenordner=/u\n", "/k",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        std::filesystem::remove(files.system);
+        std::filesystem::remove(files.user);
+        if (!c.system.empty()) dir.write("etc.conf", c.system);
+        if (!c.user.empty()) dir.write("user.conf", c.user);
+        const auto found = findClassFolder(c.commandLine, files);
+        ASSERT_EQ(found.has_value(), c.folder.has_value());
+        if (!found) continue;
+        EXPECT_EQ(found->folder, *c.folder);
+        EXPECT_EQ(found->name, c.name);
+    }
+}
+
+// An administrator's file that is there must never be passed over.
+TEST(ClassConfigTest, AnUnusableFileIsAnErrorWithItsName) {
+    TempDir dir;
+    const ConfigFiles files{dir.file("etc/kalumo.conf"), dir.file("user.conf")};
+    std::filesystem::create_directories(dir.file("etc"));
+    dir.write("user.conf", "klassenordner=/u\n");
+
+    std::filesystem::create_directory(files.system); // a folder where the file belongs
+    EXPECT_EQ(errorOf([&] { findClassFolder("", files); }),
+              "Kalumo kann die Einstellungsdatei „" + files.system +
+                  "“ nicht lesen (das ist ein Ordner).");
+    std::filesystem::remove(files.system);
+    dir.write("etc/kalumo.conf", "klassenordner: /s\n");
+    EXPECT_NE(errorOf([&] { findClassFolder("/k", files); }).find(files.system),
+              std::string::npos)
+        << "told even when the command line decides";
+
+    std::filesystem::remove(files.system);
+    dir.write("etc/kalumo.conf", "klassenordner=/s\n");
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(dir.file("etc").c_str(), 0700);
+    if (::geteuid() == 0) {
+        const int result = test::asOrdinaryUser([&] {
+            return errorOf([&] { findClassFolder("", files); })
+                               .find("nicht lesen (keine Berechtigung)") != std::string::npos
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(result, 0) << "a folder only root may search hides nothing";
+    }
+}
+
+TEST(ClassConfigTest, AClassFolderThatCannotBeUsedIsToldWhatToCheck) {
+    TempDir dir;
+    dir.write("datei", "");
+    struct Case {
+        std::string folder;
+        std::string says;
+    } cases[] = {
+        {dir.path(), ""},
+        {dir.file("fehlt"), "ist nicht erreichbar"},
+        {dir.file("datei"), "ist kein Ordner"},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = classFolderProblem(c.folder, 10s);
+        if (c.says.empty())
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_EQ(problem.rfind("Der Klassenordner „" + c.folder + "“ " + c.says, 0), 0u)
+                << problem;
+    }
+}
+
+// A hung network mount: the check gives up instead of hanging the start.
+TEST(ClassConfigTest, AFolderThatDoesNotAnswerIsGivenUp) {
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    const std::string problem =
+        classFolderProblem("/srv/klasse", 50ms, [released](const std::string&) {
+            released.wait(); // blocks as a hung mount would
+            return std::string();
+        });
+    release->set_value();
+    EXPECT_EQ(problem, "Der Klassenordner „/srv/klasse“ antwortet nicht. Bitte prüfen, ob der "
+                       "Computer mit dem Schulserver verbunden ist, und Kalumo dann neu starten.");
+}
+
+} // namespace
+} // namespace kalumo::profiles
