@@ -83,8 +83,12 @@ std::string askSecret(std::istream& in, std::ostream& out, int terminal, const c
 int reportCommand(const Options& options, std::ostream& out, std::ostream& err) {
     try {
         std::vector<report::Source> sources;
+        std::string className;
         if (options.folders.empty()) {
-            const auto account = profiles::Account::fromEnvironment(options.startingFiles);
+            const auto account = profiles::Account::fromEnvironment(options.startingFiles,
+                                                                    options.childrenFolder);
+            account.checkClassFolder();
+            className = account.className();
             for (const auto& child : account.children().forReading(account.login))
                 sources.push_back({child.folder, child.name});
             if (sources.empty()) {
@@ -95,8 +99,9 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
         }
         for (const auto& folder : options.folders)
             sources.push_back({folder, profiles::childName(folder)});
-        const bool complete = report::writeReport(sources, options.output,
-                                                  localTime(std::chrono::system_clock::now()));
+        const bool complete =
+            report::writeReport(sources, options.output,
+                                localTime(std::chrono::system_clock::now()), className);
         out << "Lernbericht geschrieben: " << options.output << "\n";
         if (!complete)
             err << "kalumo: Nicht alles war lesbar; der Bericht nennt es auf der Seite des "
@@ -111,7 +116,7 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
 int setPasswordCommand(const Options& options, std::istream& in, std::ostream& out,
                        std::ostream& err) {
     try {
-        const auto password = profiles::Account::fromEnvironment(options.startingFiles).password();
+        const auto password = profiles::teacherPassword();
         // Only the real standard input can be a terminal; a test's stream is not.
         const int terminal = &in == &std::cin && ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1;
         password.checkChangeable(options.system);

@@ -94,6 +94,10 @@ Options parseOptions(const std::vector<std::string>& args) {
         o.error = "--output braucht einen Dateinamen.";
     else if (o.system && o.command != Options::Command::SetPassword)
         o.error = "--system gehört zu --set-password.";
+    else if (!o.childrenFolder.empty() && o.command != Options::Command::Children &&
+             o.command != Options::Command::Manage && o.command != Options::Command::Report &&
+             o.command != Options::Command::ShowReport)
+        o.error = "--children-folder gehört zu --children, --manage, --report und --show-report.";
     return o;
 }
 
@@ -106,7 +110,8 @@ dieses Benutzerkontos; das Programm selbst (/usr/libexec/kalumo/kalumo) spielt
 im aktuellen Ordner.
 
 Befehle:
-  --children               mit den Kindern dieses Benutzerkontos starten
+  --children               mit den Kindern dieses Benutzerkontos (oder der
+                           Klasse aus kalumo.conf) starten
   --manage                 Kinder und Lehrerpasswort verwalten
   --report [ORDNER...]     Lernbericht als HTML-Datei schreiben: ein Ordner
                            für ein Kind, mehrere für eine Klasse, keiner für
@@ -114,6 +119,9 @@ Befehle:
     --output DATEI         Ziel des Berichts (Vorgabe: kalumo-bericht.html)
   --show-report            Lernbericht der Kinder dieses Benutzerkontos im
                            Browser öffnen
+  --children-folder ORDNER mit --children, --manage, --report oder
+                           --show-report: die Kinder des Klassenordners
+                           ORDNER statt der aus kalumo.conf
   --set-password           Lehrerpasswort dieses Benutzerkontos setzen
     --system               ... für alle Konten dieses Computers (als root)
   --seed ORDNER            die Startdateien, die dem Ordner fehlen, hineinlegen

@@ -26,6 +26,7 @@ struct Options {
     std::string output = "kalumo-bericht.html";
     bool system = false;       // --set-password --system
     std::string startingFiles; // where the installation keeps a new child's files
+    std::string childrenFolder; // --children-folder: a class folder for this run
     std::string error;         // German, when the command line is wrong
 };
 

@@ -209,7 +209,7 @@ void writeBytes(const std::string& path, std::string_view bytes, const SaveOptio
     }
     // A class share's files belong to the class's group: a save keeps it
     // where the writer may (best effort), then the mode, which chown may clear.
-    if (replacesFile && !options.mode) (void)::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid);
+    if (replacesFile) (void)::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid);
     const std::optional<unsigned> mode =
         options.mode ? options.mode
                      : (replacesFile ? std::optional<unsigned>(st.st_mode & 07777) : std::nullopt);

@@ -4,30 +4,52 @@
 #pragma once
 
 #include "children.h"
+#include "classconfig.h"
 #include "password.h"
 #include "places.h"
 
+#include <chrono>
 #include <string>
 
 namespace kalumo::profiles {
 
-// This user account's Kalumo: where its children live, the teacher password
-// that holds for it, and where a new child's starting files come from.
+// This user account's Kalumo: where its children live (its own store, or a
+// class folder on the school's file server), the teacher password that holds
+// for it, and where a new child's starting files come from.
 struct Account {
     UserPlaces places;
     std::string login;
     std::string startingFiles;
     PasswordFiles passwordFiles;
+    ConfigFiles configFiles;
+    std::optional<ClassFolder> classFolder;
 
-    // From the environment and the build settings; `startingFiles` overrides
-    // the installed folder when not empty. kalumo::Error without a home folder.
+    // From the environment, the configuration files and the build settings;
+    // `startingFiles` overrides the installed folder and `childrenFolder`
+    // (--children-folder) names the class folder, when not empty.
+    // kalumo::Error in German without a home folder or with a configuration
+    // file that cannot be used.
     static Account fromEnvironment(const std::string& startingFiles = {},
+                                   const std::string& childrenFolder = {},
                                    const Getenv& getenv = processEnvironment());
 
-    Children children() const { return Children(places.data); }
+    // kalumo::Error in German when the class folder cannot be used (it is
+    // missing, unreadable, or does not answer within `timeout`); nothing is
+    // ever made in its place.
+    void checkClassFolder(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    Children children() const;
+    // The class's name for headings: "klasse=", else the class folder's
+    // path; "" for an account's own children.
+    std::string className() const;
     // A new child, its folder seeded with the starting files.
     Child addChild(std::string_view typedName) const;
     TeacherPassword password() const;
 };
+
+// The teacher password that holds for this account, read without any
+// configuration file (the program started in a folder, --set-password); the
+// administrator's file alone when no home folder is known.
+TeacherPassword teacherPassword(const Getenv& getenv = processEnvironment());
 
 } // namespace kalumo::profiles

@@ -31,13 +31,10 @@ constexpr std::string_view kMoving = ".umzug";
 // Serialises the steps of two starts at once on one store.
 constexpr std::string_view kStepLock = ".kalumo-anlage";
 
-// A child's folder may lie where other pupils can write.
-constexpr SaveOptions kChildFile{Reach::OwnFilesOnly, std::nullopt};
-
 void writeName(const std::string& folder, const std::string& name) {
     const std::string file = dataPath(folder, kNameFile);
     try {
-        writeBytes(file, name + "\n", kChildFile);
+        writeBytes(file, name + "\n", {Reach::OwnFilesOnly, entryMode(folder, false)});
     } catch (const Error&) {
         throw Error("Kalumo kann den Namen nicht in „" + file +
                     "“ speichern. Ist der Ordner schreibgeschützt oder der Datenträger voll?");
@@ -47,10 +44,10 @@ void writeName(const std::string& folder, const std::string& name) {
 // The first name of `wanted`, "wanted 2", "wanted 3", ... that no child has.
 std::string freeName(std::string_view wanted, const std::vector<std::string>& names) {
     for (int n = 1;; ++n) {
+        std::string name(wanted);
+        if (n > 1) name.append(" ").append(std::to_string(n));
         try {
-            return checkedName(n == 1 ? std::string(wanted)
-                                      : std::string(wanted) + " " + std::to_string(n),
-                               names);
+            return checkedName(name, names);
         } catch (const Error&) {
             if (n >= 1000) throw;
         }
@@ -99,7 +96,7 @@ void seed(const std::string& folder, const std::string& startingFiles) {
                         "“ fehlt oder kann nicht gelesen werden. Bitte Kalumo neu installieren.");
         }
         try {
-            writeBytes(target, bytes, kChildFile);
+            writeBytes(target, bytes, {Reach::OwnFilesOnly, entryMode(folder, false)});
         } catch (const Error& e) {
             throw Error("Kalumo kann die Datei „" + target + "“ nicht anlegen (" + e.what() +
                         "). Ist der Datenträger voll?");
@@ -107,7 +104,7 @@ void seed(const std::string& folder, const std::string& startingFiles) {
     }
 }
 
-Children::Children(std::string dataFolder) : root_(std::move(dataFolder)) {}
+Children::Children(std::string root, Store store) : root_(std::move(root)), store_(store) {}
 
 std::vector<Child> Children::list() const {
     std::vector<Child> children;
@@ -132,12 +129,17 @@ std::vector<std::string> Children::names(const Child* except) const {
 
 void Children::finishMove(std::string_view firstName) {
     openStore();
+    if (store_ == Store::Class) return;
     const StepLock serialised(root_, kStepLock);
     migrate(firstName);
 }
 
 std::vector<Child> Children::prepare(std::string_view firstName) {
     openStore();
+    if (store_ == Store::Class) {
+        makeFolderExactly(childrenFolder(), entryMode(root_, true));
+        return list();
+    }
     // Two starts at once (a double click) must not both move an old
     // installation or both create the first child: the second waits, then
     // finds the work done.
@@ -148,6 +150,13 @@ std::vector<Child> Children::prepare(std::string_view firstName) {
 }
 
 void Children::openStore() const {
+    if (store_ == Store::Class) {
+        // Never made here: scores on a local disk would be wiped overnight.
+        if (!isFolder(root_))
+            throw Error("Den Klassenordner „" + root_ +
+                        "“ gibt es nicht. Kalumo legt ihn nicht an; bitte die Schul-IT fragen.");
+        return;
+    }
     // One account's children are its own: the store is private, as the XDG
     // base directory rules ask. A store made readable by an older version is
     // narrowed once.
@@ -169,19 +178,23 @@ void Children::migrate(std::string_view firstName) {
     if (!pending) return;
 
     makeFolder(moving, 0700);
-    if (!pathExists(dataPath(moving, kNameFile))) writeName(moving, freeName(firstName, names(nullptr)));
+    if (!pathExists(dataPath(moving, kNameFile)))
+        writeName(moving, freeName(firstName, names(nullptr)));
     for (std::string_view file : kDataFiles) {
         const std::string from = dataPath(root_, file);
         if (!pathExists(from)) continue;
         // Both copies exist only if an older Kalumo ran in between: keep
         // every one, a second ".doppelt" beside the first.
         std::string to = dataPath(moving, file);
-        for (int n = 1; pathExists(to); ++n)
-            to = dataPath(moving, std::string(file) + ".doppelt" +
-                                  (n == 1 ? std::string() : "-" + std::to_string(n)));
+        for (int n = 1; pathExists(to); ++n) {
+            std::string copy(file);
+            copy.append(".doppelt");
+            if (n > 1) copy.append("-").append(std::to_string(n));
+            to = dataPath(moving, copy);
+        }
         renamePath(from, to);
     }
-    makeFolder(childrenFolder(), 0700);
+    makeFolderExactly(childrenFolder(), entryMode(root_, true));
     std::vector<std::string> taken = folderEntries(childrenFolder());
     const std::string folder = dataPath(childrenFolder(), folderNameFor(childName(moving), taken));
     syncFolder(moving);
@@ -191,6 +204,7 @@ void Children::migrate(std::string_view firstName) {
 
 std::vector<Child> Children::forReading(std::string_view firstName) const {
     std::vector<Child> children = list();
+    if (store_ == Store::Class) return children;
     const std::string moving = dataPath(root_, kMoving);
     for (const std::string& folder : {root_, moving}) {
         bool hasData = false;
@@ -207,14 +221,14 @@ std::vector<Child> Children::forReading(std::string_view firstName) const {
 Child Children::add(std::string_view typedName) {
     const std::string name = checkedName(typedName, names(nullptr));
     openStore();
-    makeFolder(childrenFolder(), 0700);
+    makeFolderExactly(childrenFolder(), entryMode(root_, true));
     const std::string folder =
         dataPath(childrenFolder(), folderNameFor(name, folderEntries(childrenFolder())));
     // Built under a hidden name and renamed, so a half-made child never shows.
     std::string hidden = folder.substr(folder.rfind('/'));
     hidden[0] = '.';
     const std::string building = dataPath(childrenFolder(), hidden);
-    makeFolder(building, 0700);
+    makeFolderExactly(building, entryMode(childrenFolder(), true));
     writeName(building, name);
     renamePath(building, folder);
     return {name, folder};
@@ -233,7 +247,8 @@ std::string Children::remove(const Child& child, const std::tm& now) {
         if (lock.take() == FolderLock::Outcome::Busy)
             throw Error(busyText(child.name, child.folder));
     }
-    makeFolder(removedFolder(), 0700);
+    openStore();
+    makeFolderExactly(removedFolder(), entryMode(root_, true));
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &now);
     const std::string base = child.folder.substr(child.folder.rfind('/') + 1) + "-" + stamp;

@@ -35,25 +35,38 @@ std::string saveProblem(const std::string& folder, const std::string& childName)
 // kalumo::Error in German when a file cannot be read or written.
 void seed(const std::string& folder, const std::string& startingFiles);
 
-// The children of one user account, under its data folder:
+// The children of one user account under its data folder, or of a class in
+// its folder on the school's file server; the same layout in both:
 //   kinder/<folder>/    one folder per child
 //   entfernt/<folder>-<date>/  what "Entfernen" moved aside; nothing is deleted
 // Every change is a rename or an atomic write, so an interruption leaves
-// either the old or the new state.
+// either the old or the new state. New entries take the group's bits of the
+// folder they are made in, never any for others.
 class Children {
 public:
-    explicit Children(std::string dataFolder);
+    enum class Store {
+        Account, // private to the account (0700); an old installation moves in
+        Class,   // the administrator's folder: it must exist, and Kalumo
+                 // changes nothing of it but adds kinder/ and entfernt/
+    };
+
+    explicit Children(std::string root, Store store = Store::Account);
+
+    Store store() const { return store_; }
+    const std::string& root() const { return root_; }
 
     // Sorted by name, ignoring case.
     std::vector<Child> list() const;
 
     // Finishes moving a single-folder installation (Kalumo before children)
     // into a first child's folder named `firstName` (or "firstName 2", ...).
+    // Never in a class folder, where a folder played by itself may lie.
     void finishMove(std::string_view firstName);
 
-    // The start of a game with this user's children: finishMove, then a
-    // first child named `firstName` when there is none; returns the children.
-    // Two starts at once are serialised, so only one does the work.
+    // The start of a game: finishMove, then a first child named `firstName`
+    // when there is none; returns the children. Two starts at once are
+    // serialised, so only one does the work. A class folder gets no child
+    // from a login name (a shared login such as "schueler" is no child).
     std::vector<Child> prepare(std::string_view firstName);
 
     // The folders a report of this account reads, without changing anything:
@@ -76,6 +89,7 @@ private:
     std::vector<std::string> names(const Child* except) const;
 
     std::string root_;
+    Store store_;
 };
 
 } // namespace kalumo::profiles

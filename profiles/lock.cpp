@@ -383,6 +383,19 @@ void FolderLock::release() {
     }
 }
 
+bool FolderLock::heldBySomeone(const std::string& folder, LockWorld world) {
+    const FolderLock probe(folder, std::move(world));
+    if (probe.world_.kernelLocks && probe.world_.mount(folder).betweenComputers) {
+        const int fd = ::open(probe.path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) return false;
+        const bool held = heldElsewhere(fd);
+        ::close(fd);
+        return held;
+    }
+    const std::string theirs = readSmall(probe.path_);
+    return !theirs.empty() && probe.liveFileLock(theirs);
+}
+
 bool FolderLock::free(const std::string& folder) {
     return ::unlink(dataPath(folder, kFile).c_str()) == 0;
 }

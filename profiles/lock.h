@@ -89,6 +89,10 @@ public:
     // keeps playing unprotected. False when there was none.
     static bool free(const std::string& folder);
 
+    // Whether another window practises in `folder` right now, asked without
+    // taking anything: the chooser's "übt gerade".
+    static bool heldBySomeone(const std::string& folder, LockWorld world = {});
+
     // What the holder's text says ("pc-12, seit 08:15"), for messages; ""
     // when nothing can be read.
     static std::string holderOf(const std::string& folder);

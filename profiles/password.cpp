@@ -128,6 +128,9 @@ void TeacherPassword::change(std::string_view current, std::string_view next,
     if (next != repeated) throw Error("Die beiden neuen Passwörter stimmen nicht überein.");
 
     const std::string& file = system ? files_.system : files_.user;
+    if (file.empty())
+        throw Error("Kalumo weiß nicht, wo das Passwort dieses Benutzerkontos liegt (die "
+                    "Umgebungsvariable HOME ist nicht gesetzt).");
     const std::string folder = folderOf(file);
     if (system) {
         // Every account must be able to reach the file, whatever the

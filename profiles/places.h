@@ -24,6 +24,9 @@ struct UserPlaces {
 
     // kalumo::Error when no home folder is known.
     static UserPlaces fromEnvironment(const Getenv& getenv);
+
+    // This account's teacher password file.
+    std::string passwordFile() const { return config + "/lehrer-passwort"; }
 };
 
 // The user's login name, for the first child's name; "Kind" if unknown.

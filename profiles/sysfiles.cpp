@@ -73,6 +73,27 @@ void makeFolder(const std::string& path, unsigned mode) {
                     ".");
 }
 
+unsigned entryMode(const std::string& parent, bool folder) {
+    struct stat st {};
+    const bool groupWrites = ::stat(parent.c_str(), &st) == 0 && (st.st_mode & S_IWGRP) != 0;
+    if (folder) return groupWrites ? 0770u : 0700u;
+    return groupWrites ? 0660u : 0600u;
+}
+
+void makeFolderExactly(const std::string& path, unsigned mode) {
+    const bool created = ::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0;
+    if (!created && errno != EEXIST)
+        throw Error("Kalumo kann den Ordner „" + path + "“ nicht anlegen: " + systemReason(errno) +
+                    ".");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw Error("Kalumo kann den Ordner „" + path + "“ nicht anlegen: " +
+                    systemReason(EEXIST) + ".");
+    // The umask may have taken the group's bits; only a folder made here is set.
+    if (created && (st.st_mode & 0777) != mode)
+        ::chmod(path.c_str(), (st.st_mode & S_ISGID) | static_cast<mode_t>(mode));
+}
+
 bool pathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);

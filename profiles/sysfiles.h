@@ -14,6 +14,15 @@ namespace kalumo::profiles {
 // Creates the folder and its parents with `mode` (narrowed by the umask);
 // fine when it exists.
 void makeFolder(const std::string& path, unsigned mode = 0777);
+// The mode of a new entry in `parent`: the owner's, plus the group's where
+// `parent` is group-writable (a class share set up for a class's group).
+// Never anything for others.
+unsigned entryMode(const std::string& parent, bool folder);
+
+// Creates one folder (its parent must exist) with exactly `mode`, whatever
+// the umask; a set-group-ID bit it inherits stays. Fine when it exists.
+void makeFolderExactly(const std::string& path, unsigned mode);
+
 // Whether anything, a dangling link included, has this name. Only "no such
 // entry" counts as absent: a folder that may not be searched, say, counts as
 // present, so that a lookup that fails never passes for a missing file.

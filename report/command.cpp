@@ -42,7 +42,7 @@ void refuseKalumoFile(const std::vector<Source>& sources, const std::string& out
 } // namespace
 
 bool writeReport(const std::vector<Source>& sources, const std::string& output,
-                 const std::tm& today) {
+                 const std::tm& today, const std::string& className) {
     refuseKalumoFile(sources, output);
     std::vector<ChildData> children;
     bool complete = true;
@@ -51,7 +51,7 @@ bool writeReport(const std::vector<Source>& sources, const std::string& output,
         complete = complete && children.back().problems.empty();
     }
     try {
-        writeBytes(output, renderReport(children, today));
+        writeBytes(output, renderReport(children, today, className));
     } catch (const Error& e) {
         throw Error("Der Bericht kann nicht nach „" + output + "“ geschrieben werden (" + e.what() +
                     ").");

@@ -19,6 +19,6 @@ struct Source {
 // kalumo::Error (German) when the report cannot be written, or when `output`
 // would overwrite one of Kalumo's data files: the report never writes those.
 bool writeReport(const std::vector<Source>& sources, const std::string& output,
-                 const std::tm& today);
+                 const std::tm& today, const std::string& className = {});
 
 } // namespace kalumo::report

@@ -268,9 +268,12 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id,
 }
 
 void classPage(Html& h, const std::vector<ChildData>& children,
-               const std::vector<Summary>& summaries, const std::string& today) {
+               const std::vector<Summary>& summaries, const std::string& today,
+               const std::string& className) {
     std::array<int, 100> weakCount{};
-    h.raw("<section class=\"page overview\">\n<h1>Lernbericht der Klasse</h1>\n<p class=\"meta\">");
+    h.raw("<section class=\"page overview\">\n<h1>");
+    h << (className.empty() ? "Lernbericht der Klasse" : "Lernbericht der Klasse " + className);
+    h.raw("</h1>\n<p class=\"meta\">");
     h << "Stand: " + today + " · " + std::to_string(children.size()) + " Kinder";
     h.raw("</p>\n<table class=\"class\">\n<thead><tr><th scope=\"col\">Kind</th><th "
           "scope=\"col\">Spiele</th><th scope=\"col\">Letztes Spiel</th><th scope=\"col\">Anteil "
@@ -351,19 +354,21 @@ std::string escapeHtml(std::string_view text) {
     return out;
 }
 
-std::string renderReport(const std::vector<ChildData>& children, const std::tm& today) {
+std::string renderReport(const std::vector<ChildData>& children, const std::tm& today,
+                         const std::string& className) {
     const std::string date = germanDate(today);
     Html h;
     h.raw("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n");
     h.raw("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
     h << (children.size() == 1
               ? "Lernbericht: " + children.front().name
-              : "Lernbericht der Klasse (" + std::to_string(children.size()) + " Kinder)");
+              : "Lernbericht der Klasse " + (className.empty() ? "" : className + " ") + "(" +
+                    std::to_string(children.size()) + " Kinder)");
     h.raw("</title>\n<style>").raw(kStyle).raw("</style>\n</head>\n<body>\n");
     std::vector<Summary> summaries;
     for (const auto& child : children)
         summaries.push_back(summarise(child));
-    if (children.size() > 1) classPage(h, children, summaries, date);
+    if (children.size() > 1) classPage(h, children, summaries, date, className);
     for (std::size_t c = 0; c < children.size(); ++c)
         childPage(h, children[c], summaries[c], static_cast<int>(c + 1), date);
     h.raw("</body>\n</html>\n");

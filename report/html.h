@@ -15,7 +15,10 @@ namespace kalumo::report {
 // The whole report as one self-contained HTML page: inline CSS and SVG, no
 // script, nothing fetched. One child gives that child's page; several give a
 // class overview first, then a page per child. `today` is the report's date.
-std::string renderReport(const std::vector<ChildData>& children, const std::tm& today);
+// `className` names the class in the headings ("3a", or the class folder's
+// path); "" for no name.
+std::string renderReport(const std::vector<ChildData>& children, const std::tm& today,
+                         const std::string& className = {});
 
 // `text` (UTF-8, or bytes that may not be) made safe for HTML text and
 // attribute values: markup characters escaped, malformed bytes and control

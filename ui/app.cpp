@@ -53,8 +53,8 @@ const SystemClock& systemClock() {
 // The settings' password check. A password file that cannot be used lets
 // no password in; a child's window says why in a box, the program started in
 // a folder (whose window stays as it always was) on standard error.
-PasswordCheck checkOf(const profiles::Account& account, bool inWindow) {
-    return [password = account.password(), inWindow](std::string_view typed) {
+PasswordCheck checkOf(const profiles::TeacherPassword& teacher, bool inWindow) {
+    return [password = teacher, inWindow](std::string_view typed) {
         if (const auto problem = password.source().problem; !problem.empty()) {
             if (inWindow)
                 showErrorBox(QApplication::activeWindow(), QString::fromStdString(problem));
@@ -74,7 +74,7 @@ std::unique_ptr<Session> play(const profiles::Account& account, const profiles::
         std::make_unique<Session>(child.folder, child.name,
                                   Environment{systemClock(), TimeFormatter::fromEnvironment(),
                                               [folder = child.folder] { return folder; }},
-                                  checkOf(account, true));
+                                  checkOf(account.password(), true));
     if (!session->open(parent)) return nullptr;
     return session;
 }
@@ -84,28 +84,29 @@ std::unique_ptr<Session> play(const profiles::Account& account, const profiles::
 int runInFolder(int& argc, char** argv) {
     QApplication app(argc, argv);
     setUpApplication();
-    // The folder plays without a home folder too; only the password of this
-    // account's configuration is then out of reach.
-    profiles::Account account;
-    try {
-        account = profiles::Account::fromEnvironment();
-    } catch (const Error&) {
-        account.passwordFiles.system = buildconfig::kSystemPasswordFile;
-    }
+    // The folder plays without a home folder too, and whatever the
+    // configuration files say: only the password is read.
     Session session(currentDirectory(), {},
                     Environment{systemClock(), TimeFormatter::fromEnvironment()},
-                    checkOf(account, false));
+                    checkOf(profiles::teacherPassword(), false));
     if (!session.open()) return 1;
     return QApplication::exec();
 }
 
-int runWithChildren(int& argc, char** argv, const std::string& startingFiles) {
+// This account, its class folder checked before anything is read or made there.
+static profiles::Account openAccount(const Start& start) {
+    auto account = profiles::Account::fromEnvironment(start.startingFiles, start.childrenFolder);
+    account.checkClassFolder();
+    return account;
+}
+
+int runWithChildren(int& argc, char** argv, const Start& start) {
     QApplication app(argc, argv);
     setUpApplication();
     std::optional<profiles::Account> account;
     std::vector<profiles::Child> children;
     try {
-        account = profiles::Account::fromEnvironment(startingFiles);
+        account = openAccount(start);
         children = account->children().prepare(account->login);
         if (children.size() == 1) {
             auto session = play(*account, children.front(), nullptr);
@@ -132,18 +133,19 @@ int runWithChildren(int& argc, char** argv, const std::string& startingFiles) {
             ManageDialog manage(*account, chooserPtr);
             manage.exec();
             chooserPtr->setChildren(account->children().list());
-        });
+        },
+        [](const profiles::Child& child) { return profiles::FolderLock::heldBySomeone(child.folder); });
     chooserPtr = &chooser;
     chooser.setChildren(children);
     chooser.show();
     return QApplication::exec();
 }
 
-int runManagement(int& argc, char** argv, const std::string& startingFiles) {
+int runManagement(int& argc, char** argv, const Start& start) {
     QApplication app(argc, argv);
     setUpApplication();
     try {
-        const auto account = profiles::Account::fromEnvironment(startingFiles);
+        const auto account = openAccount(start);
         // No first child here: a teacher's own account wants none.
         account.children().finishMove(account.login);
         if (!askTeacherPassword(nullptr, account.password())) return 1;
@@ -155,11 +157,11 @@ int runManagement(int& argc, char** argv, const std::string& startingFiles) {
     }
 }
 
-int runShowReport(int& argc, char** argv, const std::string& startingFiles) {
+int runShowReport(int& argc, char** argv, const Start& start) {
     QApplication app(argc, argv);
     setUpApplication();
     try {
-        const auto account = profiles::Account::fromEnvironment(startingFiles);
+        const auto account = openAccount(start);
         std::vector<report::Source> sources;
         for (const auto& child : account.children().forReading(account.login))
             sources.push_back({child.folder, child.name});
@@ -168,7 +170,8 @@ int runShowReport(int& argc, char** argv, const std::string& startingFiles) {
                                               "werden könnte."));
         profiles::makeFolder(account.places.cache, 0700);
         const std::string output = account.places.cache + "/kalumo-bericht.html";
-        report::writeReport(sources, output, localTime(std::chrono::system_clock::now()));
+        report::writeReport(sources, output, localTime(std::chrono::system_clock::now()),
+                            account.className());
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(output))))
             return startFailed(QStringLiteral("Der Bericht liegt in %1; Kalumo konnte ihn nicht "
                                               "im Browser öffnen.")

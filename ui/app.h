@@ -11,19 +11,24 @@ namespace kalumo::ui {
 // the exit status. Problems at the start are shown in a German message
 // window as well as on standard error, never only on the terminal.
 
+// What the command line says about where children come from.
+struct Start {
+    std::string startingFiles;  // a new child's files, when not the installed ones
+    std::string childrenFolder; // a class folder, when not the configured one
+};
+
 // The game in the current directory, exactly as the program always played.
 int runInFolder(int& argc, char** argv);
 
-// The game with this user's children: "Wer übt heute?" first when there are
-// two or more. `startingFiles` overrides the installed folder of a new
-// child's files.
-int runWithChildren(int& argc, char** argv, const std::string& startingFiles);
+// The game with this user's children, or the class folder's: "Wer übt
+// heute?" first unless there is exactly one child.
+int runWithChildren(int& argc, char** argv, const Start& start);
 
 // Children and password management, behind the teacher password.
-int runManagement(int& argc, char** argv, const std::string& startingFiles);
+int runManagement(int& argc, char** argv, const Start& start);
 
-// Writes the report of this user's children to the cache folder and opens it
-// in the default browser.
-int runShowReport(int& argc, char** argv, const std::string& startingFiles);
+// Writes the report of the children to the cache folder and opens it in the
+// default browser.
+int runShowReport(int& argc, char** argv, const Start& start);
 
 } // namespace kalumo::ui

@@ -3,17 +3,52 @@
 
 #include "chooser.h"
 
+#include "boxes.h"
+#include "lock.h"
 #include "style.h"
 
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace kalumo::ui {
 
+namespace {
+
+constexpr int kColumns = 3;
+constexpr int kButtonWidth = 200;
+constexpr int kButtonHeight = 52;
+
+// Focus is a 4-pixel black frame: against the white button and the teal
+// window both well above a contrast of 3:1, unlike Qt's faint default.
+constexpr char kButtonStyle[] = R"(
+QPushButton#child { background: #ffffff; color: #00302f; border: 2px solid #004040;
+                    border-radius: 8px; padding: 6px 12px; }
+QPushButton#child:focus { border: 4px solid #000000; padding: 4px 10px; }
+QPushButton#child[busy="true"] { background: #d8d8d8; color: #3a3a3a; }
+)";
+
+// A typed prefix is forgotten after this pause, as in file managers.
+constexpr qint64 kTypingPauseMs = 1000;
+
+QString buttonText(const QString& name, bool busy) {
+    // "&" would make a mnemonic of the next letter; a name shows as typed.
+    QString text = QString(name).replace(u'&', QStringLiteral("&&"));
+    return busy ? text + QStringLiteral("\n(übt gerade)") : text;
+}
+
+} // namespace
+
 Chooser::Chooser(std::function<void(const profiles::Child&)> chosen, std::function<void()> manage,
-                 QWidget* parent)
-    : QWidget(parent), chosen_(std::move(chosen)) {
+                 Busy busy, QWidget* parent)
+    : QWidget(parent), chosen_(std::move(chosen)), busy_(std::move(busy)) {
     setWindowTitle(QStringLiteral("Wer übt heute?"));
     setAccessibleName(windowTitle());
     paintTeal(this);
@@ -23,53 +58,193 @@ Chooser::Chooser(std::function<void(const profiles::Child&)> chosen, std::functi
     title->setAlignment(Qt::AlignCenter);
     title->setAccessibleName(title->text());
 
+    grid_ = new QWidget;
+    grid_->setObjectName(QStringLiteral("children"));
+    grid_->setAutoFillBackground(false);
+    grid_->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    layout_ = new QGridLayout(grid_);
+    layout_->setSpacing(10);
+    layout_->setContentsMargins(6, 6, 6, 6);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(grid_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setAccessibleName(QStringLiteral("Kinder"));
+
     manage_ = new QPushButton(QStringLiteral("Kinder und Passwort verwalten …"), this);
     manage_->setAutoDefault(true);
     manage_->setAccessibleName(QStringLiteral("Kinder und Passwort verwalten"));
     manage_->setAccessibleDescription(QStringLiteral("Fragt nach dem Lehrerpasswort"));
     connect(manage_, &QPushButton::clicked, this, [manage = std::move(manage)] { manage(); });
 
-    list_ = new QVBoxLayout;
-    list_->setSpacing(10);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 24, 40, 24);
-    layout->setSpacing(18);
+    layout->setContentsMargins(24, 16, 24, 16);
+    layout->setSpacing(12);
     layout->addWidget(title);
-    layout->addLayout(list_);
-    layout->addStretch();
+    layout->addWidget(scroll_, 1);
     layout->addWidget(manage_, 0, Qt::AlignRight);
-    setMinimumWidth(420);
+
+    refresh_.setInterval(std::chrono::milliseconds(kRefresh));
+    connect(&refresh_, &QTimer::timeout, this, &Chooser::refreshBusy);
+    refresh_.start();
 }
 
 void Chooser::setChildren(const std::vector<profiles::Child>& children) {
     for (QPushButton* old : childButtons()) {
-        list_->removeWidget(old);
+        layout_->removeWidget(old);
         delete old;
     }
     children_ = children;
+    busyNow_.assign(children_.size(), false);
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < children_.size(); ++i) {
-        const QString name = QString::fromStdString(children_[i].name);
-        // "&" would make a mnemonic of the next letter; a name shows as typed.
-        auto* button = new QPushButton(QString(name).replace(u'&', QStringLiteral("&&")), this);
+        auto* button = new QPushButton(grid_);
         button->setObjectName(QStringLiteral("child"));
         button->setFont(designFont(QStringLiteral("Arial Black"), 21, QFont::Black));
-        button->setMinimumHeight(52);
+        button->setMinimumSize(kButtonWidth, kButtonHeight);
         button->setAutoDefault(true); // Enter, like Space, chooses the focused child
-        button->setAccessibleName(name);
         button->setAccessibleDescription(QStringLiteral("Spiel für dieses Kind öffnen"));
-        connect(button, &QPushButton::clicked, this, [this, i] { chosen_(children_[i]); });
-        list_->addWidget(button);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
+        const int n = static_cast<int>(i);
+        layout_->addWidget(button, n / kColumns, n % kColumns);
         if (previous != nullptr) setTabOrder(previous, button);
         previous = button;
     }
     if (previous != nullptr) setTabOrder(previous, manage_);
+    refreshBusy();
     if (!children_.empty()) childButtons().front()->setFocus();
-    adjustSize();
+    fitToScreen();
+}
+
+void Chooser::refreshBusy() {
+    const auto buttons = childButtons();
+    for (std::size_t i = 0; i < children_.size() && i < static_cast<std::size_t>(buttons.size());
+         ++i) {
+        const bool busy = busy_ && busy_(children_[i]);
+        busyNow_[i] = busy;
+        QPushButton* button = buttons[static_cast<int>(i)];
+        const QString name = QString::fromStdString(children_[i].name);
+        button->setText(buttonText(name, busy));
+        button->setAccessibleName(busy ? name + QStringLiteral(", übt gerade") : name);
+        button->setProperty("busy", busy);
+        button->style()->unpolish(button);
+        button->style()->polish(button);
+    }
 }
 
 QList<QPushButton*> Chooser::childButtons() const {
-    return findChildren<QPushButton*>(QStringLiteral("child"), Qt::FindDirectChildrenOnly);
+    // In the order of the children, which is the grid's order.
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < layout_->count(); ++i)
+        if (auto* b = qobject_cast<QPushButton*>(layout_->itemAt(i)->widget())) buttons << b;
+    return buttons;
+}
+
+void Chooser::showEvent(QShowEvent* event) {
+    refreshBusy();
+    QWidget::showEvent(event);
+}
+
+void Chooser::choose(std::size_t index) {
+    refreshBusy();
+    const auto& child = children_.at(index);
+    if (busyNow_.at(index)) {
+        showMessageBox(this, QString::fromStdString(profiles::busyText(child.name, child.folder)));
+        return;
+    }
+    chosen_(child);
+}
+
+bool Chooser::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int from = static_cast<int>(childButtons().indexOf(static_cast<QPushButton*>(watched)));
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        moveFocus(from, key->key());
+        return true;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    if (!text.isEmpty() && text.at(0).isLetterOrNumber() &&
+        (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
+        jumpTo(text);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Chooser::moveFocus(int from, int key) {
+    const auto buttons = childButtons();
+    const int last = static_cast<int>(buttons.size()) - 1;
+    int to = from;
+    switch (key) {
+    case Qt::Key_Left:
+        to = from - 1;
+        break;
+    case Qt::Key_Right:
+        to = from + 1;
+        break;
+    case Qt::Key_Up:
+        to = from - kColumns;
+        break;
+    case Qt::Key_Down:
+        to = std::min(from + kColumns, last);
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = last;
+        break;
+    default:
+        break;
+    }
+    if (to < 0 || to > last) return;
+    buttons[to]->setFocus(Qt::TabFocusReason);
+    scroll_->ensureWidgetVisible(buttons[to]);
+}
+
+void Chooser::jumpTo(const QString& typed) {
+    if (!sinceTyped_.isValid() || sinceTyped_.elapsed() > kTypingPauseMs) typed_.clear();
+    sinceTyped_.restart();
+    typed_ += typed;
+    const auto buttons = childButtons();
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (QString::fromStdString(children_[i].name).startsWith(typed_, Qt::CaseInsensitive)) {
+            buttons[static_cast<int>(i)]->setFocus(Qt::TabFocusReason);
+            scroll_->ensureWidgetVisible(buttons[static_cast<int>(i)]);
+            return;
+        }
+}
+
+// As large as the children need, but never larger than the screen: the
+// grid scrolls instead, and the management button stays in reach.
+void Chooser::fitToScreen() {
+    const QScreen* screen = this->screen() != nullptr ? this->screen()
+                                                      : QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const int columns = std::min<int>(kColumns, std::max<int>(1, static_cast<int>(children_.size())));
+    const int rows = (static_cast<int>(children_.size()) + kColumns - 1) / kColumns;
+    const int wanted = 16 + 60 + 12 + rows * (kButtonHeight + 10) + 12 + 12 + 40 + 16;
+    const int width = std::min(area.width() - 40,
+                               48 + columns * (kButtonWidth + 10) + 12 +
+                                   scroll_->verticalScrollBar()->sizeHint().width());
+    const int height = std::min(area.height() - 60, std::max(wanted, 260));
+    setMinimumSize(std::min(420, area.width() - 40), std::min(260, area.height() - 60));
+    resize(std::max(width, 420), height);
+    move(area.x() + (area.width() - frameGeometry().width()) / 2,
+         area.y() + std::max(0, (area.height() - frameGeometry().height()) / 2));
 }
 
 } // namespace kalumo::ui

@@ -40,8 +40,12 @@ bool Session::open(QWidget* messageParent) {
         refresh_.start();
     }
     form_ = std::make_unique<TForm1>(environment_, passwordMatches_);
-    // Other pupils may write a child's folder on a class share.
-    if (!childName_.empty()) form_->ListBox1.setReach(Reach::OwnFilesOnly);
+    if (!childName_.empty()) {
+        // Other pupils may write a child's folder on a class share.
+        form_->ListBox1.setReach(Reach::OwnFilesOnly);
+        form_->setWindowTitle(form_->windowTitle() + QStringLiteral(" – ") +
+                              QString::fromStdString(childName_));
+    }
     form_->show();
     return true;
 }

@@ -41,7 +41,7 @@ choose() {
   xdotool windowfocus --sync "$chooser"; sleep 0.3
   for _ in $(seq "$1"); do key Tab; done
   key Return
-  window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Lernprogramm Kalumo$' | head -1)
+  window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Lernprogramm Kalumo – ' | head -1)
 }
 play() { # WINDOW ANSWER
   xdotool windowfocus --sync "$1"; sleep 0.3
