@@ -345,6 +345,44 @@ TEST_F(ChildrenTest, AFolderThatCannotTakeTheScoresIsToldBeforeTheGame) {
     }
 }
 
+// A class folder on the school's server: the administrator's, not Kalumo's.
+TEST_F(ChildrenTest, AClassFolderIsUsedAsItIsAndNeverMade) {
+    const std::string klasse = dir.file("klasse-3a");
+    Children missing(klasse, Children::Store::Class);
+    try {
+        missing.prepare("schueler");
+        ADD_FAILURE() << "a missing class folder was accepted";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("Kalumo legt ihn nicht an"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(klasse));
+
+    // A class share played by the program in a folder may hold the four files.
+    fs::create_directories(klasse);
+    ::chmod(klasse.c_str(), 02770); // the class's group may write, others nothing
+    dir.write("klasse-3a/basis.lrn", "7\r\n");
+    Children store(klasse, Children::Store::Class);
+    EXPECT_TRUE(store.prepare("schueler").empty()) << "a shared login is no child";
+    EXPECT_TRUE(store.forReading("schueler").empty());
+    EXPECT_EQ(dir.read("klasse-3a/basis.lrn"), "7\r\n") << "nothing moved";
+
+    const mode_t saved = ::umask(022);
+    const Child anna = store.add("Anna");
+    seed(anna.folder, starting);
+    ::umask(saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(store.childrenFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 02770u) << "kinder/ takes the group's bits, keeps set-group-ID";
+    ASSERT_EQ(::stat(anna.folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0770u);
+    for (const char* file : {"name.txt", "basis.lrn"}) {
+        ASSERT_EQ(::stat((anna.folder + "/" + file).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0660u) << file << ": never anything for others";
+    }
+    ASSERT_EQ(::stat(klasse.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 02770u) << "the class folder itself is not touched";
+}
+
 TEST_F(ChildrenTest, TheManagementAloneMakesNoChild) {
     children.finishMove("lehrerin");
     EXPECT_TRUE(children.list().empty());

@@ -56,6 +56,56 @@ TEST(ChooserTest, OneButtonPerChildByKeyboard) {
     EXPECT_EQ(chooser.childButtons().size(), 1) << "a refresh replaces the buttons";
 }
 
+// A class of 30 on a small screen: every child and the management button
+// stay in reach, by keyboard too.
+TEST(ChooserTest, AClassOfThirtyFitsAndIsReachedByKeyboard) {
+    std::vector<profiles::Child> children;
+    for (int i = 1; i <= 30; ++i) {
+        const std::string name = (i == 17 ? "Zoë " : "Kind ") + std::to_string(i);
+        children.push_back({name, "/k/" + std::to_string(i)});
+    }
+    std::vector<std::string> chosen;
+    ui::Chooser chooser([&](const profiles::Child& c) { chosen.push_back(c.name); }, [] {},
+                        [](const profiles::Child& c) { return c.name == "Kind 2"; });
+    chooser.setChildren(children);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+    const QRect screen = chooser.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(chooser.frameGeometry())) << "the window lies on the screen";
+    EXPECT_TRUE(chooser.manageButton()->isVisible());
+    EXPECT_TRUE(chooser.rect().contains(
+        chooser.manageButton()->geometry()))
+        << "the management button is in reach";
+
+    auto* focused = [] { return qobject_cast<QPushButton*>(QApplication::focusWidget()); }();
+    ASSERT_EQ(focused, chooser.childButtons().front());
+    QTest::keyClick(focused, Qt::Key_End);
+    QPushButton* last = chooser.childButtons().back();
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_FALSE(last->visibleRegion().isEmpty()) << "scrolled into view";
+    QTest::keyClick(last, Qt::Key_Return);
+    EXPECT_EQ(chosen, std::vector<std::string>{"Kind 30"});
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), chooser.childButtons()[26]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), chooser.childButtons()[25]);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zo"));
+    EXPECT_EQ(QApplication::focusWidget(), chooser.childButtons()[16]) << "typing a name finds it";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(chosen.back(), "Zoë 17");
+
+    // Busy elsewhere: marked, named so for a screen reader, and refused.
+    QPushButton* busy = chooser.childButtons()[1];
+    EXPECT_EQ(busy->text(), "Kind 2\n(übt gerade)");
+    EXPECT_EQ(busy->accessibleName(), "Kind 2, übt gerade");
+    BoxWatcher boxes;
+    busy->click();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].text.startsWith("„Kind 2“ übt gerade schon mit Kalumo"));
+    EXPECT_EQ(chosen.size(), 2u);
+}
+
 class ManageTest : public testing::Test {
 protected:
     TempDir dir;
