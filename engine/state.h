@@ -17,17 +17,6 @@ inline constexpr int kRepeatParked = 100;
 inline constexpr int kRepeatDone = 10; // counting up from here never meets 2 again
 inline constexpr int kNoScore = 10000; // the lowest-score scan found no enabled fact
 
-// The settings' valid ranges; a game start clamps hand-edited values into them.
-struct Range {
-    int min;
-    int max;
-    constexpr int clamp(int v) const { return v < min ? min : v > max ? max : v; }
-};
-inline constexpr Range kGameLengthRange{30, 600};
-inline constexpr Range kAnswerTimeRange{1, 20};
-inline constexpr Range kFeedbackTimeRange{1, 5};
-inline constexpr Range kCorrectionTimeRange{2, 10};
-
 // The one game record of the program. The settings and row flags change only
 // at a game start; the counters carry their parking values between games.
 struct GameState : Settings {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "datafiles.h"
 #include "worklist.h"
 
 #include <array>
@@ -79,8 +80,10 @@ public:
     Label Label15{"Zeit pro Aufgabe (s):", false};
     Label Label16{"Bewertung anzeigen (s):", false};
     Label Label17{"Korrektur anzeigen (s):", false};
-    SpinEdit SpinEdit1{30, 600, "120"}, SpinEdit2{1, 20, "5"}, SpinEdit3{1, 5, "2"},
-        SpinEdit4{2, 10, "2"};
+    SpinEdit SpinEdit1{kTimingRanges[0].min, kTimingRanges[0].max, "120"},
+        SpinEdit2{kTimingRanges[1].min, kTimingRanges[1].max, "5"},
+        SpinEdit3{kTimingRanges[2].min, kTimingRanges[2].max, "2"},
+        SpinEdit4{kTimingRanges[3].min, kTimingRanges[3].max, "2"};
     CheckBox CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
         CheckBox9, CheckBox10;
     Button Button5{true, false}, Button6{true, false};

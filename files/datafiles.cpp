@@ -45,6 +45,15 @@ void readSettings(const WorkList& list, Settings& into) {
         into.rowEnabled.set(row, list.line(3 + row) == "true");
 }
 
+std::vector<std::string> settingsLines(const Settings& settings) {
+    std::vector<std::string> lines{intToText(settings.gameLength), intToText(settings.answerTime),
+                                   intToText(settings.feedbackTime),
+                                   intToText(settings.correctionTime)};
+    for (int row = 1; row <= 10; ++row)
+        lines.emplace_back(settings.rowEnabled[row] ? "true" : "false");
+    return lines;
+}
+
 struct TimeFormatter::Locale {
     explicit Locale(const char* name)
         : handle(::newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, nullptr)) {}

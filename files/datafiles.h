@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalumo {
 
@@ -51,6 +52,25 @@ struct Settings {
 // Reads lines 1..14 into `into` in order, so the values read before a failing
 // line are already taken over. A row is enabled only by the exact line "true".
 void readSettings(const WorkList& list, Settings& into);
+
+// The settings' valid ranges, as the settings panel allows them; a game
+// start clamps hand-edited values into them.
+struct Range {
+    int min;
+    int max;
+    constexpr int clamp(int v) const { return v < min ? min : v > max ? max : v; }
+};
+inline constexpr Range kGameLengthRange{30, 600};
+inline constexpr Range kAnswerTimeRange{1, 20};
+inline constexpr Range kFeedbackTimeRange{1, 5};
+inline constexpr Range kCorrectionTimeRange{2, 10};
+// The four in the order of the settings file.
+inline constexpr Range kTimingRanges[4] = {kGameLengthRange, kAnswerTimeRange, kFeedbackTimeRange,
+                                           kCorrectionTimeRange};
+
+// The 14 lines of the settings file exactly as the settings panel writes
+// them: the four timings in decimal, then "true" or "false" for rows 1-10.
+std::vector<std::string> settingsLines(const Settings& settings);
 
 // Line i of the score list as an integer.
 inline int scoreAt(const WorkList& list, int index) {

@@ -6,6 +6,7 @@
 #include "boxes.h"
 #include "clock.h"
 #include "lock.h"
+#include "settingsall.h"
 #include "errors.h"
 
 #include <QDialogButtonBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -111,6 +113,10 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
         return b;
     };
     auto* add = button(QStringLiteral("Kind &hinzufügen …"), &ManageDialog::askAdd);
+    auto* addSeveral =
+        button(QStringLiteral("&Mehrere hinzufügen …"), &ManageDialog::askAddSeveral);
+    auto* forAll =
+        button(QStringLiteral("Einstellungen für a&lle …"), &ManageDialog::askSettingsForAll);
     rename_ = button(QStringLiteral("&Umbenennen …"), &ManageDialog::askRename);
     remove_ = button(QStringLiteral("&Entfernen …"), &ManageDialog::askRemove);
     freeLock_ = button(QStringLiteral("Sperre &aufheben …"), &ManageDialog::askFreeLock);
@@ -120,7 +126,7 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {add, rename_, remove_, freeLock_, password})
+    for (QPushButton* b : {add, addSeveral, rename_, remove_, freeLock_, forAll, password})
         side->addWidget(b);
     side->addStretch();
     side->addWidget(close);
@@ -171,6 +177,21 @@ bool ManageDialog::addChild(const QString& name) {
         showErrorBox(this, QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+void ManageDialog::addChildren(const QString& pasted) {
+    const auto result = profiles::addChildren(children_, utf8(pasted), account_.startingFiles);
+    refresh();
+    QString text = result.added.size() == 1
+                       ? QStringLiteral("1 Kind hinzugefügt.")
+                       : QStringLiteral("%1 Kinder hinzugefügt.").arg(result.added.size());
+    if (!result.refused.empty()) {
+        text += QStringLiteral("\n\nNicht hinzugefügt:");
+        for (const auto& r : result.refused)
+            text += QStringLiteral("\n„%1“: %2").arg(QString::fromStdString(r.name),
+                                                     QString::fromStdString(r.reason));
+    }
+    showMessageBox(this, text);
 }
 
 bool ManageDialog::renameChild(int row, const QString& name) {
@@ -229,6 +250,40 @@ void ManageDialog::askAdd() {
         QInputDialog::getText(this, QStringLiteral("Kind hinzufügen"),
                               QStringLiteral("Name des Kindes:"), QLineEdit::Normal, {}, &ok);
     if (ok) addChild(name);
+}
+
+void ManageDialog::askAddSeveral() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Mehrere Kinder hinzufügen"));
+    dialog.setAccessibleName(dialog.windowTitle());
+    auto* caption = new QLabel(
+        QStringLiteral("&Namen, einer je Zeile (etwa aus der Klassenliste eingefügt):"), &dialog);
+    auto* names = new QPlainTextEdit(&dialog);
+    names->setAccessibleName(QStringLiteral("Namen, einer je Zeile"));
+    names->setTabChangesFocus(true);
+    caption->setBuddy(names);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("Hinzufügen"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(caption);
+    layout->addWidget(names);
+    layout->addWidget(buttons);
+    dialog.resize(420, 420);
+    if (dialog.exec() == QDialog::Accepted) addChildren(names->toPlainText());
+}
+
+void ManageDialog::askSettingsForAll() {
+    // A new child's settings, or the settings panel's own first values.
+    Settings starting{120, 5, 2, 2, {}};
+    try {
+        starting = profiles::settingsIn(account_.startingFiles);
+    } catch (const Error&) {
+    }
+    SettingsForAllDialog dialog(shown_, starting, this);
+    dialog.exec();
 }
 
 void ManageDialog::askRename() {

@@ -19,8 +19,9 @@ namespace kalumo::ui {
 // and asked again; a password file that cannot be used is told and ends it.
 bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& password);
 
-// Children and the teacher password, behind the teacher password: add,
-// rename and remove children ("Entfernen" moves the folder aside, it deletes
+// Children and the teacher password, behind the teacher password: add
+// children one by one or as a pasted class list, set the game for all of
+// them ("Einstellungen für alle"), rename and remove children ("Entfernen" moves the folder aside, it deletes
 // nothing), free a child's lock that a dead computer left ("Sperre
 // aufheben") and "Passwort ändern". Its operations are public so the buttons'
 // questions can be answered by tests.
@@ -31,6 +32,8 @@ public:
 
     // Each tells an error in the error box and returns false.
     bool addChild(const QString& name);
+    // A class list pasted by the teacher; tells what was added and refused.
+    void addChildren(const QString& pasted);
     bool renameChild(int row, const QString& name);
     bool removeChild(int row);
     // Frees the lock a computer that died left on the child's folder.
@@ -42,6 +45,8 @@ public:
 private:
     void refresh();
     void askAdd();
+    void askAddSeveral();
+    void askSettingsForAll();
     void askRename();
     void askRemove();
     void askFreeLock();

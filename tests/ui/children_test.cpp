@@ -8,13 +8,16 @@
 #include "lock.h"
 #include "manage.h"
 #include "session.h"
+#include "settingsall.h"
 #include "tempdir.h"
 #include "testpassword.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -275,6 +278,57 @@ TEST_F(ManageTest, ALeftLockIsFreedOnlyOnPurpose) {
     EXPECT_FALSE(dialog.freeLock(0));
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_EQ(boxes.seen[1].text, "„lena“ hat keine Sperre.");
+}
+
+TEST_F(ManageTest, SettingsForAllStartFromTheFirstTickedChildAndReachEveryChosenOne) {
+    auto store = account.children();
+    const auto added = profiles::addChildren(store, "Anna\nBen\n", account.startingFiles);
+    ASSERT_EQ(added.added.size(), 2u);
+    const auto list = account.children().list(); // Anna, Ben, lena
+    dir.write("data/kinder/ben/einstellungen.lrn",
+              test::crlf({"300", "9", "3", "4", "false", "false", "false", "false", "false",
+                          "false", "true", "false", "false", "false"}));
+    Settings starting{120, 5, 2, 2, {}};
+    starting.rowEnabled.set(1, true);
+    ui::SettingsForAllDialog dialog(list, starting);
+    EXPECT_EQ(dialog.timings()[0]->value(), 120) << "none ticked: the installation's settings";
+    EXPECT_TRUE(dialog.rows()[0]->isChecked());
+
+    dialog.children()->item(1)->setCheckState(Qt::Checked); // Ben
+    EXPECT_EQ(dialog.timings()[0]->value(), 300);
+    EXPECT_EQ(dialog.timings()[3]->value(), 4);
+    EXPECT_TRUE(dialog.rows()[6]->isChecked());
+    EXPECT_FALSE(dialog.rows()[0]->isChecked());
+
+    BoxWatcher boxes;
+    dialog.rows()[6]->setChecked(false);
+    EXPECT_FALSE(dialog.save()) << "no row is refused, as in the settings panel";
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text,
+              "Bitte mindestens eine Reihe ankreuzen. Ohne Reihe kann kein Spiel beginnen.");
+
+    dialog.rows()[2]->setChecked(true);
+    dialog.timings()[0]->setValue(60);
+    dialog.children()->item(0)->setCheckState(Qt::Checked); // and Anna
+    EXPECT_EQ(dialog.timings()[0]->value(), 60) << "a changed value stays when ticking";
+    EXPECT_TRUE(dialog.save());
+    const std::string expected = test::crlf({"60", "9", "3", "4", "false", "false", "true",
+                                             "false", "false", "false", "false", "false",
+                                             "false", "false"});
+    EXPECT_EQ(dir.read("data/kinder/anna/einstellungen.lrn"), expected);
+    EXPECT_EQ(dir.read("data/kinder/ben/einstellungen.lrn"), expected);
+    EXPECT_FALSE(dir.exists("data/kinder/lena/einstellungen.lrn")) << "lena was not ticked";
+    EXPECT_EQ(boxes.seen.back().text, "Die Einstellungen gelten jetzt für 2 Kinder.");
+}
+
+TEST_F(ManageTest, APastedListIsAddedAndWhatIsRefusedIsListed) {
+    BoxWatcher boxes;
+    ui::ManageDialog dialog(account);
+    dialog.addChildren(QStringLiteral("Ben\nLENA\n\nCem\n"));
+    EXPECT_EQ(shown(dialog), (QStringList{"Ben", "Cem", "lena"}));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, "2 Kinder hinzugefügt.\n\nNicht hinzugefügt:\n„LENA“: Es gibt "
+                                  "schon ein Kind mit dem Namen „lena“.");
 }
 
 TEST_F(ManageTest, AWrongPasswordIsAskedAgain) {

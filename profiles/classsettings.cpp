@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "classsettings.h"
+
+#include "convert.h"
+#include "errors.h"
+#include "linefile.h"
+#include "sysfiles.h"
+
+
+namespace kalumo::profiles {
+
+Settings settingsIn(const std::string& folder) {
+    WorkList list;
+    list.setReach(Reach::OwnFilesOnly);
+    list.load(dataPath(folder, kSettingsFile));
+    Settings settings;
+    int* timings[] = {&settings.gameLength, &settings.answerTime, &settings.feedbackTime,
+                      &settings.correctionTime};
+    for (int n = 0; n < 4; ++n)
+        *timings[n] = kTimingRanges[n].clamp(lineToInt(list.line(n)));
+    for (int row = 1; row <= 10; ++row)
+        settings.rowEnabled.set(row, 3 + row < list.count() && list.line(3 + row) == "true");
+    return settings;
+}
+
+std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
+                                        const Settings& settings) {
+    const auto lines = settingsLines(settings);
+    std::vector<ChildOutcome> outcomes;
+    for (const auto& child : children) {
+        ChildOutcome outcome{child, ""};
+        try {
+            writeLines(dataPath(child.folder, kSettingsFile), lines,
+                       {Reach::OwnFilesOnly, std::nullopt});
+        } catch (const Error& e) {
+            outcome.problem = "Die Einstellungen können nicht gespeichert werden (" +
+                              std::string(e.what()) + ").";
+        }
+        outcomes.push_back(std::move(outcome));
+    }
+    return outcomes;
+}
+
+AddedChildren addChildren(Children& children, std::string_view pasted,
+                          const std::string& startingFiles) {
+    AddedChildren result;
+    forEachLine(pasted, [&](std::string_view line) {
+        if (line.find_first_not_of(" \t") == std::string_view::npos) return;
+        try {
+            Child child = children.add(line);
+            seed(child.folder, startingFiles);
+            result.added.push_back(std::move(child));
+        } catch (const Error& e) {
+            result.refused.push_back({std::string(line), e.what()});
+        }
+    });
+    return result;
+}
+
+} // namespace kalumo::profiles

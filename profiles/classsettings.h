@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#pragma once
+
+#include "children.h"
+#include "datafiles.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalumo::profiles {
+
+// A teacher's work on a whole class at once, behind the teacher password.
+
+// The settings in a child's folder (or in the installation's starting
+// files), read as the settings panel reads them: the timings clamped into
+// their ranges, a row on only where its line says "true". kalumo::Error when
+// the file cannot be read or its timings are no numbers.
+Settings settingsIn(const std::string& folder);
+
+// What happened for one child.
+struct ChildOutcome {
+    Child child;
+    std::string problem; // German; "" when it worked
+};
+
+// Writes `settings` as each child's settings file, replaced atomically, as
+// the settings panel writes it. A child whose folder cannot be written is
+// named with the reason; the others still get it. A child playing now gets
+// the settings at their next game's start.
+std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
+                                        const Settings& settings);
+
+// A class list pasted by the teacher, one name per line, as new children in
+// one step: empty lines are skipped, every name goes through the rules of a
+// single "Kind hinzufügen" (a duplicate in the list, too), and the starting
+// files are seeded. Returns the refused names with their reasons.
+struct Refused {
+    std::string name;
+    std::string reason;
+};
+struct AddedChildren {
+    std::vector<Child> added;
+    std::vector<Refused> refused;
+};
+AddedChildren addChildren(Children& children, std::string_view pasted,
+                          const std::string& startingFiles);
+
+} // namespace kalumo::profiles

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "classsettings.h"
+#include "driver.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace kalumo::profiles {
+namespace {
+
+using test::TempDir;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class ClassSettingsTest : public testing::Test {
+protected:
+    TempDir dir;
+    Children children{dir.file("klasse"), Children::Store::Class};
+    std::string starting = dir.file("start");
+
+    void SetUp() override {
+        fs::create_directories(dir.file("klasse"));
+        fs::create_directories(starting);
+        dir.write("start/einstellungen.lrn",
+                  test::crlf({"120", "5", "2", "2", "true", "true", "true", "true", "true", "true",
+                              "true", "true", "true", "true"}));
+        dir.write("start/basis.lrn", test::crlf(Lines(100, "0")));
+        dir.write("start/resultate.txt", "");
+    }
+};
+
+TEST_F(ClassSettingsTest, EveryChildGetsTheFourteenLinesTheSettingsPanelWrites) {
+    const auto added = addChildren(children, "Anna\nBen\nCem\n", starting);
+    ASSERT_EQ(added.added.size(), 3u);
+    Settings settings;
+    settings.gameLength = 60;
+    settings.answerTime = 8;
+    settings.feedbackTime = 1;
+    settings.correctionTime = 3;
+    settings.rowEnabled.set(3, true);
+    settings.rowEnabled.set(10, true);
+
+    // One child's folder cannot be written; the others still get it.
+    const std::string ben = added.added[1].folder;
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(dir.file("klasse").c_str(), 0777);
+    ::chmod(children.childrenFolder().c_str(), 0777);
+    for (const auto& child : added.added) {
+        ::chmod(child.folder.c_str(), 0777);
+        ::chmod((child.folder + "/einstellungen.lrn").c_str(), 0666);
+    }
+    ::chmod(ben.c_str(), 0555);
+    ::chmod((ben + "/einstellungen.lrn").c_str(), 0444);
+    const int result = test::asOrdinaryUser([&] {
+        const auto outcomes = applySettings(added.added, settings);
+        if (outcomes.size() != 3) return 1;
+        if (!outcomes[0].problem.empty() || !outcomes[2].problem.empty()) return 2;
+        return outcomes[1].problem.rfind("Die Einstellungen können nicht gespeichert werden", 0) ==
+                       0
+                   ? 0
+                   : 3;
+    });
+    ::chmod(ben.c_str(), 0777);
+    EXPECT_EQ(result, 0);
+
+    const std::string written = test::crlf({"60", "8", "1", "3", "false", "false", "true", "false",
+                                            "false", "false", "false", "false", "false", "true"});
+    EXPECT_EQ(dir.read("klasse/kinder/anna/einstellungen.lrn"), written);
+    EXPECT_EQ(dir.read("klasse/kinder/cem/einstellungen.lrn"), written);
+    EXPECT_EQ(dir.read("klasse/kinder/ben/einstellungen.lrn"),
+              dir.read("start/einstellungen.lrn"))
+        << "the refused child's file is as it was";
+
+    // Read back as the dialog starts from it.
+    const Settings back = settingsIn(added.added[0].folder);
+    EXPECT_EQ(settingsLines(back), settingsLines(settings));
+}
+
+// A child who plays right now gets the new settings at the next game's start.
+TEST_F(ClassSettingsTest, APlayingChildsNextGameUsesTheNewSettings) {
+    test::GameDriver g(test::settingsLines(120, 5, 2, 2, {1}));
+    ASSERT_EQ(g.start(), "");
+    Settings settings = settingsIn(g.dir.path());
+    settings.gameLength = 30;
+    settings.rowEnabled.set(7, true);
+    ASSERT_TRUE(applySettings({{"Anna", g.dir.path()}}, settings)[0].problem.empty());
+    EXPECT_EQ(g.game.state.gameLength, 120) << "the running game keeps its settings";
+    g.tick(120);
+    ASSERT_FALSE(g.window.timerOn());
+    ASSERT_EQ(g.start(), "");
+    EXPECT_EQ(g.game.state.gameLength, 30);
+    EXPECT_TRUE(g.game.state.rowEnabled[7]);
+}
+
+TEST_F(ClassSettingsTest, APastedClassListAddsWhatTheRulesAllow) {
+    children.add("Anna");
+    const auto result = addChildren(children,
+                                    "Ben\r\n\r\n  Cem  \nanna\nBen\n\tTab\xE2\x80\x8B\n"
+                                    "Dilara Öztürk\n   \n",
+                                    starting);
+    Lines added;
+    for (const auto& c : result.added)
+        added.push_back(c.name);
+    EXPECT_EQ(added, (Lines{"Ben", "Cem", "Dilara Öztürk"}));
+    ASSERT_EQ(result.refused.size(), 3u);
+    EXPECT_EQ(result.refused[0].name, "anna");
+    EXPECT_EQ(result.refused[0].reason, "Es gibt schon ein Kind mit dem Namen „Anna“.");
+    EXPECT_EQ(result.refused[1].reason, "Es gibt schon ein Kind mit dem Namen „Ben“.")
+        << "a name twice in the list";
+    EXPECT_EQ(result.refused[2].reason, "Der Name darf keine Steuerzeichen enthalten.");
+    EXPECT_TRUE(fs::exists(dir.file("klasse/kinder/dilara-oeztuerk/basis.lrn")))
+        << "seeded like a single new child";
+}
+
+} // namespace
+} // namespace kalumo::profiles

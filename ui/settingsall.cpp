@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "settingsall.h"
+
+#include "boxes.h"
+#include "errors.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace kalumo::ui {
+
+namespace {
+
+// The settings panel's captions, letter for letter.
+const char* const kTimingCaptions[] = {"Zeit pro Durchgang (s):", "Zeit pro Aufgabe (s):",
+                                       "Bewertung anzeigen (s):", "Korrektur anzeigen (s):"};
+const char* const kRowCaptions[] = {"1-er Reihe", "2-er Reihe", "3-er-Reihe", "4-er-Reihe",
+                                    "5-er-Reihe", "6-er-Reihe", "7-er-Reihe", "8-er-Reihe",
+                                    "9-er-Reihe", "10-er-Reihe"};
+constexpr char kNoRow[] =
+    "Bitte mindestens eine Reihe ankreuzen. Ohne Reihe kann kein Spiel beginnen.";
+
+} // namespace
+
+SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children,
+                                           Settings starting, QWidget* parent)
+    : QDialog(parent), children_(std::move(children)), starting_(starting) {
+    setWindowTitle(QStringLiteral("Einstellungen für alle"));
+    setAccessibleName(windowTitle());
+
+    auto* times = new QFormLayout;
+    for (int n = 0; n < 4; ++n) {
+        auto* spin = new QSpinBox(this);
+        spin->setRange(kTimingRanges[n].min, kTimingRanges[n].max);
+        spin->setAccessibleName(QString::fromUtf8(kTimingCaptions[n]).chopped(1));
+        connect(spin, &QSpinBox::valueChanged, this, [this] { edited_ = true; });
+        times->addRow(QString::fromUtf8(kTimingCaptions[n]), spin);
+        timings_[static_cast<std::size_t>(n)] = spin;
+    }
+    auto* rowBox = new QGroupBox(QStringLiteral("Reihen"), this);
+    auto* rowGrid = new QGridLayout(rowBox);
+    for (int r = 0; r < 10; ++r) {
+        auto* box = new QCheckBox(QString::fromUtf8(kRowCaptions[r]), rowBox);
+        connect(box, &QCheckBox::toggled, this, [this] { edited_ = true; });
+        rowGrid->addWidget(box, r % 5, r / 5);
+        rows_[static_cast<std::size_t>(r)] = box;
+    }
+
+    auto* caption = new QLabel(QStringLiteral("Für diese &Kinder (keines angekreuzt: für alle):"),
+                               this);
+    caption->setWordWrap(true);
+    list_ = new QListWidget(this);
+    list_->setAccessibleName(QStringLiteral("Kinder"));
+    caption->setBuddy(list_);
+    for (const auto& child : children_) {
+        auto* item = new QListWidgetItem(QString::fromStdString(child.name), list_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    connect(list_, &QListWidget::itemChanged, this, &SettingsForAllDialog::tickedChanged);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* saveButton = buttons->addButton(QStringLiteral("Speichern"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    saveButton->setDefault(true);
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        if (save()) accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* settingsSide = new QVBoxLayout;
+    settingsSide->addLayout(times);
+    settingsSide->addWidget(rowBox);
+    auto* childrenSide = new QVBoxLayout;
+    childrenSide->addWidget(caption);
+    childrenSide->addWidget(list_);
+    auto* both = new QHBoxLayout;
+    both->addLayout(settingsSide);
+    both->addLayout(childrenSide, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(both);
+    layout->addWidget(buttons);
+
+    showSettings(starting_);
+    edited_ = false;
+    resize(640, 420);
+}
+
+void SettingsForAllDialog::showSettings(const Settings& settings) {
+    const int values[] = {settings.gameLength, settings.answerTime, settings.feedbackTime,
+                          settings.correctionTime};
+    for (std::size_t n = 0; n < 4; ++n)
+        timings_[n]->setValue(values[n]);
+    for (int r = 1; r <= 10; ++r)
+        rows_[static_cast<std::size_t>(r - 1)]->setChecked(settings.rowEnabled[r]);
+}
+
+Settings SettingsForAllDialog::shown() const {
+    Settings s;
+    s.gameLength = timings_[0]->value();
+    s.answerTime = timings_[1]->value();
+    s.feedbackTime = timings_[2]->value();
+    s.correctionTime = timings_[3]->value();
+    for (int r = 1; r <= 10; ++r)
+        s.rowEnabled.set(r, rows_[static_cast<std::size_t>(r - 1)]->isChecked());
+    return s;
+}
+
+std::vector<profiles::Child> SettingsForAllDialog::chosen() const {
+    std::vector<profiles::Child> ticked;
+    for (int i = 0; i < list_->count(); ++i)
+        if (list_->item(i)->checkState() == Qt::Checked)
+            ticked.push_back(children_.at(static_cast<std::size_t>(i)));
+    return ticked.empty() ? children_ : ticked;
+}
+
+// Until the teacher changes a value, the first ticked child's settings show.
+void SettingsForAllDialog::tickedChanged() {
+    if (edited_) return;
+    Settings from = starting_;
+    for (int i = 0; i < list_->count(); ++i)
+        if (list_->item(i)->checkState() == Qt::Checked) {
+            try {
+                from = profiles::settingsIn(children_.at(static_cast<std::size_t>(i)).folder);
+            } catch (const Error&) {
+                // An unreadable file starts from the installation's settings.
+            }
+            break;
+        }
+    showSettings(from);
+    edited_ = false;
+}
+
+bool SettingsForAllDialog::save() {
+    const Settings settings = shown();
+    if (!settings.rowEnabled.any()) {
+        showMessageBox(this, QString::fromUtf8(kNoRow));
+        return false;
+    }
+    const auto outcomes = profiles::applySettings(chosen(), settings);
+    QStringList failed;
+    int saved = 0;
+    for (const auto& o : outcomes) {
+        if (o.problem.empty())
+            ++saved;
+        else
+            failed << QStringLiteral("„%1“ (%2): %3")
+                          .arg(QString::fromStdString(o.child.name),
+                               QString::fromStdString(o.child.folder),
+                               QString::fromStdString(o.problem));
+    }
+    QString text = saved == 1 ? QStringLiteral("Die Einstellungen gelten jetzt für 1 Kind.")
+                              : QStringLiteral("Die Einstellungen gelten jetzt für %1 Kinder.")
+                                    .arg(saved);
+    if (!failed.isEmpty())
+        text += QStringLiteral("\n\nNicht gespeichert für:\n") + failed.join(u'\n');
+    if (failed.isEmpty())
+        showMessageBox(this, text);
+    else
+        showErrorBox(this, text);
+    return failed.isEmpty();
+}
+
+} // namespace kalumo::ui

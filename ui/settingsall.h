@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#pragma once
+
+#include "classsettings.h"
+
+#include <QDialog>
+
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QListWidget;
+class QSpinBox;
+
+namespace kalumo::ui {
+
+// "Einstellungen für alle": the four times and ten rows of the settings
+// panel, with its ranges and its refusal of no row, for every child of the
+// class or the ones the teacher ticks. It starts with the first ticked
+// child's settings, or `starting` while none is ticked. "Speichern" writes
+// every chosen child's settings file and tells, per child, what failed.
+class SettingsForAllDialog : public QDialog {
+    Q_OBJECT
+public:
+    SettingsForAllDialog(std::vector<profiles::Child> children, Settings starting,
+                         QWidget* parent = nullptr);
+
+    // What "Speichern" does; false after telling why nothing or not all was saved.
+    bool save();
+
+    QListWidget* children() const { return list_; }
+    const std::array<QSpinBox*, 4>& timings() const { return timings_; }
+    const std::array<QCheckBox*, 10>& rows() const { return rows_; }
+
+private:
+    void showSettings(const Settings& settings);
+    Settings shown() const;
+    std::vector<profiles::Child> chosen() const;
+    void tickedChanged();
+
+    std::vector<profiles::Child> children_;
+    Settings starting_;
+    QListWidget* list_;
+    std::array<QSpinBox*, 4> timings_{};
+    std::array<QCheckBox*, 10> rows_{};
+    bool edited_ = false; // the teacher changed a value: ticks no longer load one
+};
+
+} // namespace kalumo::ui
