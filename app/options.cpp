@@ -62,6 +62,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.folders.push_back(value());
         } else if (arg == "--starting-files")
             o.startingFiles = value();
+        else if (arg == "--children-folder")
+            o.childrenFolder = value();
+        else if (arg.starts_with("--children-folder="))
+            o.childrenFolder = arg.substr(18);
         else if (arg == "--") {
             for (++i; i < args.size(); ++i)
                 o.folders.push_back(args[i]);

@@ -9,7 +9,8 @@
 set -euo pipefail
 
 mode=${1:-test}
-packages=(cmake make g++ pkg-config qt6-base-dev libsodium-dev libicu-dev fonts-liberation2)
+packages=(cmake make g++ pkg-config qt6-base-dev libsodium-dev libicu-dev fonts-liberation2
+          qt6-translations-l10n)
 case "$mode" in
   run) ;;
   test)

@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "heldkeys.h"
 #include "manage.h"
+#include "qtgerman.h"
 #include "quitsignals.h"
 #include "session.h"
 #include "sysfiles.h"
@@ -36,6 +37,7 @@ void setUpApplication() {
     HeldEnterFilter::install();
     nameApplicationForScreenReaders();
     quitOnTerminationSignals();
+    speakGermanInQt();
 }
 
 // A problem before any window: told on the terminal and in a window.

@@ -34,6 +34,8 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         {{"--from-launcher", "-style", "fusion"}, Command::Children, {}, "kalumo-bericht.html"},
         {{"--from-launcher", "--report"}, Command::Report, {}, "kalumo-bericht.html"},
         {{"--report"}, Command::Report, {}, "kalumo-bericht.html"},
+        {{"--from-launcher", "--children-folder", "/srv/3a"}, Command::Children, {},
+         "kalumo-bericht.html"},
         {{"--starting-files", "data", "--seed", "play"}, Command::Seed, {"play"},
          "kalumo-bericht.html"},
         {{"--report", "klasse/anna", "klasse/ben", "--output", "b.html"},
@@ -59,6 +61,7 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         EXPECT_EQ(o.output, c.output);
     }
     EXPECT_TRUE(parseOptions({"--set-password", "--system"}).system);
+    EXPECT_EQ(parseOptions({"--report", "--children-folder=/srv/3a"}).childrenFolder, "/srv/3a");
 }
 
 TEST(OptionsTest, MistakesAreToldInGerman) {
@@ -75,6 +78,8 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
         {{"--report", "--output", ""}, "--output braucht einen Dateinamen."},
         {{"--system"}, "--system gehört zu --set-password."},
         {{"--seed"}, "Nach „--seed“ fehlt ein Wert."},
+        {{"--children-folder", "/srv/3a", "--set-password"},
+         "--children-folder gehört zu --children, --manage, --report und --show-report."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseOptions(c.args).error, c.error) << testing::PrintToString(c.args);

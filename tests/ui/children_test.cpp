@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QSpinBox>
 #include <QPushButton>
 #include <QTest>
@@ -329,6 +330,33 @@ TEST_F(ManageTest, APastedListIsAddedAndWhatIsRefusedIsListed) {
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text, "2 Kinder hinzugefügt.\n\nNicht hinzugefügt:\n„LENA“: Es gibt "
                                   "schon ein Kind mit dem Namen „lena“.");
+}
+
+// Qt's own buttons and menus speak German like Kalumo's windows.
+TEST_F(ManageTest, QtsOwnTextsAreGerman) {
+    QStringList buttons;
+    BoxWatcher boxes([&](QWidget* box, const test::SeenBox&) {
+        for (auto* b : box->findChildren<QPushButton*>())
+            buttons << b->text();
+        BoxWatcher::pressEscape(box);
+    });
+    ui::ManageDialog dialog(account);
+    dialog.show();
+    for (auto* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Kind &hinzufügen …")) b->click();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&Abbrechen")) ||
+                buttons.contains(QStringLiteral("Abbrechen")))
+        << buttons.join(u',').toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")) ||
+                 buttons.contains(QStringLiteral("&Cancel")));
+
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList entries;
+    for (QAction* a : menu->actions())
+        entries << a->text();
+    EXPECT_TRUE(entries.join(u',').contains(QStringLiteral("Rückgängig")))
+        << entries.join(u',').toStdString();
 }
 
 TEST_F(ManageTest, AWrongPasswordIsAskedAgain) {

@@ -3,6 +3,7 @@
 
 #include "accessibility.h"
 #include "heldkeys.h"
+#include "qtgerman.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     // As the program does at start-up.
     kalumo::ui::HeldEnterFilter::install();
     kalumo::ui::nameApplicationForScreenReaders();
+    kalumo::ui::speakGermanInQt();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

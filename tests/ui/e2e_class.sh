@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
+# Two classroom computers on one class folder, under Xvfb: the second runs in
+# a UTS namespace of its own with another host name (as root; elsewhere as a
+# second process). Both choosers list the class's children; the child playing
+# on the first computer is refused on the second; each computer plays another
+# child, and both sets of scores land in the class folder.
+# Usage: e2e_class.sh path/to/kalumo path/to/data
+set -euo pipefail
+exe=$(realpath "$1")
+data=$(realpath "$2")
+
+. "$(dirname "$(realpath "$0")")/xvfb_common.sh"
+klasse=$work/server/klasse-3a
+kinder=$klasse/kinder
+for child in anna:Anna:3:34 ben:Ben:7:78; do
+  IFS=: read -r folder name row line <<<"$child"
+  mkdir -p "$kinder/$folder"
+  printf '%s\n' "$name" > "$kinder/$folder/name.txt"
+  rows=(); for r in $(seq 10); do [ "$r" = "$row" ] && rows+=(true) || rows+=(false); done
+  crlf 30 20 1 10 "${rows[@]}" > "$kinder/$folder/einstellungen.lrn"
+  for i in $(seq 0 99); do [ "$i" = "$line" ] && crlf 0 || crlf 5; done > "$kinder/$folder/basis.lrn"
+  : > "$kinder/$folder/resultate.txt"
+done
+second=()
+if [ "$(id -u)" = 0 ] && unshare --uts true 2>/dev/null; then
+  second=(unshare --uts sh -c 'hostname pc-2 && exec "$0" "$@"')
+fi
+
+cat > "$work/play.sh" <<'PLAY'
+set -euo pipefail
+work=$1 exe=$2 data=$3 klasse=$4; shift 4
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+# Starts a computer's Kalumo (its own home folder) and focuses its chooser.
+start() { # NAME [PREFIX...]
+  local name=$1; shift
+  mkdir -p "$work/$name"
+  HOME=$work/$name "$@" "$exe" --children --children-folder "$klasse" --starting-files "$data" \
+    >"$work/$name.out" 2>&1 &
+  pids+=($!)
+  chooser=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Wer übt heute\?$' | head -1)
+  xdotool windowfocus --sync "$chooser"; sleep 0.3
+}
+game() { # PID CHILD
+  timeout 20 xdotool search --all --sync --onlyvisible --pid "$1" --name "^Lernprogramm Kalumo – $2\$" | head -1
+}
+play() { # WINDOW ANSWER
+  xdotool windowfocus --sync "$1"; sleep 0.3
+  key Return; xdotool type "$2"; key Return
+}
+start pc-1
+key Return                       # Anna, the first child
+anna=$(game "${pids[0]}" Anna)
+start pc-2 "$@"
+key Return                       # Anna again: she plays on pc-1
+box=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[1]}" --name '^Kalumo 4.0$' | head -1) \
+  || fail "pc-2 did not refuse Anna"
+xdotool windowfocus --sync "$box"; sleep 0.3; key Return
+xdotool windowfocus --sync "$chooser"; sleep 0.3
+key Right; key Return            # Ben
+ben=$(game "${pids[1]}" Ben)
+play "$anna" 12
+play "$ben" 56
+for pid in "${pids[@]}"; do
+  box=$(timeout 40 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Kalumo 4.0$' | head -1)
+  xdotool windowfocus --sync "$box"; sleep 0.3; key Return
+done
+for win in "$anna" "$ben"; do
+  xdotool windowfocus --sync "$win"; sleep 0.3
+  key Tab; key Return # "Beenden"
+done
+for pid in "${pids[@]}"; do
+  status=0
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+  wait "$pid" || status=$?
+  [ "$status" = 0 ] || fail "a computer's Kalumo exited with status $status"
+done
+trap - EXIT
+PLAY
+
+export QT_QPA_PLATFORM=xcb
+# The second computer has another host name, which X cookies are bound to.
+xvfb-run -a -s "-ac -screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe" "$data" "$klasse" "${second[@]}"
+
+fail() { echo "FAIL: $*"; exit 1; }
+for child in anna ben; do
+  grep -q 'Uhr: Zeit: 30  //  Richtig: 1  //   Falsch: 0' "$kinder/$child/resultate.txt" \
+    || fail "$child's results: $(cat "$kinder/$child/resultate.txt")"
+  [ ! -e "$kinder/$child/.kalumo-sperre" ] || fail "$child's lock stayed"
+done
+[ "$(ls "$kinder")" = "$(printf 'anna\nben')" ] || fail "children made from logins: $(ls "$kinder")"
+[ ! -e "$work/pc-1/.local/share/kalumo" ] || fail "a local store was made beside the class folder"
+echo "1 passed, 0 failed"
