@@ -206,6 +206,19 @@ TEST(ReportHtmlTest, NamesAreEscapedAndTheReportFetchesNothing) {
     EXPECT_NE(html.find("Stand: 15.12.2026"), std::string::npos);
 }
 
+// A class folder's report is headed with the class's name (klasse=, else the
+// folder's path), escaped like every other text.
+TEST(ReportHtmlTest, TheClassIsNamedInTheHeadings) {
+    TempDir dir;
+    writeFixture(dir);
+    const std::vector<ChildData> two{readChild(dir.path(), "Anna"), readChild(dir.path(), "Ben")};
+    const std::string named = renderReport(two, kToday, "3a <Frau B.>");
+    EXPECT_NE(named.find("<h1>Lernbericht der Klasse 3a &lt;Frau B.&gt;</h1>"), std::string::npos);
+    EXPECT_NE(named.find("<title>Lernbericht der Klasse 3a &lt;Frau B.&gt; (2 Kinder)</title>"),
+              std::string::npos);
+    EXPECT_NE(renderReport(two, kToday).find("<h1>Lernbericht der Klasse</h1>"), std::string::npos);
+}
+
 TEST(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
     TempDir dir;
     writeFixture(dir, "lena");
