@@ -10,10 +10,11 @@ namespace kalumo::ui {
 
 namespace {
 
-// X repeats a held key after a delay of at most about a second. A longer
-// pause after a press whose release never reached us (a window that closed
-// on the press, say) is a new press.
-constexpr unsigned long kLongestRepeatDelay = 1500;
+// X starts repeating a held key after 660 ms by default (desktops choose
+// 500 or so) and then repeats every few dozen. A longer pause after a press
+// whose release never reached us (a box that closed on the press and left
+// the keyboard with no window of ours, say) is a new press.
+constexpr unsigned long kLongestRepeatDelay = 700;
 
 bool isEnter(const QEvent* event) {
     const int key = static_cast<const QKeyEvent*>(event)->key();

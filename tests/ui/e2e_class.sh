@@ -60,7 +60,11 @@ key Return                       # Anna again: she plays on pc-1
 box=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[1]}" --name '^Kalumo 4.0$' | head -1) \
   || fail "pc-2 did not refuse Anna"
 xdotool windowfocus --sync "$box"; sleep 0.3; key Return
-xdotool windowfocus --sync "$chooser"; sleep 0.3
+for _ in $(seq 50); do         # the box is gone before the chooser is used again
+  xdotool search --all --onlyvisible --pid "${pids[1]}" --name '^Kalumo 4.0$' >/dev/null || break
+  sleep 0.2
+done
+xdotool windowfocus --sync "$chooser"; sleep 0.5
 key Right; key Return            # Ben
 ben=$(game "${pids[1]}" Ben)
 play "$anna" 12

@@ -202,6 +202,8 @@ TEST(EnterRepeatsTest, RepeatsAreToldFromTheEventsThemselves) {
          {false, true, true, false}},
         {"flagged by Qt", {{true, 1000}, {true, 0, true}}, {false, true}},
         {"a release that never came, long ago", {{true, 1000}, {true, 9000}}, {false, false}},
+        {"a release that never came, a second ago", {{true, 1000}, {true, 2000}},
+         {false, false}},
         {"synthetic events without time", {{true, 0}, {false, 0}, {true, 0}}, {false, false}},
     };
     for (const auto& c : cases) {
