@@ -154,6 +154,10 @@ void Chooser::choose(std::size_t index) {
     const auto& child = children_.at(index);
     if (busyNow_.at(index)) {
         showMessageBox(this, QString::fromStdString(profiles::busyText(child.name, child.folder)));
+        // Back where the child was, also for the keyboard, whatever the
+        // window system did with the focus while the box was open.
+        activateWindow();
+        childButtons().at(static_cast<int>(index))->setFocus(Qt::OtherFocusReason);
         return;
     }
     chosen_(child);

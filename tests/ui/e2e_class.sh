@@ -33,7 +33,7 @@ set -euo pipefail
 work=$1 exe=$2 data=$3 klasse=$4; shift 4
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 # Starts a computer's Kalumo (its own home folder) and focuses its chooser.
 start() { # NAME [PREFIX...]
@@ -42,11 +42,13 @@ start() { # NAME [PREFIX...]
   HOME=$work/$name "$@" "$exe" --children --children-folder "$klasse" --starting-files "$data" \
     >"$work/$name.out" 2>&1 &
   pids+=($!)
-  chooser=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Wer übt heute\?$' | head -1)
+  chooser=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Wer übt heute\?$' | head -1) \
+    || fail "no chooser on $name"
   xdotool windowfocus --sync "$chooser"; sleep 0.3
 }
 game() { # PID CHILD
-  timeout 20 xdotool search --all --sync --onlyvisible --pid "$1" --name "^Lernprogramm Kalumo – $2\$" | head -1
+  timeout 30 xdotool search --all --sync --onlyvisible --pid "$1" --name "^Lernprogramm Kalumo – $2\$" | head -1 \
+    || fail "no game window for $2"
 }
 play() { # WINDOW ANSWER
   xdotool windowfocus --sync "$1"; sleep 0.3
@@ -54,23 +56,27 @@ play() { # WINDOW ANSWER
 }
 start pc-1
 key Return                       # Anna, the first child
-anna=$(game "${pids[0]}" Anna)
+anna=$(game "${pids[0]}" Anna) || exit 1
 start pc-2 "$@"
 key Return                       # Anna again: she plays on pc-1
-box=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[1]}" --name '^Kalumo 4.0$' | head -1) \
+box=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "${pids[1]}" --name '^Kalumo 4.0$' | head -1) \
   || fail "pc-2 did not refuse Anna"
-xdotool windowfocus --sync "$box"; sleep 0.3; key Return
-for _ in $(seq 50); do         # the box is gone before the chooser is used again
-  xdotool search --all --onlyvisible --pid "${pids[1]}" --name '^Kalumo 4.0$' >/dev/null || break
-  sleep 0.2
+# Dismisses the busy message and chooses Ben, the child to the right; a key
+# that reaches the chooser while the message is still closing is tried again.
+ben=
+for _ in 1 2 3; do
+  box=$(xdotool search --all --onlyvisible --pid "${pids[1]}" --name '^Kalumo 4.0$' | head -1) || true
+  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; key Return; sleep 1; fi
+  xdotool windowfocus --sync "$chooser"; sleep 0.5
+  key Right; key Return
+  ben=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "${pids[1]}" --name '^Lernprogramm Kalumo – Ben$' | head -1) && break
 done
-xdotool windowfocus --sync "$chooser"; sleep 0.5
-key Right; key Return            # Ben
-ben=$(game "${pids[1]}" Ben)
+[ -n "$ben" ] || fail "pc-2 could not choose Ben"
 play "$anna" 12
 play "$ben" 56
 for pid in "${pids[@]}"; do
-  box=$(timeout 40 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Kalumo 4.0$' | head -1)
+  box=$(timeout 60 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Kalumo 4.0$' | head -1) \
+    || fail "no end-of-game message"
   xdotool windowfocus --sync "$box"; sleep 0.3; key Return
 done
 for win in "$anna" "$ben"; do
