@@ -3,6 +3,7 @@
 
 #include "clock.h"
 
+
 namespace kalumo {
 
 std::tm localTime(std::chrono::system_clock::time_point when) {
@@ -10,6 +11,16 @@ std::tm localTime(std::chrono::system_clock::time_point when) {
     std::tm tm{};
     ::localtime_r(&t, &tm);
     return tm;
+}
+
+std::string isoLocalTime(std::chrono::system_clock::time_point when) {
+    const std::tm tm = localTime(when);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
+    const long east = tm.tm_gmtoff / 60; // minutes east of UTC, within a day
+    const int minutes = static_cast<int>((east < 0 ? -east : east) % (24 * 60));
+    const auto two = [](int n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); };
+    return std::string(stamp) + (east < 0 ? "-" : "+") + two(minutes / 60) + ":" + two(minutes % 60);
 }
 
 std::uint32_t millisecondsOfDayUtc(std::chrono::system_clock::time_point when) {

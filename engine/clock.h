@@ -6,14 +6,18 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 namespace kalumo {
 
-// The time of day, for the question seed and the results line; tests supply their own.
+// The time of day, for the question seed, the results line and the answer
+// log's dates; and a monotonic clock for how long an answer took, which the
+// time of day must never measure. Tests supply their own.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::chrono::system_clock::time_point now() const = 0;
+    virtual std::chrono::steady_clock::time_point monotonic() const = 0;
 };
 
 class SystemClock final : public Clock {
@@ -21,7 +25,13 @@ public:
     std::chrono::system_clock::time_point now() const override {
         return std::chrono::system_clock::now();
     }
+    std::chrono::steady_clock::time_point monotonic() const override {
+        return std::chrono::steady_clock::now();
+    }
 };
+
+// Local date and time in ISO 8601 with the UTC offset: 2026-12-15T09:14:03+01:00.
+std::string isoLocalTime(std::chrono::system_clock::time_point when);
 
 std::tm localTime(std::chrono::system_clock::time_point when);
 

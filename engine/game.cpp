@@ -4,10 +4,12 @@
 #include "game.h"
 
 #include "convert.h"
+#include "errors.h"
 #include "facts.h"
 
 #include <climits>
 #include <exception>
+#include <utility>
 
 namespace kalumo {
 
@@ -55,6 +57,7 @@ void Game::Button3Click() {
 void Game::startGame() {
     auto& w = window_;
     auto& list = w.ListBox1;
+    answers_.clear();
     state.gameOver = false;
     list.load(path(kSettingsFile));
     readSettings(list, state);
@@ -80,6 +83,50 @@ void Game::startGame() {
     chooseQuestion();
     w.switchTimer(true);
     w.giveFocus(Focus::Edit1);
+    problemShown(false);
+}
+
+// The moment a problem appears is the end of the handler that shows it.
+void Game::problemShown(bool repeat) {
+    shownAt_ = env_.clock.monotonic();
+    firstChangeAt_.reset();
+    shownIsRepeat_ = repeat;
+}
+
+void Game::Edit1Change() {
+    if (window_.Edit1.enabled && !firstChangeAt_) firstChangeAt_ = env_.clock.monotonic();
+}
+
+void Game::recordAnswer(AnswerRecord::Verdict verdict, std::string typed) {
+    if (!env_.recordAnswers) return;
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const auto now = env_.clock.monotonic();
+    AnswerRecord r;
+    r.when = isoLocalTime(env_.clock.now());
+    r.a = state.factorA;
+    r.b = state.factorB;
+    r.typed = std::move(typed);
+    r.verdict = verdict;
+    r.repeat = shownIsRepeat_;
+    if (firstChangeAt_) r.firstChange = duration_cast<milliseconds>(*firstChangeAt_ - shownAt_).count();
+    r.answered = duration_cast<milliseconds>(now - shownAt_).count();
+    answers_.push_back(std::move(r));
+}
+
+// The answer log is written after the game's other files, and a failure is
+// told in German once the end-of-game message has been read.
+std::string Game::saveAnswers() {
+    if (!env_.recordAnswers) return "";
+    std::string problem;
+    try {
+        appendAnswers(path(kAnswerLogFile), answers_);
+    } catch (const Error& e) {
+        problem = std::string("Die Antwortzeiten dieses Spiels konnten nicht gespeichert werden. ") +
+                  e.what();
+    }
+    answers_.clear();
+    return problem;
 }
 
 // A start that did not get going leaves the window as it was between games.
@@ -139,6 +186,10 @@ void Game::Edit1KeyDown(int key) {
     if (key != kEnter || !w.Edit1.enabled) return;
     state.questionSeconds = 0;
     const int answer = textToInt(w.Edit1.text);
+    // A text that is no number was refused above: no answer, its times run on.
+    recordAnswer(answer == state.product ? AnswerRecord::Verdict::Right
+                                         : AnswerRecord::Verdict::Wrong,
+                 w.Edit1.text);
     if (answer == state.product) {
         w.Label12.text = "RICHTIG";
         state.feedbackSeconds = 0;
@@ -170,8 +221,10 @@ void Game::Timer1Timer() {
 
     if (state.elapsedSeconds == state.gameLength) endGame();
     if (state.questionSeconds == state.answerTime && window_.Edit1.enabled) answerLate();
+    const bool wasOpen = window_.Edit1.enabled;
     if (state.correctionSeconds == state.correctionTime) endCorrection();
     if (state.feedbackSeconds == state.feedbackTime && !state.gameOver) endVerdict();
+    if (!wasOpen && window_.Edit1.enabled) problemShown(repeatShown_);
 }
 
 void Game::endGame() {
@@ -187,6 +240,7 @@ void Game::endGame() {
     } catch (...) {
         failure = std::current_exception();
     }
+    const std::string answersProblem = saveAnswers();
     w.showMessage(kTimeIsUp);
     state.elapsedSeconds = 0;
     w.lfa1.text.clear();
@@ -195,6 +249,7 @@ void Game::endGame() {
     w.Edit1.enabled = false;
     // The scores saved so far stay saved; the next game must still start clean.
     giveBackAfterGame();
+    if (!answersProblem.empty()) w.showMessage(answersProblem);
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -221,6 +276,7 @@ void Game::giveBackAfterGame() {
 
 void Game::answerLate() {
     auto& w = window_;
+    recordAnswer(AnswerRecord::Verdict::Late, "");
     w.Label12.text = "ZU LANGSAM";
     w.Label12.visible = true;
     w.Label11.visible = true;
@@ -232,6 +288,7 @@ void Game::answerLate() {
 
 void Game::endCorrection() {
     auto& w = window_;
+    repeatShown_ = false;
     state.repeatCounter = 0;
     state.missedIndex = state.factIndex;
     if (state.factScore > 0) --state.factScore;
@@ -254,6 +311,7 @@ void Game::endVerdict() {
     w.Label11.visible = false;
     w.Label12.visible = false;
     chooseQuestion();
+    repeatShown_ = state.repeatCounter == 2;
     if (state.repeatCounter == 2) {
         state.factIndex = state.missedIndex;
         state.factScore = scoreAt(w.ListBox1, state.missedIndex);

@@ -3,12 +3,16 @@
 
 #pragma once
 
+#include "answerlog.h"
 #include "clock.h"
 #include "datafiles.h"
 #include "state.h"
 #include "window.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -20,6 +24,9 @@ struct Environment {
     const Clock& clock;
     TimeFormatter timeFormat;
     std::function<std::string()> workingDirectory = currentDirectory;
+    // A child's window keeps an answer log in the child's folder; the
+    // program started in a folder keeps none, as it always did.
+    bool recordAnswers = false;
 };
 
 // The practice engine: one game record and the handlers of the main window's
@@ -35,6 +42,10 @@ public:
     void Edit1KeyDown(int key); // a key in the answer field
     void Timer1Timer();         // one second of the game clock
     void Button1Click();        // "Beenden"
+    void Edit1Change();         // the child changed the answer field's text
+
+    // The answer log's lines of the running game, not yet written.
+    const std::vector<AnswerRecord>& pendingAnswers() const { return answers_; }
 
 private:
     std::string path(std::string_view name) const;
@@ -50,9 +61,18 @@ private:
     void answerLate();
     void endCorrection();
     void endVerdict();
+    void problemShown(bool repeat);
+    void recordAnswer(AnswerRecord::Verdict verdict, std::string typed);
+    std::string saveAnswers();
 
     Window& window_;
     Environment env_;
+    // When the open problem appeared, and when its field first changed.
+    std::chrono::steady_clock::time_point shownAt_{};
+    std::optional<std::chrono::steady_clock::time_point> firstChangeAt_;
+    bool shownIsRepeat_ = false;
+    bool repeatShown_ = false; // the problem this tick shows is a missed one asked again
+    std::vector<AnswerRecord> answers_;
 };
 
 } // namespace kalumo

@@ -3,6 +3,8 @@
 
 #include "errors.h"
 
+#include <cerrno>
+
 namespace kalumo {
 
 namespace {
@@ -31,6 +33,50 @@ Error insertError() {
 }
 Error conversionError(std::string_view text) {
     return Error(join("'", text, "' is not a valid integer value"));
+}
+
+std::string systemReason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "keine Berechtigung";
+    case EEXIST:
+    case ENOTDIR:
+        return "dort liegt schon eine Datei mit diesem Namen";
+    case ENOENT:
+        return "die Datei oder der Ordner ist nicht (mehr) da";
+    case ENOTEMPTY:
+        return "dort liegt schon ein Ordner mit Dateien";
+    case EROFS:
+        return "das Laufwerk ist schreibgeschützt";
+    case ENOSPC:
+    case EDQUOT:
+        return "der Datenträger ist voll";
+    case ELOOP:
+        return "eine Verknüpfung führt im Kreis oder darf hier nicht stehen";
+    case EISDIR:
+        return "das ist ein Ordner";
+    case EINVAL:
+        return "das ist keine gewöhnliche Datei";
+    case EBUSY:
+    case ETXTBSY:
+        return "die Datei wird gerade benutzt";
+    case EIO:
+        return "der Datenträger meldet einen Lese- oder Schreibfehler";
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENOTCONN:
+        return "das Netzlaufwerk antwortet nicht";
+    case ESTALE:
+        return "die Verbindung zum Netzlaufwerk ist veraltet";
+    case EXDEV:
+        return "das Ziel liegt auf einem anderen Laufwerk";
+    case ENAMETOOLONG:
+        return "der Name ist zu lang";
+    default:
+        return "Systemfehler Nummer " + std::to_string(error);
+    }
 }
 
 std::string errorBoxText(std::string_view message) {

@@ -24,6 +24,11 @@ Error insertError();
 // `text` is UTF-8; callers holding file bytes convert them first.
 Error conversionError(std::string_view text);
 
+// A German word for an errno value, for the messages of children's folders,
+// the teacher's tools and the answer log (the four data files keep their
+// English errors).
+std::string systemReason(int error);
+
 // The error box appends a full stop when the last character sorts above it, so
 // "List index out of bounds (3)" keeps its closing parenthesis last.
 std::string errorBoxText(std::string_view message);

@@ -15,50 +15,6 @@
 
 namespace kalumo::profiles {
 
-std::string systemReason(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "keine Berechtigung";
-    case EEXIST:
-    case ENOTDIR:
-        return "dort liegt schon eine Datei mit diesem Namen";
-    case ENOENT:
-        return "die Datei oder der Ordner ist nicht (mehr) da";
-    case ENOTEMPTY:
-        return "dort liegt schon ein Ordner mit Dateien";
-    case EROFS:
-        return "das Laufwerk ist schreibgeschützt";
-    case ENOSPC:
-    case EDQUOT:
-        return "der Datenträger ist voll";
-    case ELOOP:
-        return "eine Verknüpfung führt im Kreis oder darf hier nicht stehen";
-    case EISDIR:
-        return "das ist ein Ordner";
-    case EINVAL:
-        return "das ist keine gewöhnliche Datei";
-    case EBUSY:
-    case ETXTBSY:
-        return "die Datei wird gerade benutzt";
-    case EIO:
-        return "der Datenträger meldet einen Lese- oder Schreibfehler";
-    case ETIMEDOUT:
-    case EHOSTDOWN:
-    case EHOSTUNREACH:
-    case ENOTCONN:
-        return "das Netzlaufwerk antwortet nicht";
-    case ESTALE:
-        return "die Verbindung zum Netzlaufwerk ist veraltet";
-    case EXDEV:
-        return "das Ziel liegt auf einem anderen Laufwerk";
-    case ENAMETOOLONG:
-        return "der Name ist zu lang";
-    default:
-        return "Systemfehler Nummer " + std::to_string(error);
-    }
-}
-
 void makeFolder(const std::string& path, unsigned mode) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {

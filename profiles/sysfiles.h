@@ -34,7 +34,5 @@ void renamePath(const std::string& from, const std::string& to);
 // Makes renames in the folder durable; best effort.
 void syncFolder(const std::string& path);
 
-// A German word for an errno value, for messages.
-std::string systemReason(int error);
 
 } // namespace kalumo::profiles

@@ -75,7 +75,7 @@ std::unique_ptr<Session> play(const profiles::Account& account, const profiles::
     auto session =
         std::make_unique<Session>(child.folder, child.name,
                                   Environment{systemClock(), TimeFormatter::fromEnvironment(),
-                                              [folder = child.folder] { return folder; }},
+                                              [folder = child.folder] { return folder; }, true},
                                   checkOf(account.password(), true));
     if (!session->open(parent)) return nullptr;
     return session;

@@ -115,6 +115,8 @@ void TForm1::build() {
                       readable.color(QPalette::Active, QPalette::Text));
     w_.Edit1->setPalette(readable);
     w_.Edit1->installEventFilter(this);
+    // Only what the child types counts, not the program's own corrections.
+    connect(w_.Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
     w_.Label2 =
         label(304, 160, 25, 52, QStringLiteral("x"), arialBlack(37), false, QStringLiteral("mal"));
 
@@ -298,6 +300,9 @@ void TForm1::Button3Click() {
 }
 void TForm1::Edit1KeyDown(int key) {
     guarded([this, key] { game_.Edit1KeyDown(key); });
+}
+void TForm1::Edit1Change() {
+    game_.Edit1Change();
 }
 void TForm1::Timer1Timer() {
     guarded([this] { game_.Timer1Timer(); });

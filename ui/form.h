@@ -38,6 +38,7 @@ public:
     // ticks without waiting for real seconds.
     void Button3Click();
     void Edit1KeyDown(int key);
+    void Edit1Change();
     void Timer1Timer();
     void Button1Click();
     void Button4Click();

@@ -29,9 +29,9 @@ std::vector<std::string> settingsLines(int length, int answer, int feedback, int
 }
 
 GameDriver::GameDriver(const std::vector<std::string>& settings,
-                       const std::vector<std::string>& scores)
+                       const std::vector<std::string>& scores, bool recordAnswers)
     : game(window, Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
-                               [this] { return dir.path(); }}) {
+                               [this] { return dir.path(); }, recordAnswers}) {
     dir.write(kSettingsFile, crlf(settings));
     dir.write(kScoreFile, crlf(scores));
     dir.write(kResultsFile, "");

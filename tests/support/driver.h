@@ -43,6 +43,9 @@ public:
         time += std::chrono::milliseconds(1);
         return t;
     }
+    // Moves only when a test says so.
+    mutable std::chrono::steady_clock::time_point steady{std::chrono::hours(1)};
+    std::chrono::steady_clock::time_point monotonic() const override { return steady; }
 };
 
 // Settings lines for a game of `length` seconds with the given timings and rows.
@@ -55,7 +58,8 @@ class GameDriver {
 public:
     explicit GameDriver(const std::vector<std::string>& settings,
                         const std::vector<std::string>& scores = std::vector<std::string>(100,
-                                                                                          "0"));
+                                                                                          "0"),
+                        bool recordAnswers = false);
     TempDir dir;
     FakeWindow window;
     FakeClock clock;

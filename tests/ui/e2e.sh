@@ -45,7 +45,7 @@ PLAY
 
 # A real X window, whatever platform the other tests use.
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe"
+xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe"
 
 fail() { echo "FAIL: $*"; exit 1; }
 results=$(tr -d '\r' < "$work/resultate.txt")
@@ -55,4 +55,7 @@ results=$(tr -d '\r' < "$work/resultate.txt")
 [ "$(wc -l < "$work/basis.lrn")" = 100 ] || fail "score file lines"
 [ "$(wc -l < "$work/uebersicht.txt")" = 100 ] || fail "overview lines"
 grep -q $'^3 x 4 : [0-9]\r$' "$work/uebersicht.txt" || fail "overview: 3 x 4 not enabled"
+# The program started in a folder keeps its four files and nothing else.
+[ "$(ls "$work" | grep -v '\.sh$' | tr '\n' ' ')" = "basis.lrn einstellungen.lrn resultate.txt uebersicht.txt " ] \
+  || fail "files beside the four: $(ls "$work")"
 echo "1 passed, 0 failed"

@@ -70,7 +70,7 @@ trap - EXIT
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/play.sh" "$work" "$exe" "$data"
+xvfb-run -a -n "$xvfb_first" -s "-screen 0 1280x1024x24" bash "$work/play.sh" "$work" "$exe" "$data"
 
 fail() { echo "FAIL: $*"; exit 1; }
 # Each child's right answer raised exactly their own weak fact.
@@ -82,5 +82,11 @@ for child in anna ben; do
   grep -q 'Uhr: Zeit: 30  //  Richtig: 1  //   Falsch: 0' "$kinder/$child/resultate.txt" \
     || fail "$child's results: $(cat "$kinder/$child/resultate.txt")"
   [ ! -e "$kinder/$child/.kalumo-sperre" ] || fail "$child's lock stayed"
+  # The answer log: its header, then the right answer with its times, typed
+  # by xdotool (so the first change comes before the Enter).
+  head -1 "$kinder/$child/antworten.csv" | grep -qx 'zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort' \
+    || fail "$child's answer log has no header"
+  grep -qE '^[0-9-]{10}T[0-9:]{8}[+-][0-9]{2}:[0-9]{2};[0-9]+;[0-9]+;[0-9]+;richtig;nein;[0-9]+;[0-9]+$' \
+    "$kinder/$child/antworten.csv" || fail "$child's answer log: $(cat "$kinder/$child/antworten.csv")"
 done
 echo "1 passed, 0 failed"

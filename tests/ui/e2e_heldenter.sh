@@ -47,7 +47,7 @@ trap - EXIT
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe"
+xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe"
 
 results=$(tr -d '\r' < "$work/resultate.txt")
 [[ "$results" == *" Uhr: Zeit: 30  //  Richtig: 1  //   Falsch: 0 // zu langsam: "* ]] \
