@@ -8,11 +8,6 @@
 
 namespace kalumo {
 
-namespace {
-constexpr std::string_view kNoRowChecked =
-    "Bitte mindestens eine Reihe ankreuzen. Ohne Reihe kann kein Spiel beginnen.";
-}
-
 std::string welcomeMessage(std::string_view contactEmail) {
     std::string text = "Dieses Lernspiel wurde von Quendel entwickelt und steht allen "
                        "Interessiertern gratis zur Verfügung. Rückmeldungen an ";

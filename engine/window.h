@@ -76,10 +76,10 @@ public:
     // Password field and settings panel, hidden at start.
     Label Label13{"Passwort", false};
     Edit Edit2{"", true, false};
-    Label Label14{"Zeit pro Durchgang (s):", false};
-    Label Label15{"Zeit pro Aufgabe (s):", false};
-    Label Label16{"Bewertung anzeigen (s):", false};
-    Label Label17{"Korrektur anzeigen (s):", false};
+    Label Label14{std::string(kTimingCaptions[0]), false};
+    Label Label15{std::string(kTimingCaptions[1]), false};
+    Label Label16{std::string(kTimingCaptions[2]), false};
+    Label Label17{std::string(kTimingCaptions[3]), false};
     SpinEdit SpinEdit1{kTimingRanges[0].min, kTimingRanges[0].max, "120"},
         SpinEdit2{kTimingRanges[1].min, kTimingRanges[1].max, "5"},
         SpinEdit3{kTimingRanges[2].min, kTimingRanges[2].max, "2"},

@@ -68,6 +68,19 @@ inline constexpr Range kCorrectionTimeRange{2, 10};
 inline constexpr Range kTimingRanges[4] = {kGameLengthRange, kAnswerTimeRange, kFeedbackTimeRange,
                                            kCorrectionTimeRange};
 
+// The captions of the four timings and the ten rows, as the settings panel
+// shows them, letter for letter.
+inline constexpr std::string_view kTimingCaptions[4] = {
+    "Zeit pro Durchgang (s):", "Zeit pro Aufgabe (s):", "Bewertung anzeigen (s):",
+    "Korrektur anzeigen (s):"};
+inline constexpr std::string_view kRowCaptions[10] = {
+    "1-er Reihe", "2-er Reihe", "3-er-Reihe", "4-er-Reihe", "5-er-Reihe",
+    "6-er-Reihe", "7-er-Reihe", "8-er-Reihe", "9-er-Reihe", "10-er-Reihe"};
+
+// Why settings without a row are refused: no game could start from them.
+inline constexpr std::string_view kNoRowChecked =
+    "Bitte mindestens eine Reihe ankreuzen. Ohne Reihe kann kein Spiel beginnen.";
+
 // The 14 lines of the settings file exactly as the settings panel writes
 // them: the four timings in decimal, then "true" or "false" for rows 1-10.
 std::vector<std::string> settingsLines(const Settings& settings);

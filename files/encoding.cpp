@@ -83,4 +83,13 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = decodeUtf8(text, i);
+        if (!c) return false;
+        i += c->length;
+    }
+    return true;
+}
+
 } // namespace kalumo

@@ -29,4 +29,7 @@ std::optional<Utf8Char> decodeUtf8(std::string_view text, std::size_t at);
 
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Whether the whole text decodes by decodeUtf8's rules.
+bool isValidUtf8(std::string_view text);
+
 } // namespace kalumo

@@ -33,6 +33,16 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return out;
 }
 
+std::string randomLetters(int count) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
+    std::string letters;
+    for (int i = 0; i < count; ++i)
+        letters += kLetters[letter(random)];
+    return letters;
+}
+
 namespace {
 
 // Closes the descriptor on every path out of a function.
@@ -88,13 +98,8 @@ std::string followLinks(std::string path) {
 // other threads may create files meanwhile. Returns -1 when the folder refuses.
 int createTemporary(const std::string& dir, const std::string& name, unsigned mode,
                     std::string& temp) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = dir + "/." + name + ".";
-        for (int i = 0; i < 6; ++i)
-            temp += kLetters[letter(random)];
+        temp = dir + "/." + name + "." + randomLetters(6);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               static_cast<mode_t>(mode));
         if (fd >= 0 || errno != EEXIST) return fd;

@@ -36,6 +36,10 @@ template <typename Line> void forEachLine(std::string_view bytes, Line&& line) {
 // Every line followed by CR LF, the last one included.
 std::string joinLines(const std::vector<std::string>& lines);
 
+// `count` random letters and digits, for names that must not clash with
+// another process's (temporary files, a lock's probes).
+std::string randomLetters(int count);
+
 // How files are reached. The program started in a folder follows symbolic
 // links as it always did. A child's folder may lie on a class share that
 // every pupil can write: there a link is never followed (a save replaces the

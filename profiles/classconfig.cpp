@@ -31,15 +31,6 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-bool validUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = decodeUtf8(text, i);
-        if (!c) return false;
-        i += c->length;
-    }
-    return true;
-}
-
 // The values of the file if it is there; kalumo::Error if it is there but
 // cannot be used.
 std::optional<ConfigValues> readConfig(const std::string& file) {
@@ -78,7 +69,7 @@ std::string defaultProbe(const std::string& folder) {
 ConfigValues parseConfig(std::string_view text, const std::string& file) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
     const std::string broken = "Die Einstellungsdatei „" + file + "“ ist fehlerhaft: ";
-    if (!validUtf8(text)) throw Error(broken + "sie ist nicht in UTF-8 geschrieben.");
+    if (!isValidUtf8(text)) throw Error(broken + "sie ist nicht in UTF-8 geschrieben.");
     ConfigValues values;
     int number = 0;
     forEachLine(text, [&](std::string_view line) {

@@ -27,6 +27,7 @@ Settings settingsIn(const std::string& folder) {
 
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
                                         const Settings& settings) {
+    if (!settings.rowEnabled.any()) throw Error(std::string(kNoRowChecked));
     const auto lines = settingsLines(settings);
     std::vector<ChildOutcome> outcomes;
     for (const auto& child : children) {

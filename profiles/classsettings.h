@@ -27,7 +27,8 @@ struct ChildOutcome {
 };
 
 // Writes `settings` as each child's settings file, replaced atomically, as
-// the settings panel writes it. A child whose folder cannot be written is
+// the settings panel writes it; kalumo::Error with the panel's sentence for
+// settings without a row, which change nothing. A child whose folder cannot be written is
 // named with the reason; the others still get it. A child playing now gets
 // the settings at their next game's start.
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -201,13 +200,7 @@ FolderLock::~FolderLock() {
 }
 
 std::string FolderLock::uniqueName(std::string_view what) const {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
-    std::string name = path_ + "." + std::string(what) + "." + world_.self.host + ".";
-    for (int i = 0; i < 8; ++i)
-        name += kLetters[letter(random)];
-    return name;
+    return path_ + "." + std::string(what) + "." + world_.self.host + "." + randomLetters(8);
 }
 
 FolderLock::Outcome FolderLock::take() {

@@ -91,21 +91,26 @@ TeacherPassword::TeacherPassword(PasswordFiles files, std::string defaultCheck)
     needSodium();
 }
 
-PasswordSource TeacherPassword::source() const {
+TeacherPassword::Decision TeacherPassword::decide() const {
     for (const bool system : {true, false}) {
         const std::string& file = system ? files_.system : files_.user;
         if (file.empty() || !pathExists(file)) continue;
-        return {file, system, storedHash(file, system).problem};
+        StoredHash stored = storedHash(file, system);
+        return {{file, system, std::move(stored.problem)}, std::move(stored.hash)};
     }
     return {};
 }
 
+PasswordSource TeacherPassword::source() const {
+    return decide().source;
+}
+
 bool TeacherPassword::matches(std::string_view typed) const {
-    const PasswordSource from = source();
-    if (from.file.empty()) return sameBytes(defaultPasswordDigest(typed), defaultCheck_);
-    const StoredHash stored = storedHash(from.file, from.system);
-    return stored.problem.empty() &&
-           ::crypto_pwhash_str_verify(stored.hash.c_str(), typed.data(), typed.size()) == 0;
+    // The file is read once, so that what decides is what is checked.
+    const Decision d = decide();
+    if (d.source.file.empty()) return sameBytes(defaultPasswordDigest(typed), defaultCheck_);
+    return d.source.problem.empty() &&
+           ::crypto_pwhash_str_verify(d.hash.c_str(), typed.data(), typed.size()) == 0;
 }
 
 void TeacherPassword::checkChangeable(bool system) const {

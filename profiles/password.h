@@ -59,6 +59,13 @@ public:
     const PasswordFiles& files() const { return files_; }
 
 private:
+    // Which file decides and the hash it holds, from one reading.
+    struct Decision {
+        PasswordSource source;
+        std::string hash;
+    };
+    Decision decide() const;
+
     PasswordFiles files_;
     std::string defaultCheck_;
 };

@@ -57,14 +57,14 @@ const SystemClock& systemClock() {
 // a folder (whose window stays as it always was) on standard error.
 PasswordCheck checkOf(const profiles::TeacherPassword& teacher, bool inWindow) {
     return [password = teacher, inWindow](std::string_view typed) {
+        if (password.matches(typed)) return true;
         if (const auto problem = password.source().problem; !problem.empty()) {
             if (inWindow)
                 showErrorBox(QApplication::activeWindow(), QString::fromStdString(problem));
             else
                 std::cerr << "kalumo: " << problem << "\n";
-            return false;
         }
-        return password.matches(typed);
+        return false;
     };
 }
 

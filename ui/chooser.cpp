@@ -98,7 +98,6 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
         delete old;
     }
     children_ = children;
-    busyNow_.assign(children_.size(), false);
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < children_.size(); ++i) {
         auto* button = new QPushButton(grid_);
@@ -125,7 +124,6 @@ void Chooser::refreshBusy() {
     for (std::size_t i = 0; i < children_.size() && i < static_cast<std::size_t>(buttons.size());
          ++i) {
         const bool busy = busy_ && busy_(children_[i]);
-        busyNow_[i] = busy;
         QPushButton* button = buttons[static_cast<int>(i)];
         const QString name = QString::fromStdString(children_[i].name);
         button->setText(buttonText(name, busy));
@@ -150,10 +148,10 @@ void Chooser::showEvent(QShowEvent* event) {
 }
 
 void Chooser::choose(std::size_t index) {
-    refreshBusy();
     const auto& child = children_.at(index);
-    if (busyNow_.at(index)) {
+    if (busy_ && busy_(child)) {
         showMessageBox(this, QString::fromStdString(profiles::busyText(child.name, child.folder)));
+        refreshBusy(); // shows the mark too, if the last refresh missed it
         // Back where the child was, also for the keyboard, whatever the
         // window system did with the focus while the box was open.
         activateWindow();

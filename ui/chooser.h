@@ -60,7 +60,6 @@ private:
     QGridLayout* layout_;
     QPushButton* manage_;
     std::vector<profiles::Child> children_;
-    std::vector<bool> busyNow_;
     QTimer refresh_;
     QString typed_;
     QElapsedTimer sinceTyped_;

@@ -180,10 +180,9 @@ void TForm1::build() {
     w_.Button6 = button(248, 352, 97, 41, QStringLiteral("Verlassen"), arialBlack(16));
     connect(w_.Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(w_.Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    const char* rows[] = {"1-er Reihe", "2-er Reihe", "3-er-Reihe", "4-er-Reihe", "5-er-Reihe",
-                          "6-er-Reihe", "7-er-Reihe", "8-er-Reihe", "9-er-Reihe", "10-er-Reihe"};
     for (int r = 0; r < 10; ++r) {
-        auto* box = new QCheckBox(QString::fromUtf8(rows[r]), this);
+        const auto caption = kRowCaptions[static_cast<std::size_t>(r)];
+        auto* box = new QCheckBox(QString::fromUtf8(caption.data(), caption.size()), this);
         box->setGeometry(r < 5 ? 8 : 120, 280 + 24 * (r % 5), 97, 17);
         w_.CheckBox[static_cast<std::size_t>(r)] = box;
     }

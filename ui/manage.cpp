@@ -85,12 +85,12 @@ bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& passwo
         const auto typed = askMasked(parent, QStringLiteral("Lehrerpasswort"),
                                      {QStringLiteral("Lehrerpasswort")});
         if (!typed) return false;
+        if (password.matches(utf8(typed->front()))) return true;
         // A school file that cannot be read is not a typing mistake: say why.
         if (const auto problem = password.source().problem; !problem.empty()) {
             showErrorBox(parent, QString::fromStdString(problem));
             return false;
         }
-        if (password.matches(utf8(typed->front()))) return true;
         showMessageBox(parent, QStringLiteral("Das Passwort stimmt nicht. Bitte noch einmal."));
     }
 }

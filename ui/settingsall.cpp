@@ -22,14 +22,9 @@ namespace kalumo::ui {
 
 namespace {
 
-// The settings panel's captions, letter for letter.
-const char* const kTimingCaptions[] = {"Zeit pro Durchgang (s):", "Zeit pro Aufgabe (s):",
-                                       "Bewertung anzeigen (s):", "Korrektur anzeigen (s):"};
-const char* const kRowCaptions[] = {"1-er Reihe", "2-er Reihe", "3-er-Reihe", "4-er-Reihe",
-                                    "5-er-Reihe", "6-er-Reihe", "7-er-Reihe", "8-er-Reihe",
-                                    "9-er-Reihe", "10-er-Reihe"};
-constexpr char kNoRow[] =
-    "Bitte mindestens eine Reihe ankreuzen. Ohne Reihe kann kein Spiel beginnen.";
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 } // namespace
 
@@ -43,15 +38,15 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     for (int n = 0; n < 4; ++n) {
         auto* spin = new QSpinBox(this);
         spin->setRange(kTimingRanges[n].min, kTimingRanges[n].max);
-        spin->setAccessibleName(QString::fromUtf8(kTimingCaptions[n]).chopped(1));
+        spin->setAccessibleName(text(kTimingCaptions[n]).chopped(1));
         connect(spin, &QSpinBox::valueChanged, this, [this] { edited_ = true; });
-        times->addRow(QString::fromUtf8(kTimingCaptions[n]), spin);
+        times->addRow(text(kTimingCaptions[n]), spin);
         timings_[static_cast<std::size_t>(n)] = spin;
     }
     auto* rowBox = new QGroupBox(QStringLiteral("Reihen"), this);
     auto* rowGrid = new QGridLayout(rowBox);
     for (int r = 0; r < 10; ++r) {
-        auto* box = new QCheckBox(QString::fromUtf8(kRowCaptions[r]), rowBox);
+        auto* box = new QCheckBox(text(kRowCaptions[r]), rowBox);
         connect(box, &QCheckBox::toggled, this, [this] { edited_ = true; });
         rowGrid->addWidget(box, r % 5, r / 5);
         rows_[static_cast<std::size_t>(r)] = box;
@@ -143,12 +138,13 @@ void SettingsForAllDialog::tickedChanged() {
 }
 
 bool SettingsForAllDialog::save() {
-    const Settings settings = shown();
-    if (!settings.rowEnabled.any()) {
-        showMessageBox(this, QString::fromUtf8(kNoRow));
+    std::vector<profiles::ChildOutcome> outcomes;
+    try {
+        outcomes = profiles::applySettings(chosen(), shown());
+    } catch (const Error& e) {
+        showMessageBox(this, QString::fromUtf8(e.what())); // no row, as in the settings panel
         return false;
     }
-    const auto outcomes = profiles::applySettings(chosen(), settings);
     QStringList failed;
     int saved = 0;
     for (const auto& o : outcomes) {

@@ -110,6 +110,13 @@ TEST(ChooserTest, AClassOfThirtyFitsAndIsReachedByKeyboard) {
     EXPECT_EQ(chosen.size(), 2u);
 }
 
+// The button of `window` with this text, or nullptr.
+QPushButton* buttonNamed(const QWidget* window, const QString& text) {
+    for (auto* b : window->findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
 class ManageTest : public testing::Test {
 protected:
     TempDir dir;
@@ -193,9 +200,7 @@ TEST_F(ManageTest, PasswordChangeIsCheckedAndToldInGerman) {
 TEST_F(ManageTest, TheRemovalQuestionDefaultsToKeepingTheChild) {
     ui::ManageDialog dialog(account);
     dialog.show();
-    QPushButton* removeButton = nullptr;
-    for (auto* b : dialog.findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("&Entfernen …")) removeButton = b;
+    QPushButton* removeButton = buttonNamed(&dialog, QStringLiteral("&Entfernen …"));
     ASSERT_NE(removeButton, nullptr);
 
     struct Case {
@@ -209,9 +214,9 @@ TEST_F(ManageTest, TheRemovalQuestionDefaultsToKeepingTheChild) {
          false},
         {"a click on Entfernen",
          [](QWidget* box, const test::SeenBox& seen) {
-             if (seen.text.startsWith(QStringLiteral("„lena“ entfernen?")))
-                 for (auto* b : box->findChildren<QPushButton*>())
-                     if (b->text() == QStringLiteral("Entfernen")) return b->click();
+             QPushButton* yes = buttonNamed(box, QStringLiteral("Entfernen"));
+             if (seen.text.startsWith(QStringLiteral("„lena“ entfernen?")) && yes != nullptr)
+                 return yes->click();
              BoxWatcher::pressEnter(box);
          },
          true},
@@ -262,9 +267,7 @@ TEST_F(ManageTest, ALeftLockIsFreedOnlyOnPurpose) {
     ASSERT_EQ(left.take(), profiles::FolderLock::Outcome::Taken);
     ui::ManageDialog dialog(account);
     dialog.show();
-    QPushButton* freeButton = nullptr;
-    for (auto* b : dialog.findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("Sperre &aufheben …")) freeButton = b;
+    QPushButton* freeButton = buttonNamed(&dialog, QStringLiteral("Sperre &aufheben …"));
     ASSERT_NE(freeButton, nullptr);
     {
         BoxWatcher enter; // Enter keeps the lock
@@ -342,8 +345,9 @@ TEST_F(ManageTest, QtsOwnTextsAreGerman) {
     });
     ui::ManageDialog dialog(account);
     dialog.show();
-    for (auto* b : dialog.findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("Kind &hinzufügen …")) b->click();
+    QPushButton* add = buttonNamed(&dialog, QStringLiteral("Kind &hinzufügen …"));
+    ASSERT_NE(add, nullptr);
+    add->click();
     EXPECT_TRUE(buttons.contains(QStringLiteral("&Abbrechen")) ||
                 buttons.contains(QStringLiteral("Abbrechen")))
         << buttons.join(u',').toStdString();

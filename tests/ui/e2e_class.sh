@@ -16,12 +16,8 @@ klasse=$work/server/klasse-3a
 kinder=$klasse/kinder
 for child in anna:Anna:3:34 ben:Ben:7:78; do
   IFS=: read -r folder name row line <<<"$child"
-  mkdir -p "$kinder/$folder"
+  game_folder "$kinder/$folder" "$row" "$line" 10
   printf '%s\n' "$name" > "$kinder/$folder/name.txt"
-  rows=(); for r in $(seq 10); do [ "$r" = "$row" ] && rows+=(true) || rows+=(false); done
-  crlf 30 20 1 10 "${rows[@]}" > "$kinder/$folder/einstellungen.lrn"
-  for i in $(seq 0 99); do [ "$i" = "$line" ] && crlf 0 || crlf 5; done > "$kinder/$folder/basis.lrn"
-  : > "$kinder/$folder/resultate.txt"
 done
 second=()
 if [ "$(id -u)" = 0 ] && unshare --uts true 2>/dev/null; then

@@ -10,11 +10,8 @@ set -euo pipefail
 exe=$(realpath "$1")
 
 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
-# 30 s game, 20 s per problem, verdict 1 s, correction 2 s, row 3 only.
-crlf 30 20 1 2 false false true false false false false false false false > "$work/einstellungen.lrn"
-# 3 x 4 (line 35) is the only fact to ask.
-for i in $(seq 0 99); do [ "$i" = 34 ] && crlf 0 || crlf 5; done > "$work/basis.lrn"
-: > "$work/resultate.txt"
+# Row 3 only, correction 2 s: 3 x 4 (line 35) is the only fact to ask.
+game_folder "$work" 3 34 2
 
 cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail

@@ -17,3 +17,14 @@ xvfb-run -a -n "$xvfb_first" true 2>/dev/null || skip "Xvfb cannot start here"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 crlf() { printf '%s\r\n' "$@"; }
+# The three files of a 30 s game in FOLDER: 20 s per problem, verdict 1 s,
+# correction SECONDS, only ROW enabled, the fact on score line LINE (from 0)
+# the only weak one.  Usage: game_folder FOLDER ROW LINE SECONDS
+game_folder() {
+  local rows=() r i
+  mkdir -p "$1"
+  for r in $(seq 10); do [ "$r" = "$2" ] && rows+=(true) || rows+=(false); done
+  crlf 30 20 1 "$4" "${rows[@]}" > "$1/einstellungen.lrn"
+  for i in $(seq 0 99); do [ "$i" = "$3" ] && crlf 0 || crlf 5; done > "$1/basis.lrn"
+  : > "$1/resultate.txt"
+}
