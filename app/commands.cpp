@@ -99,14 +99,17 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
         }
         for (const auto& folder : options.folders)
             sources.push_back({folder, profiles::childName(folder)});
-        const bool complete =
-            report::writeReport(sources, options.output,
+        const auto written =
+            report::writeReport(sources, {options.output, options.csv},
                                 localTime(std::chrono::system_clock::now()), className);
-        out << "Lernbericht geschrieben: " << options.output << "\n";
-        if (!complete)
+        if (!options.output.empty()) out << "Lernbericht geschrieben: " << options.output << "\n";
+        if (!options.csv.empty()) out << "Tabelle geschrieben: " << options.csv << "\n";
+        for (const auto& skipped : written.skipped)
+            err << "kalumo: " << skipped << "\n";
+        if (written.unreadable)
             err << "kalumo: Nicht alles war lesbar; der Bericht nennt es auf der Seite des "
                    "Kindes.\n";
-        return complete ? 0 : 1;
+        return written.complete() ? 0 : 1;
     } catch (const Error& e) {
         err << "kalumo: " << e.what() << "\n";
         return 2;

@@ -33,6 +33,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     Options o;
     bool commandGiven = false;
     bool outputGiven = false;
+    bool csvGiven = false;
     bool launcher = false;
     auto command = [&](Options::Command c, const std::string& arg) {
         if (commandGiven && o.command != c)
@@ -57,6 +58,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.output = value(), outputGiven = true;
         else if (arg.starts_with("--output="))
             o.output = arg.substr(9), outputGiven = true;
+        else if (arg == "--csv")
+            o.csv = value(), csvGiven = true;
+        else if (arg.starts_with("--csv="))
+            o.csv = arg.substr(6), csvGiven = true;
         else if (arg == "--seed") {
             command(Options::Command::Seed, arg);
             o.folders.push_back(value());
@@ -86,6 +91,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.folders.push_back(arg);
     }
     if (!o.error.empty()) return o;
+    // A table alone writes no page, unless one is asked for too.
+    const bool tableOnly = csvGiven && !outputGiven;
     // The kalumo command means this user's children unless told otherwise,
     // whatever else it is given (Qt's -style, say).
     if (launcher && !commandGiven) o.command = Options::Command::Children;
@@ -94,14 +101,19 @@ Options parseOptions(const std::vector<std::string>& args) {
         o.error = "Ordner werden nur mit --report angegeben.";
     else if (outputGiven && o.command != Options::Command::Report)
         o.error = "--output gehört zu --report.";
+    else if (csvGiven && o.command != Options::Command::Report)
+        o.error = "--csv gehört zu --report.";
     else if (o.output.empty())
         o.error = "--output braucht einen Dateinamen.";
+    else if (csvGiven && o.csv.empty())
+        o.error = "--csv braucht einen Dateinamen.";
     else if (o.system && o.command != Options::Command::SetPassword)
         o.error = "--system gehört zu --set-password.";
     else if (!o.childrenFolder.empty() && o.command != Options::Command::Children &&
              o.command != Options::Command::Manage && o.command != Options::Command::Report &&
              o.command != Options::Command::ShowReport)
         o.error = "--children-folder gehört zu --children, --manage, --report und --show-report.";
+    if (tableOnly && o.error.empty()) o.output.clear();
     return o;
 }
 
@@ -121,6 +133,9 @@ Befehle:
                            für ein Kind, mehrere für eine Klasse, keiner für
                            die Kinder dieses Benutzerkontos
     --output DATEI         Ziel des Berichts (Vorgabe: kalumo-bericht.html)
+    --csv DATEI            eine Tabelle je Kind und Aufgabe für die
+                           Tabellenkalkulation schreiben (UTF-8, Semikolon);
+                           ohne --output dann kein HTML-Bericht
   --show-report            Lernbericht der Kinder dieses Benutzerkontos im
                            Browser öffnen
   --children-folder ORDNER mit --children, --manage, --report oder
@@ -134,7 +149,8 @@ Befehle:
   --version                die Version zeigen
 
 Rückgabewert von --report: 0, wenn alles gelesen werden konnte, 1, wenn
-etwas unlesbar war (der Bericht sagt, was), 2 bei einem Fehler.
+etwas unlesbar war oder ein angegebener Pfad kein Ordner ist (der Bericht
+sagt, was), 2 bei einem Fehler.
 )";
 }
 

@@ -23,7 +23,8 @@ struct Options {
     };
     Command command = Command::Folder;
     std::vector<std::string> folders; // --report's folders, or --seed's one
-    std::string output = "kalumo-bericht.html";
+    std::string output = "kalumo-bericht.html"; // "" with --csv alone: no HTML
+    std::string csv;                            // --csv: the table for spreadsheets
     bool system = false;       // --set-password --system
     std::string startingFiles; // where the installation keeps a new child's files
     std::string childrenFolder; // --children-folder: a class folder for this run

@@ -3,6 +3,7 @@
 
 #include "game.h"
 
+#include "choice.h"
 #include "convert.h"
 #include "errors.h"
 #include "facts.h"
@@ -137,17 +138,19 @@ void Game::abandonStart() {
 }
 
 void Game::scanLowestScore() {
-    state.minScore = kNoScore;
-    for (int i = 0; i < kFacts; ++i) {
-        const int s = scoreAt(window_.ListBox1, i);
-        const auto [a, b] = factors(i);
-        if (enabled(state.rowEnabled, a, b) && s < state.minScore) state.minScore = s;
-    }
+    // Every line is read, in order, so that a bad one is found whatever the rows.
+    ScoreTable scores;
+    for (int i = 0; i < kFacts; ++i)
+        scores[static_cast<std::size_t>(i)] = scoreAt(window_.ListBox1, i);
+    state.minScore = lowestEnabledScore(scores, state.rowEnabled);
 }
 
+// Against the lowest score of the last scan: a score lowered since then
+// widens the draw until the next right answer scans again.
 bool Game::qualifies(int index) const {
     const auto [a, b] = factors(index);
-    return enabled(state.rowEnabled, a, b) && scoreAt(window_.ListBox1, index) < state.minScore + 2;
+    return enabled(state.rowEnabled, a, b) &&
+           drawable(scoreAt(window_.ListBox1, index), state.minScore);
 }
 
 void Game::chooseQuestion() {

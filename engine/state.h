@@ -15,7 +15,6 @@ inline constexpr int kCorrectionAfterRight = 10; // one tick later beyond the la
 inline constexpr int kFeedbackParked = 1000;
 inline constexpr int kRepeatParked = 100;
 inline constexpr int kRepeatDone = 10; // counting up from here never meets 2 again
-inline constexpr int kNoScore = 10000; // the lowest-score scan found no enabled fact
 
 // The one game record of the program. The settings and row flags change only
 // at a game start; the counters carry their parking values between games.

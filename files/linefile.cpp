@@ -174,6 +174,45 @@ ReadResult tryReadBytes(const std::string& path, Reach reach, std::size_t limit)
     return result;
 }
 
+int forEachLineOf(const std::string& path, Reach reach, std::size_t maxLine,
+                  const std::function<void(const StreamedLine&)>& line) {
+    Fd fd(openForReading(path, reach));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    std::string pending; // the start of a line whose end is still to come
+    bool overlong = false;
+    auto hand = [&](std::string_view text, bool ended) {
+        if (!text.empty() && text.back() == '\r' && ended) text.remove_suffix(1);
+        line(StreamedLine{text.substr(0, maxLine), overlong || text.size() > maxLine, ended});
+        overlong = false;
+    };
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        std::string_view chunk(buffer, static_cast<std::size_t>(n));
+        for (auto end = chunk.find('\n'); end != std::string_view::npos; end = chunk.find('\n')) {
+            if (pending.empty()) {
+                hand(chunk.substr(0, end), true);
+            } else {
+                pending.append(chunk.substr(0, std::min(end, maxLine + 1 - pending.size())));
+                hand(pending, true);
+                pending.clear();
+            }
+            chunk.remove_prefix(end + 1);
+        }
+        // Only as much of a long line is kept as can be handed.
+        const std::size_t room = maxLine + 1 - std::min(maxLine + 1, pending.size());
+        overlong = overlong || chunk.size() > room;
+        pending.append(chunk.substr(0, room));
+    }
+    if (!pending.empty() || overlong) hand(pending, false);
+    return 0;
+}
+
 std::string readBytes(const std::string& path, Reach reach) {
     ReadResult result = tryReadBytes(path, reach);
     if (result.error != 0) throw fileOpenError(path);

@@ -8,6 +8,7 @@
 #include "encoding.h"
 #include "errors.h"
 #include "linefile.h"
+#include "answerlog.h"
 
 #include <algorithm>
 
@@ -150,6 +151,13 @@ ChildData readChild(const std::string& folder, const std::string& name) {
     readScores(folder, child);
     readRows(folder, child);
     readGames(folder, child);
+    child.answers = readAnswers(folder);
+    if (!child.answers.problem.empty()) child.problems.push_back(child.answers.problem);
+    if (const long long n = child.answers.skipped; n > 0)
+        child.problems.push_back(
+            (n == 1 ? std::string("Eine Zeile") : std::to_string(n) + " Zeilen") +
+            " in den Antwortzeiten " + quoted(kAnswerLogFile) + " " + (n == 1 ? "ist" : "sind") +
+            " beschädigt und " + (n == 1 ? "fehlt" : "fehlen") + " im Bericht.");
     return child;
 }
 

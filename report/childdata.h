@@ -4,6 +4,7 @@
 #pragma once
 
 #include "datafiles.h"
+#include "tempo.h"
 
 #include <array>
 #include <optional>
@@ -32,10 +33,11 @@ struct ChildData {
     RowFlags rowEnabled;
     bool rowsKnown = false;
     std::vector<Game> games;
+    AnswerHistory answers;
     std::vector<std::string> problems;
 };
 
-// Reads the folder's score file, settings file and results log. `name` is the
+// Reads the folder's score file, settings file, results log and answer log. `name` is the
 // name to show; see profiles::childName.
 ChildData readChild(const std::string& folder, const std::string& name);
 

@@ -3,20 +3,23 @@
 
 #include "command.h"
 
+#include "answerlog.h"
 #include "childdata.h"
+#include "csv.h"
 #include "datafiles.h"
 #include "errors.h"
 #include "html.h"
 #include "linefile.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace kalumo::report {
 
 namespace {
 
-constexpr std::string_view kKalumoFiles[] = {kSettingsFile, kScoreFile, kResultsFile, kOverviewFile,
-                                             "name.txt"};
+constexpr std::string_view kKalumoFiles[] = {kSettingsFile,  kScoreFile,     kResultsFile,
+                                             kOverviewFile,  kAnswerLogFile, "name.txt"};
 
 bool sameFile(const std::string& a, const std::string& b) {
     struct stat sa {
@@ -25,7 +28,8 @@ bool sameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-void refuseKalumoFile(const std::vector<Source>& sources, const std::string& output) {
+void refuseKalumoFile(const std::vector<Source>& sources, const std::string& output,
+                      std::string_view option) {
     const std::string base = output.substr(output.find_last_of('/') + 1);
     bool clash = false;
     for (std::string_view file : kKalumoFiles) {
@@ -36,27 +40,54 @@ void refuseKalumoFile(const std::vector<Source>& sources, const std::string& out
     if (clash)
         throw Error("„" + output +
                     "“ ist eine Datei von Kalumo; der Bericht überschreibt sie "
-                    "nicht. Bitte mit --output einen anderen Namen angeben.");
+                    "nicht. Bitte mit " + std::string(option) + " einen anderen Namen angeben.");
+}
+
+// Why a given path is not read as a child's folder, "" when it is one.
+std::string notAFolder(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return "Den Ordner „" + folder + "“ gibt es nicht.";
+    if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return "„" + folder + "“ ist kein Ordner und wurde übersprungen.";
+    return {}; // a folder, or something unreadable the child's page will tell
+}
+
+void write(const std::string& path, std::string_view bytes, std::string_view what) {
+    try {
+        writeBytes(path, bytes);
+    } catch (const Error& e) {
+        throw Error(std::string(what).append(" kann nicht nach „").append(path).append(
+            "“ geschrieben werden (").append(e.what()).append(")."));
+    }
 }
 
 } // namespace
 
-bool writeReport(const std::vector<Source>& sources, const std::string& output,
-                 const std::tm& today, const std::string& className) {
-    refuseKalumoFile(sources, output);
+Written writeReport(const std::vector<Source>& sources, const Outputs& outputs,
+                    const std::tm& today, const std::string& className) {
+    if (!outputs.html.empty()) refuseKalumoFile(sources, outputs.html, "--output");
+    if (!outputs.csv.empty()) refuseKalumoFile(sources, outputs.csv, "--csv");
+    Written result;
     std::vector<ChildData> children;
-    bool complete = true;
     for (const auto& source : sources) {
+        if (auto why = notAFolder(source.folder); !why.empty()) {
+            result.skipped.push_back(std::move(why));
+            continue;
+        }
         children.push_back(readChild(source.folder, source.name));
-        complete = complete && children.back().problems.empty();
+        result.unreadable = result.unreadable || !children.back().problems.empty();
     }
-    try {
-        writeBytes(output, renderReport(children, today, className));
-    } catch (const Error& e) {
-        throw Error("Der Bericht kann nicht nach „" + output + "“ geschrieben werden (" + e.what() +
-                    ").");
+    if (children.empty()) {
+        std::string text;
+        for (const auto& s : result.skipped)
+            text.append(s).append(" ");
+        throw Error(text.append("Es gibt nichts zu berichten."));
     }
-    return complete;
+    if (!outputs.html.empty())
+        write(outputs.html, renderReport(children, today, className, result.skipped), "Der Bericht");
+    if (!outputs.csv.empty()) write(outputs.csv, renderCsv(children), "Die Tabelle");
+    return result;
 }
 
 } // namespace kalumo::report

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace kalumo::report {
 
@@ -116,7 +117,7 @@ void childHeatMap(Html& h, const ChildData& child, const Summary& s) {
                   CellText c;
                   const auto& score = child.scores[static_cast<std::size_t>(i)];
                   c.cls = !s.enabled[i] ? "off" : score ? scoreClass(*score) : "unknown";
-                  if (s.next[i]) c.cls += " next";
+                  if (s.next[i]) c.cls += " ring";
                   c.shown = score ? std::to_string(*score) : "?";
                   c.spoken = factWithProduct(i) + ", Punktestand " +
                              (score ? std::to_string(*score) : "unbekannt");
@@ -131,11 +132,42 @@ void childHeatMap(Html& h, const ChildData& child, const Summary& s) {
             .raw("\">")
             .raw(v == 10 ? "10+" : std::to_string(v))
             .raw("</span>");
-    h.raw(" stark</span><span><span class=\"swatch off\" style=\"background: "
-          "repeating-linear-gradient(45deg, #fff 0 3px, #ccc 3px 5px)\"></span> Reihe nicht "
-          "eingestellt</span>");
-    h.raw("<span><span class=\"swatch\" style=\"box-shadow: inset 0 0 0 2px #fff, inset 0 0 0 4px "
-          "#000; background: #888\"></span> kommt im nächsten Spiel dran</span></div>\n");
+    h.raw(" stark</span><span><span class=\"swatch off\"></span> Reihe nicht eingestellt</span>");
+    h.raw("<span><span class=\"swatch ring\"></span> kommt im nächsten Spiel dran</span></div>\n");
+}
+
+// The room a label takes in the charts' 10 px font, generously: digits and
+// letters are at most 0.6 em wide there.
+constexpr double kLabelGap = 8;
+double labelWidth(std::string_view text) {
+    std::size_t characters = 0;
+    for (char c : text)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return 6.0 * static_cast<double>(characters);
+}
+
+// Where each label along a chart's foot is drawn (its centre), nothing for
+// one left out so that no two touch. Labels at the edges move inwards to
+// stay in the picture, which is kChartWidth wide.
+constexpr double kChartWidth = 690;
+std::vector<std::optional<double>> placeLabels(const std::vector<double>& at,
+                                               const std::vector<std::string>& texts) {
+    std::vector<double> centres, widths;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        widths.push_back(labelWidth(texts[i]));
+        centres.push_back(std::clamp(at[i], widths.back() / 2, kChartWidth - widths.back() / 2));
+    }
+    const auto drawn = labelsThatFit(centres, widths, kLabelGap);
+    std::vector<std::optional<double>> placed(at.size());
+    for (std::size_t i = 0; i < at.size(); ++i)
+        if (drawn[i]) placed[i] = centres[i];
+    return placed;
+}
+
+void label(Html& h, double x, double y, std::string_view text) {
+    h.raw("<text x=\"").raw(svgNumber(x)).raw("\" y=\"").raw(svgNumber(y));
+    h.raw("\" text-anchor=\"middle\">") << text;
+    h.raw("</text>\n");
 }
 
 void historyChart(Html& h, const std::vector<Game>& games, int id) {
@@ -150,12 +182,12 @@ void historyChart(Html& h, const std::vector<Game>& games, int id) {
     const double step = top <= 10 ? 2 : top <= 25 ? 5 : top <= 50 ? 10 : 20;
     top = std::ceil(top / step) * step;
 
-    constexpr double kLeft = 34, kTop = 8, kWidth = 640, kHeight = 150;
+    constexpr double kLeft = 34, kTop = 8, kWidth = 640, kHeight = 110;
     const double slot = kWidth / static_cast<double>(bars.size());
     const std::string pattern = "slow" + std::to_string(id);
     const bool summarised = bars.size() < games.size();
 
-    h.raw("<figure>\n<svg viewBox=\"0 0 690 200\" width=\"100%\" role=\"img\" aria-label=\"");
+    h.raw("<figure>\n<svg viewBox=\"0 0 690 160\" width=\"100%\" role=\"img\" aria-label=\"");
     h << "Verlauf über " + std::to_string(games.size()) +
              " Spiele: richtige, falsche und zu "
              "langsame Antworten je Spiel";
@@ -175,7 +207,13 @@ void historyChart(Html& h, const std::vector<Game>& games, int id) {
         h.raw("\" width=\"").raw(svgNumber(w)).raw("\" height=\"").raw(svgNumber(height));
         h.raw("\" fill=\"").raw(fill).raw("\"/>");
     };
-    const std::size_t labelEvery = std::max<std::size_t>(1, (bars.size() + 5) / 6);
+    std::vector<double> at;
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        at.push_back(kLeft + slot * (static_cast<double>(i) + 0.5));
+        texts.push_back(bars[i].from);
+    }
+    const auto labels = placeLabels(at, texts);
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const auto& b = bars[i];
         const double x = kLeft + slot * static_cast<double>(i) + slot * 0.15;
@@ -198,15 +236,9 @@ void historyChart(Html& h, const std::vector<Game>& games, int id) {
                 rect(x, y, w, height, fill.empty() ? "url(#" + pattern + ")" : std::string(fill));
         }
         h.raw("</g>\n");
-        if (i % labelEvery == 0 || i + 1 == bars.size()) {
-            h.raw("<text x=\"")
-                .raw(svgNumber(x + w / 2))
-                .raw("\" y=\"176\" text-anchor=\"middle\">");
-            h << b.from;
-            h.raw("</text>\n");
-        }
+        if (labels[i]) label(h, *labels[i], 136, b.from);
     }
-    h.raw("<g transform=\"translate(34 186)\">");
+    h.raw("<g transform=\"translate(34 146)\">");
     h.raw(
         "<rect width=\"10\" height=\"10\" fill=\"#31688e\"/><text x=\"14\" y=\"9\">richtig</text>");
     h.raw("<rect x=\"80\" width=\"10\" height=\"10\" fill=\"#b5de2b\"/><text x=\"94\" "
@@ -223,22 +255,197 @@ void historyChart(Html& h, const std::vector<Game>& games, int id) {
     h.raw("</figcaption>\n</figure>\n");
 }
 
-void problems(Html& h, const ChildData& child) {
-    if (child.problems.empty()) return;
-    h.raw("<div class=\"problems\" role=\"note\"><h2>Nicht alles war lesbar</h2><ul>\n");
-    for (const auto& p : child.problems)
+void problemBox(Html& h, std::string_view heading, const std::vector<std::string>& items) {
+    if (items.empty()) return;
+    h.raw("<div class=\"problems\" role=\"note\"><h2>") << heading;
+    h.raw("</h2><ul>\n");
+    for (const auto& p : items)
         h.raw("<li>") << p, h.raw("</li>\n");
     h.raw("</ul></div>\n");
 }
 
+// Seconds with one decimal, for German readers.
+std::string seconds(int ms) {
+    return decimal(ms / 1000.0, 1) + " s";
+}
+
+// The colour class of a time: 6 s and more darkest, 1 s and less lightest,
+// in half seconds. One scale for every child, so that pages compare.
+std::string tempoClass(int ms) {
+    return std::string("t").append(std::to_string(std::clamp((6000 - ms + 250) / 500, 0, 10)));
+}
+
+// A heading and what it heads, kept on one printed page.
+class Block {
+public:
+    Block(Html& h, std::string_view heading, std::string_view extraClass = {}) : h_(h) {
+        h_.raw("<div class=\"block").raw(extraClass.empty() ? "" : " ").raw(extraClass);
+        h_.raw("\">\n<h2>") << heading;
+        h_.raw("</h2>\n");
+    }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block() { h_.raw("</div>\n"); }
+
+private:
+    Html& h_;
+};
+
+void tempoMap(Html& h, const ChildData& child) {
+    heatTable(h,
+              "Antwortzeit jeder Aufgabe (Median der letzten drei richtigen Antworten): Zeilen "
+              "erster Faktor, Spalten zweiter Faktor",
+              [&](int i) {
+                  const auto& t = child.answers.facts[static_cast<std::size_t>(i)];
+                  const auto median = t.medianMs();
+                  CellText c;
+                  c.spoken = fact(i);
+                  if (median) {
+                      c.cls = tempoClass(*median);
+                      c.shown = decimal(*median / 1000.0, 1);
+                      c.spoken += ", " + seconds(*median);
+                  } else if (t.answers > 0) {
+                      c.cls = "never";
+                      c.shown = "nie";
+                      c.spoken += ", noch nie richtig";
+                  } else {
+                      c.cls = "none";
+                      c.spoken += ", noch nicht beantwortet";
+                  }
+                  if (t.known()) {
+                      c.cls += " ring";
+                      c.spoken += ", sicher gewusst";
+                  }
+                  return c;
+              });
+    h.raw("<div class=\"legend\" aria-hidden=\"true\"><span class=\"scale\">");
+    for (int v = 10; v >= 0; --v) {
+        const int ms = 6000 - v * 500;
+        h.raw("<span class=\"t").raw(std::to_string(v)).raw("\">");
+        h.raw(v == 10 ? "≤1" : v == 0 ? "≥6" : ms % 1000 == 0 ? std::to_string(ms / 1000) : "");
+        h.raw("</span>");
+    }
+    h.raw(" Sekunden</span><span><span class=\"swatch ring t5\"></span> sicher gewusst: "
+          "mindestens zwei der letzten drei Antworten richtig, in höchstens 3 s</span>"
+          "<span><span class=\"swatch never\">nie</span> noch nie richtig</span>"
+          "<span><span class=\"swatch none\"></span> noch nicht beantwortet</span></div>\n");
+}
+
+// The number of facts known by heart at the end of each day of practice.
+void knownChart(Html& h, const std::vector<KnownOnDay>& days) {
+    constexpr double kLeft = 34, kTop = 8, kWidth = 640, kHeight = 90;
+    const double step = days.size() > 1 ? kWidth / static_cast<double>(days.size() - 1) : 0;
+    auto x = [&](std::size_t i) { return kLeft + (days.size() > 1 ? step * static_cast<double>(i) : kWidth / 2); };
+    auto y = [&](int known) { return kTop + kHeight - known / 100.0 * kHeight; };
+
+    h.raw("<figure>\n<svg viewBox=\"0 0 690 125\" width=\"100%\" role=\"img\" aria-label=\"");
+    h << "Sicher gewusste Aufgaben an " + std::to_string(days.size()) + " Übungstagen, zuletzt " +
+             std::to_string(days.back().known) + " von 100";
+    h.raw("\" xmlns=\"http://www.w3.org/2000/svg\">\n");
+    for (int v = 0; v <= 100; v += 25) {
+        h.raw("<line x1=\"").raw(svgNumber(kLeft)).raw("\" x2=\"").raw(svgNumber(kLeft + kWidth));
+        h.raw("\" y1=\"").raw(svgNumber(y(v))).raw("\" y2=\"").raw(svgNumber(y(v)));
+        h.raw("\" stroke=\"#ccc\"/><text x=\"30\" y=\"").raw(svgNumber(y(v) + 3));
+        h.raw("\" text-anchor=\"end\">").raw(std::to_string(v)).raw("</text>\n");
+    }
+    h.raw("<polyline fill=\"none\" stroke=\"#31688e\" stroke-width=\"2\" points=\"");
+    for (std::size_t i = 0; i < days.size(); ++i)
+        h.raw(i == 0 ? "" : " ").raw(svgNumber(x(i))).raw(",").raw(svgNumber(y(days[i].known)));
+    h.raw("\"/>\n");
+    std::vector<double> at;
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const std::string& d = days[i].date; // YYYY-MM-DD
+        labels.push_back(d.substr(8, 2) + "." + d.substr(5, 2) + "." + d.substr(0, 4));
+        at.push_back(x(i));
+    }
+    const auto placed = placeLabels(at, labels);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (days.size() <= 60) {
+            h.raw("<circle cx=\"").raw(svgNumber(x(i))).raw("\" cy=\"");
+            h.raw(svgNumber(y(days[i].known))).raw("\" r=\"2.5\" fill=\"#31688e\"><title>");
+            h << labels[i] + ": " + std::to_string(days[i].known) + " sicher";
+            h.raw("</title></circle>\n");
+        }
+        if (placed[i]) label(h, *placed[i], 116, labels[i]);
+    }
+    h.raw("</svg>\n<figcaption>");
+    h << "Wie viele der 100 Aufgaben am Ende jedes Übungstags sicher gewusst waren, in der "
+         "Reihenfolge der Aufzeichnung.";
+    h.raw("</figcaption>\n</figure>\n");
+}
+
+std::string factList(const Ranking& r, std::size_t count) {
+    std::string text;
+    for (std::size_t k = 0; k < r.facts.size() && k < count; ++k)
+        text += (k > 0 ? ", " : "") + fact(r.facts[k]);
+    if (r.tie)
+        text += (text.empty() ? "" : ", dazu ") + std::to_string(r.tie->facts) +
+                " gleichauf bei Punktestand " + std::to_string(r.tie->score);
+    return text.empty() ? "–" : text;
+}
+
+void practiseList(Html& h, const ChildData& child, const Summary& s) {
+    Block block(h, "Als Nächstes üben", "half");
+    if (s.nextCount == 0) {
+        h.raw("<p>Keine Aufgabe mit lesbarem Punktestand in den eingestellten Reihen.</p>\n");
+        return;
+    }
+    h.raw("<p class=\"note\">") << "Das nächste Spiel wählt unter " + std::to_string(s.nextCount) +
+                                       (s.nextCount == 1 ? " Aufgabe." : " Aufgaben.");
+    h.raw("</p>\n");
+    if (!s.practise.facts.empty()) {
+        h.raw("<ol>\n");
+        for (int i : s.practise.facts) {
+            const auto& t = child.answers.facts[static_cast<std::size_t>(i)];
+            std::string line = factWithProduct(i) + " (Punktestand " +
+                               std::to_string(*child.scores[static_cast<std::size_t>(i)]);
+            if (const int misses = t.recentMisses(); misses > 0)
+                line += ", " + std::to_string(misses) + " von den letzten " +
+                        std::to_string(t.lastCount) + " verfehlt";
+            if (const auto m = t.medianMs()) line += ", " + seconds(*m);
+            h.raw("<li>") << line + ")";
+            h.raw("</li>\n");
+        }
+        h.raw("</ol>\n");
+    }
+    if (s.practise.tie) {
+        const auto& tie = *s.practise.tie;
+        h.raw("<p>") << (s.practise.facts.empty()
+                             ? "Alle " + std::to_string(tie.facts) + " haben Punktestand " +
+                                   std::to_string(tie.score) +
+                                   " und unterscheiden sich sonst noch durch nichts."
+                             : "Dazu " + std::to_string(tie.facts) + " weitere mit Punktestand " +
+                                   std::to_string(tie.score) +
+                                   ", die sich sonst noch durch nichts unterscheiden.");
+        h.raw("</p>\n");
+    }
+}
+
+void slowestList(Html& h, const ChildData& child, const Summary& s) {
+    Block block(h, "Langsamste Aufgaben", "half");
+    if (s.slowest.empty()) {
+        h.raw("<p>Noch keine Aufgabe richtig beantwortet.</p>\n");
+        return;
+    }
+    h.raw("<ol>\n");
+    for (int i : s.slowest)
+        h.raw("<li>") << factWithProduct(i) + " (" +
+                             seconds(*child.answers.facts[static_cast<std::size_t>(i)].medianMs()) +
+                             ")",
+            h.raw("</li>\n");
+    h.raw("</ol>\n");
+}
+
 void childPage(Html& h, const ChildData& child, const Summary& s, int id,
-               const std::string& today) {
+               const std::string& today, const std::vector<std::string>& notes) {
     h.raw("<section class=\"page child\" id=\"kind-").raw(std::to_string(id));
     h.raw("\" aria-labelledby=\"name-").raw(std::to_string(id)).raw("\">\n<h1 id=\"name-");
     h.raw(std::to_string(id)).raw("\">Lernbericht: ") << child.name;
     h.raw("</h1>\n<p class=\"meta\">Stand: ") << today;
     h.raw("</p>\n");
-    problems(h, child);
+    problemBox(h, "Übersprungen", notes);
+    problemBox(h, "Nicht alles war lesbar", child.problems);
     h.raw("<dl class=\"totals\">");
     const std::pair<const char*, std::string> totals[] = {
         {"Spiele", std::to_string(s.games)},
@@ -249,42 +456,62 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id,
         {"Anteil richtig", shareRight(s)}};
     for (const auto& [term, value] : totals)
         h.raw("<div><dt>").raw(term).raw("</dt><dd>") << value, h.raw("</dd></div>");
-    h.raw("</dl>\n<h2>Punktestand der 100 Aufgaben</h2>\n");
-    childHeatMap(h, child, s);
-    h.raw("<h2>Als Nächstes üben</h2>\n");
-    if (s.weakest.empty()) {
-        h.raw("<p>Keine Aufgabe mit lesbarem Punktestand in den eingestellten Reihen.</p>\n");
-    } else {
-        h.raw("<ol class=\"weakest\">\n");
-        for (int i : s.weakest)
-            h.raw("<li>") << factWithProduct(i) + " (Punktestand " +
-                                 std::to_string(*child.scores[static_cast<std::size_t>(i)]) + ")",
-                h.raw("</li>\n");
-        h.raw("</ol>\n");
+    if (child.answers.present) {
+        const int enabledCount =
+            static_cast<int>(std::count(s.enabled.begin(), s.enabled.end(), true));
+        h.raw("<div><dt>Sicher gewusst</dt><dd>")
+            << std::to_string(s.knownAll) + " von 100";
+        h.raw("</dd></div><div><dt>In den eingestellten Reihen</dt><dd>")
+            << std::to_string(s.knownEnabled) + " von " + std::to_string(enabledCount);
+        h.raw("</dd></div>");
     }
-    h.raw("<h2>Verlauf</h2>\n");
-    historyChart(h, child.games, id);
+    h.raw("</dl>\n<div class=\"maps\">\n");
+    {
+        Block block(h, "Punktestand der 100 Aufgaben");
+        childHeatMap(h, child, s);
+    }
+    {
+        Block block(h, "Tempo: wie schnell jede Aufgabe gelingt");
+        if (child.answers.present)
+            tempoMap(h, child);
+        else
+            h.raw("<p>Antwortzeiten gibt es für dieses Kind noch nicht: sie werden ab dem "
+                  "nächsten Spiel aufgezeichnet.</p>\n");
+    }
+    h.raw("</div>\n");
+    h.raw("<div class=\"pair\">\n");
+    practiseList(h, child, s);
+    if (child.answers.present) slowestList(h, child, s);
+    h.raw("</div>\n");
+    if (!child.answers.days.empty()) {
+        Block block(h, "Sicher gewusst im Verlauf");
+        knownChart(h, child.answers.days);
+    }
+    {
+        Block block(h, "Verlauf");
+        historyChart(h, child.games, id);
+    }
     h.raw("</section>\n");
 }
 
 void classPage(Html& h, const std::vector<ChildData>& children,
                const std::vector<Summary>& summaries, const std::string& today,
-               const std::string& className) {
+               const std::string& className, const std::vector<std::string>& notes) {
     std::array<int, 100> weakCount{};
     h.raw("<section class=\"page overview\">\n<h1>");
     h << (className.empty() ? "Lernbericht der Klasse" : "Lernbericht der Klasse " + className);
     h.raw("</h1>\n<p class=\"meta\">");
     h << "Stand: " + today + " · " + std::to_string(children.size()) + " Kinder";
-    h.raw("</p>\n<table class=\"class\">\n<thead><tr><th scope=\"col\">Kind</th><th "
+    h.raw("</p>\n");
+    problemBox(h, "Übersprungen", notes);
+    h.raw("<table class=\"class\">\n<thead><tr><th scope=\"col\">Kind</th><th "
           "scope=\"col\">Spiele</th><th scope=\"col\">Letztes Spiel</th><th scope=\"col\">Anteil "
-          "richtig</th><th scope=\"col\">Schwächste Aufgaben</th></tr></thead>\n<tbody>\n");
+          "richtig</th><th scope=\"col\">sicher</th><th scope=\"col\">Schwächste "
+          "Aufgaben</th></tr></thead>\n<tbody>\n");
     for (std::size_t c = 0; c < children.size(); ++c) {
         const Summary& s = summaries[c];
         for (int i = 0; i < 100; ++i)
             weakCount[static_cast<std::size_t>(i)] += s.next[i] ? 1 : 0;
-        std::string weakest;
-        for (std::size_t k = 0; k < s.weakest.size() && k < 5; ++k)
-            weakest += (k > 0 ? ", " : "") + fact(s.weakest[k]);
         h.raw("<tr><th scope=\"row\"><a href=\"#kind-").raw(std::to_string(c + 1)).raw("\">");
         h << children[c].name;
         h.raw("</a>").raw(children[c].problems.empty() ? ""
@@ -292,24 +519,56 @@ void classPage(Html& h, const std::vector<ChildData>& children,
         h.raw("</th><td class=\"num\">") << s.games;
         h.raw("</td><td>") << (s.lastGame.empty() ? "–" : s.lastGame);
         h.raw("</td><td class=\"num\">") << shareRight(s);
-        h.raw("</td><td>") << (weakest.empty() ? "–" : weakest);
+        h.raw("</td><td class=\"num\">")
+            << (children[c].answers.present ? std::to_string(s.knownAll) : "–");
+        h.raw("</td><td>") << factList(s.weakFive, 5);
         h.raw("</td></tr>\n");
     }
-    h.raw("</tbody></table>\n<h2>Wo die Klasse noch übt</h2>\n");
+    h.raw("</tbody></table>\n");
     const int n = static_cast<int>(children.size());
-    heatTable(h,
-              "Wie viele Kinder jede Aufgabe im nächsten Spiel üben würden (unter ihren "
-              "schwächsten): Zeilen erster Faktor, Spalten zweiter Faktor",
-              [&](int i) {
-                  const int count = weakCount[static_cast<std::size_t>(i)];
-                  // More children at a fact is weaker: the dark end of the scale.
-                  const int level = n == 0 ? 10 : 10 - (count * 10 + n / 2) / n;
-                  return CellText{scoreClass(level), std::to_string(count),
-                                  factWithProduct(i) + ": bei " + std::to_string(count) + " von " +
-                                      std::to_string(n) + " Kindern unter den schwächsten"};
-              });
-    h.raw("<p class=\"legend\">Je dunkler, desto mehr Kinder haben die Aufgabe unter ihren "
-          "schwächsten (die Zahl nennt, wie viele).</p>\n</section>\n");
+    {
+        Block block(h, "Wo die Klasse noch übt");
+        heatTable(h,
+                  "Wie viele Kinder jede Aufgabe im nächsten Spiel üben würden: Zeilen erster "
+                  "Faktor, Spalten zweiter Faktor",
+                  [&](int i) {
+                      const int count = weakCount[static_cast<std::size_t>(i)];
+                      // More children at a fact is weaker: the dark end of the scale.
+                      const int level = n == 0 ? 10 : 10 - (count * 10 + n / 2) / n;
+                      return CellText{scoreClass(level), std::to_string(count),
+                                      factWithProduct(i) + ": bei " + std::to_string(count) +
+                                          " von " + std::to_string(n) +
+                                          " Kindern im nächsten Spiel"};
+                  });
+        h.raw("<p class=\"legend\">Je dunkler, desto mehr Kinder üben die Aufgabe im nächsten "
+              "Spiel (die Zahl nennt, wie viele).</p>\n");
+    }
+    const auto medians = classMedians(children);
+    std::vector<int> slow;
+    for (int i = 0; i < 100; ++i)
+        if (medians[static_cast<std::size_t>(i)].children > 0) slow.push_back(i);
+    std::stable_sort(slow.begin(), slow.end(), [&](int x, int y) {
+        return medians[static_cast<std::size_t>(x)].medianMs >
+               medians[static_cast<std::size_t>(y)].medianMs;
+    });
+    {
+        Block block(h, "Am langsamsten in der Klasse");
+        if (slow.empty()) {
+            h.raw("<p>Noch keine Antwortzeiten aufgezeichnet.</p>\n");
+        } else {
+            h.raw("<p class=\"note\">Median der Antwortzeiten der Kinder, die die Aufgabe schon "
+                  "richtig beantwortet haben.</p>\n<ol class=\"columns\">\n");
+            for (std::size_t k = 0; k < slow.size() && k < 10; ++k) {
+                const auto& m = medians[static_cast<std::size_t>(slow[k])];
+                h.raw("<li>") << factWithProduct(slow[k]) + " (" + seconds(m.medianMs) + ", " +
+                                     std::to_string(m.children) +
+                                     (m.children == 1 ? " Kind)" : " Kinder)");
+                h.raw("</li>\n");
+            }
+            h.raw("</ol>\n");
+        }
+    }
+    h.raw("</section>\n");
 }
 
 } // namespace
@@ -355,7 +614,7 @@ std::string escapeHtml(std::string_view text) {
 }
 
 std::string renderReport(const std::vector<ChildData>& children, const std::tm& today,
-                         const std::string& className) {
+                         const std::string& className, const std::vector<std::string>& notes) {
     const std::string date = germanDate(today);
     Html h;
     h.raw("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n");
@@ -368,9 +627,11 @@ std::string renderReport(const std::vector<ChildData>& children, const std::tm& 
     std::vector<Summary> summaries;
     for (const auto& child : children)
         summaries.push_back(summarise(child));
-    if (children.size() > 1) classPage(h, children, summaries, date, className);
+    // What was skipped is told on the first page.
+    if (children.size() > 1) classPage(h, children, summaries, date, className, notes);
     for (std::size_t c = 0; c < children.size(); ++c)
-        childPage(h, children[c], summaries[c], static_cast<int>(c + 1), date);
+        childPage(h, children[c], summaries[c], static_cast<int>(c + 1), date,
+                  children.size() == 1 ? notes : std::vector<std::string>{});
     h.raw("</body>\n</html>\n");
     return h.take();
 }

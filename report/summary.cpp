@@ -3,11 +3,52 @@
 
 #include "summary.h"
 
+#include "choice.h"
 #include "facts.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace kalumo::report {
+
+namespace {
+
+// What sets a fact apart from another of the draw, most urgent first: a
+// lower score, more recent misses, a slower median (a known time before none).
+auto urgency(const ChildData& child, int i) {
+    const auto& tempo = child.answers.facts[static_cast<std::size_t>(i)];
+    const auto median = tempo.medianMs();
+    return std::tuple(*child.scores[static_cast<std::size_t>(i)], -tempo.recentMisses(),
+                      median ? -*median : 1);
+}
+
+Ranking rank(const ChildData& child, const std::array<bool, 100>& draw, std::size_t limit) {
+    std::vector<int> facts;
+    for (int i = 0; i < 100; ++i)
+        if (draw[static_cast<std::size_t>(i)]) facts.push_back(i);
+    std::stable_sort(facts.begin(), facts.end(), [&](int x, int y) {
+        const auto kx = urgency(child, x);
+        const auto ky = urgency(child, y);
+        return kx != ky ? kx < ky : tableOrder(x) < tableOrder(y);
+    });
+    Ranking r;
+    for (std::size_t first = 0; first < facts.size() && r.facts.size() < limit;) {
+        std::size_t end = first + 1;
+        while (end < facts.size() && urgency(child, facts[end]) == urgency(child, facts[first]))
+            ++end;
+        if (r.facts.size() + (end - first) > limit && end - first > 1) {
+            r.tie = Ranking::Tie{static_cast<int>(end - first),
+                                 *child.scores[static_cast<std::size_t>(facts[first])]};
+            break;
+        }
+        r.facts.insert(r.facts.end(), facts.begin() + static_cast<std::ptrdiff_t>(first),
+                       facts.begin() + static_cast<std::ptrdiff_t>(end));
+        first = end;
+    }
+    return r;
+}
+
+} // namespace
 
 int tableOrder(int index) {
     const auto [a, b] = factors(index);
@@ -25,27 +66,47 @@ Summary summarise(const ChildData& child) {
     }
     if (!child.games.empty()) s.lastGame = child.games.back().date;
 
-    std::optional<int> lowest;
+    s.next = nextDraw(child.scores, child.rowEnabled);
+    std::vector<int> answeredRight;
     for (int i = 0; i < 100; ++i) {
+        const auto index = static_cast<std::size_t>(i);
         const auto [a, b] = factors(i);
-        s.enabled[i] = enabled(child.rowEnabled, a, b);
-        if (s.enabled[i] && child.scores[i] && (!lowest || *child.scores[i] < *lowest))
-            lowest = child.scores[i];
+        s.enabled[index] = enabled(child.rowEnabled, a, b);
+        s.nextCount += s.next[index] ? 1 : 0;
+        const auto& tempo = child.answers.facts[index];
+        if (tempo.known()) {
+            ++s.knownAll;
+            s.knownEnabled += s.enabled[index] ? 1 : 0;
+        }
+        if (tempo.medianMs()) answeredRight.push_back(i);
     }
-    std::vector<int> candidates;
-    for (int i = 0; i < 100; ++i) {
-        if (!s.enabled[i] || !child.scores[i]) continue;
-        // As the game compares: below the lowest + 2, without overflowing.
-        s.next[i] = static_cast<long long>(*child.scores[i]) < static_cast<long long>(*lowest) + 2;
-        candidates.push_back(i);
-    }
-    std::sort(candidates.begin(), candidates.end(), [&](int x, int y) {
-        return *child.scores[x] != *child.scores[y] ? *child.scores[x] < *child.scores[y]
-                                                    : tableOrder(x) < tableOrder(y);
+    s.practise = rank(child, s.next, 10);
+    s.weakFive = rank(child, s.next, 5);
+
+    std::stable_sort(answeredRight.begin(), answeredRight.end(), [&](int x, int y) {
+        return *child.answers.facts[static_cast<std::size_t>(x)].medianMs() >
+               *child.answers.facts[static_cast<std::size_t>(y)].medianMs();
     });
-    candidates.resize(std::min<std::size_t>(candidates.size(), 10));
-    s.weakest = std::move(candidates);
+    answeredRight.resize(std::min<std::size_t>(answeredRight.size(), 10));
+    s.slowest = std::move(answeredRight);
     return s;
+}
+
+std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children) {
+    std::array<ClassTempo, 100> medians{};
+    std::vector<int> times;
+    for (std::size_t i = 0; i < 100; ++i) {
+        times.clear();
+        for (const auto& child : children)
+            if (const auto m = child.answers.facts[i].medianMs()) times.push_back(*m);
+        if (times.empty()) continue;
+        std::sort(times.begin(), times.end());
+        const std::size_t mid = times.size() / 2;
+        medians[i].medianMs =
+            times.size() % 2 == 1 ? times[mid] : (times[mid - 1] + times[mid] + 1) / 2;
+        medians[i].children = static_cast<int>(times.size());
+    }
+    return medians;
 }
 
 std::vector<HistoryBar> history(const std::vector<Game>& games, std::size_t maxBars) {
@@ -68,6 +129,27 @@ std::vector<HistoryBar> history(const std::vector<Game>& games, std::size_t maxB
         bars.push_back(std::move(h));
     }
     return bars;
+}
+
+std::vector<bool> labelsThatFit(const std::vector<double>& centres,
+                                const std::vector<double>& widths, double gap) {
+    const std::size_t n = centres.size();
+    std::vector<bool> drawn(n, false);
+    if (n == 0) return drawn;
+    auto apart = [&](std::size_t left, std::size_t right) {
+        return centres[right] - widths[right] / 2 - (centres[left] + widths[left] / 2) >= gap;
+    };
+    drawn[0] = true;
+    const bool lastToo = n > 1 && apart(0, n - 1);
+    drawn[n - 1] = drawn[n - 1] || lastToo;
+    std::size_t previous = 0;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (apart(previous, i) && (!lastToo || apart(i, n - 1))) {
+            drawn[i] = true;
+            previous = i;
+        }
+    }
+    return drawn;
 }
 
 } // namespace kalumo::report

@@ -172,7 +172,7 @@ int runShowReport(int& argc, char** argv, const Start& start) {
                                               "werden könnte."));
         profiles::makeFolder(account.places.cache, 0700);
         const std::string output = account.places.cache + "/kalumo-bericht.html";
-        report::writeReport(sources, output, localTime(std::chrono::system_clock::now()),
+        report::writeReport(sources, {output, {}}, localTime(std::chrono::system_clock::now()),
                             account.className());
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(output))))
             return startFailed(QStringLiteral("Der Bericht liegt in %1; Kalumo konnte ihn nicht "

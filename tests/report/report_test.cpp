@@ -70,11 +70,12 @@ TEST(ReportNumbersTest, AKnownFolderGivesItsTotalsWeakestFactsAndNextDraw) {
     EXPECT_EQ(child.games[1].date, "06/25/2004");
     EXPECT_EQ(child.games[1].time, "10:05:07 PM");
 
-    Lines weakest;
-    for (int i : s.weakest)
-        weakest.push_back(factText(i));
-    EXPECT_EQ(weakest,
-              (Lines{"3x4", "7x7", "3x3", "1x3", "1x7", "2x3", "2x7", "3x1", "3x2", "3x5"}));
+    Lines practise;
+    for (int i : s.practise.facts)
+        practise.push_back(factText(i));
+    EXPECT_EQ(practise, (Lines{"3x4", "7x7"})) << "the lower score first";
+    EXPECT_FALSE(s.practise.tie);
+    EXPECT_EQ(s.nextCount, 2);
     Lines next;
     for (int i = 0; i < 100; ++i)
         if (s.next[i]) next.push_back(factText(i));
@@ -224,17 +225,19 @@ TEST(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
     writeFixture(dir, "lena");
     const std::vector<Source> sources{{dir.file("lena"), "Lena"}};
     dir.write("kalumo-bericht.html", "alt");
-    EXPECT_TRUE(writeReport(sources, dir.file("kalumo-bericht.html"), kToday));
+    EXPECT_TRUE(writeReport(sources, {dir.file("kalumo-bericht.html"), {}}, kToday).complete());
     EXPECT_NE(dir.read("kalumo-bericht.html").find("Lernbericht: Lena"), std::string::npos);
     const std::string scores = dir.read("lena/basis.lrn");
     for (const std::string target :
          {"lena/basis.lrn", "lena/resultate.txt", "woanders/basis.lrn"}) {
         SCOPED_TRACE(target);
-        EXPECT_THROW(writeReport(sources, dir.file(target), kToday), Error);
+        EXPECT_THROW(writeReport(sources, {dir.file(target), {}}, kToday), Error);
+        EXPECT_THROW(writeReport(sources, {{}, dir.file(target)}, kToday), Error);
     }
     // Not even through a link of another name.
     std::filesystem::create_symlink(dir.file("lena/basis.lrn"), dir.file("bericht.html"));
-    EXPECT_THROW(writeReport(sources, dir.file("bericht.html"), kToday), Error);
+    EXPECT_THROW(writeReport(sources, {dir.file("bericht.html"), {}}, kToday), Error);
+    EXPECT_THROW(writeReport(sources, {{}, dir.file("lena/antworten.csv")}, kToday), Error);
     EXPECT_EQ(dir.read("lena/basis.lrn"), scores);
     EXPECT_EQ(TempDir::entriesOf(dir.file("lena")),
               (Lines{"basis.lrn", "einstellungen.lrn", "resultate.txt"}));
