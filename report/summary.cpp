@@ -14,12 +14,12 @@ namespace kalumo::report {
 namespace {
 
 // What sets a fact apart from another of the draw, most urgent first: a
-// lower score, more recent misses, a slower median (a known time before none).
+// lower score, more recent misses, a slower median. A fact without a time
+// stands at the border of fluency: behind slow facts, before fluent ones.
 auto urgency(const ChildData& child, int i) {
     const auto& tempo = child.answers.facts[static_cast<std::size_t>(i)];
-    const auto median = tempo.medianMs();
     return std::tuple(*child.scores[static_cast<std::size_t>(i)], -tempo.recentMisses(),
-                      median ? -*median : 1);
+                      -tempo.medianMs().value_or(kQuickMs));
 }
 
 Ranking rank(const ChildData& child, const std::array<bool, 100>& draw, std::size_t limit) {

@@ -37,7 +37,7 @@ struct Summary {
     std::array<bool, 100> next{};
     int nextCount = 0;
     // Facts of `next`: the lowest score first, then the most misses among
-    // the last three answers, then the slowest.
+    // the last three answers, then the slowest (no time counting as 3 s).
     Ranking practise;  // at most 10
     Ranking weakFive;  // the same, at most 5, for the class overview
     int knownAll = 0;      // facts known by heart

@@ -166,13 +166,15 @@ void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
 
 void AnswerReader::closeDay() {
     // A long log keeps every second day, then every fourth, and so on: the
-    // chart shows the course, not each day.
+    // chart shows the course from its first day, not each day.
     if (h_.days.size() == kMaxDays) {
         std::size_t kept = 0;
-        for (std::size_t i = 1; i < h_.days.size(); i += 2)
-            h_.days[kept++] = std::move(h_.days[i]);
+        for (std::size_t i = 2; i < h_.days.size(); i += 2)
+            h_.days[++kept] = std::move(h_.days[i]);
+        ++kept;
         h_.days.resize(kept);
         stride_ *= 2;
+        sinceKept_ = stride_ / 2; // the last day was left out
     }
     if (++sinceKept_ >= stride_ || h_.days.empty()) {
         h_.days.push_back({day_, known_});

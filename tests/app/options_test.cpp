@@ -51,6 +51,8 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         {{"--show-report"}, Command::ShowReport, {}, "kalumo-bericht.html"},
         {{"--version"}, Command::Version, {}, "kalumo-bericht.html"},
         {{"-h"}, Command::Help, {}, "kalumo-bericht.html"},
+        {{"--report", "--csv", "t.csv"}, Command::Report, {}, ""},
+        {{"--report", "--csv=t.csv", "--output", "b.html"}, Command::Report, {}, "b.html"},
     };
     for (const auto& c : cases) {
         const Options o = parseOptions(c.args);
@@ -62,6 +64,7 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
     }
     EXPECT_TRUE(parseOptions({"--set-password", "--system"}).system);
     EXPECT_EQ(parseOptions({"--report", "--children-folder=/srv/3a"}).childrenFolder, "/srv/3a");
+    EXPECT_EQ(parseOptions({"--report", "--csv", "t.csv"}).csv, "t.csv");
 }
 
 TEST(OptionsTest, MistakesAreToldInGerman) {
@@ -76,6 +79,8 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
         {{"ordner"}, "Ordner werden nur mit --report angegeben."},
         {{"--output", "x.html"}, "--output gehört zu --report."},
         {{"--report", "--output", ""}, "--output braucht einen Dateinamen."},
+        {{"--csv", "t.csv"}, "--csv gehört zu --report."},
+        {{"--report", "--csv="}, "--csv braucht einen Dateinamen."},
         {{"--system"}, "--system gehört zu --set-password."},
         {{"--seed"}, "Nach „--seed“ fehlt ein Wert."},
         {{"--children-folder", "/srv/3a", "--set-password"},
@@ -112,7 +117,20 @@ TEST_F(CommandTest, ReportExitStatusTellsWhetherEverythingCouldBeRead) {
     EXPECT_EQ(reportCommand(o, out, err), 1);
     EXPECT_NE(home.read("b.html").find("Spielprotokoll"), std::string::npos);
 
-    o.output = home.file("anna/basis.lrn");
+    // A stray file among the folders is named, skipped, and makes the status 1.
+    home.write("anna/resultate.txt", "");
+    home.write("notizen.txt", "");
+    o = parseOptions({"--report", home.file("anna"), home.file("notizen.txt"), "--csv",
+                      home.file("t.csv")});
+    err.str("");
+    out.str("");
+    EXPECT_EQ(reportCommand(o, out, err), 1);
+    EXPECT_EQ(out.str(), "Tabelle geschrieben: " + home.file("t.csv") + "\n");
+    EXPECT_EQ(err.str(),
+              "kalumo: „" + home.file("notizen.txt") + "“ ist kein Ordner und wurde übersprungen.\n");
+    EXPECT_EQ(home.read("t.csv").substr(0, 8), "\xEF\xBB\xBFName;");
+
+    o = parseOptions({"--report", home.file("anna"), "--output", home.file("anna/basis.lrn")});
     EXPECT_EQ(reportCommand(o, out, err), 2);
     o = parseOptions({"--report"}); // this account has no children yet
     EXPECT_EQ(reportCommand(o, out, err), 2);

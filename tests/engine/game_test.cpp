@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
+#include "choice.h"
 #include "convert.h"
 #include "driver.h"
 #include "facts.h"
@@ -115,6 +116,19 @@ TEST(QuestionChoiceTest, DrawsOnlyQualifyingEnabledFactsAndReachesThemAll) {
          [](int a, int b) { return (a == 9 || b == 9) && factIndex(a, b) % 2 == 1; },
          1,
          14},
+        {"every enabled score beyond the scan: all enabled",
+         {2},
+         [](int i) { return i == 22 ? "2147483647" : i % 3 ? "10002" : "40000"; },
+         [](int a, int b) { return a == 2 || b == 2; },
+         10000,
+         19},
+        {"10001 still qualifies beyond the scan",
+         {4},
+         [](int i) { return i == 44 || i == 14 ? "10001" : i == 41 ? "10000" : "10002"; },
+         [](int a, int b) { return factIndex(a, b) == 44 || factIndex(a, b) == 14 ||
+                                   factIndex(a, b) == 41; },
+         10000,
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +147,40 @@ TEST(QuestionChoiceTest, DrawsOnlyQualifyingEnabledFactsAndReachesThemAll) {
         }
         EXPECT_EQ(g.game.state.minScore, c.expectedMinScore);
         EXPECT_EQ(static_cast<int>(seen.size()), c.expectedDistinct);
+        // The rule a report tells in advance is the one the game draws by.
+        ScoreTable table;
+        for (int i = 0; i < 100; ++i)
+            table[static_cast<std::size_t>(i)] = std::stoi(c.score(i));
+        RowFlags rows;
+        for (int r : c.rows)
+            rows.set(r, true);
+        const FactSet pool = nextDraw(table, rows);
+        std::set<int> told;
+        for (int i = 0; i < 100; ++i)
+            if (pool[static_cast<std::size_t>(i)]) told.insert(i);
+        EXPECT_EQ(told, seen);
     }
+}
+
+// A report may not know every score; what it cannot read takes no part,
+// neither as the lowest nor as a candidate.
+TEST(QuestionChoiceTest, UnknownScoresTakeNoPartInTheRule) {
+    RowFlags rows;
+    rows.set(3, true);
+    ScoreTable scores;
+    scores.fill(4);
+    scores[34] = std::nullopt; // unreadable
+    scores[35] = 3;
+    scores[36] = std::nullopt;
+    const FactSet pool = nextDraw(scores, rows);
+    std::vector<int> in;
+    for (int i = 0; i < 100; ++i)
+        if (pool[static_cast<std::size_t>(i)]) in.push_back(i);
+    EXPECT_EQ(lowestEnabledScore(scores, rows), 3);
+    EXPECT_EQ(in.size(), 17u) << "the 19 facts of row 3 less the two unknown ones";
+    EXPECT_FALSE(pool[34] || pool[36]);
+    scores.fill(std::nullopt);
+    EXPECT_EQ(nextDraw(scores, rows), FactSet{}) << "nothing known, nothing to draw";
 }
 
 TEST(QuestionChoiceTest, ScoresBeyondTheScanStillYieldAProblem) {

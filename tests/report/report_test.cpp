@@ -243,5 +243,46 @@ TEST(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
               (Lines{"basis.lrn", "einstellungen.lrn", "resultate.txt"}));
 }
 
+// `kalumo --report k2/* --output k2/bericht.html`, run twice, meets its own
+// report and whatever else lies there.
+TEST(ReportCommandTest, WhatIsNoFolderIsNamedAndSkipped) {
+    TempDir dir;
+    writeFixture(dir, "k2/lena");
+    writeFixture(dir, "k2/mia");
+    dir.write("k2/bericht.html", "<html>alt</html>");
+    dir.write("k2/lena/antworten.csv",
+              "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort\n"
+              "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;1200\n");
+    const Lines before = TempDir::entriesOf(dir.file("k2/lena"));
+    const std::string log = dir.read("k2/lena/antworten.csv");
+    const std::vector<Source> sources{{dir.file("k2/bericht.html"), "bericht.html"},
+                                      {dir.file("k2/lena"), "Lena"},
+                                      {dir.file("k2/fehlt"), "fehlt"},
+                                      {dir.file("k2/mia"), "Mia"}};
+    const Written w = writeReport(sources, {dir.file("k2/bericht.html"), {}}, kToday);
+    EXPECT_FALSE(w.complete());
+    EXPECT_FALSE(w.unreadable);
+    EXPECT_EQ(w.skipped, (Lines{"„" + dir.file("k2/bericht.html") +
+                                    "“ ist kein Ordner und wurde übersprungen.",
+                                "Den Ordner „" + dir.file("k2/fehlt") + "“ gibt es nicht."}));
+    const std::string html = dir.read("k2/bericht.html");
+    EXPECT_EQ(count(html, "<section class=\"page child\""), 2);
+    const auto classPage = html.substr(0, html.find("<section class=\"page child\""));
+    EXPECT_NE(classPage.find("Den Ordner „" + dir.file("k2/fehlt") + "“ gibt es nicht."),
+              std::string::npos);
+    EXPECT_EQ(html.find("basis.lrn"), std::string::npos) << "no child made of what is no folder";
+    EXPECT_EQ(TempDir::entriesOf(dir.file("k2/lena")), before) << "reading writes nothing";
+    EXPECT_EQ(dir.read("k2/lena/antworten.csv"), log);
+
+    // With only one child left the note is on its page; with none there is nothing to report.
+    EXPECT_NE(dir.read("k2/bericht.html").find("Übersprungen"), std::string::npos);
+    writeReport({sources[0], sources[1]}, {dir.file("eins.html"), {}}, kToday);
+    EXPECT_NE(dir.read("eins.html").find("ist kein Ordner und wurde übersprungen."),
+              std::string::npos);
+    EXPECT_THROW(writeReport({sources[0], sources[2]}, {dir.file("keins.html"), {}}, kToday),
+                 Error);
+    EXPECT_FALSE(dir.exists("keins.html"));
+}
+
 } // namespace
 } // namespace kalumo::report
