@@ -170,7 +170,7 @@ void label(Html& h, double x, double y, std::string_view text) {
     h.raw("</text>\n");
 }
 
-void historyChart(Html& h, const std::vector<Game>& games, int id) {
+void historyChart(Html& h, const std::vector<Game>& games) {
     if (games.empty()) {
         h.raw("<p>Noch keine Spiele.</p>\n");
         return;
@@ -184,17 +184,14 @@ void historyChart(Html& h, const std::vector<Game>& games, int id) {
 
     constexpr double kLeft = 34, kTop = 8, kWidth = 640, kHeight = 110;
     const double slot = kWidth / static_cast<double>(bars.size());
-    const std::string pattern = "slow" + std::to_string(id);
     const bool summarised = bars.size() < games.size();
 
     h.raw("<figure>\n<svg viewBox=\"0 0 690 160\" width=\"100%\" role=\"img\" aria-label=\"");
     h << "Verlauf über " + std::to_string(games.size()) +
              " Spiele: richtige, falsche und zu "
              "langsame Antworten je Spiel";
-    h.raw("\" xmlns=\"http://www.w3.org/2000/svg\">\n<defs><pattern id=\"").raw(pattern);
-    h.raw("\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\"><rect width=\"4\" "
-          "height=\"4\" fill=\"#fde725\"/><path d=\"M0 4L4 0\" stroke=\"#000\" "
-          "stroke-width=\"1\"/></pattern></defs>\n");
+    // Plain colours only: Chromium prints a pattern fill as an image per use.
+    h.raw("\" xmlns=\"http://www.w3.org/2000/svg\">\n");
     for (double v = 0; v <= top; v += step) {
         const double y = kTop + kHeight - v / top * kHeight;
         h.raw("<line x1=\"").raw(svgNumber(kLeft)).raw("\" x2=\"").raw(svgNumber(kLeft + kWidth));
@@ -229,11 +226,11 @@ void historyChart(Html& h, const std::vector<Game>& games, int id) {
         h.raw("</title>");
         for (const auto& [value, fill] : {std::pair{b.right, std::string_view("#31688e")},
                                           std::pair{b.wrong, std::string_view("#b5de2b")},
-                                          std::pair{b.slow, std::string_view()}}) {
+                                          std::pair{b.slow, std::string_view("#440154")}}) {
             const double height = value / top * kHeight;
             y -= height;
             if (height > 0)
-                rect(x, y, w, height, fill.empty() ? "url(#" + pattern + ")" : std::string(fill));
+                rect(x, y, w, height, fill);
         }
         h.raw("</g>\n");
         if (labels[i]) label(h, *labels[i], 136, b.from);
@@ -243,8 +240,7 @@ void historyChart(Html& h, const std::vector<Game>& games, int id) {
         "<rect width=\"10\" height=\"10\" fill=\"#31688e\"/><text x=\"14\" y=\"9\">richtig</text>");
     h.raw("<rect x=\"80\" width=\"10\" height=\"10\" fill=\"#b5de2b\"/><text x=\"94\" "
           "y=\"9\">falsch</text>");
-    h.raw("<rect x=\"160\" width=\"10\" height=\"10\" fill=\"url(#").raw(pattern);
-    h.raw(")\"/><text x=\"174\" y=\"9\">zu langsam</text></g>\n</svg>\n<figcaption>");
+    h.raw("<rect x=\"160\" width=\"10\" height=\"10\" fill=\"#440154\"/><text x=\"174\" y=\"9\">zu langsam</text></g>\n</svg>\n<figcaption>");
     if (summarised)
         h << "Jede Säule fasst " + std::to_string(games.size() / bars.size()) + " bis " +
                  std::to_string((games.size() + bars.size() - 1) / bars.size()) +
@@ -489,7 +485,7 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id,
     }
     {
         Block block(h, "Verlauf");
-        historyChart(h, child.games, id);
+        historyChart(h, child.games);
     }
     h.raw("</section>\n");
 }

@@ -71,6 +71,7 @@ table.class { border-collapse: collapse; width: 100%; font-size: 10pt; }
 table.class th, table.class td { border-bottom: 1px solid #bbb; padding: 1mm 2mm;
                                  text-align: left; vertical-align: top; }
 table.class td.num { text-align: right; }
+table.class tbody th { width: 27%; overflow-wrap: anywhere; }
 @page { size: A4 portrait; margin: 12mm; }
 @media print { body { padding: 0; max-width: none; font-size: 10pt; }
                .page + .page { border-top: none; padding-top: 0; } }
