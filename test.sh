@@ -46,6 +46,6 @@ passed=$((passed + 1))
 
 echo "== Fuzz"
 fuzz/run.sh
-passed=$((passed + 2))
+passed=$((passed + 3))
 
 echo "kalumo: $passed passed, 0 failed"
