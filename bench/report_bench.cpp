@@ -1,22 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
-// The report of a class of 30 children with 2,000 games each, against just
-// reading those files' bytes. Quote the ratio of the medians; the HTML's
-// size is reported as a counter.
+// The report of a class of 30 children with 2,000 games and 20,000 answer
+// times each (a year of daily practice), against just reading those files'
+// bytes. Quote the ratio of the medians; the HTML's size is reported as a
+// counter. Also one child whose answer log has grown to 256 MB: the
+// report's time and the process's peak memory.
 #include "childdata.h"
 #include "html.h"
+#include "tempo.h"
 #include "linefile.h"
 #include "tempdir.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
 
 using namespace kalumo;
+
+constexpr const char* kFiles[] = {"basis.lrn", "einstellungen.lrn", "resultate.txt",
+                                  "antworten.csv"};
+
+// `count` answers over about a year, slower for larger products.
+std::string answerLog(int count, int seed) {
+    std::string log = "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort\n";
+    unsigned x = static_cast<unsigned>(seed) * 2654435761u + 1;
+    for (int k = 0; k < count; ++k) {
+        x = x * 1103515245u + 12345u;
+        const int a = static_cast<int>(x >> 16) % 10 + 1;
+        const int b = static_cast<int>(x >> 8) % 10 + 1;
+        const int ms = 700 + a * b * 40 + static_cast<int>(x % 900);
+        const bool right = x % 7 != 0;
+        const int day = k / 60;
+        char line[128];
+        std::snprintf(line, sizeof line, "2026-%02d-%02dT10:%02d:00+01:00;%d;%d;%d;%s;nein;%d;%d\n",
+                      day / 28 % 12 + 1, day % 28 + 1, k % 60, a, b, right ? a * b : a * b + 1,
+                      right ? "richtig" : "falsch", ms / 3, ms);
+        log += line;
+    }
+    return log;
+}
 
 // Thirty children's folders, made once for all runs.
 const test::TempDir& classFolder() {
@@ -38,6 +67,7 @@ const test::TempDir& classFolder() {
                      test::crlf({"120", "5", "2", "2", "true", "true", "true", "false", "false",
                                  "false", "true", "false", "false", "false"}));
             d->write(child + "/resultate.txt", test::crlf(games));
+            d->write(child + "/antworten.csv", answerLog(20000, c));
         }
         return d;
     }();
@@ -50,7 +80,7 @@ void BM_ReadBytesOnly(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> bytes;
         for (int c = 0; c < 30; ++c)
-            for (const char* f : {"basis.lrn", "einstellungen.lrn", "resultate.txt"})
+            for (const char* f : kFiles)
                 bytes.push_back(readBytes(dir.file("kind" + std::to_string(c) + "/" + f)));
         benchmark::DoNotOptimize(bytes.data());
     }
@@ -83,6 +113,29 @@ void BM_ClassReport(benchmark::State& state) {
     state.counters["html_bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_ClassReport)->Unit(benchmark::kMillisecond);
+
+// A log a broken or hostile writer let grow: read in pieces, kept per fact.
+void BM_HugeAnswerLog(benchmark::State& state) {
+    static const auto dir = [] {
+        auto d = std::make_unique<test::TempDir>();
+        std::ofstream out(d->file("antworten.csv"), std::ios::binary);
+        const std::string block = answerLog(100000, 1);
+        for (std::size_t written = 0; written < (256u << 20); written += block.size())
+            out << block;
+        return d;
+    }();
+    long long lines = 0;
+    for (auto _ : state) {
+        const auto answers = report::readAnswers(dir->path());
+        lines = answers.lines;
+        benchmark::DoNotOptimize(answers.facts.data());
+    }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_HugeAnswerLog)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
