@@ -175,17 +175,26 @@ ReadResult tryReadBytes(const std::string& path, Reach reach, std::size_t limit)
 }
 
 int forEachLineOf(const std::string& path, Reach reach, std::size_t maxLine,
-                  const std::function<void(const StreamedLine&)>& line) {
+                  const std::function<void(const StreamedLine&)>& line, LineEnds ends) {
     Fd fd(openForReading(path, reach));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return errno;
     if (S_ISDIR(st.st_mode)) return EISDIR;
+    const bool asSaved = ends == LineEnds::AsSaved;
+    const std::string_view breaks = asSaved ? std::string_view("\r\n\0", 3) : "\n";
     std::string pending; // the start of a line whose end is still to come
     bool overlong = false;
+    bool afterCr = false; // an LF right after a CR ends no further line
     auto hand = [&](std::string_view text, bool ended) {
-        if (!text.empty() && text.back() == '\r' && ended) text.remove_suffix(1);
+        if (!asSaved && ended && !text.empty() && text.back() == '\r') text.remove_suffix(1);
         line(StreamedLine{text.substr(0, maxLine), overlong || text.size() > maxLine, ended});
         overlong = false;
+    };
+    // Only as much of a long line is kept as can be handed.
+    auto keep = [&](std::string_view part) {
+        const std::size_t room = maxLine + 1 - std::min(maxLine + 1, pending.size());
+        overlong = overlong || part.size() > room;
+        pending.append(part.substr(0, room));
     };
     char buffer[1 << 16];
     for (;;) {
@@ -194,20 +203,31 @@ int forEachLineOf(const std::string& path, Reach reach, std::size_t maxLine,
         if (n < 0) return errno;
         if (n == 0) break;
         std::string_view chunk(buffer, static_cast<std::size_t>(n));
-        for (auto end = chunk.find('\n'); end != std::string_view::npos; end = chunk.find('\n')) {
-            if (pending.empty()) {
+        if (afterCr && chunk.front() == '\n') chunk.remove_prefix(1);
+        afterCr = false;
+        for (auto end = chunk.find_first_of(breaks); end != std::string_view::npos;
+             end = chunk.find_first_of(breaks)) {
+            const char c = chunk[end];
+            if (c == '\0') {
+                // As the game reads: nothing after a NUL counts.
+                keep(chunk.substr(0, end));
+                if (!pending.empty() || overlong) hand(pending, false);
+                return 0;
+            }
+            if (pending.empty() && !overlong) {
                 hand(chunk.substr(0, end), true);
             } else {
-                pending.append(chunk.substr(0, std::min(end, maxLine + 1 - pending.size())));
+                keep(chunk.substr(0, end));
                 hand(pending, true);
                 pending.clear();
             }
             chunk.remove_prefix(end + 1);
+            if (c == '\r') {
+                if (chunk.empty()) afterCr = true;
+                else if (chunk.front() == '\n') chunk.remove_prefix(1);
+            }
         }
-        // Only as much of a long line is kept as can be handed.
-        const std::size_t room = maxLine + 1 - std::min(maxLine + 1, pending.size());
-        overlong = overlong || chunk.size() > room;
-        pending.append(chunk.substr(0, room));
+        keep(chunk);
     }
     if (!pending.empty() || overlong) hand(pending, false);
     return 0;

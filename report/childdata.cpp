@@ -21,11 +21,13 @@ std::string quoted(std::string_view file) {
 }
 
 // "Zeilen 3, 7, 12 und 4 weitere": enough to find them, short enough to read.
-std::string lineList(const std::vector<int>& lines) {
-    std::string text = lines.size() == 1 ? "Zeile " : "Zeilen ";
+// `lines` holds the first of `total` line numbers.
+template <typename Number>
+std::string lineList(const std::vector<Number>& lines, long long total) {
+    std::string text = total == 1 ? "Zeile " : "Zeilen ";
     for (std::size_t i = 0; i < lines.size() && i < 5; ++i)
         text += (i > 0 ? ", " : "") + std::to_string(lines[i]);
-    if (lines.size() > 5) text += " und " + std::to_string(lines.size() - 5) + " weitere";
+    if (total > 5) text += " und " + std::to_string(total - 5) + " weitere";
     return text;
 }
 
@@ -60,7 +62,7 @@ void readScores(const std::string& folder, ChildData& child) {
                                  (bad.size() == 1
                                       ? " ist eine Zeile"
                                       : " sind " + std::to_string(bad.size()) + " Zeilen") +
-                                 " keine Zahl (" + lineList(bad) + ").");
+                                 " keine Zahl (" + lineList(bad, static_cast<long long>(bad.size())) + ").");
 }
 
 void readRows(const std::string& folder, ChildData& child) {
@@ -80,31 +82,47 @@ void readRows(const std::string& folder, ChildData& child) {
 }
 
 void readGames(const std::string& folder, ChildData& child) {
-    std::string bytes;
-    try {
-        bytes = readBytes(dataPath(folder, kResultsFile), Reach::OwnFilesOnly);
-    } catch (const Error&) {
+    // Read twice, in pieces: first to count the games, then to lay them out
+    // in the chart's runs. A log of any length takes the same room.
+    const std::string path = dataPath(folder, kResultsFile);
+    constexpr std::size_t kMaxLine = 1024; // far beyond any line the game writes
+    long long count = 0;
+    long long number = 0;
+    long long badCount = 0;
+    std::vector<long long> bad; // the first few, to find them
+    const int error = forEachLineOf(
+        path, Reach::OwnFilesOnly, kMaxLine,
+        [&](const StreamedLine& line) {
+            ++number;
+            if (!line.tooLong && parseResultsLine(line.text)) {
+                ++count;
+            } else {
+                ++badCount;
+                if (bad.size() < 5) bad.push_back(number);
+            }
+        },
+        LineEnds::AsSaved);
+    if (error != 0) {
         child.problems.push_back("Das Spielprotokoll " + quoted(kResultsFile) +
                                  " fehlt oder kann nicht gelesen werden.");
         return;
     }
-    // Thousands of lines: read as views, without a copy of each.
-    child.games.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    std::vector<int> bad;
-    int number = 0;
-    forEachLine(bytes, [&](std::string_view line) {
-        ++number;
-        if (auto game = parseResultsLine(line))
-            child.games.push_back(std::move(*game));
-        else
-            bad.push_back(number);
-    });
-    if (!bad.empty())
+    HistoryBuilder history(count);
+    forEachLineOf(
+        path, Reach::OwnFilesOnly, kMaxLine,
+        [&](const StreamedLine& line) {
+            if (line.tooLong) return;
+            if (const auto game = parseResultsLine(line.text)) history.add(*game);
+        },
+        LineEnds::AsSaved);
+    child.games = history.finish();
+    if (badCount > 0)
         child.problems.push_back(
-            (bad.size() == 1 ? std::string("Eine Zeile") : std::to_string(bad.size()) + " Zeilen") +
+            (badCount == 1 ? std::string("Eine Zeile") : std::to_string(badCount) + " Zeilen") +
             " im Spielprotokoll " + quoted(kResultsFile) + " " +
-            (bad.size() == 1 ? "hat" : "haben") + " nicht das erwartete Format und " +
-            (bad.size() == 1 ? "fehlt" : "fehlen") + " im Bericht (" + lineList(bad) + ").");
+            (badCount == 1 ? "hat" : "haben") + " nicht das erwartete Format und " +
+            (badCount == 1 ? "fehlt" : "fehlen") + " im Bericht (" + lineList(bad, badCount) +
+            ").");
 }
 
 } // namespace
@@ -142,6 +160,39 @@ std::optional<Game> parseResultsLine(std::string_view line) {
     game.date = cp1252ToUtf8(when.substr(0, blank));
     game.time = cp1252ToUtf8(when.substr(blank + 1));
     return game;
+}
+
+HistoryBuilder::HistoryBuilder(long long expected, std::size_t maxBars)
+    : expected_(expected), bars_(std::min<long long>(expected, static_cast<long long>(maxBars))) {}
+
+void HistoryBuilder::add(const Game& game) {
+    // Bar b holds games b*N/B up to (b+1)*N/B, in the order played.
+    if (h_.games == nextBoundary_ && static_cast<long long>(h_.bars.size()) < bars_) {
+        h_.bars.push_back({game.date, game.date, 0});
+        nextBoundary_ = static_cast<long long>(h_.bars.size()) * expected_ / bars_;
+    }
+    if (h_.bars.empty()) h_.bars.push_back({game.date, game.date, 0}); // more than expected
+    HistoryBar& bar = h_.bars.back();
+    bar.to = game.date;
+    ++bar.games;
+    bar.right += game.right;
+    bar.wrong += game.wrong;
+    bar.slow += game.slow;
+    ++h_.games;
+    h_.seconds += game.length;
+    h_.right += game.right;
+    h_.wrong += game.wrong;
+    h_.slow += game.slow;
+    h_.lastGame = game.date;
+}
+
+GameHistory HistoryBuilder::finish() {
+    for (auto& bar : h_.bars) {
+        bar.right /= bar.games;
+        bar.wrong /= bar.games;
+        bar.slow /= bar.games;
+    }
+    return std::move(h_);
 }
 
 ChildData readChild(const std::string& folder, const std::string& name) {

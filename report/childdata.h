@@ -24,6 +24,47 @@ struct Game {
     int slow = 0;
 };
 
+// One bar of the chart over time: one game, or a run of consecutive games
+// whose counts are averaged, so that thousands of games stay readable.
+struct HistoryBar {
+    std::string from; // date of its first game
+    std::string to;   // date of its last game
+    int games = 0;
+    double right = 0;
+    double wrong = 0;
+    double slow = 0;
+};
+
+inline constexpr std::size_t kMaxBars = 60;
+
+// The results log as the report shows it: totals and the chart's bars,
+// however long the log.
+struct GameHistory {
+    long long games = 0;
+    long long seconds = 0;
+    long long right = 0;
+    long long wrong = 0;
+    long long slow = 0;
+    std::string lastGame; // date of the last game, "" when none
+    std::vector<HistoryBar> bars;
+};
+
+// Builds the history from the games in the order played, `expected` of
+// them: runs of nearly equal length, at most `maxBars`. Games beyond the
+// expected number (a log that grew while it was read) join the last run.
+class HistoryBuilder {
+public:
+    explicit HistoryBuilder(long long expected, std::size_t maxBars = kMaxBars);
+    void add(const Game& game);
+    GameHistory finish();
+
+private:
+    long long expected_;
+    long long bars_;
+    long long nextBoundary_ = 0;
+    GameHistory h_;
+};
+
 // What a child's folder tells, read without writing anything. What could not
 // be read is missing here and told in `problems`, in German.
 struct ChildData {
@@ -32,7 +73,7 @@ struct ChildData {
     std::array<std::optional<int>, 100> scores{};
     RowFlags rowEnabled;
     bool rowsKnown = false;
-    std::vector<Game> games;
+    GameHistory games;
     AnswerHistory answers;
     std::vector<std::string> problems;
 };

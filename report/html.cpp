@@ -71,7 +71,7 @@ std::string decimal(double v, int digits) {
 }
 
 // Share of right answers among all answers, "–" without any.
-std::string shareRight(const Summary& s) {
+std::string shareRight(const GameHistory& s) {
     const long long all = s.right + s.wrong + s.slow;
     return all == 0 ? "–" : std::to_string((s.right * 100 + all / 2) / all) + " %";
 }
@@ -170,12 +170,12 @@ void label(Html& h, double x, double y, std::string_view text) {
     h.raw("</text>\n");
 }
 
-void historyChart(Html& h, const std::vector<Game>& games) {
-    if (games.empty()) {
+void historyChart(Html& h, const GameHistory& games) {
+    const auto& bars = games.bars;
+    if (bars.empty()) {
         h.raw("<p>Noch keine Spiele.</p>\n");
         return;
     }
-    const auto bars = history(games);
     double top = 1;
     for (const auto& b : bars)
         top = std::max(top, b.right + b.wrong + b.slow);
@@ -184,10 +184,16 @@ void historyChart(Html& h, const std::vector<Game>& games) {
 
     constexpr double kLeft = 34, kTop = 8, kWidth = 640, kHeight = 110;
     const double slot = kWidth / static_cast<double>(bars.size());
-    const bool summarised = bars.size() < games.size();
+    int fewest = bars.front().games;
+    int most = fewest;
+    for (const auto& b : bars) {
+        fewest = std::min(fewest, b.games);
+        most = std::max(most, b.games);
+    }
+    const bool summarised = most > 1;
 
     h.raw("<figure>\n<svg viewBox=\"0 0 690 160\" width=\"100%\" role=\"img\" aria-label=\"");
-    h << "Verlauf über " + std::to_string(games.size()) +
+    h << "Verlauf über " + std::to_string(games.games) +
              " Spiele: richtige, falsche und zu "
              "langsame Antworten je Spiel";
     // Plain colours only: Chromium prints a pattern fill as an image per use.
@@ -242,8 +248,9 @@ void historyChart(Html& h, const std::vector<Game>& games) {
           "y=\"9\">falsch</text>");
     h.raw("<rect x=\"160\" width=\"10\" height=\"10\" fill=\"#440154\"/><text x=\"174\" y=\"9\">zu langsam</text></g>\n</svg>\n<figcaption>");
     if (summarised)
-        h << "Jede Säule fasst " + std::to_string(games.size() / bars.size()) + " bis " +
-                 std::to_string((games.size() + bars.size() - 1) / bars.size()) +
+        h << "Jede Säule fasst " +
+                 (fewest == most ? std::to_string(most)
+                                 : std::to_string(fewest) + " bis " + std::to_string(most)) +
                  " aufeinanderfolgende Spiele zusammen (Durchschnitt je Spiel); "
                  "die Beschriftung nennt das Datum des ersten.";
     else
@@ -444,12 +451,12 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id,
     problemBox(h, "Nicht alles war lesbar", child.problems);
     h.raw("<dl class=\"totals\">");
     const std::pair<const char*, std::string> totals[] = {
-        {"Spiele", std::to_string(s.games)},
-        {"Minuten geübt", std::to_string((s.seconds + 30) / 60)},
-        {"Richtig", std::to_string(s.right)},
-        {"Falsch", std::to_string(s.wrong)},
-        {"Zu langsam", std::to_string(s.slow)},
-        {"Anteil richtig", shareRight(s)}};
+        {"Spiele", std::to_string(child.games.games)},
+        {"Minuten geübt", std::to_string((child.games.seconds + 30) / 60)},
+        {"Richtig", std::to_string(child.games.right)},
+        {"Falsch", std::to_string(child.games.wrong)},
+        {"Zu langsam", std::to_string(child.games.slow)},
+        {"Anteil richtig", shareRight(child.games)}};
     for (const auto& [term, value] : totals)
         h.raw("<div><dt>").raw(term).raw("</dt><dd>") << value, h.raw("</dd></div>");
     if (child.answers.present) {
@@ -512,9 +519,10 @@ void classPage(Html& h, const std::vector<ChildData>& children,
         h << children[c].name;
         h.raw("</a>").raw(children[c].problems.empty() ? ""
                                                        : " <small>(nicht alles lesbar)</small>");
-        h.raw("</th><td class=\"num\">") << s.games;
-        h.raw("</td><td>") << (s.lastGame.empty() ? "–" : s.lastGame);
-        h.raw("</td><td class=\"num\">") << shareRight(s);
+        const GameHistory& games = children[c].games;
+        h.raw("</th><td class=\"num\">") << games.games;
+        h.raw("</td><td>") << (games.lastGame.empty() ? "–" : games.lastGame);
+        h.raw("</td><td class=\"num\">") << shareRight(games);
         h.raw("</td><td class=\"num\">")
             << (children[c].answers.present ? std::to_string(s.knownAll) : "–");
         h.raw("</td><td>") << factList(s.weakFive, 5);

@@ -57,14 +57,6 @@ int tableOrder(int index) {
 
 Summary summarise(const ChildData& child) {
     Summary s;
-    for (const auto& g : child.games) {
-        ++s.games;
-        s.seconds += g.length;
-        s.right += g.right;
-        s.wrong += g.wrong;
-        s.slow += g.slow;
-    }
-    if (!child.games.empty()) s.lastGame = child.games.back().date;
 
     s.next = nextDraw(child.scores, child.rowEnabled);
     std::vector<int> answeredRight;
@@ -107,28 +99,6 @@ std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children)
         medians[i].children = static_cast<int>(times.size());
     }
     return medians;
-}
-
-std::vector<HistoryBar> history(const std::vector<Game>& games, std::size_t maxBars) {
-    std::vector<HistoryBar> bars;
-    if (games.empty() || maxBars == 0) return bars;
-    const std::size_t count = std::min(games.size(), maxBars);
-    for (std::size_t bar = 0; bar < count; ++bar) {
-        // Runs of nearly equal length, in the order the games were played.
-        const std::size_t first = bar * games.size() / count;
-        const std::size_t last = (bar + 1) * games.size() / count;
-        HistoryBar h{games[first].date, games[last - 1].date, static_cast<int>(last - first)};
-        for (std::size_t i = first; i < last; ++i) {
-            h.right += games[i].right;
-            h.wrong += games[i].wrong;
-            h.slow += games[i].slow;
-        }
-        h.right /= h.games;
-        h.wrong /= h.games;
-        h.slow /= h.games;
-        bars.push_back(std::move(h));
-    }
-    return bars;
 }
 
 std::vector<bool> labelsThatFit(const std::vector<double>& centres,

@@ -61,14 +61,17 @@ TEST(ReportNumbersTest, AKnownFolderGivesItsTotalsWeakestFactsAndNextDraw) {
     const ChildData child = readChild(dir.path(), "Lena");
     EXPECT_TRUE(child.problems.empty());
     const Summary s = summarise(child);
-    EXPECT_EQ(s.games, 3);
-    EXPECT_EQ(s.seconds, 210);
-    EXPECT_EQ(s.right, 27);
-    EXPECT_EQ(s.wrong, 4);
-    EXPECT_EQ(s.slow, 3);
-    EXPECT_EQ(s.lastGame, "26.06.2004");
-    EXPECT_EQ(child.games[1].date, "06/25/2004");
-    EXPECT_EQ(child.games[1].time, "10:05:07 PM");
+    EXPECT_EQ(child.games.games, 3);
+    EXPECT_EQ(child.games.seconds, 210);
+    EXPECT_EQ(child.games.right, 27);
+    EXPECT_EQ(child.games.wrong, 4);
+    EXPECT_EQ(child.games.slow, 3);
+    EXPECT_EQ(child.games.lastGame, "26.06.2004");
+    const auto played = parseResultsLine(
+        "06/25/2004 10:05:07 PM Uhr: Zeit: 60  //  Richtig: 9  //   Falsch: 0 // zu langsam: 1");
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->date, "06/25/2004");
+    EXPECT_EQ(played->time, "10:05:07 PM");
 
     Lines practise;
     for (int i : s.practise.facts)
@@ -153,18 +156,26 @@ TEST(ReportNumbersTest, BadInputIsToldAndTheRestIsShown) {
         for (const auto& score : child.scores)
             known += score ? 1 : 0;
         EXPECT_EQ(known, c.knownScores);
-        EXPECT_EQ(static_cast<int>(child.games.size()), c.games);
+        EXPECT_EQ(child.games.games, c.games);
         const std::string html = renderReport({child}, kToday);
         EXPECT_NE(html.find("</html>"), std::string::npos);
         EXPECT_EQ(html.find("Nicht alles war lesbar") != std::string::npos, !c.problems.empty());
     }
 }
 
+GameHistory history(const std::vector<Game>& games, long long expected) {
+    HistoryBuilder builder(expected);
+    for (const auto& g : games)
+        builder.add(g);
+    return builder.finish();
+}
+
 TEST(ReportHistoryTest, ThousandsOfGamesAreSummarisedInOrder) {
     std::vector<Game> games;
     for (int i = 0; i < 2000; ++i)
         games.push_back({"d" + std::to_string(i), "t", 60, i % 7, 1, 0});
-    const auto bars = history(games);
+    const GameHistory h = history(games, 2000);
+    const auto& bars = h.bars;
     ASSERT_EQ(bars.size(), kMaxBars);
     int total = 0;
     for (const auto& b : bars)
@@ -174,8 +185,18 @@ TEST(ReportHistoryTest, ThousandsOfGamesAreSummarisedInOrder) {
     EXPECT_EQ(bars.back().to, "d1999");
     EXPECT_EQ(bars[1].from, "d" + std::to_string(bars[0].games)) << "consecutive runs";
     EXPECT_DOUBLE_EQ(bars.front().wrong, 1.0) << "averaged per game";
-    // A short history keeps one bar per game.
-    EXPECT_EQ(history({games.begin(), games.begin() + 5}).size(), 5u);
+    EXPECT_EQ(h.games, 2000);
+    EXPECT_EQ(h.seconds, 120000);
+    EXPECT_EQ(h.lastGame, "d1999");
+    for (const auto& b : bars)
+        ASSERT_TRUE(b.games == 33 || b.games == 34) << "runs of nearly equal length";
+    // A short history keeps one bar per game; a log that grew while it was
+    // read puts what came after into its last run.
+    EXPECT_EQ(history({games.begin(), games.begin() + 5}, 5).bars.size(), 5u);
+    const auto grown = history({games.begin(), games.begin() + 100}, 90).bars;
+    EXPECT_EQ(grown.size(), 60u);
+    EXPECT_EQ(grown.back().to, "d99");
+    EXPECT_EQ(history({games.begin(), games.begin() + 3}, 0).bars.size(), 1u);
 }
 
 int count(const std::string& text, const std::string& what) {

@@ -126,8 +126,10 @@ TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
     EXPECT_EQ(h.facts[34].answers, 4);
     EXPECT_EQ(h.facts[34].right, 3);
     EXPECT_EQ(h.facts[34].medianMs(), 1200);
-    for (std::size_t i = 0; i < 100; ++i)
-        if (i != 34) EXPECT_EQ(h.facts[i].answers, 0) << i;
+    for (std::size_t i = 0; i < 100; ++i) {
+        if (i == 34) continue;
+        EXPECT_EQ(h.facts[i].answers, 0) << i;
+    }
 
     dir.write("basis.lrn", crlf(Lines(100, "0")));
     dir.write("einstellungen.lrn", crlf({"120", "5", "2", "2", "true", "false", "false", "false",
