@@ -132,7 +132,11 @@ std::optional<ParsedAnswer> parseAnswerLine(std::string_view line) {
     const auto first = cells[6].empty() ? std::optional<long long>(0) : count(cells[6], kAbsurdMs);
     const auto ms = count(cells[7], kAbsurdMs);
     const std::string& verdict = cells[4];
-    if (!isoTime(cells[0]) || !a || !b || *a < 1 || *b < 1 || !first || !ms ||
+    // What a child types holds no control character; a line with one is damage.
+    const bool typedText = std::none_of(cells[3].begin(), cells[3].end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (!typedText || !isoTime(cells[0]) || !a || !b || *a < 1 || *b < 1 || !first || !ms ||
         (verdict != "richtig" && verdict != "falsch" && verdict != "zu langsam") ||
         (cells[5] != "ja" && cells[5] != "nein"))
         return std::nullopt;

@@ -107,7 +107,7 @@ TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
         "2026-12-14T09:14:03+01:00;3;4;\"12;falsch;ja;400;1000",  // a quote left open
         "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;1000;9", // a cell too many
         "2026-13-14T09:14:03+01:00;3;4;12;richtig;nein;400;1000", // no month 13
-        std::string("2026-12-14T09:14:03+01:00;3;4;1\0002;richtig;nein;400;1000", 57), // NUL
+        "2026-12-14T09:14:03+01:00;3;4;1" + std::string(1, '\0') + "2;richtig;nein;400;1000", // NUL
         good + "\r",                                                // a Windows line end
         kHeader,                                                    // two logs joined
         "",
