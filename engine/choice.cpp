@@ -20,7 +20,10 @@ int lowestEnabledScore(const ScoreTable& scores, const RowFlags& rowEnabled) {
 }
 
 FactSet nextDraw(const ScoreTable& scores, const RowFlags& rowEnabled) {
-    const int lowest = lowestEnabledScore(scores, rowEnabled);
+    return drawFrom(scores, rowEnabled, lowestEnabledScore(scores, rowEnabled));
+}
+
+FactSet drawFrom(const ScoreTable& scores, const RowFlags& rowEnabled, int lowest) {
     FactSet pool{};
     bool any = false;
     for (int pass = 0; pass < 2 && !any; ++pass) {

@@ -27,9 +27,13 @@ constexpr bool drawable(int score, int lowest) {
     return static_cast<long long>(score) < static_cast<long long>(lowest) + 2;
 }
 
-// The facts the next game's first problem is drawn from: the enabled ones
-// below the lowest enabled score + 2; when every enabled score lies at
-// kNoScore + 2 or above, every enabled fact.
+// The facts a problem is drawn from, given the lowest enabled score found
+// when the scores were last scanned: the enabled ones below it + 2; when
+// none is (every enabled score at kNoScore + 2 or above), every enabled fact.
+FactSet drawFrom(const ScoreTable& scores, const RowFlags& rowEnabled, int lowest);
+
+// What the next game's first problem is drawn from: drawFrom with the
+// lowest of these scores.
 FactSet nextDraw(const ScoreTable& scores, const RowFlags& rowEnabled);
 
 } // namespace kalumo

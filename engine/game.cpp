@@ -137,38 +137,30 @@ void Game::abandonStart() {
     window_.Edit1.enabled = false;
 }
 
-void Game::scanLowestScore() {
-    // Every line is read, in order, so that a bad one is found whatever the rows.
-    ScoreTable scores;
+ScoreTable Game::scores() const {
+    ScoreTable table;
     for (int i = 0; i < kFacts; ++i)
-        scores[static_cast<std::size_t>(i)] = scoreAt(window_.ListBox1, i);
-    state.minScore = lowestEnabledScore(scores, state.rowEnabled);
+        table[static_cast<std::size_t>(i)] = scoreAt(window_.ListBox1, i);
+    return table;
 }
 
-// Against the lowest score of the last scan: a score lowered since then
-// widens the draw until the next right answer scans again.
-bool Game::qualifies(int index) const {
-    const auto [a, b] = factors(index);
-    return enabled(state.rowEnabled, a, b) &&
-           drawable(scoreAt(window_.ListBox1, index), state.minScore);
+void Game::scanLowestScore() {
+    // Every line is read, in order, so that a bad one is found whatever the rows.
+    state.minScore = lowestEnabledScore(scores(), state.rowEnabled);
 }
 
 void Game::chooseQuestion() {
-    // A scan that found an enabled score below 10000 guarantees a qualifying
-    // fact, and scores lowered since then only add to them. Otherwise all enabled
-    // scores may lie at 10002 and above, beyond the scan's reach; rather than
-    // draw forever, such a game asks among all enabled facts.
-    bool anyQualifies = state.minScore < kNoScore;
-    for (int i = 0; i < kFacts && !anyQualifies; ++i)
-        anyQualifies = qualifies(i);
-
+    // Against the lowest score of the last scan: a score lowered since then
+    // widens the draw until the next right answer scans again. Every line was
+    // read by that scan, so reading them again raises nothing.
+    const FactSet pool = drawFrom(scores(), state.rowEnabled, state.minScore);
     Random random(millisecondsOfDayUtc(env_.clock.now()));
     int index = 0;
     do {
         index = random.draw(kFacts);
         const auto [a, b] = factors(index);
         state.factEnabled = enabled(state.rowEnabled, a, b);
-    } while (!(anyQualifies ? qualifies(index) : state.factEnabled));
+    } while (!pool[static_cast<std::size_t>(index)]);
 
     state.factIndex = index;
     state.factScore = scoreAt(window_.ListBox1, index);

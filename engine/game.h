@@ -4,6 +4,7 @@
 #pragma once
 
 #include "answerlog.h"
+#include "choice.h"
 #include "clock.h"
 #include "datafiles.h"
 #include "state.h"
@@ -51,9 +52,9 @@ private:
     std::string path(std::string_view name) const;
     void startGame();
     void abandonStart();
+    ScoreTable scores() const;
     void scanLowestScore();
     void chooseQuestion();
-    bool qualifies(int index) const;
     void askCurrentFact();
     void endGame();
     void appendResultsLine();
