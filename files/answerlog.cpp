@@ -26,8 +26,9 @@ std::string_view verdictWord(AnswerRecord::Verdict v) {
     return "zu langsam";
 }
 
-// RFC 4180: a cell with a separator, a quote or a line end goes in quotes.
-std::string cell(std::string_view text) {
+} // namespace
+
+std::string csvCell(std::string_view text) {
     if (text.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(text);
     std::string out = "\"";
     for (char c : text) {
@@ -37,13 +38,11 @@ std::string cell(std::string_view text) {
     return out + '"';
 }
 
-} // namespace
-
 std::string answerLine(const AnswerRecord& r) {
     std::string line = r.when;
     line.append(";").append(std::to_string(r.a));
     line.append(";").append(std::to_string(r.b));
-    line.append(";").append(cell(r.typed));
+    line.append(";").append(csvCell(r.typed));
     line.append(";").append(verdictWord(r.verdict));
     line.append(";").append(r.repeat ? "ja" : "nein");
     line.append(";").append(r.firstChange < 0 ? std::string() : std::to_string(r.firstChange));

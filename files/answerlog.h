@@ -31,6 +31,10 @@ struct AnswerRecord {
     long long answered = 0;     // ms to the judged Enter, or to the tick that found it late
 };
 
+// A cell of a semicolon-separated file, RFC 4180: in quotes, with its quotes
+// doubled, when it holds a separator, a quote or a line end.
+std::string csvCell(std::string_view text);
+
 // One line of the log, without its line end.
 std::string answerLine(const AnswerRecord& record);
 

@@ -46,11 +46,11 @@ void refuseKalumoFile(const std::vector<Source>& sources, const std::string& out
 // Why a given path is not read as a child's folder, "" when it is one.
 std::string notAFolder(const std::string& folder) {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
-        return "Den Ordner „" + folder + "“ gibt es nicht.";
-    if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-        return "„" + folder + "“ ist kein Ordner und wurde übersprungen.";
-    return {}; // a folder, or something unreadable the child's page will tell
+    if (::stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? ""
+                                   : "„" + folder + "“ ist kein Ordner und wurde übersprungen.";
+    if (errno == ENOENT || errno == ENOTDIR) return "Den Ordner „" + folder + "“ gibt es nicht.";
+    return {}; // something unreadable the child's page will tell
 }
 
 void write(const std::string& path, std::string_view bytes, std::string_view what) {

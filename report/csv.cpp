@@ -3,6 +3,7 @@
 
 #include "csv.h"
 
+#include "answerlog.h"
 #include "facts.h"
 
 namespace kalumo::report {
@@ -11,14 +12,7 @@ std::string csvText(std::string_view text) {
     std::string cell;
     if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
         cell += '\'';
-    cell.append(text);
-    if (cell.find_first_of(";\"\r\n") == std::string::npos) return cell;
-    std::string quoted = "\"";
-    for (char c : cell) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+    return csvCell(cell.append(text));
 }
 
 std::string renderCsv(const std::vector<ChildData>& children) {

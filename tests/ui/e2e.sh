@@ -13,12 +13,8 @@ game_folder "$work" 3 34 2
 
 cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail
-cd "$1"
-"$2" & pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo$' | head -1)
-xdotool windowfocus --sync "$win"
-key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+. "$XVFB_PLAY"
+start_in_folder "$1" "$2"
 key Return                  # "Spiel starten" has the focus
 xdotool type 12; key Return # right
 sleep 1.9

@@ -26,7 +26,7 @@ set -euo pipefail
 work=$1 exe=$2 data=$3
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+. "$XVFB_PLAY"
 # Starts an instance, chooses the child TABS buttons down, and sets $window to
 # its game window (not in a subshell, which would wait for the program).
 choose() {
@@ -39,29 +39,12 @@ choose() {
   key Return
   window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Lernprogramm Kalumo – ' | head -1)
 }
-play() { # WINDOW ANSWER
-  xdotool windowfocus --sync "$1"; sleep 0.3
-  key Return; xdotool type "$2"; key Return
-}
 choose 0; anna=$window
 choose 1; ben=$window
 play "$anna" 12
 play "$ben" 56
 # Both games end after 30 seconds with a message each; Enter dismisses them.
-for pid in "${pids[@]}"; do
-  box=$(timeout 40 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Kalumo 4.0$' | head -1)
-  xdotool windowfocus --sync "$box"; sleep 0.3; key Return
-done
-for win in "$anna" "$ben"; do
-  xdotool windowfocus --sync "$win"; sleep 0.3
-  key Tab; key Return # "Beenden"
-done
-for pid in "${pids[@]}"; do
-  status=0
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-  wait "$pid" || status=$?
-  [ "$status" = 0 ] || { echo "FAIL: an instance exited with status $status"; exit 1; }
-done
+end_games "$anna" "$ben"
 trap - EXIT
 PLAY
 

@@ -29,8 +29,7 @@ set -euo pipefail
 work=$1 exe=$2 data=$3 klasse=$4; shift 4
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+. "$XVFB_PLAY"
 # Starts a computer's Kalumo (its own home folder) and focuses its chooser.
 start() { # NAME [PREFIX...]
   local name=$1; shift
@@ -45,10 +44,6 @@ start() { # NAME [PREFIX...]
 game() { # PID CHILD
   timeout 30 xdotool search --all --sync --onlyvisible --pid "$1" --name "^Lernprogramm Kalumo – $2\$" | head -1 \
     || fail "no game window for $2"
-}
-play() { # WINDOW ANSWER
-  xdotool windowfocus --sync "$1"; sleep 0.3
-  key Return; xdotool type "$2"; key Return
 }
 start pc-1
 key Return                       # Anna, the first child
@@ -70,21 +65,7 @@ done
 [ -n "$ben" ] || fail "pc-2 could not choose Ben"
 play "$anna" 12
 play "$ben" 56
-for pid in "${pids[@]}"; do
-  box=$(timeout 60 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Kalumo 4.0$' | head -1) \
-    || fail "no end-of-game message"
-  xdotool windowfocus --sync "$box"; sleep 0.3; key Return
-done
-for win in "$anna" "$ben"; do
-  xdotool windowfocus --sync "$win"; sleep 0.3
-  key Tab; key Return # "Beenden"
-done
-for pid in "${pids[@]}"; do
-  status=0
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-  wait "$pid" || status=$?
-  [ "$status" = 0 ] || fail "a computer's Kalumo exited with status $status"
-done
+end_games "$anna" "$ben"
 trap - EXIT
 PLAY
 

@@ -15,12 +15,8 @@ game_folder "$work" 3 34 2
 
 cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail
-cd "$1"
-"$2" & pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo$' | head -1)
-xdotool windowfocus --sync "$win"
+. "$XVFB_PLAY"
+start_in_folder "$1" "$2"
 xdotool key Return; sleep 0.3          # "Spiel starten" has the focus
 xdotool type 12
 xdotool keydown Return; sleep 4; xdotool keyup Return

@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Kalumo developers
 # Sourced by the tests that play the real program under Xvfb: skips (77)
 # where Xvfb, xdotool or a tool named in $XVFB_TOOLS is missing, makes $work
-# (removed on exit), $xvfb_first (for xvfb-run -n) and the crlf helper for
-# data files.
+# (removed on exit), $xvfb_first (for xvfb-run -n), the crlf helper for
+# data files and $XVFB_PLAY for the scripts run inside Xvfb.
 # Usage: [XVFB_TOOLS="tool ..."] . xvfb_common.sh
 skip() { echo "SKIPPED: $*"; exit 77; }
 for tool in xvfb-run xdotool ${XVFB_TOOLS:-}; do
@@ -17,6 +17,9 @@ xvfb-run -a -n "$xvfb_first" true 2>/dev/null || skip "Xvfb cannot start here"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 crlf() { printf '%s\r\n' "$@"; }
+# What the scripts inside Xvfb source for their keys and games.
+export XVFB_PLAY
+XVFB_PLAY=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/xvfb_play.sh
 # The three files of a 30 s game in FOLDER: 20 s per problem, verdict 1 s,
 # correction SECONDS, only ROW enabled, the fact on score line LINE (from 0)
 # the only weak one.  Usage: game_folder FOLDER ROW LINE SECONDS
