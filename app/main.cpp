@@ -6,11 +6,15 @@
 #include "commands.h"
 #include "options.h"
 
+#include <csignal>
 #include <iostream>
 
 using kalumo::app::Options;
 
 int main(int argc, char** argv) {
+    // A file-size limit must fail a save with an error the program reports,
+    // not kill it halfway through one.
+    std::signal(SIGXFSZ, SIG_IGN);
     const Options options = kalumo::app::parseOptions({argv + 1, argv + argc});
     if (!options.error.empty()) {
         std::cerr << "kalumo: " << options.error << "\nMehr mit: kalumo --help\n";

@@ -7,6 +7,7 @@
 // counter. Also one child whose answer log has grown to 256 MB: the
 // report's time and the process's peak memory.
 #include "childdata.h"
+#include "childfolder.h"
 #include "html.h"
 #include "tempo.h"
 #include "linefile.h"
@@ -126,7 +127,7 @@ void BM_HugeAnswerLog(benchmark::State& state) {
     }();
     long long lines = 0;
     for (auto _ : state) {
-        const auto answers = report::readAnswers(dir->path());
+        const auto answers = report::readAnswers(ChildFolder(dir->path()));
         lines = answers.lines;
         benchmark::DoNotOptimize(answers.facts.data());
     }

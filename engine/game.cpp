@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "facts.h"
 
+#include <algorithm>
 #include <climits>
 #include <exception>
 #include <utility>
@@ -59,8 +60,11 @@ void Game::startGame() {
     auto& w = window_;
     auto& list = w.ListBox1;
     answers_.clear();
+    steps_.clear();
     state.gameOver = false;
-    list.load(path(kSettingsFile));
+    // A pupil may have damaged a file on a class share: mended and told first.
+    if (env_.child) tellRepairs();
+    loadInto(kSettingsFile);
     readSettings(list, state);
     // Out-of-range values from a hand-edited file would defeat the parking values.
     clampSettings(state);
@@ -77,7 +81,7 @@ void Game::startGame() {
     w.Label8.text = intToText(state.wrongCount);
     w.Label10.text = intToText(state.slowCount);
     list.clear();
-    list.load(path(kScoreFile));
+    loadInto(kScoreFile);
     w.Edit1.enabled = true;
     scanLowestScore();
     w.Edit1.text.clear();
@@ -98,8 +102,20 @@ void Game::Edit1Change() {
     if (window_.Edit1.enabled && !firstChangeAt_) firstChangeAt_ = env_.clock.monotonic();
 }
 
+void Game::loadInto(std::string_view name) {
+    if (env_.child)
+        window_.ListBox1.assign(env_.child->lines(name));
+    else
+        window_.ListBox1.load(path(name));
+}
+
+void Game::tellRepairs() {
+    for (const auto& told : env_.child->repair(localTime(env_.clock.now())))
+        window_.showMessage(told);
+}
+
 void Game::recordAnswer(AnswerRecord::Verdict verdict, std::string typed) {
-    if (!env_.recordAnswers) return;
+    if (!env_.child) return;
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
     const auto now = env_.clock.monotonic();
@@ -115,19 +131,79 @@ void Game::recordAnswer(AnswerRecord::Verdict verdict, std::string typed) {
     answers_.push_back(std::move(r));
 }
 
-// The answer log is written after the game's other files, and a failure is
-// told in German once the end-of-game message has been read.
-std::string Game::saveAnswers() {
-    if (!env_.recordAnswers) return "";
-    std::string problem;
+// In a child's folder another window may have played meanwhile (a lock a
+// pupil removed, a mount whose locks stay on one computer): this game's own
+// score changes are applied to the file as it is now, and the results and
+// answers appended, so that neither game is lost. Returns what could not be
+// saved, in German, or "".
+std::string Game::saveChildGame() {
+    ChildFolder& child = *env_.child;
+    std::vector<std::string> notes;
+    std::vector<std::string> lost;
+    std::vector<std::string> reasons;
+    const auto failed = [&](const char* what, const Error& e) {
+        lost.emplace_back(what);
+        if (std::find(reasons.begin(), reasons.end(), e.what()) == reasons.end())
+            reasons.emplace_back(e.what());
+    };
+    if (!child.stillAtPath()) {
+        notes.push_back("Der Ordner „" + child.path() +
+                        "“ ist während des Spiels verschoben oder ersetzt worden. Kalumo "
+                        "speichert dieses Spiel in den Ordner, der jetzt dort liegt.");
+        try {
+            child.reopen();
+        } catch (const Error&) {
+            // Told below, by each save that cannot reach the folder.
+        }
+    }
     try {
-        appendAnswers(path(kAnswerLogFile), answers_);
+        for (auto& told : child.repair(localTime(env_.clock.now())))
+            notes.push_back(std::move(told));
+        child.updateScores([this](std::vector<std::string>& lines) {
+            for (const auto& [index, change] : steps_) {
+                std::string& line = lines.at(static_cast<std::size_t>(index));
+                int score = lineToInt(line);
+                // The game's own rules: never below 0, a negative score left alone.
+                if (change > 0 && score < INT_MAX) ++score;
+                if (change < 0 && score > 0) --score;
+                line = intToText(score);
+            }
+        });
     } catch (const Error& e) {
-        problem = std::string("Die Antwortzeiten dieses Spiels konnten nicht gespeichert werden. ") +
-                  e.what();
+        failed("die Punkte", e);
+    }
+    try {
+        // Date and time are two separate reads of the clock.
+        const std::string date = env_.timeFormat.date(localTime(env_.clock.now()));
+        const std::string time = env_.timeFormat.time(localTime(env_.clock.now()));
+        child.appendResult(resultsLine(date, time, state.gameLength, state.correctCount,
+                                       state.wrongCount, state.slowCount));
+    } catch (const Error& e) {
+        failed("das Ergebnis", e);
+    }
+    try {
+        child.appendAnswers(answers_);
+    } catch (const Error& e) {
+        failed("die Antwortzeiten", e);
     }
     answers_.clear();
-    return problem;
+    steps_.clear();
+
+    std::string text;
+    if (!lost.empty()) {
+        for (std::size_t i = 0; i < lost.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == lost.size() ? " und " : ", ") + lost[i];
+        text[0] = 'D';
+        text += " dieses Spiels " + std::string(lost.size() == 1 && lost[0] == "das Ergebnis"
+                                                    ? "konnte"
+                                                    : "konnten") +
+                " nicht gespeichert werden.";
+        for (const auto& reason : reasons)
+            text += " " + reason;
+    }
+    for (const auto& note : notes)
+        text += (text.empty() ? "" : "\n\n") + note;
+    return text;
 }
 
 // A start that did not get going leaves the window as it was between games.
@@ -194,6 +270,7 @@ void Game::Edit1KeyDown(int key) {
         // A hand-edited score at the top of the range stays there.
         if (state.factScore < INT_MAX) ++state.factScore;
         w.ListBox1.setLine(state.factIndex, intToText(state.factScore));
+        if (env_.child) steps_.emplace_back(state.factIndex, +1);
         scanLowestScore();
     } else {
         w.Label12.text = "FALSCH";
@@ -229,13 +306,17 @@ void Game::endGame() {
     // The game is stored before the message waits for the child: a shutdown
     // or a crash meanwhile must not lose it. What fails is told after it.
     std::exception_ptr failure;
-    try {
-        w.ListBox1.save(path(kScoreFile));
-        appendResultsLine();
-    } catch (...) {
-        failure = std::current_exception();
+    std::string childProblem;
+    if (env_.child) {
+        childProblem = saveChildGame();
+    } else {
+        try {
+            w.ListBox1.save(path(kScoreFile));
+            appendResultsLine();
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
-    const std::string answersProblem = saveAnswers();
     w.showMessage(kTimeIsUp);
     state.elapsedSeconds = 0;
     w.lfa1.text.clear();
@@ -244,7 +325,7 @@ void Game::endGame() {
     w.Edit1.enabled = false;
     // The scores saved so far stay saved; the next game must still start clean.
     giveBackAfterGame();
-    if (!answersProblem.empty()) w.showMessage(answersProblem);
+    if (!childProblem.empty()) w.showMessage(childProblem);
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -288,6 +369,7 @@ void Game::endCorrection() {
     state.missedIndex = state.factIndex;
     if (state.factScore > 0) --state.factScore;
     w.ListBox1.setLine(state.factIndex, intToText(state.factScore));
+    if (env_.child) steps_.emplace_back(state.factIndex, -1);
     ++state.repeatCounter;
     w.Edit1.text.clear();
     w.Label11.visible = false;
@@ -320,15 +402,37 @@ void Game::endVerdict() {
 }
 
 void Game::Button1Click() {
+    if (env_.child) {
+        // A child's window always closes; what was not saved is told first.
+        try {
+            if (const auto damage = env_.child->damage(kScoreFile))
+                throw Error("Die Punktedatei „" + env_.child->shown(kScoreFile) + "“ " + *damage +
+                            ".");
+            writeOverview();
+        } catch (const Error& e) {
+            window_.showMessage(std::string("Die Übersicht der Punkte konnte nicht gespeichert "
+                                            "werden. ") +
+                                e.what());
+        }
+        window_.closeWindow();
+        return;
+    }
+    writeOverview();
+    window_.closeWindow();
+}
+
+void Game::writeOverview() {
     auto& list = window_.ListBox1;
     list.clear();
-    list.load(path(kScoreFile));
+    loadInto(kScoreFile);
     for (int i = 0; i < kFacts; ++i) {
         const auto [a, b] = factors(i);
         list.setLine(i, overviewLine(a, b, enabled(state.rowEnabled, a, b), list.line(i)));
     }
-    list.save(path(kOverviewFile));
-    window_.closeWindow();
+    if (env_.child)
+        env_.child->saveOverview(list.lines());
+    else
+        list.save(path(kOverviewFile));
 }
 
 } // namespace kalumo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "answerlog.h"
+#include "childfolder.h"
 #include "choice.h"
 #include "clock.h"
 #include "datafiles.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 #include <string>
@@ -25,9 +27,11 @@ struct Environment {
     const Clock& clock;
     TimeFormatter timeFormat;
     std::function<std::string()> workingDirectory = currentDirectory;
-    // A child's window keeps an answer log in the child's folder; the
-    // program started in a folder keeps none, as it always did.
-    bool recordAnswers = false;
+    // A child's folder: the game reaches its files through it, keeps an
+    // answer log there, and at the end replays its own score changes onto
+    // the file as it is then. Without one, the program started in a folder
+    // plays in the working directory exactly as it always did.
+    std::shared_ptr<ChildFolder> child;
 };
 
 // The practice engine: one game record and the handlers of the main window's
@@ -64,7 +68,10 @@ private:
     void endVerdict();
     void problemShown(bool repeat);
     void recordAnswer(AnswerRecord::Verdict verdict, std::string typed);
-    std::string saveAnswers();
+    void loadInto(std::string_view name);
+    std::string saveChildGame();
+    void writeOverview();
+    void tellRepairs();
 
     Window& window_;
     Environment env_;
@@ -74,6 +81,9 @@ private:
     bool shownIsRepeat_ = false;
     bool repeatShown_ = false; // the problem this tick shows is a missed one asked again
     std::vector<AnswerRecord> answers_;
+    // This game's score changes in a child's folder, in the order made:
+    // fact index and +1 or -1.
+    std::vector<std::pair<int, int>> steps_;
 };
 
 } // namespace kalumo

@@ -54,7 +54,10 @@ void SettingsPanel::openPanel() {
     w.showMessage(welcomeMessage(config_.contactEmail));
     showPanel(true);
     w.ListBox1.clear();
-    w.ListBox1.load(settingsPath());
+    if (config_.child)
+        w.ListBox1.assign(config_.child->lines(kSettingsFile));
+    else
+        w.ListBox1.load(settingsPath());
     for (int n = 1; n <= 4; ++n)
         w.spinEdit(n).setValue(lineToInt(w.ListBox1.line(n - 1)));
     // Only "true" checks a box; any other text leaves it as it is.
@@ -80,7 +83,13 @@ void SettingsPanel::Button5Click() {
     }
     for (int row = 1; row <= 10; ++row)
         w.ListBox1.append(w.rowBox(row).checked ? "true" : "false");
-    w.ListBox1.save(settingsPath());
+    if (config_.child) {
+        Settings written;
+        readSettings(w.ListBox1, written);
+        config_.child->saveSettings(written);
+    } else {
+        w.ListBox1.save(settingsPath());
+    }
     showPanel(false);
     w.setMainButtonsEnabled(true);
 }

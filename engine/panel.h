@@ -3,9 +3,11 @@
 
 #pragma once
 
+#include "childfolder.h"
 #include "window.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,8 @@ public:
         std::function<bool(std::string_view typed)> passwordMatches;
         std::string contactEmail;
         std::function<std::string()> workingDirectory;
+        // A child's window reaches the settings file through the child's folder.
+        std::shared_ptr<ChildFolder> child;
     };
 
     SettingsPanel(Window& window, Config config);

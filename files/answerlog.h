@@ -38,9 +38,4 @@ std::string csvCell(std::string_view text);
 // One line of the log, without its line end.
 std::string answerLine(const AnswerRecord& record);
 
-// Appends the lines in one write, after the header when the file is new,
-// and always on a fresh line, also after a torn last line. A link is never
-// followed. kalumo::Error in German, naming the file and the reason.
-void appendAnswers(const std::string& path, const std::vector<AnswerRecord>& records);
-
 } // namespace kalumo

@@ -50,8 +50,11 @@ std::string systemReason(int error) {
     case EROFS:
         return "das Laufwerk ist schreibgeschützt";
     case ENOSPC:
-    case EDQUOT:
         return "der Datenträger ist voll";
+    case EDQUOT:
+        return "der Speicherplatz, der diesem Benutzerkonto zusteht, ist aufgebraucht";
+    case EFBIG:
+        return "die Datei würde größer, als dieser Computer es erlaubt";
     case ELOOP:
         return "eine Verknüpfung führt im Kreis oder darf hier nicht stehen";
     case EISDIR:

@@ -4,12 +4,15 @@
 #include "linefile.h"
 
 #include "errors.h"
+#include "fd.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <stdexcept>
 #include <fcntl.h>
-#include <random>
+#include <dirent.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -34,33 +37,32 @@ std::string joinLines(const std::vector<std::string>& lines) {
 }
 
 std::string randomLetters(int count) {
+    // From the kernel at every call: a generator's state would be copied into
+    // every forked process, which would then walk the same names.
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
     std::string letters;
-    for (int i = 0; i < count; ++i)
-        letters += kLetters[letter(random)];
+    while (static_cast<int>(letters.size()) < count) {
+        unsigned char bytes[32];
+        const ssize_t n = ::getrandom(bytes, sizeof bytes, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("getrandom failed");
+        for (ssize_t i = 0; i < n && static_cast<int>(letters.size()) < count; ++i)
+            if (bytes[i] < 252) letters += kLetters[bytes[i] % 36]; // 252 = 7 * 36: no bias
+    }
     return letters;
 }
 
+bool isTemporaryOf(std::string_view entry, std::string_view name) {
+    if (entry.size() != name.size() + 2 + kTemporaryLetters || entry[0] != '.' ||
+        entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.')
+        return false;
+    const std::string_view letters = entry.substr(name.size() + 2);
+    return std::all_of(letters.begin(), letters.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
 namespace {
-
-// Closes the descriptor on every path out of a function.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Hands over the close so its result can be checked.
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -92,16 +94,15 @@ std::string followLinks(std::string path) {
     return path;
 }
 
-// Creates a new temporary file beside the target with `mode`, which the
+// Creates a new temporary file beside `name` in `dir` with `mode`, which the
 // kernel narrows by the umask (so a private file is never readable by others,
-// not even for a moment): the process-wide umask is never touched, as
-// other threads may create files meanwhile. Returns -1 when the folder refuses.
-int createTemporary(const std::string& dir, const std::string& name, unsigned mode,
-                    std::string& temp) {
+// not even for a moment): the process-wide umask is never touched, as other
+// threads may create files meanwhile. Returns -1 when the folder refuses.
+int createTemporary(int dir, const std::string& name, unsigned mode, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = dir + "/." + name + "." + randomLetters(6);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              static_cast<mode_t>(mode));
+        temp = "." + name + "." + randomLetters(kTemporaryLetters);
+        const int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                static_cast<mode_t>(mode));
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -109,23 +110,49 @@ int createTemporary(const std::string& dir, const std::string& name, unsigned mo
 
 // For a writable file in a folder that takes no new file: the only way to
 // keep the child's scores is to overwrite the file itself.
-void rewriteInPlace(const std::string& target, const std::string& shown, std::string_view bytes,
-                    Reach reach) {
-    const int noFollow = reach == Reach::OwnFilesOnly ? O_NOFOLLOW | O_NONBLOCK : 0;
-    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | noFollow));
+std::optional<SaveFailure> rewriteInPlace(int dir, const std::string& name, std::string_view bytes,
+                                          bool noFollow) {
+    Fd fd(::openat(dir, name.c_str(),
+                   O_WRONLY | O_CLOEXEC | (noFollow ? O_NOFOLLOW | O_NONBLOCK : 0)));
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw fileCreateError(shown);
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return SaveFailure{false, errno};
+    if (!S_ISREG(st.st_mode)) return SaveFailure{false, EINVAL};
     // Reserved before the first byte is overwritten: a full disk then fails
     // with the old contents intact. File systems without the call go on.
     if (static_cast<off_t>(bytes.size()) > st.st_size) {
         const int reserved = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
-        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) throw writeError();
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
+            return SaveFailure{true, reserved};
     }
     const bool written = writeAll(fd.get(), bytes) &&
                          ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 &&
                          ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
-    if (!written) throw writeError();
+    if (!written) return SaveFailure{true, errno};
+    return std::nullopt;
+}
+
+// Removes what killed saves of `name` left behind. Only entries an hour older
+// than our own fresh temporary file go, by the file server's clock: a save on
+// another computer is never that slow, and its file is never touched.
+void removeStaleTemporaries(int dir, const std::string& name, const struct stat& fresh) {
+    const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* entries = ::fdopendir(listed);
+    if (entries == nullptr) {
+        ::close(listed);
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat st {};
+        if (isTemporaryOf(entry->d_name, name) &&
+            ::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_mtime + 3600 < fresh.st_mtime)
+            stale.emplace_back(entry->d_name);
+    }
+    ::closedir(entries);
+    for (const auto& entry : stale)
+        ::unlinkat(dir, entry.c_str(), 0);
 }
 
 // Opens a file for reading as `reach` allows; -1 with errno set otherwise.
@@ -143,6 +170,54 @@ int openForReading(const std::string& path, Reach reach) {
 }
 
 } // namespace
+
+std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_view bytes,
+                                  const SaveIn& how) {
+    struct stat st {};
+    const bool exists = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    // What is replaced keeps its permissions only when it is a file; a planted
+    // link or pipe in a child's folder is simply replaced.
+    const bool replacesFile = exists && S_ISREG(st.st_mode);
+    // Replacing needs only the folder's permission; a file the user may not
+    // write must stay as it is, as it would without the temporary file.
+    if (replacesFile && ::faccessat(dir, name.c_str(), W_OK, 0) != 0)
+        return SaveFailure{false, errno};
+
+    // A unique name, so a temporary file left behind by a crash never blocks a save.
+    std::string temp;
+    Fd fd(createTemporary(dir, name, how.exactMode.value_or(how.newMode.value_or(0666)), temp));
+    if (fd.get() < 0) {
+        const int error = errno;
+        // Only a folder that refuses new files justifies the in-place rewrite;
+        // a full disk or quota must leave the old file whole.
+        if (replacesFile && (error == EACCES || error == EPERM))
+            return rewriteInPlace(dir, name, bytes, how.noFollow);
+        return SaveFailure{false, error};
+    }
+    const auto fail = [&](SaveFailure failure) {
+        ::unlinkat(dir, temp.c_str(), 0);
+        return failure;
+    };
+    // A class share's files belong to the class's group: a save keeps it
+    // where the writer may (best effort), then the mode, which chown may clear.
+    if (replacesFile) (void)::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid);
+    const std::optional<unsigned> mode =
+        how.exactMode ? how.exactMode
+                      : (replacesFile ? std::optional<unsigned>(st.st_mode & 07777) : how.newMode);
+    if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0)
+        return fail(SaveFailure{false, errno});
+    struct stat fresh {};
+    if (how.removeStale && ::fstat(fd.get(), &fresh) == 0) removeStaleTemporaries(dir, name, fresh);
+
+    const bool written =
+        writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
+    if (!written) return fail(SaveFailure{true, errno == 0 ? EIO : errno});
+    if (::renameat(dir, temp.c_str(), dir, name.c_str()) != 0)
+        return fail(SaveFailure{false, errno});
+    // Make the rename itself durable; the data is already safe if this fails.
+    ::fsync(dir);
+    return std::nullopt;
+}
 
 ReadResult tryReadBytes(const std::string& path, Reach reach, std::size_t limit) {
     ReadResult result;
@@ -177,8 +252,14 @@ ReadResult tryReadBytes(const std::string& path, Reach reach, std::size_t limit)
 int forEachLineOf(const std::string& path, Reach reach, std::size_t maxLine,
                   const std::function<void(const StreamedLine&)>& line, LineEnds ends) {
     Fd fd(openForReading(path, reach));
+    if (fd.get() < 0) return errno;
+    return forEachLineIn(fd.get(), maxLine, line, ends);
+}
+
+int forEachLineIn(int file, std::size_t maxLine,
+                  const std::function<void(const StreamedLine&)>& line, LineEnds ends) {
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return errno;
+    if (::fstat(file, &st) != 0) return errno;
     if (S_ISDIR(st.st_mode)) return EISDIR;
     const bool asSaved = ends == LineEnds::AsSaved;
     const std::string_view breaks = asSaved ? std::string_view("\r\n\0", 3) : "\n";
@@ -198,7 +279,7 @@ int forEachLineOf(const std::string& path, Reach reach, std::size_t maxLine,
     };
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(file, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) break;
@@ -250,51 +331,16 @@ void writeLines(const std::string& path, const std::vector<std::string>& lines,
 
 void writeBytes(const std::string& path, std::string_view bytes, const SaveOptions& options) {
     const std::string target = options.reach == Reach::FollowLinks ? followLinks(path) : path;
-    struct stat st {};
-    const bool exists = ::lstat(target.c_str(), &st) == 0;
-    // What is replaced keeps its permissions only when it is a file; a planted
-    // link or pipe in a child's folder is simply replaced.
-    const bool replacesFile = exists && S_ISREG(st.st_mode);
-    // Replacing needs only the folder's permission; a file the user may not
-    // write must stay as it is, as it would without the temporary file.
-    if (replacesFile && ::access(target.c_str(), W_OK) != 0) throw fileCreateError(path);
-
+    const auto slash = target.find_last_of('/');
     const std::string dir = directoryOf(target);
-    // A unique name, so a temporary file left behind by a crash never blocks a save.
-    std::string temp;
-    const unsigned createMode = options.mode.value_or(0666);
-    Fd fd(createTemporary(dir, target.substr(target.find_last_of('/') + 1), createMode, temp));
-    if (fd.get() < 0) {
-        // Only a folder that refuses new files justifies the in-place rewrite;
-        // a full disk or quota must leave the old file whole.
-        if (replacesFile && (errno == EACCES || errno == EPERM))
-            return rewriteInPlace(target, path, bytes, options.reach);
-        throw fileCreateError(path);
-    }
-    // A class share's files belong to the class's group: a save keeps it
-    // where the writer may (best effort), then the mode, which chown may clear.
-    if (replacesFile) (void)::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid);
-    const std::optional<unsigned> mode =
-        options.mode ? options.mode
-                     : (replacesFile ? std::optional<unsigned>(st.st_mode & 07777) : std::nullopt);
-    if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0) {
-        ::unlink(temp.c_str());
-        throw fileCreateError(path);
-    }
-
-    const bool written =
-        writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
-    if (!written) {
-        ::unlink(temp.c_str());
-        throw writeError();
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        throw fileCreateError(path);
-    }
-    // Make the rename itself durable; the data is already safe if this fails.
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() >= 0) ::fsync(dirFd.get());
+    if (dirFd.get() < 0) throw fileCreateError(path);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    SaveIn how;
+    how.exactMode = options.mode;
+    how.noFollow = options.reach == Reach::OwnFilesOnly;
+    if (const auto failure = saveIn(dirFd.get(), name, bytes, how))
+        throw failure->writing ? writeError() : fileCreateError(path);
 }
 
 } // namespace kalumo

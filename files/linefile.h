@@ -41,6 +41,10 @@ std::string joinLines(const std::vector<std::string>& lines);
 // another process's (temporary files, a lock's probes).
 std::string randomLetters(int count);
 
+// A save writes `.<name>.<letters>` beside the file first.
+inline constexpr int kTemporaryLetters = 8;
+bool isTemporaryOf(std::string_view entry, std::string_view name);
+
 // How files are reached. The program started in a folder follows symbolic
 // links as it always did. A child's folder may lie on a class share that
 // every pupil can write: there a link is never followed (a save replaces the
@@ -86,6 +90,11 @@ int forEachLineOf(const std::string& path, Reach reach, std::size_t maxLine,
                   const std::function<void(const StreamedLine&)>& line,
                   LineEnds ends = LineEnds::Lf);
 
+// The same for a file already open for reading.
+int forEachLineIn(int file, std::size_t maxLine,
+                  const std::function<void(const StreamedLine&)>& line,
+                  LineEnds ends = LineEnds::Lf);
+
 // The whole file as lines, or the file-open error (also for a directory).
 std::vector<std::string> readLines(const std::string& path, Reach reach = Reach::FollowLinks);
 
@@ -102,6 +111,28 @@ std::vector<std::string> readLines(const std::string& path, Reach reach = Reach:
 // overwritten; but a network file system may report a full disk or quota only
 // when the file is closed, and a crash during the rewrite can leave it torn.
 void writeBytes(const std::string& path, std::string_view bytes, const SaveOptions& options = {});
+
+// What stopped a save: the file could not be made or replaced, or not all
+// bytes reached the disk; `error` is the errno value.
+struct SaveFailure {
+    bool writing = false;
+    int error = 0;
+};
+
+// How saveIn treats permissions and links.
+struct SaveIn {
+    std::optional<unsigned> exactMode; // the file gets exactly this mode
+    // A new file's mode when there is no exactMode: exactly this, or 0666
+    // narrowed by the umask without it. A replaced file keeps its own.
+    std::optional<unsigned> newMode;
+    bool noFollow = false;    // the in-place rewrite never opens a link or a pipe
+    bool removeStale = false; // leftovers of killed saves of this file go
+};
+
+// writeBytes' steps for the entry `name` of the folder open as `dir`: the
+// name is never walked again and a link under it is replaced, never followed.
+std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_view bytes,
+                                  const SaveIn& how);
 
 // writeBytes of the lines, each followed by CR LF.
 void writeLines(const std::string& path, const std::vector<std::string>& lines,

@@ -6,6 +6,7 @@
 #include "linefile.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kalumo {
@@ -18,6 +19,8 @@ public:
     // Opens the file before touching the list: a failed load leaves it as it was.
     void load(const std::string& path);
     void save(const std::string& path) const;
+    // Replaces all lines, for a file read elsewhere.
+    void assign(std::vector<std::string> lines) { lines_ = std::move(lines); }
     // How load and save reach their files; links are followed unless told.
     void setReach(Reach reach) { reach_ = reach; }
 

@@ -3,7 +3,9 @@
 
 #include "children.h"
 
+#include "childfolder.h"
 #include "datafiles.h"
+#include "encoding.h"
 #include "lock.h"
 #include "errors.h"
 #include "linefile.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,9 +35,9 @@ constexpr std::string_view kMoving = ".umzug";
 constexpr std::string_view kStepLock = ".kalumo-anlage";
 
 void writeName(const std::string& folder, const std::string& name) {
-    const std::string file = dataPath(folder, kNameFile);
+    const std::string file = dataPath(folder, ChildFolder::kNameFile);
     try {
-        writeBytes(file, name + "\n", {Reach::OwnFilesOnly, entryMode(folder, false)});
+        ChildFolder(folder).saveName(name);
     } catch (const Error&) {
         throw Error("Kalumo kann den Namen nicht in „" + file +
                     "“ speichern. Ist der Ordner schreibgeschützt oder der Datenträger voll?");
@@ -59,35 +62,59 @@ std::string freeName(std::string_view wanted, const std::vector<std::string>& na
 std::string childName(const std::string& folder) {
     // Only a name the teacher could have typed; anything else a pupil may
     // have planted (a pipe, control characters, broken UTF-8) gives the
-    // folder's own name.
-    const ReadResult read = tryReadBytes(dataPath(folder, kNameFile), Reach::OwnFilesOnly, 4096);
-    if (read.error == 0) {
-        const auto lines = splitLines(read.bytes);
-        try {
-            if (!lines.empty()) return checkedName(lines.front(), {});
-        } catch (const Error&) {
-        }
+    // folder's own name, under the same rules.
+    try {
+        const std::string recorded = ChildFolder(folder).recordedName();
+        if (!recorded.empty()) return checkedName(recorded, {});
+    } catch (const Error&) {
     }
+    const std::string own = folderOwnName(folder);
+    try {
+        return checkedName(own, {});
+    } catch (const Error&) {
+        // A folder named with a line feed could fake a busy mark: such
+        // characters are shown as "?".
+        std::string shown;
+        for (std::size_t i = 0; i < own.size();) {
+            const auto c = decodeUtf8(own, i);
+            if (!c || c->codePoint < 0x20 || (c->codePoint >= 0x7F && c->codePoint < 0xA0)) {
+                shown += '?';
+                i += c ? c->length : 1;
+            } else {
+                shown.append(own, i, c->length);
+                i += c->length;
+            }
+        }
+        return shown.empty() ? "?" : shown;
+    }
+}
+
+std::string folderOwnName(const std::string& folder) {
     const std::string trimmed = folder.substr(0, folder.find_last_not_of('/') + 1);
     return trimmed.substr(trimmed.find_last_of('/') + 1);
 }
 
-std::string saveProblem(const std::string& folder, const std::string& childName) {
+std::string saveProblem(const ChildFolder& folder, const std::string& childName) {
     // A save makes a new file in the folder, or rewrites a writable one in place.
-    if (::access(folder.c_str(), W_OK | X_OK) == 0) return "";
+    if (::faccessat(folder.fd(), ".", W_OK | X_OK, 0) == 0) return "";
     const int error = errno;
-    if (::access(dataPath(folder, kScoreFile).c_str(), W_OK) == 0) return "";
+    const std::string scores(kScoreFile);
+    if (::faccessat(folder.fd(), scores.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) == 0) return "";
     return "Kalumo kann die Punkte von „" + childName + "“ nicht speichern (" +
-           systemReason(error) + "): " + folder +
+           systemReason(error) + "): " + folder.path() +
            "\n\nEs kann geübt werden, aber die Punkte dieses Spiels gehen am Ende verloren. "
            "Bitte die Lehrkraft oder die Schul-IT fragen.";
 }
 
 void seed(const std::string& folder, const std::string& startingFiles) {
     makeFolder(folder);
+    const ChildFolder child(folder);
     for (std::string_view file : kStartingFiles) {
         const std::string target = dataPath(folder, file);
-        if (pathExists(target)) continue;
+        const std::string name(file);
+        struct stat st {};
+        if (::fstatat(child.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+            continue;
         std::string bytes;
         try {
             bytes = readBytes(dataPath(startingFiles, file));
@@ -96,7 +123,7 @@ void seed(const std::string& folder, const std::string& startingFiles) {
                         "“ fehlt oder kann nicht gelesen werden. Bitte Kalumo neu installieren.");
         }
         try {
-            writeBytes(target, bytes, {Reach::OwnFilesOnly, entryMode(folder, false)});
+            child.save(file, bytes);
         } catch (const Error& e) {
             throw Error("Kalumo kann die Datei „" + target + "“ nicht anlegen (" + e.what() +
                         "). Ist der Datenträger voll?");
@@ -111,19 +138,37 @@ std::vector<Child> Children::list() const {
     for (const auto& entry : folderEntries(childrenFolder())) {
         if (entry.front() == '.') continue; // a rename in progress, a lock
         const std::string folder = dataPath(childrenFolder(), entry);
-        if (isFolder(folder)) children.push_back({childName(folder), folder});
+        // A link a pupil planted is no child: it could lead anywhere.
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            children.push_back({childName(folder), folder});
     }
     std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
         const auto fa = foldCase(a.name), fb = foldCase(b.name);
         return fa != fb ? fa < fb : a.folder < b.folder;
     });
+    // Two folders whose names read alike (a planted double) are told apart
+    // by their folders wherever a name is shown.
+    for (std::size_t i = 0; i < children.size();) {
+        std::size_t end = i + 1;
+        const auto folded = foldCase(children[i].name);
+        while (end < children.size() && foldCase(children[end].name) == folded)
+            ++end;
+        if (end - i > 1)
+            for (std::size_t k = i; k < end; ++k) {
+                children[k].twin = true;
+                children[k].name += " (Ordner " + folderOwnName(children[k].folder) + ")";
+            }
+        i = end;
+    }
     return children;
 }
 
 std::vector<std::string> Children::names(const Child* except) const {
     std::vector<std::string> result;
     for (const auto& child : list())
-        if (except == nullptr || child.folder != except->folder) result.push_back(child.name);
+        if (except == nullptr || child.folder != except->folder)
+            result.push_back(child.twin ? childName(child.folder) : child.name);
     return result;
 }
 
@@ -178,7 +223,7 @@ void Children::migrate(std::string_view firstName) {
     if (!pending) return;
 
     makeFolder(moving, 0700);
-    if (!pathExists(dataPath(moving, kNameFile)))
+    if (!pathExists(dataPath(moving, ChildFolder::kNameFile)))
         writeName(moving, freeName(firstName, names(nullptr)));
     for (std::string_view file : kDataFiles) {
         const std::string from = dataPath(root_, file);
@@ -212,7 +257,8 @@ std::vector<Child> Children::forReading(std::string_view firstName) const {
             hasData = hasData || pathExists(dataPath(folder, file));
         if (hasData)
             children.push_back(
-                {pathExists(dataPath(folder, kNameFile)) ? childName(folder) : std::string(firstName),
+                {pathExists(dataPath(folder, ChildFolder::kNameFile)) ? childName(folder)
+                                                                      : std::string(firstName),
                  folder});
     }
     return children;

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "childfolder.h"
+
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -15,19 +17,20 @@ namespace kalumo::profiles {
 struct Child {
     std::string name;
     std::string folder;
+    // Another child's name reads the same; `name` then carries the folder.
+    bool twin = false;
 };
-
-// The file in a child's folder that records the child's name (UTF-8, one
-// line), so that any name can be kept whatever the folder is called.
-inline constexpr std::string_view kNameFile = "name.txt";
 
 // The name a folder records, or the folder's own name when it records none
 // (a class folder on a shared drive, say).
+// name.txt keeps the name (UTF-8, one line), whatever the folder is called.
 std::string childName(const std::string& folder);
+// The last part of the folder's path.
+std::string folderOwnName(const std::string& folder);
 
 // Why the game could not save the scores of `childName` in `folder`, in
 // German; "" when it can.
-std::string saveProblem(const std::string& folder, const std::string& childName);
+std::string saveProblem(const ChildFolder& folder, const std::string& childName);
 
 // Copies each starting file that `folder` lacks from `startingFiles`. A copy
 // goes to a temporary name and is renamed into place only when complete, so

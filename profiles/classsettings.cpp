@@ -3,6 +3,7 @@
 
 #include "classsettings.h"
 
+#include "childfolder.h"
 #include "convert.h"
 #include "errors.h"
 #include "linefile.h"
@@ -13,8 +14,7 @@ namespace kalumo::profiles {
 
 Settings settingsIn(const std::string& folder) {
     WorkList list;
-    list.setReach(Reach::OwnFilesOnly);
-    list.load(dataPath(folder, kSettingsFile));
+    list.assign(ChildFolder(folder).lines(kSettingsFile));
     Settings settings;
     int* timings[] = {&settings.gameLength, &settings.answerTime, &settings.feedbackTime,
                       &settings.correctionTime};
@@ -28,16 +28,14 @@ Settings settingsIn(const std::string& folder) {
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
                                         const Settings& settings) {
     if (!settings.rowEnabled.any()) throw Error(std::string(kNoRowChecked));
-    const auto lines = settingsLines(settings);
     std::vector<ChildOutcome> outcomes;
     for (const auto& child : children) {
         ChildOutcome outcome{child, ""};
         try {
-            writeLines(dataPath(child.folder, kSettingsFile), lines,
-                       {Reach::OwnFilesOnly, std::nullopt});
+            ChildFolder(child.folder).saveSettings(settings);
         } catch (const Error& e) {
-            outcome.problem = "Die Einstellungen können nicht gespeichert werden (" +
-                              std::string(e.what()) + ").";
+            outcome.problem =
+                std::string("Die Einstellungen können nicht gespeichert werden. ") + e.what();
         }
         outcomes.push_back(std::move(outcome));
     }

@@ -3,8 +3,10 @@
 
 #include "lock.h"
 
+#include "childfolder.h"
 #include "datafiles.h"
 #include "errors.h"
+#include "fd.h"
 #include "linefile.h"
 
 #include <cerrno>
@@ -30,6 +32,35 @@ constexpr std::size_t kTextLimit = 4096;
 
 std::string readSmall(const std::string& path, Reach reach = Reach::OwnFilesOnly) {
     return tryReadBytes(path, reach, kTextLimit).bytes;
+}
+
+const char* const kName = ChildFolder::kLockFile.data();
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+Fd openFolder(const std::string& folder) {
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // A folder that may be searched but not listed still holds the lock file.
+    if (dir.get() < 0 && errno == EACCES)
+        dir.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return dir;
+}
+
+// A small file of the folder, never through a link or from a pipe.
+std::string readSmallIn(int dir, const char* name) {
+    Fd fd(::openat(dir, name, O_RDONLY | kOpenFlags));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+    std::string text(kTextLimit, '\0');
+    const ssize_t n = ::pread(fd.get(), text.data(), text.size(), 0);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text;
+}
+
+// The owner's bits and the folder's group bits: every pupil of a class must
+// see a classmate's lock, whatever that pupil's umask.
+mode_t lockMode(int dir) {
+    struct stat st {};
+    return static_cast<mode_t>(0600 | (::fstat(dir, &st) == 0 ? st.st_mode & 060 : 0));
 }
 
 // Field 22 of /proc/<pid>/stat: clock ticks from boot to the process's start.
@@ -192,7 +223,7 @@ MountLocks LockWorld::mountOf(const std::string& folder) {
 }
 
 FolderLock::FolderLock(std::string folder, LockWorld world)
-    : folder_(std::move(folder)), path_(dataPath(folder_, kFile)), world_(std::move(world)),
+    : folder_(std::move(folder)), dir_(openFolder(folder_)), world_(std::move(world)),
       contents_(describe(world_.self)) {}
 
 FolderLock::~FolderLock() {
@@ -200,41 +231,51 @@ FolderLock::~FolderLock() {
 }
 
 std::string FolderLock::uniqueName(std::string_view what) const {
-    return path_ + "." + std::string(what) + "." + world_.self.host + "." + randomLetters(8);
+    return std::string(kName) + "." + std::string(what) + "." + world_.self.host + "." +
+           randomLetters(8);
 }
 
 FolderLock::Outcome FolderLock::take() {
     if (fd_ >= 0) return Outcome::Taken;
     if (heldByFile_) return Outcome::TakenByFile;
+    const int dir = dir_.get();
+    if (dir < 0) return Outcome::Unlocked;
     const MountLocks mount = world_.mount(folder_);
     if (!world_.kernelLocks || !mount.betweenComputers) return takeByFile();
 
     for (int attempt = 0; attempt < 20; ++attempt) {
         bool created = false;
-        int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        int fd = ::openat(dir, kName, O_RDWR | kOpenFlags);
         if (fd < 0 && errno == ENOENT) {
-            fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            const mode_t mode = lockMode(dir);
+            fd = ::openat(dir, kName, O_RDWR | O_CREAT | O_EXCL | kOpenFlags, mode);
             created = fd >= 0;
             if (fd < 0 && errno == EEXIST) continue; // another starter was quicker
+            // Exactly so: a umask of 077 would hide the lock from classmates.
+            if (created) (void)::fchmod(fd, mode);
         }
         if (fd < 0) {
             const int error = errno;
             // Not ours to write (another pupil's, or a read-only folder): a
             // live holder still makes the child busy.
-            const int reader = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            const int reader = ::openat(dir, kName, O_RDONLY | kOpenFlags);
             if (reader >= 0) {
                 const bool held = heldElsewhere(reader);
                 ::close(reader);
                 if (held) return Outcome::Busy;
                 // Free, but another account's file: replaced by one of ours.
-                if (error == EACCES && ::unlink(path_.c_str()) == 0) continue;
+                if (error == EACCES && ::unlinkat(dir, kName, 0) == 0) continue;
             } else if (errno == ELOOP) {
                 // A link planted under the lock's name is no lock.
-                if (::unlink(path_.c_str()) == 0) continue;
+                if (::unlinkat(dir, kName, 0) == 0) continue;
+            } else if (errno == EACCES || errno == EPERM) {
+                // A lock file nobody may look into could belong to a game in
+                // progress: busy, and the teacher can free it.
+                return Outcome::Busy;
             }
             if (error == ENOENT || error == EACCES || error == EPERM || error == EROFS) {
                 // No lock can be made here; the file rule still sees a live lock.
-                const std::string theirs = readSmall(path_);
+                const std::string theirs = readSmallIn(dir, kName);
                 return !theirs.empty() && liveFileLock(theirs) ? Outcome::Busy : Outcome::Unlocked;
             }
             return Outcome::Unlocked;
@@ -243,7 +284,7 @@ FolderLock::Outcome FolderLock::take() {
         if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)) {
             // A named pipe or such planted under the lock's name.
             ::close(fd);
-            ::unlink(path_.c_str());
+            ::unlinkat(dir, kName, 0);
             continue;
         }
         struct flock fl = lockedByte(F_WRLCK);
@@ -251,7 +292,7 @@ FolderLock::Outcome FolderLock::take() {
             const int error = errno;
             ::close(fd);
             if (lockUnsupported(error)) {
-                if (created) ::unlink(path_.c_str());
+                if (created) ::unlinkat(dir, kName, 0);
                 return takeByFile();
             }
             if (mount.briefTests && attempt < 10) {
@@ -263,7 +304,7 @@ FolderLock::Outcome FolderLock::take() {
         // The previous holder may have removed the file between our open and
         // our lock: then we hold a lock on a file nobody else will find.
         struct stat named {};
-        if (::fstat(fd, &mine) != 0 || ::lstat(path_.c_str(), &named) != 0 ||
+        if (::fstat(fd, &mine) != 0 || ::fstatat(dir, kName, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
             !sameFile(mine, named)) {
             ::close(fd);
             continue;
@@ -288,16 +329,16 @@ bool FolderLock::liveFileLock(const std::string& contents) const {
     // Otherwise only its age tells, by the file server's clock: a file just
     // written there carries the server's time, whatever this computer's says.
     struct stat lock {};
-    if (::lstat(path_.c_str(), &lock) != 0) return false;
+    if (::fstatat(dir_.get(), kName, &lock, AT_SYMLINK_NOFOLLOW) != 0) return false;
     auto serverNow = world_.now();
     const std::string probe = uniqueName("uhr");
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::openat(dir_.get(), probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600);
     if (fd >= 0) {
         struct stat st {};
         if (::write(fd, "x", 1) == 1 && ::fstat(fd, &st) == 0)
             serverNow = std::chrono::system_clock::from_time_t(st.st_mtime);
         ::close(fd);
-        ::unlink(probe.c_str());
+        ::unlinkat(dir_.get(), probe.c_str(), 0);
     }
     return serverNow - std::chrono::system_clock::from_time_t(lock.st_mtime) <= kStale;
 }
@@ -306,26 +347,27 @@ bool FolderLock::liveFileLock(const std::string& contents) const {
 int FolderLock::createByFile() const {
     // Written whole under a unique name, then linked: link() never replaces
     // an existing lock and is atomic also on network file systems.
+    const int dir = dir_.get();
+    if (dir < 0) return ENOENT;
     const std::string mine = uniqueName("neu");
-    try {
-        writeBytes(mine, contents_, {Reach::OwnFilesOnly, std::nullopt});
-    } catch (const Error&) {
-        return EACCES;
-    }
-    const int linked = ::link(mine.c_str(), path_.c_str());
+    SaveIn how;
+    how.exactMode = lockMode(dir);
+    how.noFollow = true;
+    if (saveIn(dir, mine, contents_, how)) return EACCES;
+    const int linked = ::linkat(dir, mine.c_str(), dir, kName, 0);
     const int error = linked == 0 ? 0 : errno;
-    ::unlink(mine.c_str());
+    ::unlinkat(dir, mine.c_str(), 0);
     if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return error;
 
     // A file system without hard links: exclusive creation instead.
-    const int fd =
-        ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = ::openat(dir, kName, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, lockMode(dir));
     if (fd < 0) return errno;
+    (void)::fchmod(fd, lockMode(dir));
     const bool written =
         ::write(fd, contents_.data(), contents_.size()) == static_cast<ssize_t>(contents_.size());
     ::close(fd);
     if (!written) {
-        ::unlink(path_.c_str());
+        ::unlinkat(dir, kName, 0);
         return EIO;
     }
     return 0;
@@ -338,65 +380,72 @@ FolderLock::Outcome FolderLock::takeByFile() {
             heldByFile_ = true;
             return Outcome::TakenByFile;
         }
-        const std::string theirs = readSmall(path_);
+        const std::string theirs = readSmallIn(dir_.get(), kName);
         if (error != EEXIST)
             return !theirs.empty() && liveFileLock(theirs) ? Outcome::Busy : Outcome::Unlocked;
         if (liveFileLock(theirs)) return Outcome::Busy;
         // Moved aside before it goes, so that of two starters only one removes it.
         const std::string aside = uniqueName("alt");
-        if (::rename(path_.c_str(), aside.c_str()) != 0) continue;
-        if (readSmall(aside) != theirs) {
+        if (::renameat(dir_.get(), kName, dir_.get(), aside.c_str()) != 0) continue;
+        if (readSmallIn(dir_.get(), aside.c_str()) != theirs) {
             // Another starter took it over meanwhile: theirs stays.
-            ::rename(aside.c_str(), path_.c_str());
+            ::renameat(dir_.get(), aside.c_str(), dir_.get(), kName);
             return Outcome::Busy;
         }
-        ::unlink(aside.c_str());
+        ::unlinkat(dir_.get(), aside.c_str(), 0);
     }
     return Outcome::Busy;
 }
 
 void FolderLock::refresh() const {
-    if (heldByFile_) ::utimensat(AT_FDCWD, path_.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+    if (heldByFile_) ::utimensat(dir_.get(), kName, nullptr, AT_SYMLINK_NOFOLLOW);
 }
 
 void FolderLock::release() {
     if (fd_ >= 0) {
         // Removed while still held, and only if it is still the file we hold.
         struct stat mine {}, named {};
-        if (::fstat(fd_, &mine) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
+        if (::fstat(fd_, &mine) == 0 &&
+            ::fstatat(dir_.get(), kName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             sameFile(mine, named))
-            ::unlink(path_.c_str());
+            ::unlinkat(dir_.get(), kName, 0);
         ::close(fd_);
         fd_ = -1;
     }
     if (heldByFile_) {
         heldByFile_ = false;
         // Only our own lock goes; a lock someone took over after a long pause stays.
-        if (readSmall(path_) == contents_) ::unlink(path_.c_str());
+        if (readSmallIn(dir_.get(), kName) == contents_) ::unlinkat(dir_.get(), kName, 0);
     }
 }
 
 bool FolderLock::heldBySomeone(const std::string& folder, LockWorld world) {
     const FolderLock probe(folder, std::move(world));
+    const int dir = probe.dir_.get();
+    if (dir < 0) return false;
     if (probe.world_.kernelLocks && probe.world_.mount(folder).betweenComputers) {
-        const int fd = ::open(probe.path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) return false;
+        const int fd = ::openat(dir, kName, O_RDONLY | kOpenFlags);
+        // One that nobody may look into counts as held, as take() sees it.
+        if (fd < 0) return errno == EACCES || errno == EPERM;
         const bool held = heldElsewhere(fd);
         ::close(fd);
         return held;
     }
-    const std::string theirs = readSmall(probe.path_);
+    const std::string theirs = readSmallIn(dir, kName);
     return !theirs.empty() && probe.liveFileLock(theirs);
 }
 
 bool FolderLock::free(const std::string& folder) {
-    return ::unlink(dataPath(folder, kFile).c_str()) == 0;
+    const Fd dir = openFolder(folder);
+    return dir.get() >= 0 && ::unlinkat(dir.get(), kName, 0) == 0;
 }
 
 std::string FolderLock::holderOf(const std::string& folder) {
     LockHolder holder;
     std::string since;
-    if (!parse(readSmall(dataPath(folder, kFile)), holder, &since) || holder.host.empty())
+    const Fd dir = openFolder(folder);
+    if (dir.get() < 0 || !parse(readSmallIn(dir.get(), kName), holder, &since) ||
+        holder.host.empty())
         return "";
     return since.empty() ? holder.host : holder.host + ", seit " + since;
 }
@@ -440,6 +489,10 @@ std::string busyText(const std::string& childName, const std::string& folder) {
     return whoIs +
            ", in einem anderen Fenster oder an einem anderen Computer. Ein zweites Fenster "
            "würde die Punkte des ersten überschreiben; bitte dort weiterüben.\n\n" +
+           (childName.empty()
+                ? std::string()
+                : "Übt dort niemand, kann die Lehrkraft das Kind unter „Kinder und Passwort "
+                  "verwalten“ mit „Sperre aufheben“ freigeben.\n\n") +
            folder;
 }
 

@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include "childfolder.h"
+#include "fd.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -63,7 +66,7 @@ struct LockWorld {
 // touched for `kStale` by the file server's clock.
 class FolderLock {
 public:
-    static constexpr std::string_view kFile = ".kalumo-sperre";
+    static constexpr std::string_view kFile = ChildFolder::kLockFile;
     static constexpr std::chrono::seconds kRefresh{30};
     static constexpr std::chrono::seconds kStale{120};
 
@@ -105,7 +108,7 @@ private:
     std::string uniqueName(std::string_view what) const;
 
     std::string folder_;
-    std::string path_;
+    Fd dir_; // the folder, opened once without following a link
     LockWorld world_;
     std::string contents_;
     int fd_ = -1;         // holds the kernel's lock while open

@@ -3,6 +3,7 @@
 
 #include "childdata.h"
 
+#include "childfolder.h"
 #include "convert.h"
 #include "datafiles.h"
 #include "encoding.h"
@@ -31,11 +32,10 @@ std::string lineList(const std::vector<Number>& lines, long long total) {
     return text;
 }
 
-std::optional<std::vector<std::string>> load(const std::string& folder, std::string_view file,
+std::optional<std::vector<std::string>> load(const ChildFolder& folder, std::string_view file,
                                              ChildData& child, std::string_view what) {
     try {
-        // A pupil may have planted a link or a pipe on a class share.
-        return readLines(dataPath(folder, file), Reach::OwnFilesOnly);
+        return folder.lines(file);
     } catch (const Error&) {
         child.problems.push_back(std::string(what) + " " + quoted(file) +
                                  " fehlt oder kann nicht gelesen werden.");
@@ -43,7 +43,7 @@ std::optional<std::vector<std::string>> load(const std::string& folder, std::str
     }
 }
 
-void readScores(const std::string& folder, ChildData& child) {
+void readScores(const ChildFolder& folder, ChildData& child) {
     const auto lines = load(folder, kScoreFile, child, "Die Punktedatei");
     if (!lines) return;
     std::vector<int> bad;
@@ -65,7 +65,7 @@ void readScores(const std::string& folder, ChildData& child) {
                                  " keine Zahl (" + lineList(bad, static_cast<long long>(bad.size())) + ").");
 }
 
-void readRows(const std::string& folder, ChildData& child) {
+void readRows(const ChildFolder& folder, ChildData& child) {
     const auto lines = load(folder, kSettingsFile, child, "Die Einstellungsdatei");
     if (lines && lines->size() >= kSettingsLines) {
         for (int row = 1; row <= 10; ++row)
@@ -81,17 +81,16 @@ void readRows(const std::string& folder, ChildData& child) {
         child.rowEnabled.set(row, true);
 }
 
-void readGames(const std::string& folder, ChildData& child) {
+void readGames(const ChildFolder& folder, ChildData& child) {
     // Read twice, in pieces: first to count the games, then to lay them out
     // in the chart's runs. A log of any length takes the same room.
-    const std::string path = dataPath(folder, kResultsFile);
     constexpr std::size_t kMaxLine = 1024; // far beyond any line the game writes
     long long count = 0;
     long long number = 0;
     long long badCount = 0;
     std::vector<long long> bad; // the first few, to find them
-    const int error = forEachLineOf(
-        path, Reach::OwnFilesOnly, kMaxLine,
+    const int error = folder.forEachLine(
+        kResultsFile, kMaxLine,
         [&](const StreamedLine& line) {
             ++number;
             if (!line.tooLong && parseResultsLine(line.text)) {
@@ -108,8 +107,8 @@ void readGames(const std::string& folder, ChildData& child) {
         return;
     }
     HistoryBuilder history(count);
-    forEachLineOf(
-        path, Reach::OwnFilesOnly, kMaxLine,
+    folder.forEachLine(
+        kResultsFile, kMaxLine,
         [&](const StreamedLine& line) {
             if (line.tooLong) return;
             if (const auto game = parseResultsLine(line.text)) history.add(*game);
@@ -199,10 +198,21 @@ ChildData readChild(const std::string& folder, const std::string& name) {
     ChildData child;
     child.name = name;
     child.folder = folder;
-    readScores(folder, child);
-    readRows(folder, child);
-    readGames(folder, child);
-    child.answers = readAnswers(folder);
+    std::optional<ChildFolder> opened;
+    try {
+        opened.emplace(folder);
+    } catch (const Error&) {
+        // A link in its place is not followed: it could lead anywhere.
+        child.problems.emplace_back("Der Ordner des Kindes fehlt, ist eine Verknüpfung oder kann "
+                                    "nicht gelesen werden. Alle Reihen werden als geübt gezeigt.");
+        for (int row = 1; row <= 10; ++row)
+            child.rowEnabled.set(row, true);
+        return child;
+    }
+    readScores(*opened, child);
+    readRows(*opened, child);
+    readGames(*opened, child);
+    child.answers = readAnswers(*opened);
     if (!child.answers.problem.empty()) child.problems.push_back(child.answers.problem);
     if (const long long n = child.answers.skipped; n > 0)
         child.problems.push_back(

@@ -4,6 +4,7 @@
 #include "tempo.h"
 
 #include "answerlog.h"
+#include "childfolder.h"
 #include "errors.h"
 #include "facts.h"
 #include "linefile.h"
@@ -198,12 +199,11 @@ AnswerHistory AnswerReader::finish() {
     return std::move(h_);
 }
 
-AnswerHistory readAnswers(const std::string& folder) {
+AnswerHistory readAnswers(const ChildFolder& folder) {
     AnswerReader reader;
-    const int error = forEachLineOf(dataPath(folder, kAnswerLogFile), Reach::OwnFilesOnly, kMaxLine,
-                                    [&reader](const StreamedLine& l) {
-                                        reader.line(l.text, l.tooLong, l.ended);
-                                    });
+    const int error = folder.forEachLine(kAnswerLogFile, kMaxLine, [&reader](const StreamedLine& l) {
+        reader.line(l.text, l.tooLong, l.ended);
+    });
     if (error == ENOENT) return {};
     AnswerHistory h = reader.finish();
     if (error != 0)

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace kalumo {
+class ChildFolder;
+}
+
 namespace kalumo::report {
 
 // A right answer within this time counts towards knowing a fact by heart.
@@ -70,7 +74,7 @@ std::optional<ParsedAnswer> parseAnswerLine(std::string_view line);
 
 // Reads a child's answer log without writing anything. A link, a pipe or a
 // device in its place is not read.
-AnswerHistory readAnswers(const std::string& folder);
+AnswerHistory readAnswers(const ChildFolder& folder);
 
 // Feeds the log's bytes as they would be read from its file; for readers
 // that already hold them.

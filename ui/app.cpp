@@ -72,10 +72,11 @@ PasswordCheck checkOf(const profiles::TeacherPassword& teacher, bool inWindow) {
 std::unique_ptr<Session> play(const profiles::Account& account, const profiles::Child& child,
                               QWidget* parent) {
     profiles::seed(child.folder, account.startingFiles);
+    auto folder = std::make_shared<ChildFolder>(child.folder, account.startingFiles);
     auto session =
         std::make_unique<Session>(child.folder, child.name,
                                   Environment{systemClock(), TimeFormatter::fromEnvironment(),
-                                              [folder = child.folder] { return folder; }, true},
+                                              [folder = child.folder] { return folder; }, folder},
                                   checkOf(account.password(), true));
     if (!session->open(parent)) return nullptr;
     return session;
@@ -89,7 +90,7 @@ int runInFolder(int& argc, char** argv) {
     // The folder plays without a home folder too, and whatever the
     // configuration files say: only the password is read.
     Session session(currentDirectory(), {},
-                    Environment{systemClock(), TimeFormatter::fromEnvironment()},
+                    Environment{systemClock(), TimeFormatter::fromEnvironment(), currentDirectory, nullptr},
                     checkOf(profiles::teacherPassword(), false));
     if (!session.open()) return 1;
     return QApplication::exec();

@@ -62,7 +62,7 @@ void setLabelText(QLabel* label, const std::string& text, bool growsToTheRight =
 TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* parent)
     : QWidget(parent), game_(*this, environment),
       panel_(*this, {std::move(passwordMatches), buildconfig::kContactEmail,
-                     environment.workingDirectory}) {
+                     environment.workingDirectory, environment.child}) {
     build();
     game_.FormCreate();
     render();

@@ -5,6 +5,7 @@
 
 #include "boxes.h"
 #include "children.h"
+#include "errors.h"
 
 #include <iostream>
 
@@ -33,7 +34,18 @@ bool Session::open(QWidget* messageParent) {
     }
     // Told once, before the child plays, never after a game that is then lost.
     tell(messageParent, profiles::lockNotice(outcome, folder_));
-    if (!childName_.empty()) tell(messageParent, profiles::saveProblem(folder_, childName_));
+    if (const auto& child = environment_.child) {
+        tell(messageParent, profiles::saveProblem(*child, childName_));
+        // A pupil may have damaged a file on the class share: mended and told
+        // before the child plays.
+        try {
+            for (const auto& told :
+                 child->repair(localTime(environment_.clock.now())))
+                tell(messageParent, told);
+        } catch (const Error& e) {
+            tell(messageParent, e.what());
+        }
+    }
     if (outcome == profiles::FolderLock::Outcome::TakenByFile) {
         refresh_.setInterval(std::chrono::milliseconds(profiles::FolderLock::kRefresh));
         connect(&refresh_, &QTimer::timeout, this, [this] { lock_.refresh(); });
@@ -41,8 +53,6 @@ bool Session::open(QWidget* messageParent) {
     }
     form_ = std::make_unique<TForm1>(environment_, passwordMatches_);
     if (!childName_.empty()) {
-        // Other pupils may write a child's folder on a class share.
-        form_->ListBox1.setReach(Reach::OwnFilesOnly);
         form_->setWindowTitle(form_->windowTitle() + QStringLiteral(" – ") +
                               QString::fromStdString(childName_));
     }

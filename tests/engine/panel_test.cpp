@@ -41,7 +41,7 @@ protected:
     PanelWindow window;
     SettingsPanel panel{window,
                         {[](std::string_view typed) { return typed == "geheim"; },
-                         "lehrer@example.org", [this] { return dir.path(); }}};
+                         "lehrer@example.org", [this] { return dir.path(); }, nullptr}};
 
     // Asks for the password and types it; returns the error raised, or "".
     std::string enter(const std::string& password) {
@@ -210,7 +210,7 @@ TEST_F(PanelTest, ABadLineStopsFillingThereButClosesThePasswordField) {
         PanelWindow fresh;
         SettingsPanel p{
             fresh,
-            {[](std::string_view t) { return t == "geheim"; }, "x", [this] { return dir.path(); }}};
+            {[](std::string_view t) { return t == "geheim"; }, "x", [this] { return dir.path(); }, nullptr}};
         dir.write(kSettingsFile, crlf(c.file));
         p.Button4Click();
         fresh.Edit2.text = "geheim";

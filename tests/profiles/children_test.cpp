@@ -331,7 +331,7 @@ TEST_F(ChildrenTest, AFolderThatCannotTakeTheScoresIsToldBeforeTheGame) {
         ::chmod(dir.file("kind/basis.lrn").c_str(), c.scoreMode);
         ::chmod(dir.file("kind").c_str(), c.folderMode);
         const int told = test::asOrdinaryUser([&] {
-            const std::string text = saveProblem(dir.file("kind"), "Anna");
+            const std::string text = saveProblem(ChildFolder(dir.file("kind")), "Anna");
             return text.empty() ? 0
                    : text.rfind("Kalumo kann die Punkte von „Anna“ nicht speichern "
                                 "(keine Berechtigung)",

@@ -102,10 +102,8 @@ TEST(ReportNumbersTest, BadInputIsToldAndTheRestIsShown) {
         {"all readable", [](const TempDir&) {}, {}, 100, 3},
         {"no folder",
          [](const TempDir& d) { std::filesystem::remove_all(d.path()); },
-         {"Die Punktedatei „basis.lrn“ fehlt oder kann nicht gelesen werden.",
-          "Die Einstellungsdatei „einstellungen.lrn“ fehlt oder kann nicht gelesen werden. Alle "
-          "Reihen werden als geübt gezeigt.",
-          "Das Spielprotokoll „resultate.txt“ fehlt oder kann nicht gelesen werden."},
+         {"Der Ordner des Kindes fehlt, ist eine Verknüpfung oder kann nicht gelesen werden. "
+          "Alle Reihen werden als geübt gezeigt."},
          0,
          0},
         {"99 scores",

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
 #include "childdata.h"
+#include "childfolder.h"
 #include "csv.h"
 #include "html.h"
 #include "summary.h"
@@ -119,7 +120,7 @@ TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
         bytes += l + "\n";
     bytes += good.substr(0, good.size() - 2); // torn by a crash mid-write
     dir.write("antworten.csv", bytes);
-    const AnswerHistory h = readAnswers(dir.path());
+    const AnswerHistory h = readAnswers(ChildFolder(dir.path()));
     EXPECT_TRUE(h.present);
     EXPECT_EQ(h.lines, 4) << "three good 3 x 4 lines and the quoted wrong answer";
     EXPECT_EQ(h.skipped, 12);

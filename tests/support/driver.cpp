@@ -3,6 +3,8 @@
 
 #include "driver.h"
 
+#include "testpassword.h"
+
 #include "convert.h"
 #include "errors.h"
 #include "linefile.h"
@@ -29,9 +31,12 @@ std::vector<std::string> settingsLines(int length, int answer, int feedback, int
 }
 
 GameDriver::GameDriver(const std::vector<std::string>& settings,
-                       const std::vector<std::string>& scores, bool recordAnswers)
+                       const std::vector<std::string>& scores, bool childFolder)
     : game(window, Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
-                               [this] { return dir.path(); }, recordAnswers}) {
+                               [this] { return dir.path(); },
+                               childFolder ? std::make_shared<ChildFolder>(dir.path(),
+                                                                           kStartingFiles)
+                                           : nullptr}) {
     dir.write(kSettingsFile, crlf(settings));
     dir.write(kScoreFile, crlf(scores));
     dir.write(kResultsFile, "");

@@ -52,14 +52,15 @@ public:
 std::vector<std::string> settingsLines(int length, int answer, int feedback, int correction,
                                        std::vector<int> rows);
 
-// A game in a temporary working directory, driven as the window would drive it:
+// A game in a temporary working directory, driven as the window would drive it
+// (with `childFolder`, as a child's window plays in the child's folder):
 // each handler's error is caught and kept, as the error box would show it.
 class GameDriver {
 public:
     explicit GameDriver(const std::vector<std::string>& settings,
                         const std::vector<std::string>& scores = std::vector<std::string>(100,
                                                                                           "0"),
-                        bool recordAnswers = false);
+                        bool childFolder = false);
     TempDir dir;
     FakeWindow window;
     FakeClock clock;

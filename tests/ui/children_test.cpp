@@ -243,8 +243,9 @@ TEST_F(ManageTest, AChildWhoIsPlayingIsNotRemovedAndTheGameIsSaved) {
     dir.write("data/kinder/lena/resultate.txt", "");
     BoxWatcher boxes;
     const test::FakeClock clock;
-    ui::Session session(folder, "lena", Environment{clock, TimeFormatter("%x", "%X"),
-                                                    [folder] { return folder; }},
+    ui::Session session(folder, "lena",
+                        Environment{clock, TimeFormatter("%x", "%X"), [folder] { return folder; },
+                                    std::make_shared<ChildFolder>(folder, test::kStartingFiles)},
                         [](std::string_view) { return false; });
     ASSERT_TRUE(session.open());
     session.window()->Button3Click();
@@ -257,7 +258,8 @@ TEST_F(ManageTest, AChildWhoIsPlayingIsNotRemovedAndTheGameIsSaved) {
     for (int i = 0; i < 30 && session.window()->timerOn(); ++i)
         session.window()->Timer1Timer();
     EXPECT_FALSE(session.window()->timerOn());
-    EXPECT_EQ(test::TempDir::entriesOf(folder).size(), 5u) << "the lock and four files";
+    EXPECT_EQ(dir.read("data/kinder/lena/basis.lrn"),
+              dir.read("data/kinder/lena/.basis.lrn.gut"));
     EXPECT_NE(dir.read("data/kinder/lena/resultate.txt").find("Zeit: 30"), std::string::npos);
 }
 
@@ -393,7 +395,9 @@ TEST(SessionTest, AChildAlreadyPractisingIsToldAndNoWindowOpens) {
     ASSERT_EQ(other.take(), profiles::FolderLock::Outcome::Taken);
     BoxWatcher boxes;
     const test::FakeClock clock;
-    ui::Session session(dir.path(), "Anna", Environment{clock, TimeFormatter("%x", "%X")},
+    ui::Session session(dir.path(), "Anna",
+                        Environment{clock, TimeFormatter("%x", "%X"), currentDirectory,
+                                    std::make_shared<ChildFolder>(dir.path())},
                         [](std::string_view) { return false; });
     EXPECT_FALSE(session.open());
     EXPECT_EQ(session.window(), nullptr);

@@ -33,7 +33,7 @@ protected:
                                                  buildconfig::kDefaultPasswordDigest);
         form = std::make_unique<ui::TForm1>(
             Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
-                        [this] { return dir.path(); }},
+                        [this] { return dir.path(); }, nullptr},
             [password](std::string_view typed) { return password.matches(typed); });
         form->show();
         activate();
