@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
+#include "childfolder.h"
 #include "linefile.h"
 #include "tempdir.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -23,9 +25,10 @@ using Lines = std::vector<std::string>;
 
 // A process saving the score file over and over is killed at random points;
 // the file must always hold one save's whole contents.
-TEST(CrashSafetyTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
+// Forked savers each draw their own temporary names: a name a killed save
+// left behind never collides with the next save's.
+void killSavesAtRandom(const std::function<void(const TempDir&, const Lines&)>& save) {
     TempDir dir;
-    const std::string path = dir.file("basis.lrn");
     const Lines a(4000, "1111111111");
     const Lines b(1500, "22");
     const std::string aBytes = crlf(a);
@@ -35,7 +38,7 @@ TEST(CrashSafetyTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
     auto span = std::chrono::microseconds(0);
     for (int i = 0; i < 4; ++i) {
         const auto began = std::chrono::steady_clock::now();
-        writeLines(path, i % 2 ? b : a);
+        save(dir, i % 2 ? b : a);
         span = std::max(span, std::chrono::duration_cast<std::chrono::microseconds>(
                                   std::chrono::steady_clock::now() - began));
     }
@@ -50,7 +53,7 @@ TEST(CrashSafetyTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
         if (pid == 0) {
             for (unsigned i = 0;; ++i) {
                 try {
-                    writeLines(path, i % 2 ? a : b);
+                    save(dir, i % 2 ? a : b);
                 } catch (...) {
                     ::_exit(1);
                 }
@@ -71,8 +74,19 @@ TEST(CrashSafetyTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
     EXPECT_GT(sawA, 0);
     EXPECT_GT(sawB, 0);
     // Whatever temporary files the kills left behind, saving still works.
-    writeLines(path, {"3"});
+    save(dir, {"3"});
     EXPECT_EQ(dir.read("basis.lrn"), "3\r\n");
+}
+
+TEST(CrashSafetyTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
+    killSavesAtRandom(
+        [](const TempDir& dir, const Lines& lines) { writeLines(dir.file("basis.lrn"), lines); });
+}
+
+TEST(CrashSafetyTest, AKilledSaveInAChildsFolderLeavesTheWholeOldOrTheWholeNewFile) {
+    killSavesAtRandom([](const TempDir& dir, const Lines& lines) {
+        ChildFolder(dir.path()).save(kScoreFile, joinLines(lines));
+    });
 }
 
 } // namespace

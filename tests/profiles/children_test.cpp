@@ -428,5 +428,23 @@ TEST_F(ChildrenTest, PlantedFilesNeitherHangNorRedirect) {
     }
 }
 
+// A pupil with write access to kinder/ plants links and folders there.
+TEST_F(ChildrenTest, PlantedLinksAreNoChildrenAndLookalikesAreToldApart) {
+    children.add("Mia");
+    children.add("Jonas");
+    TempDir elsewhere;
+    elsewhere.write("name.txt", "Zora\n");
+    fs::create_directory_symlink(elsewhere.path(), data + "/kinder/zz");
+    fs::create_directory(data + "/kinder/ben\n(übt gerade)");
+    fs::create_directory(data + "/kinder/mia-2");
+    dir.write("kalumo/kinder/mia-2/name.txt", "MIA\n");
+    EXPECT_EQ(names(), (Lines{"ben?(übt gerade)", "Jonas", "Mia (Ordner mia)",
+                              "MIA (Ordner mia-2)"}));
+    for (const auto& child : children.list())
+        EXPECT_EQ(child.twin, child.name.find("Ordner") != std::string::npos) << child.name;
+    // The doubles still keep a third "Mia" out.
+    EXPECT_THROW(children.add("mia"), Error);
+}
+
 } // namespace
 } // namespace kalumo::profiles

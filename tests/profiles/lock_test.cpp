@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <filesystem>
 #include <sched.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@ namespace kalumo::profiles {
 namespace {
 
 using test::TempDir;
+namespace fs = std::filesystem;
 using Outcome = FolderLock::Outcome;
 using namespace std::chrono_literals;
 
@@ -257,6 +260,95 @@ TEST(FolderLockTest, TheTeacherCanFreeALeftLock) {
     FolderLock lock(dir.path());
     EXPECT_EQ(lock.take(), Outcome::Taken);
     EXPECT_FALSE(FolderLock::free(dir.path() + "/fehlt"));
+}
+
+// Two pupils of one class, each with ids of their own and the private umask
+// 077, on a class share set up for the class's group.
+class PupilsTest : public testing::Test {
+protected:
+    static constexpr gid_t kClass = 47100;
+    static constexpr uid_t kMia = 47101;
+    static constexpr uid_t kBen = 47102;
+
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "ids of their own need root";
+        ::chmod(dir.path().c_str(), 0755);
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), 0, kClass), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 02770), 0);
+    }
+
+    // Runs `body` in a process of the pupil `uid`; its exit code.
+    static pid_t asPupil(uid_t uid, const std::function<int()>& body) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::umask(077);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kClass, kClass, kClass) != 0 ||
+                ::setresuid(uid, uid, uid) != 0)
+                ::_exit(100);
+            ::_exit(body());
+        }
+        return pid;
+    }
+    static int exitCode(pid_t pid) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+    }
+
+    TempDir dir;
+    std::string folder = dir.file("mia");
+};
+
+TEST_F(PupilsTest, AClassmateSeesTheLockWhateverTheUmask) {
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t mia = asPupil(kMia, [&] {
+        FolderLock lock(folder);
+        const char taken = lock.take() == Outcome::Taken ? 'y' : 'n';
+        (void)!::write(ready[1], &taken, 1);
+        char end = 0;
+        (void)!::read(done[0], &end, 1);
+        return 0;
+    });
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 'y');
+    EXPECT_EQ(fs::status(folder + "/.kalumo-sperre").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::group_write);
+    const pid_t ben = asPupil(kBen, [&] {
+        FolderLock lock(folder);
+        const Outcome outcome = lock.take();
+        return outcome == Outcome::Busy && FolderLock::heldBySomeone(folder) ? 0
+               : outcome == Outcome::Unlocked                                  ? 1
+                                                                               : 2;
+    });
+    EXPECT_EQ(exitCode(ben), 0) << "1: taken for free, 2: another outcome";
+    (void)!::write(done[1], "x", 1);
+    EXPECT_EQ(exitCode(mia), 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+}
+
+// A pupil who makes the lock file unreadable blocks the child, as busy, and
+// the message tells the teacher how to free it; it never lets two windows in.
+TEST_F(PupilsTest, ALockFileNobodyMayOpenCountsAsBusy) {
+    const pid_t ben = asPupil(kBen, [&] {
+        const int fd = ::open((folder + "/.kalumo-sperre").c_str(), O_CREAT | O_WRONLY, 0600);
+        return fd >= 0 && ::fchmod(fd, 0) == 0 ? 0 : 1;
+    });
+    ASSERT_EQ(exitCode(ben), 0);
+    const pid_t mia = asPupil(kMia, [&] {
+        FolderLock lock(folder);
+        return lock.take() == Outcome::Busy && FolderLock::heldBySomeone(folder) ? 0 : 1;
+    });
+    EXPECT_EQ(exitCode(mia), 0);
+    EXPECT_NE(busyText("Mia", folder).find("mit „Sperre aufheben“ freigeben"), std::string::npos);
+    EXPECT_EQ(busyText("", folder).find("Sperre aufheben"), std::string::npos)
+        << "the program started in a folder has no management";
 }
 
 } // namespace

@@ -32,14 +32,22 @@ std::vector<std::string> settingsLines(int length, int answer, int feedback, int
 
 GameDriver::GameDriver(const std::vector<std::string>& settings,
                        const std::vector<std::string>& scores, bool childFolder)
-    : game(window, Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
-                               [this] { return dir.path(); },
-                               childFolder ? std::make_shared<ChildFolder>(dir.path(),
-                                                                           kStartingFiles)
+    : folder(dir.path()),
+      game(window, Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
+                               [this] { return folder; },
+                               childFolder ? std::make_shared<ChildFolder>(folder, kStartingFiles)
                                            : nullptr}) {
     dir.write(kSettingsFile, crlf(settings));
     dir.write(kScoreFile, crlf(scores));
     dir.write(kResultsFile, "");
+    game.FormCreate();
+}
+
+GameDriver::GameDriver(SharedFolder shared)
+    : folder(std::move(shared.path)),
+      game(window, Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
+                               [this] { return folder; },
+                               std::make_shared<ChildFolder>(folder, kStartingFiles)}) {
     game.FormCreate();
 }
 
@@ -85,7 +93,7 @@ int GameDriver::scoreInList(int index) const {
 }
 
 std::vector<std::string> GameDriver::fileLines(std::string_view name) const {
-    return readLines(dir.file(name));
+    return readLines(dataPath(folder, name));
 }
 
 } // namespace kalumo::test

@@ -61,7 +61,14 @@ public:
                         const std::vector<std::string>& scores = std::vector<std::string>(100,
                                                                                           "0"),
                         bool childFolder = false);
+    // Another window's game in a child's folder that holds its files already.
+    struct SharedFolder {
+        std::string path;
+    };
+    explicit GameDriver(SharedFolder folder);
+
     TempDir dir;
+    std::string folder; // where the game plays: dir, unless shared
     FakeWindow window;
     FakeClock clock;
     Game game;

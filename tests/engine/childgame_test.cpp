@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+// A child's game on a class share: two windows on one child, a folder moved
+// away, a full disk, a file a pupil replaced.
+
+#include "convert.h"
+#include "driver.h"
+#include "linefile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kalumo {
+namespace {
+
+using test::GameDriver;
+using test::settingsLines;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+int sum(const GameState& s) {
+    return s.correctCount + s.wrongCount + s.slowCount;
+}
+
+// Whatever the lock said (a pupil removed it, a mount kept it on one
+// computer), both games' score changes, results and answers are kept.
+TEST(ChildGameTest, TwoGamesAtOnceOnOneChildLoseNothing) {
+    GameDriver a(settingsLines(30, 20, 1, 2, {3, 7}), Lines(100, "10"), true);
+    GameDriver b(GameDriver::SharedFolder{a.folder});
+    b.clock.time += std::chrono::milliseconds(4321); // its own draws
+    ASSERT_EQ(a.start(), "");
+    ASSERT_EQ(b.start(), "");
+    for (int turn = 0; turn < 6; ++turn) {
+        a.answerRight();
+        a.tick(1);
+        b.answerWrong();
+        b.tick(2);
+    }
+    a.tick(60); // A ends first and saves; B then finds A's scores on disk
+    b.tick(60);
+    ASSERT_FALSE(a.window.timerOn());
+    ASSERT_FALSE(b.window.timerOn());
+    EXPECT_TRUE(a.errors.empty() && b.errors.empty());
+
+    // Each window's list holds the file it started from with its own changes.
+    const Lines onDisk = a.fileLines(kScoreFile);
+    ASSERT_EQ(onDisk.size(), 100u);
+    int changed = 0;
+    for (int i = 0; i < 100; ++i) {
+        const int expected = 10 + (a.scoreInList(i) - 10) + (b.scoreInList(i) - 10);
+        EXPECT_EQ(lineToInt(onDisk[static_cast<std::size_t>(i)]), expected) << "fact " << i;
+        changed += a.scoreInList(i) != 10 || b.scoreInList(i) != 10;
+    }
+    EXPECT_GT(changed, 1);
+    const Lines results = a.fileLines(kResultsFile);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_NE(results[0].find("Richtig: " + std::to_string(a.game.state.correctCount)),
+              std::string::npos);
+    EXPECT_NE(results[1].find("Falsch: " + std::to_string(b.game.state.wrongCount)),
+              std::string::npos);
+    const Lines answers = readLines(a.dir.file(kAnswerLogFile));
+    EXPECT_EQ(answers.size(), 1u + sum(a.game.state) + sum(b.game.state));
+}
+
+// The replay keeps the game's own rules on a file changed meanwhile: never
+// below 0, a negative score left alone, lines after the 100th as on disk.
+TEST(ChildGameTest, TheReplayAppliesTheGamesRulesToTheFileAsItIsNow) {
+    GameDriver g(settingsLines(30, 20, 1, 2, {1}), Lines(100, "0"), true);
+    ASSERT_EQ(g.start(), "");
+    for (int i = 0; i < 4; ++i) {
+        g.answerWrong();
+        g.tick(2);
+    }
+    Lines meanwhile(100, "1");
+    meanwhile.at(0) = "-3";
+    meanwhile.emplace_back("extra from the other window");
+    // Another window saved while this one played: every 1x fact at 1.
+    g.dir.write(kScoreFile, test::crlf(meanwhile));
+    g.tick(60);
+    const Lines after = g.fileLines(kScoreFile);
+    ASSERT_EQ(after.size(), 101u);
+    EXPECT_EQ(after.back(), "extra from the other window");
+    EXPECT_EQ(after.at(0), "-3") << "10 x 10 is no 1x fact, and -3 would stay anyway";
+    int lowered = 0;
+    for (int i = 1; i < 100; ++i)
+        lowered += after[static_cast<std::size_t>(i)] == "0";
+    EXPECT_GE(lowered, 1);
+    for (int i = 1; i < 100; ++i)
+        EXPECT_TRUE(after[static_cast<std::size_t>(i)] == "0" ||
+                    after[static_cast<std::size_t>(i)] == "1");
+}
+
+TEST(ChildGameTest, AFolderMovedAwayDuringAGameIsToldAndTheGameGoesToThePath) {
+    GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "0"), true);
+    ASSERT_EQ(g.start(), "");
+    g.answerRight();
+    // A backup restored over the folder while the child plays.
+    const std::string away = g.folder + ".alt";
+    fs::rename(g.folder, away);
+    fs::create_directory(g.folder);
+    for (std::string_view file : {kSettingsFile, kScoreFile, kResultsFile})
+        fs::copy_file(dataPath(away, file), dataPath(g.folder, file));
+    g.tick(60);
+    ASSERT_FALSE(g.window.messages.empty());
+    EXPECT_NE(g.window.messages.back().find("während des Spiels verschoben oder ersetzt"),
+              std::string::npos);
+    EXPECT_EQ(g.fileLines(kResultsFile).size(), 1u);
+    EXPECT_EQ(readLines(dataPath(away, kResultsFile)).size(), 0u);
+    fs::remove_all(away);
+}
+
+// A full disk or a quota: one German message that names what was lost, and
+// "Beenden" closes all the same. Run under a file-size limit of 0 bytes.
+TEST(ChildGameTest, WhatCouldNotBeSavedIsToldOnceInGermanAndBeendenStillCloses) {
+    GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "0"), true);
+    const std::string scoresBefore = g.dir.read(kScoreFile);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        g.start();
+        g.answerRight();
+        g.tick(60);
+        g.quit();
+        const auto& m = g.window.messages;
+        const bool told =
+            m.size() == 3 && m[0] == "Die Übungsszeit ist abgelaufen" &&
+            m[1].starts_with("Die Punkte, das Ergebnis und die Antwortzeiten dieses Spiels "
+                             "konnten nicht gespeichert werden. Kalumo kann") &&
+            m[1].find("die Datei würde größer, als dieser Computer es erlaubt") !=
+                std::string::npos &&
+            m[2].starts_with("Die Übersicht der Punkte konnte nicht gespeichert werden.");
+        const bool closed = !g.window.events.empty() && g.window.events.back() == "close";
+        ::_exit(!g.errors.empty() ? 3 : !told ? 2 : !closed ? 4 : 0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not told as expected, 3: an error box, 4: no close";
+    EXPECT_EQ(g.dir.read(kScoreFile), scoresBefore);
+    EXPECT_EQ(g.dir.read(kResultsFile), "");
+}
+
+// A pupil replaced the score file by a link: set aside, the child told
+// before the game, the link's target untouched, and the game played.
+TEST(ChildGameTest, AScoreFileReplacedByALinkIsSetAsideAndTheGameGoesOn) {
+    GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "4"), true);
+    g.dir.write(".basis.lrn.gut", test::crlf(Lines(100, "4")));
+    test::TempDir elsewhere;
+    elsewhere.write("ziel.txt", "nicht anfassen");
+    fs::remove(g.dir.file(kScoreFile));
+    fs::create_symlink(elsewhere.file("ziel.txt"), g.dir.file(kScoreFile));
+    ASSERT_EQ(g.start(), "");
+    ASSERT_EQ(g.window.messages.size(), 1u);
+    EXPECT_EQ(g.window.messages[0],
+              "Die Punktedatei „" + g.dir.file(kScoreFile) +
+                  "“ ist eine Verknüpfung, keine Datei. Kalumo hat sie als "
+                  "„basis.lrn.beschaedigt-2004-06-24-101507“ beiseitegelegt und den zuletzt "
+                  "gespeicherten Stand wieder eingesetzt.");
+    EXPECT_TRUE(g.window.timerOn());
+    g.answerRight();
+    g.tick(60);
+    EXPECT_EQ(elsewhere.read("ziel.txt"), "nicht anfassen");
+    EXPECT_TRUE(fs::is_symlink(g.dir.file("basis.lrn.beschaedigt-2004-06-24-101507")));
+    EXPECT_FALSE(fs::is_symlink(g.dir.file(kScoreFile)));
+    int raised = 0;
+    for (const auto& line : g.fileLines(kScoreFile))
+        raised += line == "5";
+    EXPECT_EQ(raised, 1);
+}
+
+} // namespace
+} // namespace kalumo

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "childfolder.h"
+
+#include "errors.h"
+#include "tempdir.h"
+#include "testpassword.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kalumo {
+namespace {
+
+using test::crlf;
+using test::TempDir;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+AnswerRecord answer(int ms) {
+    return {"2026-12-15T09:14:03+01:00", 3, 4, "12", AnswerRecord::Verdict::Right, false, 850, ms};
+}
+
+// A pupil's umask of 077 must not hide a classmate's files from the class.
+TEST(ChildFolderTest, NewEntriesTakeTheFoldersGroupBitsWhateverTheUmask) {
+    struct Case {
+        mode_t folder;
+        mode_t file;
+    };
+    for (const Case c : {Case{0700, 0600}, Case{02770, 0660}, Case{0750, 0640}, Case{0777, 0660}}) {
+        SCOPED_TRACE(c.folder);
+        TempDir dir;
+        ::chmod(dir.path().c_str(), c.folder);
+        const mode_t umask = ::umask(077);
+        {
+            const ChildFolder folder(dir.path());
+            folder.save(kOverviewFile, "x\r\n");
+            folder.appendAnswers({answer(2100)});
+            const ChildFolder::StepLock step(folder);
+            EXPECT_TRUE(step.held());
+        }
+        ::umask(umask);
+        for (std::string_view name : {kOverviewFile, kAnswerLogFile, ChildFolder::kStepLockFile})
+            EXPECT_EQ(modeOf(dir.file(name)), c.file) << name;
+    }
+}
+
+TEST(ChildFolderTest, PlantedLinksAndPipesAreNeitherFollowedNorWaitedFor) {
+    TempDir dir;
+    TempDir elsewhere;
+    elsewhere.write("ziel.txt", "geheim");
+    fs::create_directory(dir.file("kind"));
+    fs::create_directory_symlink(elsewhere.path(), dir.file("verweis"));
+    EXPECT_THROW(ChildFolder(dir.file("verweis")), Error) << "a link is no child's folder";
+
+    const ChildFolder folder(dir.file("kind"));
+    fs::create_symlink(elsewhere.file("ziel.txt"), dir.file("kind/basis.lrn"));
+    ASSERT_EQ(::mkfifo(dir.file("kind/resultate.txt").c_str(), 0600), 0);
+    EXPECT_EQ(folder.read(kScoreFile).error, ELOOP);
+    EXPECT_EQ(folder.damage(kScoreFile), "ist eine Verknüpfung, keine Datei");
+    EXPECT_EQ(folder.read(kResultsFile).error, EINVAL) << "a pipe is refused, not waited for";
+    try {
+        folder.appendResult("line");
+        ADD_FAILURE() << "appended to a pipe";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Kalumo kann „" + dir.file("kind/resultate.txt") +
+                                             "“ nicht schreiben: das ist keine gewöhnliche Datei.");
+    }
+    // A save replaces the link itself; its target stays as it was.
+    folder.save(kScoreFile, "5\r\n");
+    EXPECT_EQ(elsewhere.read("ziel.txt"), "geheim");
+    EXPECT_FALSE(fs::is_symlink(dir.file("kind/basis.lrn")));
+    EXPECT_EQ(dir.read("kind/basis.lrn"), "5\r\n");
+}
+
+// What a damaged score or settings file becomes, with and without a good
+// previous version, and what the teacher is told.
+TEST(ChildFolderTest, ADamagedFileIsSetAsideAndTheLastGoodOrStartingOneTakesItsPlace) {
+    Lines good(100, "3");
+    Lines badLine = good;
+    badLine[37] = "drei";
+    const std::string starting = test::kStartingFiles;
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> spoil;
+        bool goodCopy;
+        const char* why; // as told
+        bool setAside;
+        bool fromGoodCopy;
+    };
+    const Case cases[] = {
+        {"a line that is no number", [&](const TempDir& d) { d.write("basis.lrn", crlf(badLine)); },
+         true, "Zeile 38 ist keine Zahl", true, true},
+        {"too short, no copy", [](const TempDir& d) { d.write("basis.lrn", crlf(Lines(12, "1"))); },
+         false, "hat nur 12 von 100 Zeilen", true, false},
+        {"missing", [](const TempDir& d) { fs::remove(d.file("basis.lrn")); }, true, "fehlt", false,
+         true},
+        {"a folder in its place",
+         [](const TempDir& d) {
+             fs::remove(d.file("basis.lrn"));
+             fs::create_directory(d.file("basis.lrn"));
+         },
+         true, "ist keine gewöhnliche Datei", true, true},
+        {"a planted copy is no good copy",
+         [](const TempDir& d) {
+             d.write("basis.lrn", "");
+             d.write(".basis.lrn.gut", crlf(Lines(99, "9")));
+         },
+         true, "hat nur 0 von 100 Zeilen", true, false},
+    };
+    std::tm now{};
+    now.tm_year = 126;
+    now.tm_mon = 11;
+    now.tm_mday = 15;
+    now.tm_hour = 9;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("einstellungen.lrn", test::crlf({"120", "5", "2", "2", "true", "false", "false",
+                                                   "false", "false", "false", "false", "false",
+                                                   "false", "false"}));
+        dir.write("basis.lrn", crlf(good));
+        const ChildFolder folder(dir.path(), starting);
+        if (c.goodCopy) folder.saveScores(Lines(100, "7"));
+        c.spoil(dir);
+        const auto told = folder.repair(now);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].rfind("Die Punktedatei „" + dir.file("basis.lrn") + "“ " + c.why + ".", 0),
+                  0u)
+            << told[0];
+        EXPECT_EQ(told[0].find("beiseitegelegt") != std::string::npos, c.setAside);
+        EXPECT_EQ(dir.exists("basis.lrn.beschaedigt-2026-12-15-090000"), c.setAside);
+        EXPECT_FALSE(folder.damage(kScoreFile));
+        if (c.fromGoodCopy) {
+            EXPECT_EQ(dir.read("basis.lrn"), crlf(Lines(100, "7")));
+            EXPECT_NE(told[0].find("den zuletzt gespeicherten Stand"), std::string::npos);
+        } else {
+            EXPECT_EQ(dir.read("basis.lrn"), readBytes(dataPath(starting, kScoreFile)));
+            EXPECT_NE(told[0].find("beginnen wieder bei 0"), std::string::npos);
+        }
+        EXPECT_TRUE(folder.repair(now).empty()) << "mended once";
+    }
+}
+
+// A full disk or a file-size limit cuts an append short: what it wrote is
+// taken back, so that "4100" ms never becomes a line saying 4.
+TEST(ChildFolderTest, AnAppendCutShortIsTakenBackAndTheNextOneStartsOnAWholeLine) {
+    TempDir dir;
+    const ChildFolder folder(dir.path());
+    folder.appendAnswers({answer(2100)});
+    const std::string before = dir.read(kAnswerLogFile);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{before.size() + 40, before.size() + 40};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            folder.appendAnswers({answer(4100), answer(4100)});
+        } catch (const Error& e) {
+            ::_exit(std::string(e.what()).ends_with(
+                        "nicht schreiben: die Datei würde größer, als dieser Computer es erlaubt.")
+                        ? 0
+                        : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by the file-size limit";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error, 2: not the German text";
+    EXPECT_EQ(dir.read(kAnswerLogFile), before);
+
+    folder.appendAnswers({answer(4100)});
+    const auto lines = splitLines(dir.read(kAnswerLogFile));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[2].ends_with(";4100"));
+}
+
+TEST(ChildFolderTest, TheResultsLogMustExistAndGainsItsLineAfterATornOne) {
+    TempDir dir;
+    const ChildFolder folder(dir.path());
+    EXPECT_THROW(folder.appendResult("24.06.2004 10:15:07 Uhr: Zeit: 30"), Error);
+    EXPECT_FALSE(dir.exists(kResultsFile));
+    dir.write(kResultsFile, "24.06.2004 10:1");
+    folder.appendResult("25.06.2004 10:15:07 Uhr: Zeit: 30");
+    EXPECT_EQ(dir.read(kResultsFile), "24.06.2004 10:1\r\n25.06.2004 10:15:07 Uhr: Zeit: 30\r\n");
+}
+
+// Killed saves leave temporary files; a later save clears the stale ones but
+// never one that another computer's save may still be writing.
+TEST(ChildFolderTest, ASaveRemovesOnlyClearlyStaleLeftoversOfKilledSaves) {
+    TempDir dir;
+    const ChildFolder folder(dir.path());
+    dir.write(".basis.lrn.abcd1234", "left by a killed save");
+    dir.write(".basis.lrn.efgh5678", "another computer writing now");
+    dir.write(".basis.lrn.kurz", "not a name a save uses");
+    dir.write(".resultate.txt.abcd1234", "another file's");
+    const timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    for (const char* old : {".basis.lrn.abcd1234", ".basis.lrn.kurz", ".resultate.txt.abcd1234"})
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(old).c_str(), twoHoursAgo, 0), 0);
+    folder.save(kScoreFile, "1\r\n");
+    EXPECT_EQ(dir.entries(), (Lines{".basis.lrn.efgh5678", ".basis.lrn.kurz",
+                                    ".resultate.txt.abcd1234", "basis.lrn"}));
+}
+
+TEST(ChildFolderTest, KnowsWhenItsPathNamesAnotherFolderNow) {
+    TempDir dir;
+    fs::create_directory(dir.file("kind"));
+    ChildFolder folder(dir.file("kind"));
+    EXPECT_TRUE(folder.stillAtPath());
+    fs::rename(dir.file("kind"), dir.file("alt"));
+    EXPECT_FALSE(folder.stillAtPath());
+    fs::create_directory(dir.file("kind"));
+    EXPECT_FALSE(folder.stillAtPath());
+    folder.reopen();
+    EXPECT_TRUE(folder.stillAtPath());
+    folder.save(ChildFolder::kNameFile, "Mia\n");
+    EXPECT_TRUE(dir.exists("kind/name.txt"));
+}
+
+} // namespace
+} // namespace kalumo
