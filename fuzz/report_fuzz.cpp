@@ -5,7 +5,7 @@
 // files, the answer log and name.txt, each any bytes. The input holds them
 // in that order, separated by "@@@\n". Properties: nothing crashes, and
 // every "<" in the report starts one of the report's own tags, so no byte
-// of a file becomes markup.
+// of a file becomes markup; the report's size is bounded by the input's.
 #include "childdata.h"
 #include "children.h"
 #include "csv.h"
@@ -80,6 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fprintf(stderr, "not a tag of the report: %.60s\n", html.c_str() + at);
             std::abort();
         }
+    // What a file claims drives no loop: the page grows with the input's
+    // bytes (names and problems shown, escaped), never with its numbers.
+    if (html.size() > (std::size_t{1} << 21) + 64 * size) {
+        std::fprintf(stderr, "a report of %zu bytes from %zu bytes of input\n", html.size(), size);
+        std::abort();
+    }
     const std::string csv = kalumo::report::renderCsv({child});
     if (!csv.starts_with("\xEF\xBB\xBF")) std::abort();
     return 0;

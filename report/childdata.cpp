@@ -156,6 +156,10 @@ std::optional<Game> parseResultsLine(std::string_view line) {
           literal("  //   Falsch: ") && number(game.wrong) && literal(" // zu langsam: ") &&
           number(game.slow) && rest.empty()))
         return std::nullopt;
+    // No game is longer than 600 s, and none answers more than once a second.
+    if (game.length > kGameLengthRange.max ||
+        static_cast<long long>(game.right) + game.wrong + game.slow > game.length)
+        return std::nullopt;
     game.date = cp1252ToUtf8(when.substr(0, blank));
     game.time = cp1252ToUtf8(when.substr(blank + 1));
     return game;

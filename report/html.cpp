@@ -164,6 +164,36 @@ std::vector<std::optional<double>> placeLabels(const std::vector<double>& at,
     return placed;
 }
 
+// A chart's value axis: a round step (1, 2, 2.5 or 5 times a power of ten,
+// 2.5 only where it stays whole) giving at most `maxTicks` steps up to
+// `top`, and the top rounded up to a step. Whatever a file claims, an axis
+// draws a handful of lines.
+struct Axis {
+    double step;
+    double top;
+};
+Axis valueAxis(double top, int maxTicks) {
+    top = std::max(top, 1.0);
+    for (double power = 1;; power *= 10)
+        for (double factor : {1.0, 2.0, 2.5, 5.0}) {
+            const double step = factor * power;
+            if (factor == 2.5 && power < 10) continue;
+            if (top / step <= maxTicks) return {step, std::ceil(top / step) * step};
+        }
+}
+
+void axisLines(Html& h, const Axis& axis, double left, double width, double bottom,
+               double height) {
+    for (int i = 0; i * axis.step <= axis.top; ++i) {
+        const double v = i * axis.step;
+        const double y = bottom - v / axis.top * height;
+        h.raw("<line x1=\"").raw(svgNumber(left)).raw("\" x2=\"").raw(svgNumber(left + width));
+        h.raw("\" y1=\"").raw(svgNumber(y)).raw("\" y2=\"").raw(svgNumber(y));
+        h.raw("\" stroke=\"#ccc\"/><text x=\"30\" y=\"").raw(svgNumber(y + 3));
+        h.raw("\" text-anchor=\"end\">").raw(decimal(v, 0)).raw("</text>\n");
+    }
+}
+
 void label(Html& h, double x, double y, std::string_view text) {
     h.raw("<text x=\"").raw(svgNumber(x)).raw("\" y=\"").raw(svgNumber(y));
     h.raw("\" text-anchor=\"middle\">") << text;
@@ -176,21 +206,21 @@ void historyChart(Html& h, const GameHistory& games) {
         h.raw("<p>Noch keine Spiele.</p>\n");
         return;
     }
-    double top = 1;
+    double most = 1;
     for (const auto& b : bars)
-        top = std::max(top, b.right + b.wrong + b.slow);
-    const double step = top <= 10 ? 2 : top <= 25 ? 5 : top <= 50 ? 10 : 20;
-    top = std::ceil(top / step) * step;
+        most = std::max(most, b.right + b.wrong + b.slow);
+    const Axis axis = valueAxis(most, 6);
+    const double top = axis.top;
 
     constexpr double kLeft = 34, kTop = 8, kWidth = 640, kHeight = 110;
     const double slot = kWidth / static_cast<double>(bars.size());
     int fewest = bars.front().games;
-    int most = fewest;
+    int mostGames = fewest;
     for (const auto& b : bars) {
         fewest = std::min(fewest, b.games);
-        most = std::max(most, b.games);
+        mostGames = std::max(mostGames, b.games);
     }
-    const bool summarised = most > 1;
+    const bool summarised = mostGames > 1;
 
     h.raw("<figure>\n<svg viewBox=\"0 0 690 160\" width=\"100%\" role=\"img\" aria-label=\"");
     h << "Verlauf über " + std::to_string(games.games) +
@@ -198,13 +228,7 @@ void historyChart(Html& h, const GameHistory& games) {
              "langsame Antworten je Spiel";
     // Plain colours only: Chromium prints a pattern fill as an image per use.
     h.raw("\" xmlns=\"http://www.w3.org/2000/svg\">\n");
-    for (double v = 0; v <= top; v += step) {
-        const double y = kTop + kHeight - v / top * kHeight;
-        h.raw("<line x1=\"").raw(svgNumber(kLeft)).raw("\" x2=\"").raw(svgNumber(kLeft + kWidth));
-        h.raw("\" y1=\"").raw(svgNumber(y)).raw("\" y2=\"").raw(svgNumber(y));
-        h.raw("\" stroke=\"#ccc\"/><text x=\"30\" y=\"").raw(svgNumber(y + 3));
-        h.raw("\" text-anchor=\"end\">").raw(decimal(v, 0)).raw("</text>\n");
-    }
+    axisLines(h, axis, kLeft, kWidth, kTop + kHeight, kHeight);
     auto rect = [&](double x, double y, double w, double height, std::string_view fill) {
         h.raw("<rect x=\"").raw(svgNumber(x)).raw("\" y=\"").raw(svgNumber(y));
         h.raw("\" width=\"").raw(svgNumber(w)).raw("\" height=\"").raw(svgNumber(height));
@@ -249,8 +273,8 @@ void historyChart(Html& h, const GameHistory& games) {
     h.raw("<rect x=\"160\" width=\"10\" height=\"10\" fill=\"#440154\"/><text x=\"174\" y=\"9\">zu langsam</text></g>\n</svg>\n<figcaption>");
     if (summarised)
         h << "Jede Säule fasst " +
-                 (fewest == most ? std::to_string(most)
-                                 : std::to_string(fewest) + " bis " + std::to_string(most)) +
+                 (fewest == mostGames ? std::to_string(mostGames)
+                                 : std::to_string(fewest) + " bis " + std::to_string(mostGames)) +
                  " aufeinanderfolgende Spiele zusammen (Durchschnitt je Spiel); "
                  "die Beschriftung nennt das Datum des ersten.";
     else
@@ -345,12 +369,7 @@ void knownChart(Html& h, const std::vector<KnownOnDay>& days) {
     h << "Sicher gewusste Aufgaben an " + std::to_string(days.size()) + " Übungstagen, zuletzt " +
              std::to_string(days.back().known) + " von 100";
     h.raw("\" xmlns=\"http://www.w3.org/2000/svg\">\n");
-    for (int v = 0; v <= 100; v += 25) {
-        h.raw("<line x1=\"").raw(svgNumber(kLeft)).raw("\" x2=\"").raw(svgNumber(kLeft + kWidth));
-        h.raw("\" y1=\"").raw(svgNumber(y(v))).raw("\" y2=\"").raw(svgNumber(y(v)));
-        h.raw("\" stroke=\"#ccc\"/><text x=\"30\" y=\"").raw(svgNumber(y(v) + 3));
-        h.raw("\" text-anchor=\"end\">").raw(std::to_string(v)).raw("</text>\n");
-    }
+    axisLines(h, valueAxis(100, 4), kLeft, kWidth, kTop + kHeight, kHeight);
     h.raw("<polyline fill=\"none\" stroke=\"#31688e\" stroke-width=\"2\" points=\"");
     for (std::size_t i = 0; i < days.size(); ++i)
         h.raw(i == 0 ? "" : " ").raw(svgNumber(x(i))).raw(",").raw(svgNumber(y(days[i].known)));

@@ -134,6 +134,20 @@ TEST(ReportNumbersTest, BadInputIsToldAndTheRestIsShown) {
           "im Bericht (Zeilen 1, 2, 4)."},
          100,
          1},
+        {"counts no game can reach",
+         [](const TempDir& d) {
+             d.write("resultate.txt",
+                     crlf({"24.06.2004 10:15:07 Uhr: Zeit: 601  //  Richtig: 1  //   Falsch: 0 "
+                           "// zu langsam: 0",
+                           "24.06.2004 10:15:07 Uhr: Zeit: 30  //  Richtig: 2000000  //   "
+                           "Falsch: 0 // zu langsam: 0",
+                           "24.06.2004 10:15:07 Uhr: Zeit: 30  //  Richtig: 10  //   Falsch: 10 "
+                           "// zu langsam: 10"}));
+         },
+         {"2 Zeilen im Spielprotokoll „resultate.txt“ haben nicht das erwartete Format und fehlen "
+          "im Bericht (Zeilen 1, 2)."},
+         100,
+         1},
         {"a log in Windows-1252 with another locale's date",
          [](const TempDir& d) {
              d.write("resultate.txt", "24 juin\xE9 2004 10:15 Uhr: Zeit: 30  //  Richtig: 1  //   "
