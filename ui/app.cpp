@@ -47,6 +47,12 @@ int startFailed(const QString& text) {
     return 1;
 }
 
+// The main loop, unless a termination signal came while a box waited.
+int runLoop() {
+    if (const auto status = quitAsked()) return *status;
+    return QApplication::exec();
+}
+
 const SystemClock& systemClock() {
     static const SystemClock clock;
     return clock;
@@ -92,8 +98,8 @@ int runInFolder(int& argc, char** argv) {
     Session session(currentDirectory(), {},
                     Environment{systemClock(), TimeFormatter::fromEnvironment(), currentDirectory, nullptr},
                     checkOf(profiles::teacherPassword(), false));
-    if (!session.open()) return 1;
-    return QApplication::exec();
+    if (!session.open()) return quitAsked().value_or(1);
+    return runLoop();
 }
 
 // This account, its class folder checked before anything is read or made there.
@@ -113,8 +119,8 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
         children = account->children().prepare(account->login);
         if (children.size() == 1) {
             auto session = play(*account, children.front(), nullptr);
-            if (!session) return 1;
-            return QApplication::exec();
+            if (!session) return quitAsked().value_or(1);
+            return runLoop();
         }
     } catch (const Error& e) {
         return startFailed(QString::fromUtf8(e.what()));
@@ -141,7 +147,7 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
     chooserPtr = &chooser;
     chooser.setChildren(children);
     chooser.show();
-    return QApplication::exec();
+    return runLoop();
 }
 
 int runManagement(int& argc, char** argv, const Start& start) {
@@ -151,7 +157,8 @@ int runManagement(int& argc, char** argv, const Start& start) {
         const auto account = openAccount(start);
         // No first child here: a teacher's own account wants none.
         account.children().finishMove(account.login);
-        if (!askTeacherPassword(nullptr, account.password())) return 1;
+        if (!askTeacherPassword(nullptr, account.password())) return quitAsked().value_or(1);
+        if (const auto status = quitAsked()) return *status;
         ManageDialog manage(account);
         manage.exec();
         return 0;

@@ -3,6 +3,8 @@
 
 #include "boxes.h"
 
+#include "quitsignals.h"
+
 #include <QAccessible>
 #include <QDialog>
 #include <QGuiApplication>
@@ -48,6 +50,7 @@ void speakWhenShown(QDialog* box, const QString& text) {
 } // namespace
 
 void showMessageBox(QWidget* parent, const QString& text) {
+    if (quitAsked()) return; // the program is ending; nobody waits for this box
     QDialog box(parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setWindowTitle(kAppTitle);
@@ -85,6 +88,7 @@ void showMessageBox(QWidget* parent, const QString& text) {
 }
 
 void showErrorBox(QWidget* parent, const QString& text) {
+    if (quitAsked()) return;
     QMessageBox box(QMessageBox::Critical, kAppTitle, shortened(text), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("errorBox"));
     box.setTextFormat(Qt::PlainText);

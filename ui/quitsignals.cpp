@@ -16,6 +16,7 @@ namespace {
 
 // A signal handler may only write to a descriptor; the event loop reads it.
 int gWake[2] = {-1, -1};
+int gQuitStatus = 0; // read and written on the GUI thread only
 
 extern "C" void wake(int signal) {
     const unsigned char byte = static_cast<unsigned char>(signal);
@@ -32,14 +33,20 @@ void quitOnTerminationSignals() {
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         unsigned char byte = 0;
         const int signal = ::read(gWake[1], &byte, 1) == 1 ? byte : SIGTERM;
+        gQuitStatus = 128 + signal;
         // Ends nested loops too, such as an open message box's.
-        QCoreApplication::exit(128 + signal);
+        QCoreApplication::exit(gQuitStatus);
     });
     struct sigaction action {};
     action.sa_handler = wake;
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
+}
+
+std::optional<int> quitAsked() {
+    if (gQuitStatus == 0) return std::nullopt;
+    return gQuitStatus;
 }
 
 } // namespace kalumo::ui

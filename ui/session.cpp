@@ -6,6 +6,7 @@
 #include "boxes.h"
 #include "children.h"
 #include "errors.h"
+#include "quitsignals.h"
 
 #include <iostream>
 
@@ -51,6 +52,8 @@ bool Session::open(QWidget* messageParent) {
         connect(&refresh_, &QTimer::timeout, this, [this] { lock_.refresh(); });
         refresh_.start();
     }
+    // A termination signal while a notice waited: no window opens.
+    if (quitAsked()) return false;
     form_ = std::make_unique<TForm1>(environment_, passwordMatches_);
     if (!childName_.empty()) {
         form_->setWindowTitle(form_->windowTitle() + QStringLiteral(" – ") +
