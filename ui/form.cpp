@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -351,6 +352,11 @@ void TForm1::focusMoved(Focus target) {
 void TForm1::messageShown(std::string_view utf8) {
     render();
     showMessageBox(this, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && closed) closed();
 }
 
 void TForm1::closeRequested() {

@@ -58,7 +58,12 @@ public:
     };
     const Widgets& widgets() const { return w_; }
 
+    // Called once the window has closed, however: a child's lock is given
+    // back at once, not when the process has finished ending.
+    std::function<void()> closed;
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void timerSwitched(bool on) override;

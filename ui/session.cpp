@@ -59,6 +59,10 @@ bool Session::open(QWidget* messageParent) {
         form_->setWindowTitle(form_->windowTitle() + QStringLiteral(" – ") +
                               QString::fromStdString(childName_));
     }
+    form_->closed = [this] {
+        refresh_.stop();
+        lock_.release();
+    };
     form_->show();
     return true;
 }

@@ -68,24 +68,26 @@ done
 stop
 ok "first start makes the first child, seeded, locked while it plays"
 
-printf '7\r\n' > "$child/basis.lrn"
+# A whole score file: a damaged one would be mended before the game.
+scores() { printf '%s\r\n' "$1"; for _ in $(seq 99); do printf '0\r\n'; done; }
+scores 7 > "$child/basis.lrn"
 rm "$child/resultate.txt"
 start -u XDG_DATA_HOME HOME="$home"
 await "$child/resultate.txt"
 stop
-[ "$(cat "$child/basis.lrn")" = $'7\r' ] || fail "second start overwrote the scores"
+[ "$(head -1 "$child/basis.lrn")" = $'7\r' ] || fail "second start overwrote the scores"
 ok "a later start keeps the scores, seeds a deleted file, takes over a killed window's lock"
 
 # A single-folder installation (Kalumo before children) becomes the first child's.
 old=$tmp/old
 mkdir -p "$old/kalumo"
-printf '3\r\n' > "$old/kalumo/basis.lrn"
+scores 3 > "$old/kalumo/basis.lrn"
 printf 'Spiel\r\n' > "$old/kalumo/resultate.txt"
 cp "$prefix/share/kalumo/einstellungen.lrn" "$old/kalumo/"
 start HOME="$home" XDG_DATA_HOME="$old"
 await "$old/kalumo/kinder/$login/.kalumo-sperre"
 stop
-[ "$(cat "$old/kalumo/kinder/$login/basis.lrn")" = $'3\r' ] || fail "scores not moved"
+[ "$(head -1 "$old/kalumo/kinder/$login/basis.lrn")" = $'3\r' ] || fail "scores not moved"
 [ "$(cat "$old/kalumo/kinder/$login/resultate.txt")" = $'Spiel\r' ] || fail "log not moved"
 [ ! -e "$old/kalumo/basis.lrn" ] || fail "moved files left behind"
 ok "a single-folder installation becomes the first child's, with the XDG data folder"

@@ -9,6 +9,7 @@
 #include "manage.h"
 #include "session.h"
 #include "settingsall.h"
+#include "children.h"
 #include "tempdir.h"
 #include "testpassword.h"
 
@@ -404,6 +405,34 @@ TEST(SessionTest, AChildAlreadyPractisingIsToldAndNoWindowOpens) {
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_TRUE(boxes.seen[0].text.startsWith("„Anna“ übt gerade schon mit Kalumo"));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{".kalumo-sperre"});
+}
+
+// The window gone is the child free: a start right after "Beenden" opens the
+// child without a word, while this process is still ending.
+TEST(SessionTest, AChildIsFreeTheMomentTheWindowCloses) {
+    TempDir dir;
+    profiles::seed(dir.path(), test::kStartingFiles);
+    const test::FakeClock clock;
+    auto open = [&] {
+        return std::make_unique<ui::Session>(
+            dir.path(), "Anna",
+            Environment{clock, TimeFormatter("%x", "%X"), currentDirectory,
+                        std::make_shared<ChildFolder>(dir.path(), test::kStartingFiles)},
+            [](std::string_view) { return false; });
+    };
+    BoxWatcher boxes;
+    const auto first = open();
+    ASSERT_TRUE(first->open());
+    first->window()->Button3Click();
+    for (int i = 0; i < 600 && first->window()->timerOn(); ++i)
+        first->window()->Timer1Timer();
+    ASSERT_EQ(boxes.seen.size(), 1u) << "the end-of-game message";
+    EXPECT_TRUE(profiles::FolderLock::heldBySomeone(dir.path()));
+    first->window()->Button1Click();
+    EXPECT_FALSE(profiles::FolderLock::heldBySomeone(dir.path()));
+    const auto second = open();
+    EXPECT_TRUE(second->open());
+    EXPECT_EQ(boxes.seen.size(), 1u) << "a word about a busy child";
 }
 
 } // namespace
