@@ -10,12 +10,6 @@ namespace kalumo::ui {
 
 namespace {
 
-// X starts repeating a held key after 660 ms by default (desktops choose
-// 500 or so) and then repeats every few dozen. A longer pause after a press
-// whose release never reached us (a box that closed on the press and left
-// the keyboard with no window of ours, say) is a new press.
-constexpr unsigned long kLongestRepeatDelay = 700;
-
 bool isEnter(const QEvent* event) {
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -24,24 +18,19 @@ bool isEnter(const QEvent* event) {
 } // namespace
 
 bool EnterRepeats::press(unsigned long time, bool flaggedAsRepeat) {
-    const bool known = time != 0;
-    const bool repeat = flaggedAsRepeat ||
-                        (known && justReleased_ && time == lastRelease_) ||
-                        (known && down_ && time - lastPress_ < kLongestRepeatDelay);
-    down_ = true;
-    lastPress_ = time;
+    // Only what X says: a press without a release before it is no repeat,
+    // as the release of an Enter that closed a box goes to no window of ours.
+    const bool repeat = flaggedAsRepeat || (time != 0 && justReleased_ && time == lastRelease_);
     justReleased_ = false;
     return repeat;
 }
 
 void EnterRepeats::release(unsigned long time) {
-    down_ = false;
     justReleased_ = true;
     lastRelease_ = time;
 }
 
 void EnterRepeats::forget() {
-    down_ = false;
     justReleased_ = false;
 }
 

@@ -7,12 +7,12 @@
 
 namespace kalumo::ui {
 
-// Tells the repeats of a held Enter from deliberate presses, by the key
-// events themselves: X flags only a few repeats as such. Without detectable
-// auto-repeat X sends a release and a new press with the same time stamp for
-// each repeat; with it, presses without a release between them. Time stamps
-// are X server milliseconds; 0 means unknown (a synthetic event), where only
-// the flag counts.
+// Tells the repeats of a held Enter from deliberate presses, by what X says
+// of the key events: Qt flags only a few repeats as such, and X sends a
+// release and a new press with the same time stamp for each repeat. Every
+// other press counts, however soon after the last. Time stamps are X server
+// milliseconds; 0 means unknown (a synthetic event), where only the flag
+// counts.
 class EnterRepeats {
 public:
     // True when this press repeats a held key.
@@ -23,8 +23,6 @@ public:
     void forget();
 
 private:
-    bool down_ = false;            // a press not yet followed by a release
-    unsigned long lastPress_ = 0;  // time of that press
     bool justReleased_ = false;    // the last Enter event was a release
     unsigned long lastRelease_ = 0;
 };

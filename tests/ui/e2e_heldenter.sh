@@ -4,14 +4,21 @@
 # A child holds Enter too long, with real X key events under Xvfb (X repeats
 # a held key and Qt flags only some repeats): after a right answer, the
 # repeats must not judge the next, empty problem (no error box); on the
-# end-of-game message they must not start the next game.
-# Usage: e2e_heldenter.sh path/to/kalumo
+# end-of-game message they must not start the next game. Yet every separate
+# press counts: an Enter 0.3 s after the one that closed a box closes the next.
+# Usage: e2e_heldenter.sh path/to/kalumo teacher-password
 set -euo pipefail
 exe=$(realpath "$1")
+password=$2
 
 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 # Row 3 only, correction 2 s: 3 x 4 (line 35) is the only fact to ask.
 game_folder "$work" 3 34 2
+# A folder without its settings file: the panel's error box follows the
+# message that the right password opens.
+game_folder "$work/panel" 3 34 2
+rm "$work/panel/einstellungen.lrn"
+mkdir -p "$work/home"
 
 cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail
@@ -37,10 +44,30 @@ kill -0 "$pid" 2>/dev/null && fail "the held Enter started the next game: Beende
 status=0; wait "$pid" || status=$?
 trap - EXIT
 [ "$status" = 0 ] || fail "the program exited with status $status"
+
+start_in_folder "$1/panel" "$2"
+key Tab; key Tab                       # "Spiel starten", "Beenden", "Einstellungen"
+key Return
+xdotool type "$3"
+xdotool key Return                     # the right password: a message
+timeout 10 xdotool search --sync --onlyvisible --name '^Kalumo 4.0$' >/dev/null
+sleep 0.5
+xdotool key Return                     # closes it; the missing file's error box opens
+sleep 0.3
+timeout 10 xdotool search --sync --onlyvisible --name '^Kalumo 4.0$' >/dev/null \
+  || fail "no error box for the missing settings file"
+xdotool key Return                     # a separate press, 0.3 s after the first
+sleep 0.7
+if xdotool search --onlyvisible --name '^Kalumo 4.0$' >/dev/null; then
+  fail "an Enter 0.3 s after the one that closed a box was taken for a repeat"
+fi
+kill "$pid"; wait "$pid" 2>/dev/null || true
+trap - EXIT
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe"
+HOME=$work/home xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" \
+  bash "$work/play.sh" "$work" "$exe" "$password"
 
 results=$(tr -d '\r' < "$work/resultate.txt")
 [[ "$results" == *" Uhr: Zeit: 30  //  Richtig: 1  //   Falsch: 0 // zu langsam: "* ]] \
