@@ -138,6 +138,7 @@ void Game::recordAnswer(AnswerRecord::Verdict verdict, std::string typed) {
 // saved, in German, or "".
 std::string Game::saveChildGame() {
     ChildFolder& child = *env_.child;
+    if (env_.beforeChildSave) env_.beforeChildSave();
     std::vector<std::string> notes;
     std::vector<std::string> lost;
     std::vector<std::string> reasons;

@@ -31,7 +31,9 @@ struct Environment {
     // answer log there, and at the end replays its own score changes onto
     // the file as it is then. Without one, the program started in a folder
     // plays in the working directory exactly as it always did.
-    std::shared_ptr<ChildFolder> child;
+    std::shared_ptr<ChildFolder> child = nullptr;
+    // Runs before a child's game is saved: the window checks its lock then.
+    std::function<void()> beforeChildSave = nullptr;
 };
 
 // The practice engine: one game record and the handlers of the main window's

@@ -217,11 +217,9 @@ void ChildFolder::updateScores(const std::function<void(std::vector<std::string>
     saveScores(scores);
 }
 
-void ChildFolder::appendLines(std::string_view name, std::string_view text,
+void ChildFolder::appendLines(std::string_view name, std::string_view text, bool create,
                               std::string_view header, std::string_view lineEnd) const {
-    // A log that is missing is created only where it has a header: the
-    // results log must be there, as for the program started in a folder.
-    Fd fd(open(name, O_RDWR | O_APPEND | (header.empty() ? 0 : O_CREAT)));
+    Fd fd(open(name, O_RDWR | O_APPEND | (create ? O_CREAT : 0)));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) fail("schreiben", name, errno);
     std::string out;
@@ -253,7 +251,8 @@ void ChildFolder::appendLines(std::string_view name, std::string_view text,
 }
 
 void ChildFolder::appendResult(std::string_view line) const {
-    appendLines(kResultsFile, std::string(line) + "\r\n", "", "\r\n");
+    // The results log must be there, as for the program started in a folder.
+    appendLines(kResultsFile, std::string(line) + "\r\n", false, "", "\r\n");
 }
 
 void ChildFolder::appendAnswers(const std::vector<AnswerRecord>& records) const {
@@ -261,11 +260,25 @@ void ChildFolder::appendAnswers(const std::vector<AnswerRecord>& records) const 
     std::string text;
     for (const auto& r : records)
         text.append(answerLine(r)).append("\n");
-    appendLines(kAnswerLogFile, text, kAnswerLogHeader, "\n");
+    appendLines(kAnswerLogFile, text, true, kAnswerLogHeader, "\n");
 }
 
 void ChildFolder::saveOverview(const std::vector<std::string>& lines) const {
     save(kOverviewFile, joinLines(lines));
+}
+
+void ChildFolder::appendNote(std::string_view note) const {
+    appendLines(kNotesFile, std::string(note) + "\n", true, "", "\n");
+}
+
+std::string ChildFolder::notes() const {
+    return read(kNotesFile, 65536).bytes;
+}
+
+void ChildFolder::dismissNotes() const {
+    const std::string name(kNotesFile);
+    if (::unlinkat(dir_.get(), name.c_str(), 0) != 0 && errno != ENOENT)
+        fail("löschen", kNotesFile, errno);
 }
 
 std::string ChildFolder::recordedName() const {

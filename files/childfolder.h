@@ -33,6 +33,8 @@ namespace kalumo {
 class ChildFolder {
 public:
     static constexpr std::string_view kNameFile = "name.txt";
+    // Notes for the teacher, one per line (UTF-8), until the teacher has read them.
+    static constexpr std::string_view kNotesFile = "hinweise.txt";
     static constexpr std::string_view kLockFile = ".kalumo-sperre";
     // Serialises the short read-modify-write steps of two windows.
     static constexpr std::string_view kStepLockFile = ".kalumo-schritt";
@@ -86,6 +88,10 @@ public:
     void appendAnswers(const std::vector<AnswerRecord>& records) const;
     void saveOverview(const std::vector<std::string>& lines) const;
 
+    void appendNote(std::string_view note) const;
+    std::string notes() const;
+    void dismissNotes() const;
+
     // The first line of name.txt, "" when there is none to read.
     std::string recordedName() const;
     void saveName(std::string_view name) const;
@@ -115,8 +121,8 @@ public:
     };
 
 private:
-    void appendLines(std::string_view name, std::string_view text, std::string_view header,
-                     std::string_view lineEnd) const;
+    void appendLines(std::string_view name, std::string_view text, bool create,
+                     std::string_view header, std::string_view lineEnd) const;
     [[noreturn]] void fail(std::string_view what, std::string_view name, int error) const;
 
     std::string path_;

@@ -318,6 +318,32 @@ FolderLock::Outcome FolderLock::take() {
     return Outcome::Busy;
 }
 
+FolderLock::Probe FolderLock::probe() const {
+    Probe p;
+    if (dir_.get() >= 0) p.dir_.reset(::fcntl(dir_.get(), F_DUPFD_CLOEXEC, 0));
+    if (fd_ >= 0) p.lock_.reset(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
+    if (heldByFile_) p.contents_ = contents_;
+    return p;
+}
+
+bool FolderLock::Probe::stillHeld() const {
+    if (dir_.get() < 0) return true;
+    if (lock_.get() >= 0) {
+        struct stat mine {}, named {};
+        return ::fstat(lock_.get(), &mine) == 0 &&
+               ::fstatat(dir_.get(), kName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+               sameFile(mine, named);
+    }
+    return contents_.empty() || readSmallIn(dir_.get(), kName) == contents_;
+}
+
+FolderLock::Outcome FolderLock::retake() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    heldByFile_ = false;
+    return take();
+}
+
 // Whether a lock file's holder shows life, for the file-based rule.
 bool FolderLock::liveFileLock(const std::string& contents) const {
     LockHolder holder;
@@ -483,16 +509,15 @@ StepLock::~StepLock() {
 }
 
 std::string busyText(const std::string& childName, const std::string& folder) {
-    const std::string whoIs = childName.empty()
-                                  ? "In diesem Ordner übt gerade schon jemand mit Kalumo"
-                                  : "„" + childName + "“ übt gerade schon mit Kalumo";
-    return whoIs +
-           ", in einem anderen Fenster oder an einem anderen Computer. Ein zweites Fenster "
-           "würde die Punkte des ersten überschreiben; bitte dort weiterüben.\n\n" +
-           (childName.empty()
-                ? std::string()
-                : "Übt dort niemand, kann die Lehrkraft das Kind unter „Kinder und Passwort "
-                  "verwalten“ mit „Sperre aufheben“ freigeben.\n\n") +
+    if (childName.empty())
+        return "In diesem Ordner übt gerade schon jemand mit Kalumo, in einem anderen Fenster "
+               "oder an einem anderen Computer. Ein zweites Fenster würde die Punkte des ersten "
+               "überschreiben; bitte dort weiterüben.\n\n" +
+               folder;
+    return "„" + childName +
+           "“ übt gerade schon mit Kalumo, in einem anderen Fenster oder an einem anderen "
+           "Computer; bitte dort weiterüben.\n\nÜbt dort niemand, kann die Lehrkraft das Kind "
+           "unter „Kinder und Passwort verwalten“ mit „Sperre aufheben“ freigeben.\n\n" +
            folder;
 }
 

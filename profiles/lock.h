@@ -83,6 +83,26 @@ public:
     ~FolderLock();
 
     Outcome take();
+
+    // What a check that the lock is still ours needs, apart from this
+    // object, so that the check can run on another thread while the window
+    // plays (a hung mount must not stop the game's clock).
+    class Probe {
+    public:
+        // False when the lock file at the folder's name is no longer the
+        // one held: a pupil removed or replaced it.
+        bool stillHeld() const;
+
+    private:
+        friend class FolderLock;
+        Fd dir_;
+        Fd lock_;
+        std::string contents_; // the file rule's text; "" for a kernel lock
+    };
+    Probe probe() const;
+    // After a probe said no: takes the lock anew where it can, leaving the
+    // file now at the name to whoever made it.
+    Outcome retake();
     // Shows that the holder is alive; call every kRefresh while holding.
     void refresh() const;
     void release();

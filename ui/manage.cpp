@@ -3,6 +3,8 @@
 
 #include "manage.h"
 
+#include "childfolder.h"
+
 #include "boxes.h"
 #include "clock.h"
 #include "lock.h"
@@ -120,13 +122,14 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     rename_ = button(QStringLiteral("&Umbenennen …"), &ManageDialog::askRename);
     remove_ = button(QStringLiteral("&Entfernen …"), &ManageDialog::askRemove);
     freeLock_ = button(QStringLiteral("Sperre &aufheben …"), &ManageDialog::askFreeLock);
+    notes_ = button(QStringLiteral("&Hinweise lesen …"), &ManageDialog::askNotes);
     auto* password = button(QStringLiteral("&Passwort ändern …"), &ManageDialog::askPasswordChange);
     auto* close = new QPushButton(QStringLiteral("&Schließen"), this);
     close->setAccessibleName(QStringLiteral("Schließen"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {add, addSeveral, rename_, remove_, freeLock_, forAll, password})
+    for (QPushButton* b : {add, addSeveral, rename_, remove_, freeLock_, notes_, forAll, password})
         side->addWidget(b);
     side->addStretch();
     side->addWidget(close);
@@ -146,6 +149,7 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         for (QPushButton* b : {rename_, remove_, freeLock_})
             b->setEnabled(row >= 0);
+        notes_->setEnabled(row >= 0 && !notesOf(row).isEmpty());
     });
     refresh();
     list_->setFocus();
@@ -156,11 +160,17 @@ void ManageDialog::refresh() {
     const int row = list_->currentRow();
     shown_ = children_.list();
     list_->clear();
-    for (const auto& child : shown_)
-        list_->addItem(QString::fromStdString(child.name));
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        QString text = QString::fromStdString(shown_[i].name);
+        // Lookalike names carry their folders already; say what they are.
+        if (shown_[i].twin) text += QStringLiteral(" – doppelter Name");
+        if (!notesOf(static_cast<int>(i)).isEmpty()) text += QStringLiteral(" – Hinweis");
+        list_->addItem(text);
+    }
     list_->setCurrentRow(std::min(std::max(row, 0), static_cast<int>(shown_.size()) - 1));
     for (QPushButton* b : {rename_, remove_, freeLock_})
         b->setEnabled(list_->currentRow() >= 0);
+    notes_->setEnabled(list_->currentRow() >= 0 && !notesOf(list_->currentRow()).isEmpty());
 }
 
 bool ManageDialog::addChild(const QString& name) {
@@ -317,14 +327,47 @@ void ManageDialog::askFreeLock() {
     if (confirmed(this, QMessageBox::Warning,
                   QStringLiteral("Die Sperre von „%1“ aufheben?%2\n\nNur aufheben, wenn dieses "
                                  "Kind an keinem Computer mehr übt, etwa weil einer abgestürzt "
-                                 "ist. Ist dort noch ein Fenster offen, überschreiben sich die "
-                                 "beiden Fenster gegenseitig die Punkte.")
+                                 "ist. Ist dort noch ein Fenster offen, kann das Kind in zwei "
+                                 "Fenstern zugleich üben; beide Spiele werden gespeichert.")
                       .arg(QString::fromStdString(child.name),
                            holder.empty() ? QString()
                                           : QStringLiteral(" Sie stammt von %1.")
                                                 .arg(QString::fromStdString(holder))),
                   QStringLiteral("Sperre aufheben")))
         freeLock(row);
+}
+
+QString ManageDialog::notesOf(int row) const {
+    try {
+        const ChildFolder folder(shown_.at(static_cast<std::size_t>(row)).folder);
+        return QString::fromUtf8(folder.notes()).trimmed();
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+bool ManageDialog::dismissNotes(int row) {
+    try {
+        ChildFolder(shown_.at(static_cast<std::size_t>(row)).folder).dismissNotes();
+    } catch (const Error& e) {
+        showErrorBox(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+    refresh();
+    return true;
+}
+
+void ManageDialog::askNotes() {
+    const int row = list_->currentRow();
+    if (row < 0) return;
+    const QString notes = notesOf(row);
+    if (notes.isEmpty()) return;
+    if (confirmed(this, QMessageBox::Information,
+                  QStringLiteral("Hinweise zu „%1“:\n\n%2")
+                      .arg(QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name),
+                           notes),
+                  QStringLiteral("Gelesen, Hinweise löschen")))
+        dismissNotes(row);
 }
 
 void ManageDialog::askPasswordChange() {

@@ -39,6 +39,10 @@ public:
     // Frees the lock a computer that died left on the child's folder.
     bool freeLock(int row);
     bool changePassword(const QString& current, const QString& next, const QString& repeated);
+    // The notes a child's window left in the child's folder, such as a child
+    // open in two windows at once; "" when there are none.
+    QString notesOf(int row) const;
+    bool dismissNotes(int row);
 
     QListWidget* list() const { return list_; }
 
@@ -51,6 +55,7 @@ private:
     void askRemove();
     void askFreeLock();
     void askPasswordChange();
+    void askNotes();
 
     profiles::Account account_;
     profiles::Children children_;
@@ -59,6 +64,7 @@ private:
     QPushButton* rename_;
     QPushButton* remove_;
     QPushButton* freeLock_;
+    QPushButton* notes_;
 };
 
 } // namespace kalumo::ui

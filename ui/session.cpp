@@ -8,7 +8,11 @@
 #include "errors.h"
 #include "quitsignals.h"
 
+#include <QCoreApplication>
+
+#include <ctime>
 #include <iostream>
+#include <thread>
 
 namespace kalumo::ui {
 
@@ -54,6 +58,12 @@ bool Session::open(QWidget* messageParent) {
     }
     // A termination signal while a notice waited: no window opens.
     if (quitAsked()) return false;
+    if (environment_.child) {
+        environment_.beforeChildSave = [this] { checkLockNow(); };
+        check_.setInterval(kCheck);
+        connect(&check_, &QTimer::timeout, this, &Session::checkLockInBackground);
+        check_.start();
+    }
     form_ = std::make_unique<TForm1>(environment_, passwordMatches_);
     if (!childName_.empty()) {
         form_->setWindowTitle(form_->windowTitle() + QStringLiteral(" – ") +
@@ -61,10 +71,53 @@ bool Session::open(QWidget* messageParent) {
     }
     form_->closed = [this] {
         refresh_.stop();
+        check_.stop();
         lock_.release();
     };
     form_->show();
     return true;
+}
+
+void Session::checkLockNow() {
+    lockChecked(lock_.probe().stillHeld());
+}
+
+void Session::checkLockInBackground() {
+    if (checking_) return; // the last one still waits for a hung mount
+    checking_ = true;
+    std::thread([probe = lock_.probe(), self = std::weak_ptr<Session*>(self_)] {
+        const bool held = probe.stillHeld();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, held] {
+                if (const auto session = self.lock()) {
+                    (*session)->checking_ = false;
+                    (*session)->lockChecked(held);
+                }
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void Session::lockChecked(bool stillHeld) {
+    if (stillHeld || !form_ || !form_->isVisible()) return;
+    const auto outcome = lock_.retake();
+    if (outcome != profiles::FolderLock::Outcome::Busy || toldTwice_) return;
+    toldTwice_ = true;
+    const std::string holder = profiles::FolderLock::holderOf(folder_);
+    char when[32] = "";
+    const std::tm now = localTime(environment_.clock.now());
+    std::strftime(when, sizeof when, "%d.%m.%Y um %H:%M", &now);
+    try {
+        environment_.child->appendNote(
+            "Am " + std::string(when) + " war „" + childName_ +
+            "“ in zwei Kalumo-Fenstern zugleich geöffnet" +
+            (holder.empty() ? std::string() : " (das andere: " + holder + ")") +
+            ", weil die Sperre entfernt wurde oder verloren ging. Beide Spiele sind "
+            "gespeichert.");
+    } catch (const Error&) {
+        // Only a note; the games themselves are saved by their replay.
+    }
 }
 
 } // namespace kalumo::ui

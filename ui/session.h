@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -30,8 +31,18 @@ public:
 
     TForm1* window() const { return form_.get(); }
 
+    // In a child's window, every kCheck and before a save: is the lock file
+    // still ours? A pupil may have removed it, a server lost it. When not,
+    // the lock is taken anew; when another window holds it by then, both
+    // games are kept all the same (each replays its own steps) and a note
+    // for the teacher goes into the child's folder. Public for tests.
+    void checkLockNow();
+    static constexpr std::chrono::seconds kCheck{10};
+
 private:
     void tell(QWidget* messageParent, const std::string& text) const;
+    void checkLockInBackground();
+    void lockChecked(bool stillHeld);
 
     std::string folder_;
     std::string childName_;
@@ -39,6 +50,12 @@ private:
     PasswordCheck passwordMatches_;
     profiles::FolderLock lock_;
     QTimer refresh_;
+    QTimer check_;
+    bool checking_ = false;
+    bool toldTwice_ = false;
+    // Expires with this object: a check still running on a hung mount then
+    // reports to nobody.
+    std::shared_ptr<Session*> self_ = std::make_shared<Session*>(this);
     std::unique_ptr<TForm1> form_;
 };
 

@@ -264,6 +264,26 @@ TEST_F(ManageTest, AChildWhoIsPlayingIsNotRemovedAndTheGameIsSaved) {
     EXPECT_NE(dir.read("data/kinder/lena/resultate.txt").find("Zeit: 30"), std::string::npos);
 }
 
+TEST_F(ManageTest, ANoteForTheTeacherIsShownUntilDismissed) {
+    const std::string folder = account.children().list().front().folder;
+    ChildFolder(folder).appendNote("Am 15.12.2026 um 09:14 war „lena“ in zwei Kalumo-Fenstern "
+                                   "zugleich geöffnet.");
+    ui::ManageDialog dialog(account);
+    EXPECT_TRUE(dialog.list()->item(0)->text().endsWith(QStringLiteral(" – Hinweis")));
+    EXPECT_TRUE(dialog.notesOf(0).contains(QStringLiteral("zwei Kalumo-Fenstern")));
+    {
+        BoxWatcher enter; // Enter keeps the note
+        dialog.list()->setCurrentRow(0);
+        buttonNamed(&dialog, QStringLiteral("&Hinweise lesen …"))->click();
+        ASSERT_EQ(enter.seen.size(), 1u);
+        EXPECT_TRUE(enter.seen[0].text.contains(QStringLiteral("zwei Kalumo-Fenstern")));
+    }
+    EXPECT_FALSE(dialog.notesOf(0).isEmpty());
+    EXPECT_TRUE(dialog.dismissNotes(0));
+    EXPECT_TRUE(dialog.notesOf(0).isEmpty());
+    EXPECT_EQ(dialog.list()->item(0)->text(), QStringLiteral("lena"));
+}
+
 TEST_F(ManageTest, ALeftLockIsFreedOnlyOnPurpose) {
     const std::string folder = account.children().list().front().folder;
     profiles::FolderLock left(folder);
@@ -276,7 +296,7 @@ TEST_F(ManageTest, ALeftLockIsFreedOnlyOnPurpose) {
         BoxWatcher enter; // Enter keeps the lock
         freeButton->click();
         ASSERT_EQ(enter.seen.size(), 1u);
-        EXPECT_TRUE(enter.seen[0].text.contains(QStringLiteral("überschreiben sich")));
+        EXPECT_TRUE(enter.seen[0].text.contains(QStringLiteral("in zwei Fenstern zugleich")));
         EXPECT_TRUE(dir.exists("data/kinder/lena/.kalumo-sperre"));
     }
     BoxWatcher boxes;
@@ -433,6 +453,38 @@ TEST(SessionTest, AChildIsFreeTheMomentTheWindowCloses) {
     const auto second = open();
     EXPECT_TRUE(second->open());
     EXPECT_EQ(boxes.seen.size(), 1u) << "a word about a busy child";
+}
+
+// A pupil removes the lock file while Anna plays: the window takes it again;
+// when a second window has taken it meanwhile, the teacher finds a note.
+TEST(SessionTest, ALockRemovedDuringAGameIsTakenAgainOrNotedForTheTeacher) {
+    TempDir dir;
+    profiles::seed(dir.path(), test::kStartingFiles);
+    const test::FakeClock clock;
+    BoxWatcher boxes;
+    ui::Session session(dir.path(), "Anna",
+                        Environment{clock, TimeFormatter("%x", "%X"), currentDirectory,
+                                    std::make_shared<ChildFolder>(dir.path(), test::kStartingFiles)},
+                        [](std::string_view) { return false; });
+    ASSERT_TRUE(session.open());
+    session.window()->Button3Click();
+
+    std::filesystem::remove(dir.file(".kalumo-sperre"));
+    EXPECT_FALSE(profiles::FolderLock::heldBySomeone(dir.path()));
+    session.checkLockNow();
+    EXPECT_TRUE(profiles::FolderLock::heldBySomeone(dir.path())) << "not taken again";
+    EXPECT_FALSE(dir.exists("hinweise.txt"));
+
+    std::filesystem::remove(dir.file(".kalumo-sperre"));
+    profiles::FolderLock other(dir.path());
+    ASSERT_EQ(other.take(), profiles::FolderLock::Outcome::Taken);
+    session.checkLockNow();
+    EXPECT_NE(dir.read("hinweise.txt").find("„Anna“ in zwei Kalumo-Fenstern zugleich geöffnet"),
+              std::string::npos);
+    for (int i = 0; i < 600 && session.window()->timerOn(); ++i)
+        session.window()->Timer1Timer();
+    EXPECT_NE(dir.read("resultate.txt").find(" Uhr: Zeit: "), std::string::npos)
+        << "the game is saved all the same";
 }
 
 } // namespace
