@@ -46,7 +46,7 @@ std::optional<std::string> formatDamage(std::string_view name, std::string_view 
     for (std::size_t i = 0; i < needed; ++i) {
         const bool number = scores || i < 4;
         const bool fine = number ? parseInt(lines[i]).has_value()
-                                 : lines[i] == "true" || lines[i] == "false";
+                                 : lines[i] == kRowOn || lines[i] == kRowOff;
         if (!fine)
             return "Zeile " + std::to_string(i + 1) +
                    (number ? " ist keine Zahl" : " ist weder „true“ noch „false“");

@@ -42,6 +42,10 @@ public:
     static constexpr std::string_view kGoodSuffix = ".gut";
     // A damaged file is moved aside under its name, this and the time.
     static constexpr std::string_view kDamagedMark = ".beschaedigt-";
+    // Every file the folder holds by name, hidden ones included.
+    static constexpr std::string_view kFiles[] = {
+        kSettingsFile, kScoreFile, kResultsFile,  kOverviewFile, kAnswerLogFile,
+        kNameFile,     kNotesFile, kLockFile,     kStepLockFile};
 
     // `startingFiles` is the installation's folder of starting files, from
     // which a damaged file without a good previous version is replaced.

@@ -42,7 +42,7 @@ void readSettings(const WorkList& list, Settings& into) {
     into.feedbackTime = lineToInt(list.line(2));
     into.correctionTime = lineToInt(list.line(3));
     for (int row = 1; row <= 10; ++row)
-        into.rowEnabled.set(row, list.line(3 + row) == "true");
+        into.rowEnabled.set(row, rowEnabledBy(list.line(3 + row)));
 }
 
 std::vector<std::string> settingsLines(const Settings& settings) {
@@ -50,7 +50,7 @@ std::vector<std::string> settingsLines(const Settings& settings) {
                                    intToText(settings.feedbackTime),
                                    intToText(settings.correctionTime)};
     for (int row = 1; row <= 10; ++row)
-        lines.emplace_back(settings.rowEnabled[row] ? "true" : "false");
+        lines.emplace_back(settings.rowEnabled[row] ? kRowOn : kRowOff);
     return lines;
 }
 
@@ -131,6 +131,45 @@ std::string resultsLine(std::string_view date, std::string_view time, int gameLe
     line.append("  //   Falsch: ").append(std::to_string(wrong));
     line.append(" // zu langsam: ").append(std::to_string(slow));
     return line;
+}
+
+std::optional<ResultsEntry> parseResultsLine(std::string_view line) {
+    // Date and time in whatever format the locale gave, then the fixed part.
+    const auto marker = line.find(" Uhr: Zeit: ");
+    if (marker == std::string_view::npos) return std::nullopt;
+    const std::string_view when = line.substr(0, marker);
+    const auto blank = when.find(' ');
+    if (blank == 0 || blank == std::string_view::npos || blank + 1 == when.size())
+        return std::nullopt;
+    std::string_view rest = line.substr(marker + 12);
+
+    auto number = [&rest](int& into) {
+        std::size_t n = 0;
+        into = 0;
+        for (; n < rest.size() && rest[n] >= '0' && rest[n] <= '9'; ++n) {
+            if (n == 9) return false; // beyond any count a game can reach
+            into = into * 10 + (rest[n] - '0');
+        }
+        rest.remove_prefix(n);
+        return n > 0;
+    };
+    auto literal = [&rest](std::string_view text) {
+        if (!rest.starts_with(text)) return false;
+        rest.remove_prefix(text.size());
+        return true;
+    };
+    ResultsEntry game;
+    if (!(number(game.length) && literal("  //  Richtig: ") && number(game.right) &&
+          literal("  //   Falsch: ") && number(game.wrong) && literal(" // zu langsam: ") &&
+          number(game.slow) && rest.empty()))
+        return std::nullopt;
+    // No game is longer than 600 s, and none answers more than once a second.
+    if (game.length > kGameLengthRange.max ||
+        static_cast<long long>(game.right) + game.wrong + game.slow > game.length)
+        return std::nullopt;
+    game.date = cp1252ToUtf8(when.substr(0, blank));
+    game.time = cp1252ToUtf8(when.substr(blank + 1));
+    return game;
 }
 
 std::string overviewLine(int a, int b, bool enabled, std::string_view scoreLine) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,12 @@ struct Settings {
     int correctionTime = 0;
     RowFlags rowEnabled;
 };
+
+// The settings file's words for a row on and off, and how a game reads a
+// row's line: on only by the exact word, anything else is off.
+inline constexpr std::string_view kRowOn = "true";
+inline constexpr std::string_view kRowOff = "false";
+inline bool rowEnabledBy(std::string_view line) { return line == kRowOn; }
 
 // Reads lines 1..14 into `into` in order, so the values read before a failing
 // line are already taken over. A row is enabled only by the exact line "true".
@@ -127,6 +134,20 @@ std::string timeLocaleName(const char* (*getenv)(const char*));
 
 std::string resultsLine(std::string_view date, std::string_view time, int gameLength, int correct,
                         int wrong, int slow);
+
+// A results line read back (Windows-1252, as the log holds it): date and
+// time as the locale wrote them (UTF-8), the game's length and counts; or
+// nothing when it has not the layout resultsLine gives, or numbers that no
+// game reaches.
+struct ResultsEntry {
+    std::string date;
+    std::string time;
+    int length = 0; // seconds
+    int right = 0;
+    int wrong = 0;
+    int slow = 0;
+};
+std::optional<ResultsEntry> parseResultsLine(std::string_view line);
 
 // "a x b : score"; a fact outside the enabled rows is indented by 20 blanks.
 std::string overviewLine(int a, int b, bool enabled, std::string_view scoreLine);

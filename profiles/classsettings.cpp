@@ -21,7 +21,7 @@ Settings settingsIn(const std::string& folder) {
     for (int n = 0; n < 4; ++n)
         *timings[n] = kTimingRanges[n].clamp(lineToInt(list.line(n)));
     for (int row = 1; row <= 10; ++row)
-        settings.rowEnabled.set(row, 3 + row < list.count() && list.line(3 + row) == "true");
+        settings.rowEnabled.set(row, 3 + row < list.count() && rowEnabledBy(list.line(3 + row)));
     return settings;
 }
 

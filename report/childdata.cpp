@@ -69,7 +69,7 @@ void readRows(const ChildFolder& folder, ChildData& child) {
     const auto lines = load(folder, kSettingsFile, child, "Die Einstellungsdatei");
     if (lines && lines->size() >= kSettingsLines) {
         for (int row = 1; row <= 10; ++row)
-            child.rowEnabled.set(row, (*lines)[static_cast<std::size_t>(3 + row)] == "true");
+            child.rowEnabled.set(row, rowEnabledBy((*lines)[static_cast<std::size_t>(3 + row)]));
         child.rowsKnown = true;
         return;
     }
@@ -125,45 +125,6 @@ void readGames(const ChildFolder& folder, ChildData& child) {
 }
 
 } // namespace
-
-std::optional<Game> parseResultsLine(std::string_view line) {
-    // Date and time in whatever format the locale gave, then the fixed part.
-    const auto marker = line.find(" Uhr: Zeit: ");
-    if (marker == std::string_view::npos) return std::nullopt;
-    const std::string_view when = line.substr(0, marker);
-    const auto blank = when.find(' ');
-    if (blank == 0 || blank == std::string_view::npos || blank + 1 == when.size())
-        return std::nullopt;
-    std::string_view rest = line.substr(marker + 12);
-
-    auto number = [&rest](int& into) {
-        std::size_t n = 0;
-        into = 0;
-        for (; n < rest.size() && rest[n] >= '0' && rest[n] <= '9'; ++n) {
-            if (n == 9) return false; // beyond any count a game can reach
-            into = into * 10 + (rest[n] - '0');
-        }
-        rest.remove_prefix(n);
-        return n > 0;
-    };
-    auto literal = [&rest](std::string_view text) {
-        if (!rest.starts_with(text)) return false;
-        rest.remove_prefix(text.size());
-        return true;
-    };
-    Game game;
-    if (!(number(game.length) && literal("  //  Richtig: ") && number(game.right) &&
-          literal("  //   Falsch: ") && number(game.wrong) && literal(" // zu langsam: ") &&
-          number(game.slow) && rest.empty()))
-        return std::nullopt;
-    // No game is longer than 600 s, and none answers more than once a second.
-    if (game.length > kGameLengthRange.max ||
-        static_cast<long long>(game.right) + game.wrong + game.slow > game.length)
-        return std::nullopt;
-    game.date = cp1252ToUtf8(when.substr(0, blank));
-    game.time = cp1252ToUtf8(when.substr(blank + 1));
-    return game;
-}
 
 HistoryBuilder::HistoryBuilder(long long expected, std::size_t maxBars)
     : expected_(expected), bars_(std::min<long long>(expected, static_cast<long long>(maxBars))) {}

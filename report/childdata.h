@@ -15,14 +15,7 @@
 namespace kalumo::report {
 
 // One line of the results log.
-struct Game {
-    std::string date; // as the log writes it, UTF-8
-    std::string time;
-    int length = 0; // seconds
-    int right = 0;
-    int wrong = 0;
-    int slow = 0;
-};
+using Game = ResultsEntry;
 
 // One bar of the chart over time: one game, or a run of consecutive games
 // whose counts are averaged, so that thousands of games stay readable.
@@ -82,8 +75,5 @@ struct ChildData {
 // name to show; see profiles::childName.
 ChildData readChild(const std::string& folder, const std::string& name);
 
-// A results-log line (Windows-1252, as the log holds it), or nothing when it
-// has not the layout the game writes.
-std::optional<Game> parseResultsLine(std::string_view line);
 
 } // namespace kalumo::report

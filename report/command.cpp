@@ -3,6 +3,8 @@
 
 #include "command.h"
 
+#include "childfolder.h"
+
 #include "answerlog.h"
 #include "childdata.h"
 #include "csv.h"
@@ -18,9 +20,6 @@ namespace kalumo::report {
 
 namespace {
 
-constexpr std::string_view kKalumoFiles[] = {kSettingsFile,  kScoreFile,     kResultsFile,
-                                             kOverviewFile,  kAnswerLogFile, "name.txt"};
-
 bool sameFile(const std::string& a, const std::string& b) {
     struct stat sa {
     }, sb{};
@@ -32,7 +31,7 @@ void refuseKalumoFile(const std::vector<Source>& sources, const std::string& out
                       std::string_view option) {
     const std::string base = output.substr(output.find_last_of('/') + 1);
     bool clash = false;
-    for (std::string_view file : kKalumoFiles) {
+    for (std::string_view file : ChildFolder::kFiles) {
         clash = clash || base == file;
         for (const auto& source : sources)
             clash = clash || sameFile(output, dataPath(source.folder, file));

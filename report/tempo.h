@@ -17,9 +17,6 @@ namespace kalumo::report {
 
 // A right answer within this time counts towards knowing a fact by heart.
 inline constexpr int kQuickMs = 3000;
-// No answer takes this long (the longest time a problem may stay open is
-// 20 s): a time beyond it is damage, not a slow child.
-inline constexpr long long kAbsurdMs = 60000;
 
 // What the answer log tells of one fact. Only what the report shows is
 // kept, so that a log of any length takes the same room.
@@ -62,15 +59,6 @@ struct AnswerHistory {
 
 inline constexpr std::size_t kMaxDays = 400;
 
-// One line of the log, or nothing when it is not one the game writes.
-struct ParsedAnswer {
-    std::string_view date; // YYYY-MM-DD
-    int a = 0;
-    int b = 0;
-    bool right = false;
-    int ms = 0;
-};
-std::optional<ParsedAnswer> parseAnswerLine(std::string_view line);
 
 // Reads a child's answer log without writing anything. A link, a pipe or a
 // device in its place is not read.
