@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+// One person's step on a class share, run by class_setup.sh under ids of
+// their own: what the management, a child's window and the report do there,
+// without the windows. Exit status 0 when the step went as a class expects.
+//   classroom add FOLDER NAME STARTING   a teacher adds a child
+//   classroom play FOLDER NAME STARTING  a pupil plays one game as that child
+//   classroom plant FOLDER               a pupil tries to make a child folder
+//   classroom report FOLDER NAME GAMES   a teacher reads the child, GAMES games
+#include "account.h"
+#include "childdata.h"
+#include "driver.h"
+#include "errors.h"
+#include "lock.h"
+
+#include <cerrno>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
+
+using namespace kalumo;
+
+namespace {
+
+profiles::Account open(const std::string& folder, const std::string& starting) {
+    auto account = profiles::Account::fromEnvironment(starting, folder);
+    account.checkClassFolder();
+    return account;
+}
+
+std::optional<profiles::Child> find(const profiles::Account& account, const std::string& name) {
+    for (const auto& child : account.children().list())
+        if (child.name == name) return child;
+    return std::nullopt;
+}
+
+int play(const std::string& folder, const std::string& name, const std::string& starting) {
+    const auto account = open(folder, starting);
+    const auto child = find(account, name);
+    if (!child) return 10;
+    profiles::seed(child->folder, starting);
+    profiles::FolderLock lock(child->folder);
+    if (lock.take() != profiles::FolderLock::Outcome::Taken) return 11;
+    test::GameDriver game(test::GameDriver::SharedFolder{child->folder});
+    game.start();
+    game.answerRight();
+    game.tick(600);
+    for (const auto& m : game.window.messages)
+        std::cerr << "told: " << m << "\n";
+    if (!game.errors.empty() || game.window.messages.size() != 1) return 12;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 4 && args[0] == "add") {
+            open(args[1], args[3]).addChild(args[2]);
+            return 0;
+        }
+        if (args.size() == 4 && args[0] == "play") return play(args[1], args[2], args[3]);
+        if (args.size() == 2 && args[0] == "plant") {
+            // Neither the management's way nor a plain mkdir may make a child.
+            const std::string geist = args[1] + "/kinder/geist";
+            if (::mkdir(geist.c_str(), 0700) == 0 || errno != EACCES) return 20;
+            try {
+                profiles::Children(args[1], profiles::Children::Store::Class).add("Geist");
+                return 21;
+            } catch (const Error&) {
+                return 0;
+            }
+        }
+        if (args.size() == 4 && args[0] == "report") {
+            const auto child = find(open(args[1], {}), args[2]);
+            if (!child) return 30;
+            const auto data = report::readChild(child->folder, child->name);
+            for (const auto& p : data.problems)
+                std::cerr << "problem: " << p << "\n";
+            return data.problems.empty() && data.games.games == std::stoll(args[3]) ? 0 : 31;
+        }
+    } catch (const Error& e) {
+        std::cerr << "kalumo: " << e.what() << "\n";
+        return 2;
+    }
+    std::cerr << "usage: see the comment at the top\n";
+    return 64;
+}
