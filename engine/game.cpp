@@ -147,16 +147,8 @@ std::string Game::saveChildGame() {
         if (std::find(reasons.begin(), reasons.end(), e.what()) == reasons.end())
             reasons.emplace_back(e.what());
     };
-    if (!child.stillAtPath()) {
-        notes.push_back("Der Ordner „" + child.path() +
-                        "“ ist während des Spiels verschoben oder ersetzt worden. Kalumo "
-                        "speichert dieses Spiel in den Ordner, der jetzt dort liegt.");
-        try {
-            child.reopen();
-        } catch (const Error&) {
-            // Told below, by each save that cannot reach the folder.
-        }
-    }
+    // A folder that is gone is told below, by each save that cannot reach it.
+    if (auto moved = child.followPath(); !moved.empty()) notes.push_back(std::move(moved));
     try {
         for (auto& told : child.repair(localTime(env_.clock.now())))
             notes.push_back(std::move(told));
@@ -405,6 +397,8 @@ void Game::endVerdict() {
 void Game::Button1Click() {
     if (env_.child) {
         // A child's window always closes; what was not saved is told first.
+        if (const auto moved = env_.child->followPath(); !moved.empty())
+            window_.showMessage(moved);
         try {
             if (const auto damage = env_.child->damage(kScoreFile))
                 throw Error("Die Punktedatei „" + env_.child->shown(kScoreFile) + "“ " + *damage +

@@ -84,6 +84,7 @@ void SettingsPanel::Button5Click() {
     for (int row = 1; row <= 10; ++row)
         w.ListBox1.append(w.rowBox(row).checked ? "true" : "false");
     if (config_.child) {
+        if (const auto moved = config_.child->followPath(); !moved.empty()) w.showMessage(moved);
         Settings written;
         readSettings(w.ListBox1, written);
         config_.child->saveSettings(written);

@@ -104,6 +104,18 @@ void ChildFolder::reopen() {
     dir_ = openFolder(path_);
 }
 
+std::string ChildFolder::followPath() {
+    if (stillAtPath()) return "";
+    try {
+        reopen();
+    } catch (const Error&) {
+        return "";
+    }
+    return "Der Ordner „" + path_ +
+           "“ ist verschoben oder ersetzt worden, während das Fenster offen war. Kalumo "
+           "speichert in den Ordner, der jetzt dort liegt.";
+}
+
 unsigned ChildFolder::newFileMode() const {
     struct stat st {};
     const unsigned group = ::fstat(dir_.get(), &st) == 0 ? st.st_mode & 060 : 0;

@@ -61,6 +61,10 @@ public:
     bool stillAtPath() const;
     // Holds the folder that the path names now.
     void reopen();
+    // Before a save: when the path names another folder now, holds that one
+    // and returns the German sentence that says so; "" otherwise. A folder
+    // that is gone stays held, and the save then says why it failed.
+    std::string followPath();
 
     unsigned newFileMode() const;
     unsigned newFolderMode() const;

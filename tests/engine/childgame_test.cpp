@@ -108,7 +108,7 @@ TEST(ChildGameTest, AFolderMovedAwayDuringAGameIsToldAndTheGameGoesToThePath) {
         fs::copy_file(dataPath(away, file), dataPath(g.folder, file));
     g.tick(60);
     ASSERT_FALSE(g.window.messages.empty());
-    EXPECT_NE(g.window.messages.back().find("während des Spiels verschoben oder ersetzt"),
+    EXPECT_NE(g.window.messages.back().find("verschoben oder ersetzt worden"),
               std::string::npos);
     EXPECT_EQ(g.fileLines(kResultsFile).size(), 1u);
     EXPECT_EQ(readLines(dataPath(away, kResultsFile)).size(), 0u);
