@@ -16,8 +16,11 @@ std::string csvText(std::string_view text) {
 }
 
 std::string renderCsv(const std::vector<ChildData>& children) {
+    // The last column's name says its rule: a spreadsheet has no legend.
     std::string out = "\xEF\xBB\xBF"
-                      "Name;Aufgabe;Punktestand;Antworten;Richtig;Median ms;Sicher\r\n";
+                      "Name;Aufgabe;Punktestand;Antworten;Richtig;Median ms;"
+                      "Sicher (von den letzten 3 Antworten 2 richtig in höchstens 3 s, an 2 Tagen "
+                      "mindestens 6 h auseinander)\r\n";
     for (const auto& child : children) {
         const std::string name = csvText(child.name);
         for (int a = 1; a <= 10; ++a) {

@@ -353,7 +353,9 @@ void tempoMap(Html& h, const ChildData& child) {
         h.raw("</span>");
     }
     h.raw(" Sekunden</span><span><span class=\"swatch ring t5\"></span> sicher gewusst: "
-          "mindestens zwei der letzten drei Antworten richtig, in höchstens 3 s</span>"
+          "von den letzten drei Antworten mindestens zwei richtig in höchstens 3 s, an zwei "
+          "Tagen mindestens 6 Stunden auseinander (eine Wiederholung gleich nach der Korrektur "
+          "zählt nicht)</span>"
           "<span><span class=\"swatch never\">nie</span> noch nie richtig</span>"
           "<span><span class=\"swatch none\"></span> noch nicht beantwortet</span></div>\n");
 }

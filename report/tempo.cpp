@@ -10,6 +10,7 @@
 #include "linefile.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kalumo::report {
 
@@ -19,7 +20,7 @@ namespace {
 // and is not kept whole.
 constexpr std::size_t kMaxLine = 512;
 
-template <std::size_t N> void push(std::array<int, N>& last, int& count, int value) {
+template <typename T, std::size_t N> void push(std::array<T, N>& last, int& count, T value) {
     if (count == static_cast<int>(N)) {
         std::shift_left(last.begin(), last.end(), 1);
         last[N - 1] = value;
@@ -28,19 +29,74 @@ template <std::size_t N> void push(std::array<int, N>& last, int& count, int val
     }
 }
 
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+long long daysFromCivil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+int digits(std::string_view t, std::size_t at, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (i >= t.size() || t[i] < '0' || t[i] > '9') return -1;
+        v = v * 10 + (t[i] - '0');
+    }
+    return v;
+}
+
 } // namespace
 
-void FactTempo::add(bool isRight, int ms) {
+std::optional<AnswerTime> answerTime(std::string_view t) {
+    const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);
+    const int h = digits(t, 11, 2), mi = digits(t, 14, 2), s = digits(t, 17, 2);
+    if (t.size() < 20 || y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 ||
+        mi < 0 || mi > 59 || s < 0 || s > 60 || t[4] != '-' || t[7] != '-' || t[10] != 'T' ||
+        t[13] != ':' || t[16] != ':')
+        return std::nullopt;
+    const std::string_view zone = t.substr(19);
+    int offset = 0;
+    if (zone != "Z") {
+        const int oh = digits(zone, 1, 2), om = digits(zone, 4, 2);
+        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' || oh < 0 ||
+            om < 0)
+            return std::nullopt;
+        offset = (zone[0] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
+    }
+    AnswerTime at;
+    at.day = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    at.instant = at.day * 86400 + h * 3600 + mi * 60 + s - offset;
+    return at;
+}
+
+void FactTempo::add(bool isRight, int ms, AnswerTime at, bool repeat) {
     ++answers;
-    push(last, lastCount, isRight ? ms : -1);
+    if (!repeat) push(last, lastCount, Recent{isRight ? ms : -1, at});
     if (!isRight) return;
     ++right;
     push(lastRight, lastRightCount, ms);
 }
 
 bool FactTempo::known() const {
-    return std::count_if(last.begin(), last.begin() + lastCount,
-                         [](int ms) { return ms >= 0 && ms <= kQuickMs; }) >= 2;
+    const auto quick = [](const Recent& r) { return r.ms >= 0 && r.ms <= kQuickMs; };
+    for (int i = 0; i < lastCount; ++i)
+        for (int j = i + 1; j < lastCount; ++j) {
+            const Recent& a = last[static_cast<std::size_t>(i)];
+            const Recent& b = last[static_cast<std::size_t>(j)];
+            if (quick(a) && quick(b) && a.at.day != b.at.day &&
+                std::llabs(a.at.instant - b.at.instant) >= kApartSeconds)
+                return true;
+        }
+    return false;
+}
+
+bool FactTempo::onTheWay() const {
+    return !known() && std::any_of(last.begin(), last.begin() + lastCount, [](const Recent& r) {
+        return r.ms >= 0 && r.ms <= kQuickMs;
+    });
 }
 
 std::optional<int> FactTempo::medianMs() const {
@@ -59,7 +115,8 @@ std::optional<int> FactTempo::medianMs() const {
 }
 
 int FactTempo::recentMisses() const {
-    return static_cast<int>(std::count(last.begin(), last.begin() + lastCount, -1));
+    return static_cast<int>(std::count_if(last.begin(), last.begin() + lastCount,
+                                          [](const Recent& r) { return r.ms < 0; }));
 }
 
 void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
@@ -67,7 +124,8 @@ void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
     if (text == kAnswerLogHeader) return; // also where two logs were joined
     // The game ends every line it writes: one without its end was torn.
     const auto answer = ended && !tooLong ? parseAnswerLine(text) : std::nullopt;
-    if (!answer) {
+    const auto at = answer ? answerTime(answer->when) : std::nullopt;
+    if (!at) {
         ++h_.skipped;
         return;
     }
@@ -79,7 +137,8 @@ void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
     }
     FactTempo& fact = h_.facts[static_cast<std::size_t>(factIndex(answer->a, answer->b))];
     const bool wasKnown = fact.known();
-    fact.add(answer->verdict == AnswerRecord::Verdict::Right, static_cast<int>(answer->answered));
+    fact.add(answer->verdict == AnswerRecord::Verdict::Right, static_cast<int>(answer->answered),
+             *at, answer->repeat);
     known_ += (fact.known() ? 1 : 0) - (wasKnown ? 1 : 0);
 }
 

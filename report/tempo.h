@@ -18,27 +18,49 @@ namespace kalumo::report {
 // A right answer within this time counts towards knowing a fact by heart.
 inline constexpr int kQuickMs = 3000;
 
+// When an answer was given, as the log's "zeit" tells it.
+struct AnswerTime {
+    long long day = 0;     // the date part in its own offset, as days since 1970-01-01
+    long long instant = 0; // seconds since 1970-01-01 UTC
+};
+// "2026-12-15T09:14:03+01:00" (or with Z); nothing when it is not such a time.
+std::optional<AnswerTime> answerTime(std::string_view zeit);
+
+// A fact is known by heart when at least two of its last three answers were
+// right within kQuickMs, and two of those were given on different days at
+// least this far apart (a game over midnight is one sitting, not two days).
+inline constexpr long long kApartSeconds = 6 * 3600;
+
 // What the answer log tells of one fact. Only what the report shows is
 // kept, so that a log of any length takes the same room.
 struct FactTempo {
     long long answers = 0;
     long long right = 0;
-    // The last three answers, oldest first: the ms to the judged Enter of a
-    // right answer, -1 for a wrong or late one.
-    std::array<int, 3> last{};
+    // The last three answers that were no repeat of a missed fact right
+    // after its correction, oldest first: the ms of a right answer, -1 for a
+    // wrong or late one, and when each was given.
+    struct Recent {
+        int ms = -1;
+        AnswerTime at;
+    };
+    std::array<Recent, 3> last{};
     int lastCount = 0;
-    // The ms of the last three right answers, oldest first.
+    // The ms of the last three right answers, repeats included, oldest first.
     std::array<int, 3> lastRight{};
     int lastRightCount = 0;
 
-    void add(bool isRight, int ms);
-    // Known by heart: at least two of the last three answers right within
-    // kQuickMs. A late answer is never right.
+    // A repeat counts for the median only: it is asked right after its
+    // correction, so a right answer then shows short-term memory.
+    void add(bool isRight, int ms, AnswerTime at, bool repeat = false);
+    // Known by heart: see kApartSeconds. A late answer is never right.
     bool known() const;
+    // Right within kQuickMs among the last three, not yet on two days: on
+    // the way to being known.
+    bool onTheWay() const;
     // The median ms of the last three right answers (two: their mean),
     // nothing when never right.
     std::optional<int> medianMs() const;
-    // Wrong or late among the last three answers.
+    // Wrong or late among the last three answers (repeats left out).
     int recentMisses() const;
 };
 

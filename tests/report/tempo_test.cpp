@@ -26,20 +26,27 @@ using Lines = std::vector<std::string>;
 const std::tm kToday = test::calendar(2026, 12, 15);
 constexpr const char* kHeader = "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort";
 
-// One answer as the log holds it: R1200 right in 1200 ms, F wrong, L late.
+// One answer as the log holds it: R1200 right in 1200 ms, F wrong, L late;
+// given on December `day` at `hour` (UTC+1), and a repeat of a missed fact
+// right after its correction when `repeat`.
 struct Answer {
     char verdict;
     int ms;
+    int day = 14;
+    std::string hour = "09:14";
+    bool repeat = false;
 };
 
-std::string logLine(int a, int b, Answer x, std::string date = "2026-12-14") {
+std::string logLine(int a, int b, Answer x, std::string date = "") {
+    if (date.empty()) date = "2026-12-" + std::to_string(x.day);
     const char* verdict = x.verdict == 'R' ? "richtig" : x.verdict == 'F' ? "falsch" : "zu langsam";
     const std::string typed = x.verdict == 'R' ? std::to_string(a * b) : x.verdict == 'F' ? "7" : "";
-    return date + "T09:14:03+01:00;" + std::to_string(a) + ";" + std::to_string(b) + ";" + typed +
-           ";" + verdict + ";nein;" + (typed.empty() ? "" : "400") + ";" + std::to_string(x.ms);
+    return date + "T" + x.hour + ":03+01:00;" + std::to_string(a) +
+           ";" + std::to_string(b) + ";" + typed + ";" + verdict + ";" + (x.repeat ? "ja" : "nein") +
+           ";" + (typed.empty() ? "" : "400") + ";" + std::to_string(x.ms);
 }
 
-TEST(TempoTest, MedianAndKnownByHeartFollowTheLastAnswers) {
+TEST(TempoTest, KnownByHeartNeedsQuickRightAnswersOnTwoDaysAndTheMedianTakesEveryRightOne) {
     struct Case {
         const char* name;
         std::vector<Answer> history; // oldest first
@@ -50,46 +57,64 @@ TEST(TempoTest, MedianAndKnownByHeartFollowTheLastAnswers) {
     const Case cases[] = {
         {"never asked", {}, std::nullopt, false, 0},
         {"one quick right answer is not enough", {{'R', 900}}, 900, false, 0},
-        {"two quick right answers: their mean", {{'R', 1000}, {'R', 2001}}, 1501, true, 0},
-        {"3000 ms is still quick", {{'R', 3000}, {'R', 3000}}, 3000, true, 0},
-        {"3001 ms is not", {{'R', 3001}, {'R', 2000}}, 2501, false, 0},
-        {"two of three quick, one wrong", {{'R', 1000}, {'F', 800}, {'R', 2000}}, 1500, true, 1},
-        {"the median of three", {{'R', 5000}, {'R', 1000}, {'R', 2000}}, 2000, true, 0},
+        {"two quick right answers in one afternoon are short-term memory",
+         {{'R', 1000}, {'R', 2001, 14, "16:00"}}, 1501, false, 0},
+        {"two quick right answers on two days: their mean",
+         {{'R', 1000}, {'R', 2001, 15}}, 1501, true, 0},
+        {"a game over midnight is one sitting",
+         {{'R', 1000, 14, "23:50"}, {'R', 1000, 15, "00:05"}}, 1000, false, 0},
+        {"six hours over midnight are two days",
+         {{'R', 1000, 14, "20:00"}, {'R', 1000, 15, "02:00"}}, 1000, true, 0},
+        {"3000 ms is still quick", {{'R', 3000}, {'R', 3000, 16}}, 3000, true, 0},
+        {"3001 ms is not", {{'R', 3001}, {'R', 2000, 16}}, 2501, false, 0},
+        {"two of three quick on two days, one wrong",
+         {{'R', 1000}, {'F', 800, 15}, {'R', 2000, 15}}, 1500, true, 1},
+        {"the median of three", {{'R', 5000}, {'R', 1000, 15}, {'R', 2000, 16}}, 2000, true, 0},
         {"only the last three right answers count",
-         {{'R', 9000}, {'R', 1000}, {'R', 2000}, {'R', 3000}},
-         2000,
-         true,
-         0},
+         {{'R', 9000}, {'R', 1000, 15}, {'R', 2000, 16}, {'R', 3000, 17}}, 2000, true, 0},
         {"late answers are never right, however quick",
-         {{'R', 1000}, {'L', 2000}, {'L', 1500}},
-         1000,
-         false,
-         2},
+         {{'R', 1000}, {'L', 2000, 15}, {'L', 1500, 16}}, 1000, false, 2},
         {"knowledge is lost by recent misses",
-         {{'R', 1000}, {'R', 1000}, {'F', 500}, {'F', 500}, {'L', 5000}},
-         1000,
-         false,
-         3},
-        {"and won back", {{'F', 500}, {'F', 500}, {'R', 1200}, {'R', 2900}}, 2050, true, 1},
-        {"never right", {{'F', 500}, {'L', 6000}}, std::nullopt, false, 2},
+         {{'R', 1000}, {'R', 1000, 15}, {'F', 500, 16}, {'F', 500, 16}, {'L', 5000, 16}},
+         1000, false, 3},
+        {"and won back on two days",
+         {{'F', 500}, {'F', 500}, {'R', 1200, 15}, {'R', 2900, 16}}, 2050, true, 1},
+        {"a repeat after its correction is left out, not counted as wrong",
+         {{'R', 1000, 14}, {'F', 800, 15}, {'R', 900, 15, "09:15", true}}, 950, false, 1},
+        {"so a repeat cannot make a fact known",
+         {{'R', 1000, 14}, {'R', 900, 15, "09:15", true}}, 950, false, 0},
+        {"nor push a quick answer out of the last three",
+         {{'R', 1000, 14}, {'R', 1100, 15}, {'F', 700, 16}, {'R', 800, 16, "09:15", true},
+          {'F', 700, 16, "09:20", true}},
+         1000, true, 1},
+        {"never right", {{'F', 500}, {'L', 6000, 15}}, std::nullopt, false, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FactTempo t;
+        // The rule as the report reads it from a log.
+        AnswerReader reader;
         for (const auto& a : c.history)
-            t.add(a.verdict == 'R', a.ms);
+            reader.line(logLine(6, 7, a), false, true);
+        const auto t = reader.finish().facts[67];
         EXPECT_EQ(t.medianMs(), c.median);
         EXPECT_EQ(t.known(), c.known);
         EXPECT_EQ(t.recentMisses(), c.misses);
         EXPECT_EQ(t.answers, static_cast<long long>(c.history.size()));
-        // The same history read from a log gives the same.
-        AnswerReader reader;
-        for (const auto& a : c.history)
-            reader.line(logLine(6, 7, a), false, true);
-        const auto read = reader.finish().facts[67];
-        EXPECT_EQ(read.medianMs(), c.median);
-        EXPECT_EQ(read.known(), c.known);
     }
+}
+
+TEST(TempoTest, AnAnswersTimeIsReadInItsOwnOffset) {
+    const auto a = answerTime("2026-12-14T23:30:00+01:00");
+    const auto b = answerTime("2026-12-14T22:30:00Z");
+    const auto c = answerTime("2026-12-15T00:30:00+02:00");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->instant, b->instant);
+    EXPECT_EQ(c->instant, a->instant) << "one moment";
+    EXPECT_EQ(a->day, b->day);
+    EXPECT_EQ(c->day, a->day + 1) << "the date part as written, in its own offset";
+    for (const char* bad : {"2026-12-14 09:14:03+01:00", "2026-12-14T24:00:00Z",
+                            "2026-12-14T09:14:03+0100", "2026-12-14T09:14:03"})
+        EXPECT_FALSE(answerTime(bad)) << bad;
 }
 
 TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
@@ -161,17 +186,18 @@ TEST(TempoTest, APipeOrADeviceIsNotRead) {
 
 TEST(TempoTest, KnownFactsAreCountedAtTheEndOfEachDayOfPractice) {
     AnswerReader reader;
-    // Day 1: 2 x 3 known; day 2: 4 x 5 known too; day 3: 2 x 3 lost again.
+    // Day 1: nothing known yet; day 2: 2 x 3 known; day 3: 4 x 5 known too,
+    // and 2 x 3 lost again.
     for (const auto& [a, b, x, date] :
-         {std::tuple{2, 3, Answer{'R', 900}, "2026-10-19"}, {2, 3, {'R', 1100}, "2026-10-19"},
-          {4, 5, {'R', 900}, "2026-10-21"}, {4, 5, {'R', 900}, "2026-10-21"},
+         {std::tuple{2, 3, Answer{'R', 900}, "2026-10-19"}, {4, 5, {'R', 1100}, "2026-10-19"},
+          {2, 3, {'R', 900}, "2026-10-21"}, {4, 5, {'R', 900}, "2026-10-22"},
           {2, 3, {'F', 900}, "2026-10-22"}, {2, 3, {'L', 900}, "2026-10-22"}})
         reader.line(logLine(a, b, x, date), false, true);
     const auto days = reader.finish().days;
     ASSERT_EQ(days.size(), 3u);
     EXPECT_EQ(days[0].date, "2026-10-19");
-    EXPECT_EQ(days[0].known, 1);
-    EXPECT_EQ(days[1].known, 2);
+    EXPECT_EQ(days[0].known, 0);
+    EXPECT_EQ(days[1].known, 1);
     EXPECT_EQ(days[2].date, "2026-10-22");
     EXPECT_EQ(days[2].known, 1);
 }
@@ -254,10 +280,10 @@ TEST(PractiseTest, TiesAreToldNotPicked) {
 }
 
 TEST(ReportTempoTest, TheTempoMapShowsMediansMarksAndCounts) {
-    ChildData child = rowThree({logLine(3, 4, {'R', 1200}), logLine(3, 4, {'R', 1800}),
-                                logLine(7, 8, {'R', 6400}), logLine(7, 8, {'R', 5000}),
-                                logLine(7, 8, {'R', 5200}), logLine(2, 2, {'F', 700}),
-                                logLine(5, 5, {'R', 800}), logLine(5, 5, {'R', 700})});
+    ChildData child = rowThree({logLine(3, 4, {'R', 1200}), logLine(3, 4, {'R', 1800, 15}),
+                                logLine(7, 8, {'R', 6400}), logLine(7, 8, {'R', 5000, 15}),
+                                logLine(7, 8, {'R', 5200, 16}), logLine(2, 2, {'F', 700}),
+                                logLine(5, 5, {'R', 800}), logLine(5, 5, {'R', 700, 15})});
     const Summary s = summarise(child);
     EXPECT_EQ(s.knownAll, 2) << "3 x 4 and 5 x 5";
     EXPECT_EQ(s.knownEnabled, 1) << "only 3 x 4 is in row 3";
@@ -295,7 +321,7 @@ TEST(ReportTempoTest, TheClassSeesKnownCountsAndItsSlowestFacts) {
     // 7 x 8: 6.0, 4.0 and 2.0 s: the class's median is 4.0 s.
     for (int ms : {6000, 4000, 2000})
         children.push_back(rowThree({logLine(7, 8, {'R', ms}), logLine(3, 3, {'R', 1000}),
-                                     logLine(3, 3, {'R', 1000})}));
+                                     logLine(3, 3, {'R', 1000, 15})}));
     children.push_back(rowThree({}));
     children.back().answers = {};
     const auto medians = classMedians(children);
@@ -363,13 +389,14 @@ TEST(CsvTest, CellsAreQuotedAndNeverRunAsFormulas) {
         EXPECT_EQ(csvText(c.name), c.cell) << c.name;
 
     ChildData child = rowThree({logLine(3, 4, {'R', 1200}), logLine(3, 4, {'F', 900}),
-                                logLine(3, 4, {'R', 1801})});
+                                logLine(3, 4, {'R', 1801, 15})});
     child.name = "=1+1;\"x\"";
     child.scores[34] = -3;
     child.scores[35] = std::nullopt;
     const std::string csv = renderCsv({child});
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFName;Aufgabe;Punktestand;Antworten;Richtig;Median "
-                                "ms;Sicher\r\n"));
+                                "ms;Sicher (von den letzten 3 Antworten 2 richtig in höchstens "
+                                "3 s, an 2 Tagen mindestens 6 h auseinander)\r\n"));
     EXPECT_NE(csv.find("\r\n\"'=1+1;\"\"x\"\"\";3 × 4;-3;3;2;1501;ja\r\n"), std::string::npos)
         << "numbers stay numbers, -3 too; the median in whole ms";
     EXPECT_NE(csv.find("\r\n\"'=1+1;\"\"x\"\"\";3 × 5;;0;0;;nein\r\n"), std::string::npos);
