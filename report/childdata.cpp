@@ -12,6 +12,7 @@
 #include "answerlog.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kalumo::report {
 
@@ -129,7 +130,49 @@ void readGames(const ChildFolder& folder, ChildData& child) {
 HistoryBuilder::HistoryBuilder(long long expected, std::size_t maxBars)
     : expected_(expected), bars_(std::min<long long>(expected, static_cast<long long>(maxBars))) {}
 
-void HistoryBuilder::add(const Game& game) {
+std::string germanDate(std::string_view written) {
+    // Up to three numbers and the one separator between them.
+    std::vector<int> n;
+    char separator = 0;
+    std::size_t i = 0;
+    while (i < written.size() && n.size() < 4) {
+        std::size_t j = i;
+        int v = 0;
+        while (j < written.size() && j - i < 4 && written[j] >= '0' && written[j] <= '9')
+            v = v * 10 + (written[j++] - '0');
+        if (j == i) return std::string(written);
+        n.push_back(v);
+        if (j == written.size()) break;
+        if (separator != 0 && written[j] != separator) return std::string(written);
+        separator = written[j];
+        i = j + 1;
+        if (i == written.size()) return std::string(written);
+    }
+    if (n.size() != 3 || i >= written.size()) return std::string(written);
+    int day = 0, month = 0, year = 0;
+    if (separator == '.') {
+        day = n[0], month = n[1], year = n[2];
+    } else if (separator == '/') {
+        const bool dayFirst = n[0] > 12;
+        day = dayFirst ? n[0] : n[1];
+        month = dayFirst ? n[1] : n[0];
+        year = n[2];
+    } else if (separator == '-') {
+        year = n[0], month = n[1], day = n[2];
+    } else {
+        return std::string(written);
+    }
+    if (year < 100) year += 2000;
+    if (day < 1 || day > 31 || month < 1 || month > 12 || year > 9999) return std::string(written);
+    char out[16];
+    std::snprintf(out, sizeof out, "%02d.%02d.%04d", day, month, year);
+    return out;
+}
+
+void HistoryBuilder::add(const Game& played) {
+    // Every date in German, whatever the locale of the computer that wrote it.
+    Game game = played;
+    game.date = germanDate(played.date);
     // Bar b holds games b*N/B up to (b+1)*N/B, in the order played.
     if (h_.games == nextBoundary_ && static_cast<long long>(h_.bars.size()) < bars_) {
         h_.bars.push_back({game.date, game.date, 0});

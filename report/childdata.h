@@ -17,6 +17,12 @@ namespace kalumo::report {
 // One line of the results log.
 using Game = ResultsEntry;
 
+// A results log's date as 15.12.2026, whatever the regional format that
+// wrote it: day.month.year with dots, month/day/year with slashes (day
+// first when the first number is above 12), year-month-day with dashes; a
+// two-digit year is this century's. Anything else is kept as written.
+std::string germanDate(std::string_view written);
+
 // One bar of the chart over time: one game, or a run of consecutive games
 // whose counts are averaged, so that thousands of games stay readable.
 struct HistoryBar {

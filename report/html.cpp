@@ -152,15 +152,19 @@ double labelWidth(std::string_view text) {
 constexpr double kChartWidth = 690;
 std::vector<std::optional<double>> placeLabels(const std::vector<double>& at,
                                                const std::vector<std::string>& texts) {
+    // A text that repeats the one before (two bars of one day) is no label.
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < at.size(); ++i)
+        if (i == 0 || texts[i] != texts[i - 1]) candidates.push_back(i);
     std::vector<double> centres, widths;
-    for (std::size_t i = 0; i < at.size(); ++i) {
+    for (std::size_t i : candidates) {
         widths.push_back(labelWidth(texts[i]));
         centres.push_back(std::clamp(at[i], widths.back() / 2, kChartWidth - widths.back() / 2));
     }
     const auto drawn = labelsThatFit(centres, widths, kLabelGap);
     std::vector<std::optional<double>> placed(at.size());
-    for (std::size_t i = 0; i < at.size(); ++i)
-        if (drawn[i]) placed[i] = centres[i];
+    for (std::size_t k = 0; k < candidates.size(); ++k)
+        if (drawn[k]) placed[candidates[k]] = centres[k];
     return placed;
 }
 

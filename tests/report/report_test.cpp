@@ -211,6 +211,37 @@ TEST(ReportHistoryTest, ThousandsOfGamesAreSummarisedInOrder) {
     EXPECT_EQ(history({games.begin(), games.begin() + 3}, 0).bars.size(), 1u);
 }
 
+int count(const std::string& text, const std::string& what);
+
+// The computers of one class may write the results log in different
+// regional formats; the report shows every date in German.
+TEST(ReportHistoryTest, EveryDateIsShownInGerman) {
+    const struct {
+        const char* written;
+        const char* shown;
+    } cases[] = {
+        {"15.12.2026", "15.12.2026"}, {"5.1.2026", "05.01.2026"},  {"12/15/26", "15.12.2026"},
+        {"01/02/2026", "02.01.2026"}, {"15/12/2026", "15.12.2026"}, {"2026-12-15", "15.12.2026"},
+        {"15.12.26", "15.12.2026"},   {"Dienstag", "Dienstag"},     {"12/15", "12/15"},
+        {"32.01.2026", "32.01.2026"}, {"15.12/2026", "15.12/2026"}, {"1.2.3.4", "1.2.3.4"},
+        {"", ""},                     {"15.12.2026.", "15.12.2026."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(germanDate(c.written), c.shown) << c.written;
+
+    // One day written by two computers is one label on the chart.
+    std::vector<Game> games{{"12/15/26", "t", 60, 5, 1, 0}, {"15.12.2026", "t", 60, 6, 1, 0},
+                            {"12/16/26", "t", 60, 7, 0, 0}};
+    ChildData child;
+    child.name = "Lena";
+    child.games = history(games, 3);
+    EXPECT_EQ(child.games.lastGame, "16.12.2026");
+    const std::string html = renderReport({child}, test::calendar(2026, 12, 16));
+    EXPECT_EQ(html.find("12/15/26"), std::string::npos);
+    EXPECT_EQ(count(html, ">15.12.2026</text>"), 1);
+    EXPECT_EQ(count(html, ">16.12.2026</text>"), 1);
+}
+
 int count(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
