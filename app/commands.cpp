@@ -97,8 +97,16 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
                 return 2;
             }
         }
-        for (const auto& folder : options.folders)
-            sources.push_back({folder, profiles::childName(folder)});
+        for (const auto& folder : options.folders) {
+            const auto given = profiles::childrenIn(folder);
+            for (const auto& child : given.children)
+                sources.push_back({child.folder, child.name});
+            if (!given.note.empty()) err << "kalumo: " << given.note << "\n";
+        }
+        if (sources.empty()) {
+            err << "kalumo: Es gibt nichts zu berichten.\n";
+            return 2;
+        }
         const auto written =
             report::writeReport(sources, {options.output, options.csv},
                                 localTime(std::chrono::system_clock::now()), className);

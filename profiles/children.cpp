@@ -131,6 +131,30 @@ void seed(const std::string& folder, const std::string& startingFiles) {
     }
 }
 
+GivenFolder childrenIn(const std::string& path) {
+    const std::string trimmed = path.substr(0, path.find_last_not_of('/') + 1);
+    const auto isRealFolder = [](const std::string& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    };
+    const auto holdsData = [&] {
+        for (std::string_view file : kDataFiles)
+            if (pathExists(dataPath(trimmed, file))) return true;
+        return false;
+    };
+    const std::string own = folderOwnName(trimmed);
+    if (isRealFolder(dataPath(trimmed, "kinder")))
+        return {Children(trimmed, Children::Store::Class).list(), ""};
+    if (own == "entfernt" && !holdsData())
+        return {{}, "„" + trimmed + "“ hält entfernte Kinder; sie stehen nicht im Bericht."};
+    if (own == "kinder" && !holdsData() && trimmed.find('/') != std::string::npos)
+        return {Children(trimmed.substr(0, trimmed.find_last_of('/')), Children::Store::Class).list(),
+                ""};
+    if (own == "kinder" && !holdsData())
+        return {Children(".", Children::Store::Class).list(), ""};
+    return {{Child{childName(trimmed), trimmed}}, ""};
+}
+
 Children::Children(std::string root, Store store) : root_(std::move(root)), store_(store) {}
 
 std::vector<Child> Children::list() const {

@@ -32,6 +32,16 @@ std::string folderOwnName(const std::string& folder);
 // German; "" when it can.
 std::string saveProblem(const ChildFolder& folder, const std::string& childName);
 
+// What a folder given to the report means: a folder that holds kinder/ (an
+// account's or a class's) its children, kinder/ itself the children in it,
+// entfernt/ none (its children were removed: `note` says so), any other
+// folder one child.
+struct GivenFolder {
+    std::vector<Child> children;
+    std::string note; // German, "" when nothing is left out
+};
+GivenFolder childrenIn(const std::string& path);
+
 // Copies each starting file that `folder` lacks from `startingFiles`. A copy
 // goes to a temporary name and is renamed into place only when complete, so
 // a full disk never leaves a half-written file that a later start would keep.

@@ -446,5 +446,31 @@ TEST_F(ChildrenTest, PlantedLinksAreNoChildrenAndLookalikesAreToldApart) {
     EXPECT_THROW(children.add("mia"), Error);
 }
 
+// What `kalumo --report klasse-3a`, `klasse-3a/*` and a child's folder mean.
+TEST_F(ChildrenTest, AFolderGivenToTheReportMeansItsChildren) {
+    Children klasse(dir.file("klasse-3a"), Children::Store::Class);
+    fs::create_directories(dir.file("klasse-3a"));
+    klasse.prepare("");
+    const Child mia = klasse.add("Mia");
+    klasse.add("Ben");
+    klasse.remove(mia, kNoon);
+    const auto names = [](const GivenFolder& given) {
+        Lines result;
+        for (const auto& child : given.children)
+            result.push_back(child.name);
+        return result;
+    };
+    EXPECT_EQ(names(childrenIn(dir.file("klasse-3a"))), Lines{"Ben"});
+    EXPECT_EQ(names(childrenIn(dir.file("klasse-3a/kinder/"))), Lines{"Ben"});
+    const auto removed = childrenIn(dir.file("klasse-3a/entfernt"));
+    EXPECT_TRUE(removed.children.empty());
+    EXPECT_NE(removed.note.find("entfernte Kinder"), std::string::npos);
+    EXPECT_EQ(names(childrenIn(dir.file("klasse-3a/kinder/ben"))), Lines{"Ben"});
+    // A child who happens to be called Kinder is a child.
+    fs::create_directories(dir.file("kinder"));
+    dir.write("kinder/basis.lrn", "0\r\n");
+    EXPECT_EQ(childrenIn(dir.file("kinder")).children.size(), 1u);
+}
+
 } // namespace
 } // namespace kalumo::profiles
