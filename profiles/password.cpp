@@ -3,6 +3,9 @@
 
 #include "password.h"
 
+#include <algorithm>
+#include <unistd.h>
+
 #include "errors.h"
 #include "linefile.h"
 #include "sysfiles.h"
@@ -113,7 +116,30 @@ bool TeacherPassword::matches(std::string_view typed) const {
            ::crypto_pwhash_str_verify(d.hash.c_str(), typed.data(), typed.size()) == 0;
 }
 
+namespace {
+std::size_t characters(std::string_view utf8) {
+    // Continuation bytes start no character.
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+} // namespace
+
 void TeacherPassword::checkChangeable(bool system) const {
+    if (system) {
+        // Said before any password is asked for: only the administrator can.
+        const std::string& file = files_.system;
+        std::string folder = folderOf(file);
+        while (!folder.empty() && folder != "/" && !pathExists(folder))
+            folder = folderOf(folder);
+        const bool writable = pathExists(file) ? ::access(file.c_str(), W_OK) == 0 &&
+                                                     ::access(folderOf(file).c_str(), W_OK) == 0
+                                               : ::access(folder.c_str(), W_OK) == 0;
+        if (!writable)
+            throw Error("Das Passwort für alle Benutzerkonten (" + file +
+                        ") kann nur die Administration ändern: bitte mit „sudo kalumo "
+                        "--set-password --system“.");
+    }
     const PasswordSource from = source();
     if (!system && from.system)
         throw Error("Das Passwort legt die Schule für diesen Computer fest (" + files_.system +
@@ -130,6 +156,9 @@ void TeacherPassword::change(std::string_view current, std::string_view next,
                              std::string_view repeated, bool system) const {
     checkCurrent(current, system);
     if (next.empty()) throw Error("Das neue Passwort darf nicht leer sein.");
+    if (characters(next) < kShortestPassword)
+        throw Error("Das neue Passwort muss mindestens " + std::to_string(kShortestPassword) +
+                    " Zeichen lang sein.");
     if (next != repeated) throw Error("Die beiden neuen Passwörter stimmen nicht überein.");
 
     const std::string& file = system ? files_.system : files_.user;

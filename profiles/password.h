@@ -29,6 +29,8 @@ struct PasswordSource {
 // The teacher password. Only an Argon2id hash with its own salt is ever
 // stored (libsodium's crypto_pwhash_str); the password itself is never
 // written anywhere. Without a file, the build's default password holds.
+inline constexpr std::size_t kShortestPassword = 6;
+
 class TeacherPassword {
 public:
     // `defaultCheck` is the build's digest of the default password (see
@@ -49,7 +51,8 @@ public:
     void checkCurrent(std::string_view current, bool system) const;
 
     // Sets a new password after checkCurrent; kalumo::Error in German also
-    // when the new one is empty or its two copies differ. `system` writes the
+    // when the new one is shorter than kShortestPassword characters or its
+    // two copies differ. `system` writes the
     // system file (for administrators): its folder gets mode 0755 and the
     // file 0644, so every account can check it. The user's file gets 0600
     // from its creation on.

@@ -147,10 +147,10 @@ TEST_F(CommandTest, SetPasswordReadsThreeLinesAndStoresOnlyTheHash) {
     EXPECT_FALSE(std::filesystem::exists(file));
     out.str("");
 
-    std::istringstream right(std::string(test::kBuildPassword) + "\r\nTafel\nTafel\n");
+    std::istringstream right(std::string(test::kBuildPassword) + "\r\nTafel 7\nTafel 7\n");
     EXPECT_EQ(setPasswordCommand(parseOptions({"--set-password"}), right, out, err), 0);
     EXPECT_NE(out.str().find("Das Lehrerpasswort ist geändert (" + file + ")."), std::string::npos);
-    EXPECT_EQ(out.str().find("Tafel"), std::string::npos) << "never echoed";
+    EXPECT_EQ(out.str().find("Tafel 7"), std::string::npos) << "never echoed";
     EXPECT_EQ(home.read(".config/kalumo/lehrer-passwort").find("Tafel"), std::string::npos);
 }
 

@@ -48,6 +48,11 @@ TEST_F(PasswordTest, WithoutAFileTheBuildDefaultHoldsExactly) {
 TEST_F(PasswordTest, ChangingChecksTheCurrentAndBothNewOnes) {
     EXPECT_EQ(changeError("kreide", "Tafel 7", "Tafel 7"), "Das bisherige Passwort stimmt nicht.");
     EXPECT_EQ(changeError("Kreide", "", ""), "Das neue Passwort darf nicht leer sein.");
+    // Six characters at least; an umlaut is one.
+    EXPECT_EQ(changeError("Kreide", "ab", "ab"),
+              "Das neue Passwort muss mindestens 6 Zeichen lang sein.");
+    EXPECT_EQ(changeError("Kreide", "Tür 1", "Tür 1"),
+              "Das neue Passwort muss mindestens 6 Zeichen lang sein.");
     EXPECT_EQ(changeError("Kreide", "Tafel 7", "Tafel7"),
               "Die beiden neuen Passwörter stimmen nicht überein.");
     EXPECT_FALSE(std::filesystem::exists(files.user)) << "nothing written by a refused change";
@@ -76,7 +81,7 @@ TEST_F(PasswordTest, TheSchoolsFileOverrulesTheUsersOwn) {
     EXPECT_TRUE(password.source().system);
     EXPECT_TRUE(password.matches("Schule"));
     EXPECT_FALSE(password.matches("privat"));
-    EXPECT_EQ(changeError("Schule", "meins", "meins"),
+    EXPECT_EQ(changeError("Schule", "meins!", "meins!"),
               "Das Passwort legt die Schule für diesen Computer fest (" + files.system +
                   "). Es kann nur dort geändert werden.");
     struct stat st {};
@@ -134,7 +139,7 @@ TEST_F(PasswordTest, AnUnreadableSchoolFileLetsNoPasswordIn) {
             if (password.matches("Kreide") || password.matches("privat") ||
                 password.matches("Schule"))
                 return 3;
-            return changeError("privat", "neu", "neu").find("legt die Schule") !=
+            return changeError("privat", "neu-1234", "neu-1234").find("legt die Schule") !=
                            std::string::npos
                        ? 0
                        : 4;
@@ -143,6 +148,27 @@ TEST_F(PasswordTest, AnUnreadableSchoolFileLetsNoPasswordIn) {
         ::chmod(dir.file("etc").c_str(), 0755);
         std::filesystem::remove_all(files.system);
     }
+}
+
+// Said before a single password is typed in vain.
+TEST_F(PasswordTest, OnlyTheAdministratorIsAskedForTheSchoolsPassword) {
+    // The folder that would hold the school's file is not the user's to write.
+    ::chmod(dir.path().c_str(), 0555);
+    const int told = test::asOrdinaryUser([&] {
+        try {
+            password.checkChangeable(true);
+        } catch (const Error& e) {
+            return std::string(e.what()).find("kann nur die Administration ändern: bitte mit "
+                                              "„sudo kalumo --set-password --system“") !=
+                           std::string::npos
+                       ? 0
+                       : 2;
+        }
+        return 1;
+    });
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(told, 0) << "1: not refused, 2: another text";
+    EXPECT_NO_THROW(password.checkChangeable(false)) << "an account's own is its own";
 }
 
 TEST_F(PasswordTest, TheSchoolsFileIsReadableByEveryAccountWhateverTheUmask) {

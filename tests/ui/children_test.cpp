@@ -186,14 +186,16 @@ TEST_F(ManageTest, PasswordChangeIsCheckedAndToldInGerman) {
     BoxWatcher boxes;
     ui::ManageDialog dialog(account);
     const QString current = QString::fromUtf8(test::kBuildPassword);
-    EXPECT_FALSE(dialog.changePassword(current + "x", "neu", "neu"));
-    EXPECT_FALSE(dialog.changePassword(current, "neu", "neu2"));
-    EXPECT_TRUE(dialog.changePassword(current, "neu", "neu"));
-    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_FALSE(dialog.changePassword(current + "x", "neues Wort", "neues Wort"));
+    EXPECT_FALSE(dialog.changePassword(current, "neues Wort", "neues Wort2"));
+    EXPECT_FALSE(dialog.changePassword(current, "neu", "neu"));
+    EXPECT_TRUE(dialog.changePassword(current, "neues Wort", "neues Wort"));
+    ASSERT_EQ(boxes.seen.size(), 4u);
     EXPECT_EQ(boxes.seen[0].text, "Das bisherige Passwort stimmt nicht.");
     EXPECT_EQ(boxes.seen[1].text, "Die beiden neuen Passwörter stimmen nicht überein.");
-    EXPECT_EQ(boxes.seen[2].text, "Das Lehrerpasswort ist geändert.");
-    EXPECT_TRUE(account.password().matches("neu"));
+    EXPECT_EQ(boxes.seen[2].text, "Das neue Passwort muss mindestens 6 Zeichen lang sein.");
+    EXPECT_EQ(boxes.seen[3].text, "Das Lehrerpasswort ist geändert.");
+    EXPECT_TRUE(account.password().matches("neues Wort"));
 }
 
 // Through the real question box: Enter and Escape keep the child, only the
