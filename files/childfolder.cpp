@@ -70,6 +70,13 @@ std::string readProblem(int error) {
     }
 }
 
+// Where the last good version of `name` is kept.
+std::string goodCopyOf(std::string_view name) {
+    std::string copy(".");
+    copy.append(name).append(ChildFolder::kGoodSuffix);
+    return copy;
+}
+
 bool lockUnsupported(int error) {
     return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS;
 }
@@ -206,7 +213,7 @@ void ChildFolder::saveSettings(const Settings& settings) const {
     const std::string bytes = joinLines(settingsLines(settings));
     save(kSettingsFile, bytes);
     try {
-        save("." + std::string(kSettingsFile) + std::string(kGoodSuffix), bytes);
+        save(goodCopyOf(kSettingsFile), bytes);
     } catch (const Error&) {
         // Only a spare copy; the settings themselves are saved.
     }
@@ -216,7 +223,7 @@ void ChildFolder::saveScores(const std::vector<std::string>& lines) const {
     const std::string bytes = joinLines(lines);
     save(kScoreFile, bytes);
     try {
-        save("." + std::string(kScoreFile) + std::string(kGoodSuffix), bytes);
+        save(goodCopyOf(kScoreFile), bytes);
     } catch (const Error&) {
         // Only a spare copy; the scores themselves are saved.
     }
@@ -331,7 +338,7 @@ std::vector<std::string> ChildFolder::repair(const std::tm& now) const {
             done += "sie als „" + aside + "“ beiseitegelegt und ";
         }
         // A previous version may have been planted too: it must pass the same check.
-        const std::string good = "." + entry + std::string(kGoodSuffix);
+        const std::string good = goodCopyOf(name);
         const ReadResult previous = read(good, kDataFileLimit + 1);
         if (previous.error == 0 && previous.bytes.size() <= kDataFileLimit &&
             !formatDamage(name, previous.bytes)) {

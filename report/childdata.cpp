@@ -164,7 +164,7 @@ std::string germanDate(std::string_view written) {
     }
     if (year < 100) year += 2000;
     if (day < 1 || day > 31 || month < 1 || month > 12 || year > 9999) return std::string(written);
-    char out[16];
+    char out[40]; // room for any int, though the checks above keep them small
     std::snprintf(out, sizeof out, "%02d.%02d.%04d", day, month, year);
     return out;
 }
