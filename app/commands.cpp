@@ -114,9 +114,12 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
         if (!options.csv.empty()) out << "Tabelle geschrieben: " << options.csv << "\n";
         for (const auto& skipped : written.skipped)
             err << "kalumo: " << skipped << "\n";
-        if (written.unreadable)
+        if (written.unreadable && !options.output.empty())
             err << "kalumo: Nicht alles war lesbar; der Bericht nennt es auf der Seite des "
                    "Kindes.\n";
+        else if (written.unreadable) // a table alone has no page to say it on
+            for (const auto& problem : written.problems)
+                err << "kalumo: " << problem << "\n";
         return written.complete() ? 0 : 1;
     } catch (const Error& e) {
         err << "kalumo: " << e.what() << "\n";

@@ -76,6 +76,8 @@ Written writeReport(const std::vector<Source>& sources, const Outputs& outputs,
         }
         children.push_back(readChild(source.folder, source.name));
         result.unreadable = result.unreadable || !children.back().problems.empty();
+        for (const auto& problem : children.back().problems)
+            result.problems.push_back(source.name + ": " + problem);
     }
     if (children.empty()) {
         std::string text;

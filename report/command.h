@@ -24,6 +24,7 @@ struct Outputs {
 struct Written {
     bool unreadable = false;          // a child's page tells of something it could not read
     std::vector<std::string> skipped; // German: what was given but is no child's folder
+    std::vector<std::string> problems; // German: "Name: what could not be read", per problem
     bool complete() const { return !unreadable && skipped.empty(); }
 };
 

@@ -9,6 +9,7 @@
 #include "summary.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -419,8 +420,15 @@ void practiseList(Html& h, const ChildData& child, const Summary& s) {
         h.raw("<p>Keine Aufgabe mit lesbarem Punktestand in den eingestellten Reihen.</p>\n");
         return;
     }
-    h.raw("<p class=\"note\">") << "Das nächste Spiel wählt unter " + std::to_string(s.nextCount) +
-                                       (s.nextCount == 1 ? " Aufgabe." : " Aufgaben.");
+    int lowest = INT_MAX;
+    for (int i = 0; i < 100; ++i)
+        if (s.next[static_cast<std::size_t>(i)])
+            lowest = std::min(lowest, *child.scores[static_cast<std::size_t>(i)]);
+    h.raw("<p class=\"note\">")
+        << "Das nächste Spiel wählt unter " + std::to_string(s.nextCount) +
+               (s.nextCount == 1 ? " Aufgabe" : " Aufgaben") +
+               " der eingestellten Reihen: denen mit dem niedrigsten Punktestand (" +
+               std::to_string(lowest) + ") und einem Punkt mehr.";
     h.raw("</p>\n");
     if (!s.practise.facts.empty()) {
         h.raw("<ol>\n");
@@ -429,8 +437,10 @@ void practiseList(Html& h, const ChildData& child, const Summary& s) {
             std::string line = factWithProduct(i) + " (Punktestand " +
                                std::to_string(*child.scores[static_cast<std::size_t>(i)]);
             if (const int misses = t.recentMisses(); misses > 0)
-                line += ", " + std::to_string(misses) + " von den letzten " +
-                        std::to_string(t.lastCount) + " verfehlt";
+                line += t.lastCount == 1 ? std::string(", beim letzten Mal verfehlt")
+                                         : ", " + std::to_string(misses) + " der letzten " +
+                                               std::to_string(t.lastCount) +
+                                               " Antworten verfehlt";
             if (const auto m = t.medianMs()) line += ", " + seconds(*m);
             h.raw("<li>") << line + ")";
             h.raw("</li>\n");
@@ -439,13 +449,14 @@ void practiseList(Html& h, const ChildData& child, const Summary& s) {
     }
     if (s.practise.tie) {
         const auto& tie = *s.practise.tie;
-        h.raw("<p>") << (s.practise.facts.empty()
-                             ? "Alle " + std::to_string(tie.facts) + " haben Punktestand " +
-                                   std::to_string(tie.score) +
-                                   " und unterscheiden sich sonst noch durch nichts."
-                             : "Dazu " + std::to_string(tie.facts) + " weitere mit Punktestand " +
-                                   std::to_string(tie.score) +
-                                   ", die sich sonst noch durch nichts unterscheiden.");
+        // Which of them comes first is the game's draw: the list says so
+        // rather than pick some.
+        h.raw("<p>") << (s.practise.facts.empty() ? "An erster Stelle stehen "
+                                                  : "Danach stehen ") +
+                            std::to_string(tie.facts) + " Aufgaben mit Punktestand " +
+                            std::to_string(tie.score) +
+                            " gleichauf: gleich oft verfehlt und gleich schnell. Welche davon "
+                            "drankommt, entscheidet das Spiel zufällig.";
         h.raw("</p>\n");
     }
 }
@@ -511,7 +522,18 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id,
     practiseList(h, child, s);
     if (child.answers.present) slowestList(h, child, s);
     h.raw("</div>\n");
-    if (!child.answers.days.empty()) {
+    if (child.answers.days.size() == 1) {
+        // One dot is no course: said in words until there is a second day.
+        Block block(h, "Sicher gewusst im Verlauf");
+        const auto& day = child.answers.days.front();
+        h.raw("<p>") << "Bisher ein Übungstag (" + kalumo::report::germanDate(std::string_view(day.date)) + "): " +
+                            (day.known == 1 ? std::string("1 Aufgabe")
+                                            : std::to_string(day.known) + " Aufgaben") +
+                            " sicher gewusst. Der Verlauf erscheint ab dem zweiten Übungstag; "
+                            "sicher gewusst ist eine Aufgabe erst, wenn sie an zwei Tagen "
+                            "schnell richtig kam.";
+        h.raw("</p>\n");
+    } else if (!child.answers.days.empty()) {
         Block block(h, "Sicher gewusst im Verlauf");
         knownChart(h, child.answers.days);
     }

@@ -130,6 +130,15 @@ TEST_F(CommandTest, ReportExitStatusTellsWhetherEverythingCouldBeRead) {
               "kalumo: „" + home.file("notizen.txt") + "“ ist kein Ordner und wurde übersprungen.\n");
     EXPECT_EQ(home.read("t.csv").substr(0, 8), "\xEF\xBB\xBFName;");
 
+    // A table alone: what could not be read is said here, as no page says it.
+    std::filesystem::remove(home.file("anna/resultate.txt"));
+    o = parseOptions({"--report", home.file("anna"), "--csv", home.file("t.csv")});
+    err.str("");
+    EXPECT_EQ(reportCommand(o, out, err), 1);
+    EXPECT_EQ(err.str(), "kalumo: anna: Das Spielprotokoll „resultate.txt“ fehlt oder kann nicht "
+                         "gelesen werden.\n");
+    home.write("anna/resultate.txt", "");
+
     o = parseOptions({"--report", home.file("anna"), "--output", home.file("anna/basis.lrn")});
     EXPECT_EQ(reportCommand(o, out, err), 2);
     o = parseOptions({"--report"}); // this account has no children yet

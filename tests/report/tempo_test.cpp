@@ -273,10 +273,33 @@ TEST(PractiseTest, TiesAreToldNotPicked) {
     EXPECT_FALSE(s.practise.tie);
 
     const std::string html = renderReport({rowThree({})}, kToday);
-    EXPECT_NE(html.find("Alle 18 haben Punktestand 0 und unterscheiden sich sonst noch durch "
-                        "nichts."),
+    EXPECT_NE(html.find("Das nächste Spiel wählt unter 19 Aufgaben der eingestellten Reihen: "
+                        "denen mit dem niedrigsten Punktestand (0) und einem Punkt mehr."),
+              std::string::npos);
+    EXPECT_NE(html.find("An erster Stelle stehen 18 Aufgaben mit Punktestand 0 gleichauf: gleich "
+                        "oft verfehlt und gleich schnell. Welche davon drankommt, entscheidet das "
+                        "Spiel zufällig."),
               std::string::npos);
     EXPECT_EQ(html.find("<li>3 × 1 = 3"), std::string::npos) << "no arbitrary ten";
+}
+
+TEST(ReportTempoTest, WordsSayWhatTheyMean) {
+    const std::string oneDay =
+        renderReport({rowThree({logLine(3, 4, {'F', 800}), logLine(3, 5, {'F', 800}),
+                                logLine(3, 5, {'R', 1200})})},
+                     kToday);
+    EXPECT_NE(oneDay.find("3 × 4 = 12 (Punktestand 0, beim letzten Mal verfehlt)"),
+              std::string::npos);
+    EXPECT_NE(oneDay.find("3 × 5 = 15 (Punktestand 0, 1 der letzten 2 Antworten verfehlt, 1,2 s)"),
+              std::string::npos);
+    EXPECT_NE(oneDay.find("Bisher ein Übungstag (14.12.2026): 0 Aufgaben sicher gewusst."),
+              std::string::npos);
+    EXPECT_EQ(oneDay.find("Sicher gewusste Aufgaben an 1 Übungstagen"), std::string::npos)
+        << "no chart of a single dot";
+    const std::string twoDays = renderReport(
+        {rowThree({logLine(3, 4, {'R', 800}), logLine(3, 4, {'R', 900, 15})})}, kToday);
+    EXPECT_NE(twoDays.find("Sicher gewusste Aufgaben an 2 Übungstagen, zuletzt 1 von 100"),
+              std::string::npos);
 }
 
 TEST(ReportTempoTest, TheTempoMapShowsMediansMarksAndCounts) {
