@@ -308,6 +308,28 @@ void Children::rename(const Child& child, std::string_view typedName) {
     writeName(child.folder, checkedName(typedName, names(&child)));
 }
 
+std::vector<Child> Children::removed() const {
+    std::vector<Child> result;
+    for (const auto& entry : folderEntries(removedFolder())) {
+        const std::string folder = dataPath(removedFolder(), entry);
+        struct stat st {};
+        if (entry.front() != '.' && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            result.push_back({childName(folder), folder});
+    }
+    return result;
+}
+
+void Children::erase(const Child& removedChild) const {
+    const std::string folder = removedChild.folder;
+    struct stat st {};
+    if (folder.rfind(removedFolder() + "/", 0) != 0 ||
+        folder.find('/', removedFolder().size() + 1) != std::string::npos ||
+        ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw Error("„" + folder + "“ ist kein entferntes Kind und wird nicht gelöscht.");
+    removeTree(folder);
+    syncFolder(removedFolder());
+}
+
 std::string Children::remove(const Child& child, const std::tm& now) {
     {
         // A child playing right now keeps the folder: the game's end must

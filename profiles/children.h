@@ -93,6 +93,14 @@ public:
     // kalumo::Error with the busy sentence while the child plays.
     std::string remove(const Child& child, const std::tm& now);
 
+    // The children "Entfernen" moved aside, by folder name (which ends in
+    // the date of removal).
+    std::vector<Child> removed() const;
+    // Deletes a removed child's folder and every file in it for good (a
+    // school must be able to when a pupil leaves). Only folders in
+    // entfernt/; kalumo::Error in German otherwise or when it fails.
+    void erase(const Child& removedChild) const;
+
     std::string childrenFolder() const { return root_ + "/kinder"; }
     std::string removedFolder() const { return root_ + "/entfernt"; }
 

@@ -79,6 +79,51 @@ void renamePath(const std::string& from, const std::string& to) {
                     "“ verschieben: " + systemReason(errno) + ".");
 }
 
+namespace {
+
+// Empties the folder open as `dir`, depth first; false when anything stays.
+bool emptyFolder(int dir) {
+    const int listed = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (entries == nullptr) {
+        if (listed >= 0) ::close(listed);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(entries);
+    bool emptied = true;
+    for (const auto& name : names) {
+        struct stat st {};
+        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            const int sub =
+                ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            emptied = sub >= 0 && emptyFolder(sub) && emptied;
+            if (sub >= 0) ::close(sub);
+            emptied = ::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0 && emptied;
+        } else {
+            emptied = ::unlinkat(dir, name.c_str(), 0) == 0 && emptied;
+        }
+    }
+    return emptied;
+}
+
+} // namespace
+
+void removeTree(const std::string& path) {
+    const int dir = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int error = errno;
+    const bool emptied = dir >= 0 && emptyFolder(dir);
+    if (dir >= 0) ::close(dir);
+    if (!emptied || ::rmdir(path.c_str()) != 0)
+        throw Error("Kalumo kann „" + path + "“ nicht ganz löschen: " +
+                    systemReason(dir < 0 ? error : errno) + ".");
+}
+
 void syncFolder(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;

@@ -31,6 +31,9 @@ bool isFolder(const std::string& path);
 // The names in a folder, hidden ones included, sorted; none when it is missing.
 std::vector<std::string> folderEntries(const std::string& path);
 void renamePath(const std::string& from, const std::string& to);
+// Deletes the folder and everything in it for good. A link inside is
+// removed, never followed, so nothing outside the folder is touched.
+void removeTree(const std::string& path);
 // Makes renames in the folder durable; best effort.
 void syncFolder(const std::string& path);
 

@@ -123,13 +123,15 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     remove_ = button(QStringLiteral("&Entfernen …"), &ManageDialog::askRemove);
     freeLock_ = button(QStringLiteral("Sperre &aufheben …"), &ManageDialog::askFreeLock);
     notes_ = button(QStringLiteral("&Hinweise lesen …"), &ManageDialog::askNotes);
+    auto* erase = button(QStringLiteral("Entfernte endgültig &löschen …"), &ManageDialog::askErase);
     auto* password = button(QStringLiteral("&Passwort ändern …"), &ManageDialog::askPasswordChange);
     auto* close = new QPushButton(QStringLiteral("&Schließen"), this);
     close->setAccessibleName(QStringLiteral("Schließen"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {add, addSeveral, rename_, remove_, freeLock_, notes_, forAll, password})
+    for (QPushButton* b :
+         {add, addSeveral, rename_, remove_, freeLock_, notes_, erase, forAll, password})
         side->addWidget(b);
     side->addStretch();
     side->addWidget(close);
@@ -368,6 +370,62 @@ void ManageDialog::askNotes() {
                            notes),
                   QStringLiteral("Gelesen, Hinweise löschen")))
         dismissNotes(row);
+}
+
+bool ManageDialog::eraseRemoved(const profiles::Child& child) {
+    try {
+        children_.erase(child);
+    } catch (const Error& e) {
+        showErrorBox(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+    showMessageBox(this, QStringLiteral("„%1“ ist endgültig gelöscht.")
+                             .arg(QString::fromStdString(child.name)));
+    return true;
+}
+
+void ManageDialog::askErase() {
+    const auto removed = removedChildren();
+    if (removed.empty()) {
+        showMessageBox(this, QStringLiteral("Es gibt keine entfernten Kinder."));
+        return;
+    }
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Entfernte Kinder endgültig löschen"));
+    auto* caption = new QLabel(QStringLiteral("&Entfernte Kinder:"), &dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setAccessibleName(QStringLiteral("Entfernte Kinder"));
+    caption->setBuddy(list);
+    for (const auto& child : removed)
+        list->addItem(QStringLiteral("%1 (%2)").arg(
+            QString::fromStdString(child.name),
+            QString::fromStdString(profiles::folderOwnName(child.folder))));
+    list->setCurrentRow(0);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    auto* eraseButton =
+        buttons->addButton(QStringLiteral("Endgültig löschen …"), QDialogButtonBox::AcceptRole);
+    eraseButton->setAutoDefault(false);
+    buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(eraseButton, &QPushButton::clicked, &dialog, [&] {
+        const int row = list->currentRow();
+        if (row < 0) return;
+        const auto& child = removed.at(static_cast<std::size_t>(row));
+        if (!confirmed(&dialog, QMessageBox::Warning,
+                       QStringLiteral("„%1“ endgültig löschen?\n\nAlle Punkte, Ergebnisse und "
+                                      "Antwortzeiten dieses Kindes gehen verloren; das lässt sich "
+                                      "nicht rückgängig machen.")
+                           .arg(QString::fromStdString(child.name)),
+                       QStringLiteral("Endgültig löschen")))
+            return;
+        if (eraseRemoved(child)) dialog.accept();
+    });
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(caption);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    list->setFocus();
+    dialog.exec();
 }
 
 void ManageDialog::askPasswordChange() {

@@ -43,6 +43,9 @@ public:
     // open in two windows at once; "" when there are none.
     QString notesOf(int row) const;
     bool dismissNotes(int row);
+    // The removed children, and deleting one of them for good.
+    std::vector<profiles::Child> removedChildren() const { return children_.removed(); }
+    bool eraseRemoved(const profiles::Child& child);
 
     QListWidget* list() const { return list_; }
 
@@ -56,6 +59,7 @@ private:
     void askFreeLock();
     void askPasswordChange();
     void askNotes();
+    void askErase();
 
     profiles::Account account_;
     profiles::Children children_;

@@ -446,6 +446,29 @@ TEST_F(ChildrenTest, PlantedLinksAreNoChildrenAndLookalikesAreToldApart) {
     EXPECT_THROW(children.add("mia"), Error);
 }
 
+// A pupil who leaves: the school deletes the removed child for good, and a
+// link planted inside takes nothing outside with it.
+TEST_F(ChildrenTest, ARemovedChildIsDeletedForGoodAndNothingElse) {
+    children.prepare("lena");
+    const Child mia = children.add("Mia");
+    TempDir elsewhere;
+    elsewhere.write("ziel.txt", "bleibt");
+    fs::create_directory(mia.folder + "/unter");
+    fs::create_symlink(elsewhere.file("ziel.txt"), mia.folder + "/unter/verweis");
+    fs::create_directory_symlink(elsewhere.path(), mia.folder + "/ordner");
+    const std::string moved = children.remove(mia, kNoon);
+    const auto removed = children.removed();
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].name, "Mia");
+    EXPECT_EQ(removed[0].folder, moved);
+    EXPECT_THROW(children.erase(children.list().front()), Error) << "only a removed child";
+    children.erase(removed[0]);
+    EXPECT_FALSE(fs::exists(moved));
+    EXPECT_TRUE(children.removed().empty());
+    EXPECT_EQ(elsewhere.read("ziel.txt"), "bleibt");
+    EXPECT_EQ(names(), Lines{"lena"});
+}
+
 // What `kalumo --report klasse-3a`, `klasse-3a/*` and a child's folder mean.
 TEST_F(ChildrenTest, AFolderGivenToTheReportMeansItsChildren) {
     Children klasse(dir.file("klasse-3a"), Children::Store::Class);

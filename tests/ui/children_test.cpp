@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTimer>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QListWidget>
@@ -284,6 +285,30 @@ TEST_F(ManageTest, ANoteForTheTeacherIsShownUntilDismissed) {
     EXPECT_TRUE(dialog.dismissNotes(0));
     EXPECT_TRUE(dialog.notesOf(0).isEmpty());
     EXPECT_EQ(dialog.list()->item(0)->text(), QStringLiteral("lena"));
+}
+
+TEST_F(ManageTest, ARemovedChildIsDeletedOnlyOnPurpose) {
+    account.children().remove(account.children().list().front(), test::calendar(2026, 12, 15));
+    ui::ManageDialog dialog(account);
+    ASSERT_EQ(dialog.removedChildren().size(), 1u);
+    {
+        BoxWatcher enter; // Enter in the question keeps the child
+        dialog.show();
+        QTimer::singleShot(0, [&] {
+            auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(open, nullptr);
+            buttonNamed(open, QStringLiteral("Endgültig löschen …"))->click();
+            open->reject();
+        });
+        buttonNamed(&dialog, QStringLiteral("Entfernte endgültig &löschen …"))->click();
+        ASSERT_EQ(enter.seen.size(), 1u);
+        EXPECT_TRUE(enter.seen[0].text.startsWith(QStringLiteral("„lena“ endgültig löschen?")));
+    }
+    ASSERT_EQ(dialog.removedChildren().size(), 1u) << "Enter means Abbrechen";
+    BoxWatcher told;
+    EXPECT_TRUE(dialog.eraseRemoved(dialog.removedChildren().front()));
+    EXPECT_TRUE(dialog.removedChildren().empty());
+    EXPECT_FALSE(dir.exists("data/entfernt/lena-2026-12-15-120000"));
 }
 
 TEST_F(ManageTest, ALeftLockIsFreedOnlyOnPurpose) {
