@@ -544,74 +544,83 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id,
     h.raw("</section>\n");
 }
 
+// What the children of one account are called together, or a class.
+std::string groupTitle(const std::string& className, std::size_t children) {
+    return className.empty() ? "Übersicht über " + std::to_string(children) + " Kinder"
+                             : "Klasse " + className;
+}
+
 void classPage(Html& h, const std::vector<ChildData>& children,
-               const std::vector<Summary>& summaries, const std::string& today,
-               const std::string& className, const std::vector<std::string>& notes) {
-    std::array<int, 100> weakCount{};
+               const std::vector<Summary>& summaries, const ClassSummary& group,
+               const std::string& today, const std::string& className,
+               const std::vector<std::string>& notes) {
     h.raw("<section class=\"page overview\">\n<h1>");
-    h << (className.empty() ? "Lernbericht der Klasse" : "Lernbericht der Klasse " + className);
+    h << "Lernbericht: " + groupTitle(className, children.size());
     h.raw("</h1>\n<p class=\"meta\">");
-    h << "Stand: " + today + " · " + std::to_string(children.size()) + " Kinder";
+    h << "Stand: " + today + " · " + std::to_string(group.played.size()) + " von " +
+             std::to_string(children.size()) + " Kindern haben schon gespielt";
     h.raw("</p>\n");
     problemBox(h, "Übersprungen", notes);
-    h.raw("<table class=\"class\">\n<thead><tr><th scope=\"col\">Kind</th><th "
-          "scope=\"col\">Spiele</th><th scope=\"col\">Letztes Spiel</th><th scope=\"col\">Anteil "
-          "richtig</th><th scope=\"col\">sicher</th><th scope=\"col\">Schwächste "
-          "Aufgaben</th></tr></thead>\n<tbody>\n");
-    for (std::size_t c = 0; c < children.size(); ++c) {
-        const Summary& s = summaries[c];
-        for (int i = 0; i < 100; ++i)
-            weakCount[static_cast<std::size_t>(i)] += s.next[i] ? 1 : 0;
-        h.raw("<tr><th scope=\"row\"><a href=\"#kind-").raw(std::to_string(c + 1)).raw("\">");
-        h << children[c].name;
-        h.raw("</a>").raw(children[c].problems.empty() ? ""
-                                                       : " <small>(nicht alles lesbar)</small>");
-        const GameHistory& games = children[c].games;
-        h.raw("</th><td class=\"num\">") << games.games;
-        h.raw("</td><td>") << (games.lastGame.empty() ? "–" : games.lastGame);
-        h.raw("</td><td class=\"num\">") << shareRight(games);
-        h.raw("</td><td class=\"num\">")
-            << (children[c].answers.present ? std::to_string(s.knownAll) : "–");
-        h.raw("</td><td>") << factList(s.weakFive, 5);
-        h.raw("</td></tr>\n");
+    if (!group.played.empty()) {
+        h.raw("<table class=\"class\">\n<thead><tr><th scope=\"col\">Kind</th><th "
+              "scope=\"col\">Spiele</th><th scope=\"col\">Letztes Spiel</th><th "
+              "scope=\"col\">Anteil richtig</th><th scope=\"col\">sicher</th><th "
+              "scope=\"col\">Schwächste Aufgaben</th></tr></thead>\n<tbody>\n");
+        for (std::size_t c : group.played) {
+            const Summary& s = summaries[c];
+            h.raw("<tr><th scope=\"row\"><a href=\"#kind-").raw(std::to_string(c + 1)).raw("\">");
+            h << children[c].name;
+            h.raw("</a>").raw(children[c].problems.empty()
+                                  ? ""
+                                  : " <small>(nicht alles lesbar)</small>");
+            const GameHistory& games = children[c].games;
+            h.raw("</th><td class=\"num\">") << games.games;
+            h.raw("</td><td>") << (games.lastGame.empty() ? "–" : games.lastGame);
+            h.raw("</td><td class=\"num\">") << shareRight(games);
+            h.raw("</td><td class=\"num\">")
+                << (children[c].answers.present ? std::to_string(s.knownAll) : "–");
+            h.raw("</td><td>") << factList(s.weakFive, 5);
+            h.raw("</td></tr>\n");
+        }
+        h.raw("</tbody></table>\n");
     }
-    h.raw("</tbody></table>\n");
-    const int n = static_cast<int>(children.size());
-    {
-        Block block(h, "Wo die Klasse noch übt");
+    if (!group.notPlayed.empty()) {
+        std::string names;
+        for (std::size_t c : group.notPlayed)
+            names += (names.empty() ? "" : ", ") + children[c].name;
+        h.raw("<p class=\"unplayed\">") << "Noch ohne Spiel (" +
+                                                std::to_string(group.notPlayed.size()) + "): " +
+                                                names + ".";
+        h.raw("</p>\n");
+    }
+    const int n = static_cast<int>(group.played.size());
+    if (n > 0) {
+        Block block(h, className.empty() ? "Wo die Kinder noch üben" : "Wo die Klasse noch übt");
         heatTable(h,
                   "Wie viele Kinder jede Aufgabe im nächsten Spiel üben würden: Zeilen erster "
                   "Faktor, Spalten zweiter Faktor",
                   [&](int i) {
-                      const int count = weakCount[static_cast<std::size_t>(i)];
+                      const int count = group.drawnBy[static_cast<std::size_t>(i)];
                       // More children at a fact is weaker: the dark end of the scale.
-                      const int level = n == 0 ? 10 : 10 - (count * 10 + n / 2) / n;
+                      const int level = 10 - (count * 10 + n / 2) / n;
                       return CellText{scoreClass(level), std::to_string(count),
                                       factWithProduct(i) + ": bei " + std::to_string(count) +
                                           " von " + std::to_string(n) +
                                           " Kindern im nächsten Spiel"};
                   });
         h.raw("<p class=\"legend\">Je dunkler, desto mehr Kinder üben die Aufgabe im nächsten "
-              "Spiel (die Zahl nennt, wie viele).</p>\n");
+              "Spiel (die Zahl nennt, wie viele; nur Kinder, die schon gespielt haben).</p>\n");
     }
-    const auto medians = classMedians(children);
-    std::vector<int> slow;
-    for (int i = 0; i < 100; ++i)
-        if (medians[static_cast<std::size_t>(i)].children > 0) slow.push_back(i);
-    std::stable_sort(slow.begin(), slow.end(), [&](int x, int y) {
-        return medians[static_cast<std::size_t>(x)].medianMs >
-               medians[static_cast<std::size_t>(y)].medianMs;
-    });
     {
-        Block block(h, "Am langsamsten in der Klasse");
-        if (slow.empty()) {
+        Block block(h, className.empty() ? "Am langsamsten" : "Am langsamsten in der Klasse");
+        if (group.slowest.empty()) {
             h.raw("<p>Noch keine Antwortzeiten aufgezeichnet.</p>\n");
         } else {
             h.raw("<p class=\"note\">Median der Antwortzeiten der Kinder, die die Aufgabe schon "
                   "richtig beantwortet haben.</p>\n<ol class=\"columns\">\n");
-            for (std::size_t k = 0; k < slow.size() && k < 10; ++k) {
-                const auto& m = medians[static_cast<std::size_t>(slow[k])];
-                h.raw("<li>") << factWithProduct(slow[k]) + " (" + seconds(m.medianMs) + ", " +
+            for (int f : group.slowest) {
+                const auto& m = group.medians[static_cast<std::size_t>(f)];
+                h.raw("<li>") << factWithProduct(f) + " (" + seconds(m.medianMs) + ", " +
                                      std::to_string(m.children) +
                                      (m.children == 1 ? " Kind)" : " Kinder)");
                 h.raw("</li>\n");
@@ -670,19 +679,22 @@ std::string renderReport(const std::vector<ChildData>& children, const std::tm& 
     Html h;
     h.raw("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n");
     h.raw("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
-    h << (children.size() == 1
-              ? "Lernbericht: " + children.front().name
-              : "Lernbericht der Klasse " + (className.empty() ? "" : className + " ") + "(" +
-                    std::to_string(children.size()) + " Kinder)");
+    h << "Lernbericht: " + (children.size() == 1 ? children.front().name
+                                               : groupTitle(className, children.size()));
     h.raw("</title>\n<style>").raw(kStyle).raw("</style>\n</head>\n<body>\n");
     std::vector<Summary> summaries;
     for (const auto& child : children)
         summaries.push_back(summarise(child));
-    // What was skipped is told on the first page.
-    if (children.size() > 1) classPage(h, children, summaries, date, className, notes);
-    for (std::size_t c = 0; c < children.size(); ++c)
-        childPage(h, children[c], summaries[c], static_cast<int>(c + 1), date,
-                  children.size() == 1 ? notes : std::vector<std::string>{});
+    // What was skipped is told on the first page. A child without a game
+    // gets no page of zeros: the class page names them.
+    if (children.size() == 1) {
+        childPage(h, children.front(), summaries.front(), 1, date, notes);
+    } else {
+        const ClassSummary group = summariseClass(children, summaries);
+        classPage(h, children, summaries, group, date, className, notes);
+        for (std::size_t c : group.played)
+            childPage(h, children[c], summaries[c], static_cast<int>(c + 1), date, {});
+    }
     h.raw("</body>\n</html>\n");
     return h.take();
 }

@@ -101,6 +101,35 @@ std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children)
     return medians;
 }
 
+bool hasPlayed(const ChildData& child) {
+    return child.games.games > 0 || child.answers.lines > 0;
+}
+
+ClassSummary summariseClass(const std::vector<ChildData>& children,
+                            const std::vector<Summary>& summaries) {
+    ClassSummary c;
+    std::vector<ChildData> played;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!hasPlayed(children[i])) {
+            c.notPlayed.push_back(i);
+            continue;
+        }
+        c.played.push_back(i);
+        played.push_back(children[i]);
+        for (std::size_t f = 0; f < 100; ++f)
+            c.drawnBy[f] += summaries[i].next[f] ? 1 : 0;
+    }
+    c.medians = classMedians(played);
+    for (int f = 0; f < 100; ++f)
+        if (c.medians[static_cast<std::size_t>(f)].children > 0) c.slowest.push_back(f);
+    std::stable_sort(c.slowest.begin(), c.slowest.end(), [&](int x, int y) {
+        return c.medians[static_cast<std::size_t>(x)].medianMs >
+               c.medians[static_cast<std::size_t>(y)].medianMs;
+    });
+    c.slowest.resize(std::min<std::size_t>(c.slowest.size(), 10));
+    return c;
+}
+
 std::vector<bool> labelsThatFit(const std::vector<double>& centres,
                                 const std::vector<double>& widths, double gap) {
     const std::size_t n = centres.size();

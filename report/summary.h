@@ -51,6 +51,23 @@ struct ClassTempo {
 };
 std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children);
 
+// Whether a child has played at all: a game or an answer on record.
+bool hasPlayed(const ChildData& child);
+
+// The figures of the page before the children's: only children who have
+// played count; the others are listed by name.
+struct ClassSummary {
+    std::vector<std::size_t> played;    // indices into the children, in their order
+    std::vector<std::size_t> notPlayed; // the same, of those without a game
+    // How many of the children who played draw each fact in their next game.
+    std::array<int, 100> drawnBy{};
+    std::array<ClassTempo, 100> medians{};
+    // The class's slowest facts by their median, at most 10, slowest first.
+    std::vector<int> slowest;
+};
+ClassSummary summariseClass(const std::vector<ChildData>& children,
+                            const std::vector<Summary>& summaries);
+
 // A fact's place in the table: first factor down, second across, 1..10.
 int tableOrder(int index);
 

@@ -272,16 +272,32 @@ TEST(ReportHtmlTest, NamesAreEscapedAndTheReportFetchesNothing) {
 }
 
 // A class folder's report is headed with the class's name (klasse=, else the
-// folder's path), escaped like every other text.
-TEST(ReportHtmlTest, TheClassIsNamedInTheHeadings) {
+// folder's path), escaped like every other text; an account's children are
+// no class. A child without a game gets no page and counts in no figure.
+TEST(ReportHtmlTest, AClassOrAFamilyIsNamedAndChildrenWithoutAGameAreListed) {
     TempDir dir;
     writeFixture(dir);
-    const std::vector<ChildData> two{readChild(dir.path(), "Anna"), readChild(dir.path(), "Ben")};
-    const std::string named = renderReport(two, kToday, "3a <Frau B.>");
-    EXPECT_NE(named.find("<h1>Lernbericht der Klasse 3a &lt;Frau B.&gt;</h1>"), std::string::npos);
-    EXPECT_NE(named.find("<title>Lernbericht der Klasse 3a &lt;Frau B.&gt; (2 Kinder)</title>"),
+    std::vector<ChildData> three{readChild(dir.path(), "Anna"), readChild(dir.path(), "Ben")};
+    ChildData emil;
+    emil.name = "Emil";
+    emil.scores.fill(0);
+    three.push_back(emil);
+    const std::string named = renderReport(three, kToday, "3a <Frau B.>");
+    EXPECT_NE(named.find("<h1>Lernbericht: Klasse 3a &lt;Frau B.&gt;</h1>"), std::string::npos);
+    EXPECT_NE(named.find("<title>Lernbericht: Klasse 3a &lt;Frau B.&gt;</title>"),
               std::string::npos);
-    EXPECT_NE(renderReport(two, kToday).find("<h1>Lernbericht der Klasse</h1>"), std::string::npos);
+    EXPECT_NE(named.find("Wo die Klasse noch übt"), std::string::npos);
+
+    const std::string family = renderReport(three, kToday);
+    EXPECT_NE(family.find("<h1>Lernbericht: Übersicht über 3 Kinder</h1>"), std::string::npos);
+    EXPECT_EQ(family.find("Klasse"), std::string::npos) << "an account's children are no class";
+    EXPECT_NE(family.find("2 von 3 Kindern haben schon gespielt"), std::string::npos);
+    EXPECT_NE(family.find("Noch ohne Spiel (1): Emil."), std::string::npos);
+    EXPECT_EQ(family.find("id=\"kind-3\""), std::string::npos) << "no page of zeros";
+    EXPECT_NE(family.find("id=\"kind-2\""), std::string::npos);
+    EXPECT_NE(family.find(": bei 2 von 2 Kindern im nächsten Spiel"), std::string::npos)
+        << "Emil adds nothing to the map";
+    EXPECT_EQ(family.find("von 3 Kindern im nächsten Spiel"), std::string::npos);
 }
 
 TEST(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
