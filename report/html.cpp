@@ -217,7 +217,9 @@ void historyChart(Html& h, const GameHistory& games) {
     const Axis axis = valueAxis(most, 6);
     const double top = axis.top;
 
-    constexpr double kLeft = 34, kTop = 8, kWidth = 640, kHeight = 110;
+    // Low enough that a child's page holds both charts.
+    constexpr double kLeft = 34, kTop = 8, kWidth = 640, kHeight = 60;
+    constexpr double kLabels = kTop + kHeight + 18, kKey = kLabels + 10;
     const double slot = kWidth / static_cast<double>(bars.size());
     int fewest = bars.front().games;
     int mostGames = fewest;
@@ -227,7 +229,8 @@ void historyChart(Html& h, const GameHistory& games) {
     }
     const bool summarised = mostGames > 1;
 
-    h.raw("<figure>\n<svg viewBox=\"0 0 690 160\" width=\"100%\" role=\"img\" aria-label=\"");
+    h.raw("<figure>\n<svg viewBox=\"0 0 690 ").raw(svgNumber(kKey + 14));
+    h.raw("\" width=\"100%\" role=\"img\" aria-label=\"");
     h << "Verlauf über " + std::to_string(games.games) +
              " Spiele: richtige, falsche und zu "
              "langsame Antworten je Spiel";
@@ -268,9 +271,9 @@ void historyChart(Html& h, const GameHistory& games) {
                 rect(x, y, w, height, fill);
         }
         h.raw("</g>\n");
-        if (labels[i]) label(h, *labels[i], 136, b.from);
+        if (labels[i]) label(h, *labels[i], kLabels, b.from);
     }
-    h.raw("<g transform=\"translate(34 146)\">");
+    h.raw("<g transform=\"translate(34 ").raw(svgNumber(kKey)).raw(")\">");
     h.raw(
         "<rect width=\"10\" height=\"10\" fill=\"#31688e\"/><text x=\"14\" y=\"9\">richtig</text>");
     h.raw("<rect x=\"80\" width=\"10\" height=\"10\" fill=\"#b5de2b\"/><text x=\"94\" "
@@ -367,12 +370,14 @@ void tempoMap(Html& h, const ChildData& child) {
 
 // The number of facts known by heart at the end of each day of practice.
 void knownChart(Html& h, const std::vector<KnownOnDay>& days) {
-    constexpr double kLeft = 34, kTop = 8, kWidth = 640, kHeight = 90;
+    constexpr double kLeft = 34, kTop = 8, kWidth = 640, kHeight = 56;
+    constexpr double kLabels = kTop + kHeight + 18;
     const double step = days.size() > 1 ? kWidth / static_cast<double>(days.size() - 1) : 0;
     auto x = [&](std::size_t i) { return kLeft + (days.size() > 1 ? step * static_cast<double>(i) : kWidth / 2); };
     auto y = [&](int known) { return kTop + kHeight - known / 100.0 * kHeight; };
 
-    h.raw("<figure>\n<svg viewBox=\"0 0 690 125\" width=\"100%\" role=\"img\" aria-label=\"");
+    h.raw("<figure>\n<svg viewBox=\"0 0 690 ").raw(svgNumber(kLabels + 9));
+    h.raw("\" width=\"100%\" role=\"img\" aria-label=\"");
     h << "Sicher gewusste Aufgaben an " + std::to_string(days.size()) + " Übungstagen, zuletzt " +
              std::to_string(days.back().known) + " von 100";
     h.raw("\" xmlns=\"http://www.w3.org/2000/svg\">\n");
@@ -396,7 +401,7 @@ void knownChart(Html& h, const std::vector<KnownOnDay>& days) {
             h << labels[i] + ": " + std::to_string(days[i].known) + " sicher";
             h.raw("</title></circle>\n");
         }
-        if (placed[i]) label(h, *placed[i], 116, labels[i]);
+        if (placed[i]) label(h, *placed[i], kLabels, labels[i]);
     }
     h.raw("</svg>\n<figcaption>");
     h << "Wie viele der 100 Aufgaben am Ende jedes Übungstags sicher gewusst waren, in der "
@@ -438,9 +443,8 @@ void practiseList(Html& h, const ChildData& child, const Summary& s) {
                                std::to_string(*child.scores[static_cast<std::size_t>(i)]);
             if (const int misses = t.recentMisses(); misses > 0)
                 line += t.lastCount == 1 ? std::string(", beim letzten Mal verfehlt")
-                                         : ", " + std::to_string(misses) + " der letzten " +
-                                               std::to_string(t.lastCount) +
-                                               " Antworten verfehlt";
+                                         : ", zuletzt " + std::to_string(misses) + " von " +
+                                               std::to_string(t.lastCount) + " verfehlt";
             if (const auto m = t.medianMs()) line += ", " + seconds(*m);
             h.raw("<li>") << line + ")";
             h.raw("</li>\n");
@@ -522,6 +526,8 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id,
     practiseList(h, child, s);
     if (child.answers.present) slowestList(h, child, s);
     h.raw("</div>\n");
+    // The charts stay together: never one alone on a page of its own.
+    h.raw("<div class=\"charts\">\n");
     if (child.answers.days.size() == 1) {
         // One dot is no course: said in words until there is a second day.
         Block block(h, "Sicher gewusst im Verlauf");
@@ -541,7 +547,7 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id,
         Block block(h, "Verlauf");
         historyChart(h, child.games);
     }
-    h.raw("</section>\n");
+    h.raw("</div>\n</section>\n");
 }
 
 // What the children of one account are called together, or a class.

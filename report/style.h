@@ -19,7 +19,7 @@ h1 { font-size: 17pt; margin: 0 0 1mm; } h2 { font-size: 12.5pt; margin: 5mm 0 2
 .meta { color: #444; margin: 0 0 3mm; }
 .page { break-after: page; } .page:last-child { break-after: auto; }
 .page + .page { border-top: 1px solid #999; padding-top: 6mm; }
-table, figure, .totals, .problems, .legend, .block, ol { break-inside: avoid; }
+table, figure, .totals, .problems, .legend, .block, ol, .charts { break-inside: avoid; }
 h1, h2 { break-after: avoid; }
 table.class tr { break-inside: avoid; }
 .maps { display: flex; gap: 6mm; } .maps .block { flex: 1 1 0; min-width: 0; }
@@ -72,9 +72,15 @@ table.class th, table.class td { border-bottom: 1px solid #bbb; padding: 1mm 2mm
                                  text-align: left; vertical-align: top; }
 table.class td.num { text-align: right; }
 table.class tbody th { width: 27%; overflow-wrap: anywhere; }
-@page { size: A4 portrait; margin: 12mm; }
+@page { size: A4 portrait; margin: 10mm 12mm; }
 @media print { body { padding: 0; max-width: none; font-size: 10pt; }
-               .page + .page { border-top: none; padding-top: 0; } }
+               .page + .page { border-top: none; padding-top: 0; }
+               /* One A4 page per child: the maps and lists a little denser. */
+               h2 { margin: 3mm 0 1.5mm; }
+               .maps table.heat td { height: 4.8mm; } table.heat caption { font-size: 8pt; }
+               .legend, figcaption { font-size: 8pt; } .charts h2 { margin-top: 2mm; }
+               .pair { font-size: 9pt; } .pair .half:first-child { flex: 3 1 0; }
+               .pair .half + .half { flex: 2 1 0; } .legend { margin: 1mm 0; } }
 )";
 
 } // namespace kalumo::report

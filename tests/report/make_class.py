@@ -3,10 +3,11 @@
 # SPDX-FileCopyrightText: 2026 The Kalumo developers
 """Writes a class of children's folders as a year of practice leaves them.
 
-Usage: make_class.py FOLDER CHILDREN ANSWERS GAMES
+Usage: make_class.py FOLDER CHILDREN ANSWERS GAMES [PLAYED]
 Each child gets rows 2, 3, 5 and 7, scores, GAMES results lines, ANSWERS
 lines of answer times over the days (slower for larger products), and a
-name.txt. The third child has a name of 39 letters without a space, the fifth a
+name.txt; with PLAYED, only the first PLAYED children have played, the
+others have the starting files only. The third child has a name of 39 letters without a space, the fifth a
 name.txt that is not text. Fixed seed: the same class every time.
 """
 import os
@@ -14,6 +15,7 @@ import random
 import sys
 
 folder, children, answers, games = sys.argv[1], *map(int, sys.argv[2:5])
+played = int(sys.argv[5]) if len(sys.argv) > 5 else children
 random.seed(4)
 for c in range(children):
     d = os.path.join(folder, f"kind{c + 1:02d}")
@@ -29,7 +31,11 @@ for c in range(children):
     with open(os.path.join(d, "einstellungen.lrn"), "wb") as f:
         f.write("".join(v + "\r\n" for v in ["120", "5", "2", "2"] + rows).encode())
     with open(os.path.join(d, "basis.lrn"), "wb") as f:
-        f.write("".join(f"{random.randint(0, 9)}\r\n" for _ in range(100)).encode())
+        f.write("".join(f"{random.randint(0, 9) if c < played else 0}\r\n"
+                        for _ in range(100)).encode())
+    if c >= played:
+        open(os.path.join(d, "resultate.txt"), "wb").close()
+        continue
     with open(os.path.join(d, "resultate.txt"), "wb") as f:
         for g in range(games):
             f.write((f"{g % 28 + 1:02d}.{g // 170 % 12 + 1:02d}.2026 10:15:07 Uhr: Zeit: 120  //"

@@ -290,7 +290,7 @@ TEST(ReportTempoTest, WordsSayWhatTheyMean) {
                      kToday);
     EXPECT_NE(oneDay.find("3 × 4 = 12 (Punktestand 0, beim letzten Mal verfehlt)"),
               std::string::npos);
-    EXPECT_NE(oneDay.find("3 × 5 = 15 (Punktestand 0, 1 der letzten 2 Antworten verfehlt, 1,2 s)"),
+    EXPECT_NE(oneDay.find("3 × 5 = 15 (Punktestand 0, zuletzt 1 von 2 verfehlt, 1,2 s)"),
               std::string::npos);
     EXPECT_NE(oneDay.find("Bisher ein Übungstag (14.12.2026): 0 Aufgaben sicher gewusst."),
               std::string::npos);
