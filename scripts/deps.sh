@@ -16,7 +16,8 @@ case "$mode" in
   test)
     packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev
                desktop-file-utils appstream dpkg-dev file chromium poppler-utils
-               dbus at-spi2-core python3-pyatspi lintian reuse acl) ;;
+               dbus at-spi2-core python3-pyatspi lintian reuse acl
+               orca openbox pulseaudio speech-dispatcher speech-dispatcher-espeak-ng) ;;
   *) echo "Usage: scripts/deps.sh run|test" >&2; exit 2 ;;
 esac
 

@@ -30,7 +30,14 @@ bool isOurWindow(const QString& className, QObject* object) {
             className == QLatin1String("kalumo::ui::Chooser"));
 }
 
+class Notification : public QAccessibleWidget {
+public:
+    explicit Notification(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+};
+
 QAccessibleInterface* kalumoInterfaces(const QString& className, QObject* object) {
+    if (className == QLatin1String("kalumo::ui::Announcer"))
+        return new Notification(static_cast<QWidget*>(object));
     if (object == QCoreApplication::instance() && className == QLatin1String("QApplication"))
         return new NamedApplication;
     if (isOurWindow(className, object))
@@ -39,6 +46,21 @@ QAccessibleInterface* kalumoInterfaces(const QString& className, QObject* object
 }
 
 } // namespace
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("announcer"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 1, 1);
+    hide();
+}
+
+void Announcer::say(const QString& sentence) {
+    if (sentence.isEmpty()) return;
+    hide();
+    setAccessibleName(sentence);
+    show();
+}
 
 void nameApplicationForScreenReaders() {
     static bool installed = false;

@@ -3,6 +3,8 @@
 
 #include "form.h"
 
+#include "accessibility.h"
+
 #include "boxes.h"
 #include "buildconfig.h"
 #include "errors.h"
@@ -65,6 +67,7 @@ TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* 
       panel_(*this, {std::move(passwordMatches), buildconfig::kContactEmail,
                      environment.workingDirectory, environment.child}) {
     build();
+    announcer_ = new Announcer(this);
     game_.FormCreate();
     render();
 }
@@ -261,6 +264,7 @@ void TForm1::render() {
         w_.Edit1->setAccessibleDescription(problem.empty() ? QString() : "Aufgabe: " + q(problem));
         QAccessibleEvent changed(w_.Edit1, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);
+        if (!problem.empty()) announcer_->say("Aufgabe: " + q(problem));
     }
     const std::string verdict = Label12.visible ? Label12.text : "";
     if (verdict != announcedVerdict_) {
@@ -268,6 +272,7 @@ void TForm1::render() {
         if (!verdict.empty()) {
             QAccessibleEvent alert(w_.Label12, QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
+            announcer_->say(q(verdict) + (Label11.visible ? ", " + q(Edit1.text) : QString()));
         }
     }
 }

@@ -80,6 +80,7 @@ private:
     Widgets w_{};
     Game game_;
     SettingsPanel panel_;
+    class Announcer* announcer_ = nullptr;
     std::string announcedProblem_;
     std::string announcedVerdict_;
 };

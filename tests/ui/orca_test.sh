@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
+# What a blind child hears: Orca, the screen reader Debian ships, run as on a
+# child's computer (Xvfb, the window manager openbox, the AT-SPI bus,
+# speech-dispatcher speaking into pulseaudio's null sink) and read from its
+# debug log, whose "SPEECH OUTPUT" lines are what it said. A game in a folder:
+# each problem, a right answer, a wrong one, one left to run out, the end;
+# then a chooser of two children, one of them practising elsewhere, and a
+# child's game opened from it. Every process started here is stopped by its
+# own id. Skipped (77) where Orca or its helpers are not installed.
+# Usage: orca_test.sh path/to/kalumo path/to/data
+set -euo pipefail
+exe=$(realpath "$1")
+data=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+XVFB_TOOLS="dbus-run-session orca openbox pulseaudio speech-dispatcher"
+. "$here/xvfb_common.sh"
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || skip "at-spi2-core is not installed"
+compgen -G "/usr/lib/speech-dispatcher-modules/sd_espeak-ng" >/dev/null \
+  || compgen -G "/usr/lib/*/speech-dispatcher-modules/sd_espeak-ng" >/dev/null \
+  || skip "speech-dispatcher-espeak-ng is not installed"
+
+# 30 s game, 4 s per problem, verdict 2 s, correction 3 s, row 3 only, and
+# 3 x 4 the only weak fact: every problem is 3 x 4.
+mkdir -p "$work/play"
+crlf 30 4 2 3 false false true false false false false false false false > "$work/play/einstellungen.lrn"
+for i in $(seq 0 99); do [ "$i" = 34 ] && crlf 0 || crlf 5; done > "$work/play/basis.lrn"
+: > "$work/play/resultate.txt"
+# A class of two; Ben practises on another computer (a process holding his lock).
+for child in anna:Anna ben:Ben; do
+  IFS=: read -r folder name <<<"$child"
+  mkdir -p "$work/klasse/kinder/$folder"
+  cp "$work/play/einstellungen.lrn" "$work/play/basis.lrn" "$work/play/resultate.txt" \
+     "$work/klasse/kinder/$folder/"
+  printf '%s\n' "$name" > "$work/klasse/kinder/$folder/name.txt"
+done
+
+cat > "$work/session.sh" <<'SESSION'
+set -euo pipefail
+work=$1 exe=$2 data=$3 launcher=$4
+. "$XVFB_PLAY"
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+"$launcher" --launch-immediately >"$work/bus.log" 2>&1 & pids+=($!)
+openbox >"$work/openbox.log" 2>&1 & pids+=($!)
+pulseaudio --daemon=no --exit-idle-time=-1 -n --load=module-null-sink \
+  --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 & pids+=($!)
+# Speech goes to the null sink once pulseaudio takes connections.
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/pulse/native" ] || fail "pulseaudio did not start"
+log=$work/orca.log
+# No braille display here: brlapi is told so at once instead of asking polkit.
+BRLAPI_HOST=:99 BRLAPI_AUTH=none orca --debug-file="$log" >"$work/orca.out" 2>&1 & pids+=($!)
+
+said() { grep -a "SPEECH OUTPUT: " "$log" 2>/dev/null | sed "s/.*SPEECH OUTPUT: '//; s/'{.*//; s/' {.*//"; }
+# How often Orca has said something matching PATTERN so far.
+times() { said | grep -c -- "$1" || true; }
+# Waits until Orca has said something matching PATTERN COUNT times. Orca
+# writes its log in blocks: while it waits, a Shift press (which changes
+# nothing in a window) now and then makes it log enough to write them out.
+heard() { # PATTERN [COUNT] [SECONDS]
+  local n=${2:-1} limit=${3:-30} i
+  for ((i = 0; i < limit * 10; i++)); do
+    [ "$(said | grep -c -- "$1" || true)" -ge "$n" ] && return 0
+    [ $((i % 10)) = 9 ] && xdotool key shift
+    sleep 0.1
+  done
+  echo "Orca said:"; said | sed 's/^/  /'
+  fail "Orca did not say „$1“ ($n times)"
+}
+# Orca takes up to half a minute to start on a busy machine.
+heard "Screen reader on." 1 90
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+
+(cd "$work/play" && exec "$exe") >"$work/folder.log" 2>&1 & pids+=($!)
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo$' | head -1)
+xdotool windowactivate --sync "$win"
+heard "Lernprogramm Kalumo frame"
+# As a blind child finds the button: by Tab, each control said as it is reached.
+xdotool key Tab
+heard "Beenden push button"
+xdotool key shift+Tab
+heard "Spiel starten push button"
+xdotool key Return                       # "Spiel starten"
+heard "Aufgabe: 3 mal 4" 1
+xdotool type 12; xdotool key Return      # right
+heard "RICHTIG"
+heard "Aufgabe: 3 mal 4" 2
+xdotool type 7; xdotool key Return       # wrong: the product is said with it
+heard "FALSCH, 12"
+heard "Aufgabe: 3 mal 4" 3
+heard "ZU LANGSAM, 12" 1 10              # left to run out
+heard "Die Übungsszeit ist abgelaufen" 1 40
+xdotool key Return; sleep 0.5
+xdotool windowactivate --sync "$win"; xdotool key Tab; sleep 0.3; xdotool key Return  # "Beenden"
+for _ in $(seq 50); do kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.2; done
+
+# Ben's lock held elsewhere, as another computer's window would.
+python3 -c '
+import fcntl, os, struct, sys, time
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o660)
+fcntl.fcntl(fd, fcntl.F_OFD_SETLK, struct.pack("hhqqi", fcntl.F_WRLCK, 0, 1 << 30, 1, 0))
+print("held", flush=True); time.sleep(600)' "$work/klasse/kinder/ben/.kalumo-sperre" \
+  >"$work/holder.log" & pids+=($!)
+for _ in $(seq 50); do grep -q held "$work/holder.log" && break; sleep 0.1; done
+"$exe" --children --children-folder "$work/klasse" --starting-files "$data" \
+  >"$work/chooser.log" 2>&1 & pids+=($!)
+chooser=$(timeout 30 xdotool search --sync --onlyvisible --name '^Wer übt heute\?$' | head -1)
+xdotool windowactivate --sync "$chooser"
+heard "Wer übt heute"
+xdotool key Tab
+heard "Ben, übt gerade push button"
+xdotool key shift+Tab
+heard "Anna push button"
+starts=$(times "Spiel starten push button")
+problems=$(times "Aufgabe: 3 mal 4")
+xdotool key Return                       # Anna
+heard "Lernprogramm Kalumo – Anna frame"
+heard "Spiel starten push button" $((starts + 1))
+xdotool key Return
+heard "Aufgabe: 3 mal 4" $((problems + 1))
+echo "Orca said:"; said | sed 's/^/  /'
+SESSION
+
+export QT_ACCESSIBILITY=1
+xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" dbus-run-session -- \
+  bash "$work/session.sh" "$work" "$exe" "$data" "$launcher"
+echo "1 passed, 0 failed"
