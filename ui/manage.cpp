@@ -384,6 +384,16 @@ bool ManageDialog::eraseRemoved(const profiles::Child& child) {
     return true;
 }
 
+bool ManageDialog::askEraseRemoved(const profiles::Child& child, QWidget* parent) {
+    return confirmed(parent, QMessageBox::Warning,
+                     QStringLiteral("„%1“ endgültig löschen?\n\nAlle Punkte, Ergebnisse und "
+                                    "Antwortzeiten dieses Kindes gehen verloren; das lässt sich "
+                                    "nicht rückgängig machen.")
+                         .arg(QString::fromStdString(child.name)),
+                     QStringLiteral("Endgültig löschen")) &&
+           eraseRemoved(child);
+}
+
 void ManageDialog::askErase() {
     const auto removed = removedChildren();
     if (removed.empty()) {
@@ -410,15 +420,7 @@ void ManageDialog::askErase() {
     connect(eraseButton, &QPushButton::clicked, &dialog, [&] {
         const int row = list->currentRow();
         if (row < 0) return;
-        const auto& child = removed.at(static_cast<std::size_t>(row));
-        if (!confirmed(&dialog, QMessageBox::Warning,
-                       QStringLiteral("„%1“ endgültig löschen?\n\nAlle Punkte, Ergebnisse und "
-                                      "Antwortzeiten dieses Kindes gehen verloren; das lässt sich "
-                                      "nicht rückgängig machen.")
-                           .arg(QString::fromStdString(child.name)),
-                       QStringLiteral("Endgültig löschen")))
-            return;
-        if (eraseRemoved(child)) dialog.accept();
+        if (askEraseRemoved(removed.at(static_cast<std::size_t>(row)), &dialog)) dialog.accept();
     });
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(caption);

@@ -46,6 +46,9 @@ public:
     // The removed children, and deleting one of them for good.
     std::vector<profiles::Child> removedChildren() const { return children_.removed(); }
     bool eraseRemoved(const profiles::Child& child);
+    // Asks first; only a click on "Endgültig löschen" erases, Enter and
+    // Escape keep the child.
+    bool askEraseRemoved(const profiles::Child& child, QWidget* parent);
 
     QListWidget* list() const { return list_; }
 

@@ -291,22 +291,21 @@ TEST_F(ManageTest, ARemovedChildIsDeletedOnlyOnPurpose) {
     account.children().remove(account.children().list().front(), test::calendar(2026, 12, 15));
     ui::ManageDialog dialog(account);
     ASSERT_EQ(dialog.removedChildren().size(), 1u);
-    {
-        BoxWatcher enter; // Enter in the question keeps the child
-        dialog.show();
-        QTimer::singleShot(0, [&] {
-            auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(open, nullptr);
-            buttonNamed(open, QStringLiteral("Endgültig löschen …"))->click();
-            open->reject();
-        });
-        buttonNamed(&dialog, QStringLiteral("Entfernte endgültig &löschen …"))->click();
-        ASSERT_EQ(enter.seen.size(), 1u);
-        EXPECT_TRUE(enter.seen[0].text.startsWith(QStringLiteral("„lena“ endgültig löschen?")));
+    const auto lena = dialog.removedChildren().front();
+    for (const auto& [answer, press] :
+         {std::pair{"Enter", &BoxWatcher::pressEnter}, {"Escape", &BoxWatcher::pressEscape}}) {
+        SCOPED_TRACE(answer);
+        BoxWatcher boxes([press = press](QWidget* box, const test::SeenBox&) { press(box); });
+        EXPECT_FALSE(dialog.askEraseRemoved(lena, &dialog));
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_TRUE(boxes.seen[0].text.startsWith(QStringLiteral("„lena“ endgültig löschen?")));
+        EXPECT_EQ(dialog.removedChildren().size(), 1u);
     }
-    ASSERT_EQ(dialog.removedChildren().size(), 1u) << "Enter means Abbrechen";
-    BoxWatcher told;
-    EXPECT_TRUE(dialog.eraseRemoved(dialog.removedChildren().front()));
+    BoxWatcher click([](QWidget* box, const test::SeenBox&) {
+        if (QPushButton* yes = buttonNamed(box, QStringLiteral("Endgültig löschen"))) return yes->click();
+        BoxWatcher::pressEnter(box);
+    });
+    EXPECT_TRUE(dialog.askEraseRemoved(lena, &dialog));
     EXPECT_TRUE(dialog.removedChildren().empty());
     EXPECT_FALSE(dir.exists("data/entfernt/lena-2026-12-15-120000"));
 }

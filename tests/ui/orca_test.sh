@@ -52,6 +52,11 @@ pulseaudio --daemon=no --exit-idle-time=-1 -n --load=module-null-sink \
 # Speech goes to the null sink once pulseaudio takes connections.
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/pulse/native" ] || fail "pulseaudio did not start"
+# Started here, not by Orca's autospawn, so that it is ours to stop.
+speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 & pids+=($!)
+for _ in $(seq 100); do
+  [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.1
+done
 log=$work/orca.log
 # No braille display here: brlapi is told so at once instead of asking polkit.
 BRLAPI_HOST=:99 BRLAPI_AUTH=none orca --debug-file="$log" >"$work/orca.out" 2>&1 & pids+=($!)
