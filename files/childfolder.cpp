@@ -164,26 +164,9 @@ int ChildFolder::open(std::string_view name, int flags) const {
 }
 
 ReadResult ChildFolder::read(std::string_view name, std::size_t limit) const {
-    ReadResult result;
     Fd fd(open(name, O_RDONLY));
-    if (fd.get() < 0) {
-        result.error = errno;
-        return result;
-    }
-    char buffer[65536];
-    while (result.bytes.size() < limit) {
-        const ssize_t n =
-            ::read(fd.get(), buffer, std::min(sizeof buffer, limit - result.bytes.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.error = errno;
-            result.bytes.clear();
-            return result;
-        }
-        if (n == 0) break;
-        result.bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    return result;
+    if (fd.get() < 0) return ReadResult{"", errno};
+    return readFrom(fd.get(), limit);
 }
 
 std::vector<std::string> ChildFolder::lines(std::string_view name) const {

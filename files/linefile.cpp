@@ -220,10 +220,15 @@ std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_
 }
 
 ReadResult tryReadBytes(const std::string& path, Reach reach, std::size_t limit) {
-    ReadResult result;
     Fd fd(openForReading(path, reach));
+    if (fd.get() < 0) return ReadResult{"", errno};
+    return readFrom(fd.get(), limit);
+}
+
+ReadResult readFrom(int file, std::size_t limit) {
+    ReadResult result;
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+    if (::fstat(file, &st) != 0) {
         result.error = errno;
         return result;
     }
@@ -235,8 +240,7 @@ ReadResult tryReadBytes(const std::string& path, Reach reach, std::size_t limit)
         result.bytes.reserve(std::min(limit, static_cast<std::size_t>(st.st_size)));
     char buffer[65536];
     while (result.bytes.size() < limit) {
-        const ssize_t n =
-            ::read(fd.get(), buffer, std::min(sizeof buffer, limit - result.bytes.size()));
+        const ssize_t n = ::read(file, buffer, std::min(sizeof buffer, limit - result.bytes.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             result.error = errno;

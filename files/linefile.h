@@ -72,6 +72,9 @@ struct ReadResult {
 ReadResult tryReadBytes(const std::string& path, Reach reach,
                         std::size_t limit = static_cast<std::size_t>(-1));
 
+// The same for a file already open for reading.
+ReadResult readFrom(int file, std::size_t limit = static_cast<std::size_t>(-1));
+
 // The file read in pieces, each line handed to `line` as it is found, so
 // that a file of any length takes little memory. With `Lf`, lines end at LF
 // (a CR before it is dropped); with `AsSaved`, as splitLines reads them (CR
