@@ -69,7 +69,9 @@ def answer(text):
 
 
 def application():
-    end = time.time() + 20
+    # A build under the sanitizers, beside other tests on two cores, may take
+    # long to reach the bus.
+    end = time.time() + 60
     while time.time() < end:
         try:
             desktop = pyatspi.Registry.getDesktop(0)
