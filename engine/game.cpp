@@ -186,7 +186,7 @@ std::string Game::saveChildGame() {
     if (!lost.empty()) {
         for (std::size_t i = 0; i < lost.size(); ++i)
             text += (i == 0 ? "" : i + 1 == lost.size() ? " und " : ", ") + lost[i];
-        text[0] = 'D';
+        text[0] = 'D'; // every part begins with "die" or "das"
         text += " dieses Spiels " + std::string(lost.size() == 1 && lost[0] == "das Ergebnis"
                                                     ? "konnte"
                                                     : "konnten") +

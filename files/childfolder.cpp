@@ -21,10 +21,7 @@ namespace {
 constexpr std::size_t kDataFileLimit = std::size_t{4} << 20;
 
 Fd openFolder(const std::string& path) {
-    Fd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    // A folder that may be searched but not listed still holds files to reach.
-    if (dir.get() < 0 && errno == EACCES)
-        dir.reset(::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Fd dir = openFolderHandle(path);
     if (dir.get() < 0)
         throw Error("Kalumo kann den Ordner „" + path + "“ nicht öffnen: " +
                     systemReason(errno == ENOTDIR ? EINVAL : errno) + ".");
@@ -170,7 +167,9 @@ ReadResult ChildFolder::read(std::string_view name, std::size_t limit) const {
 }
 
 std::vector<std::string> ChildFolder::lines(std::string_view name) const {
-    ReadResult result = read(name);
+    // A planted giant is never read whole: no data file comes near the limit.
+    ReadResult result = read(name, kDataFileLimit + 1);
+    if (result.error == 0 && result.bytes.size() > kDataFileLimit) result.error = EFBIG;
     if (result.error != 0) fail("lesen", name, result.error);
     return splitLines(result.bytes);
 }
@@ -192,24 +191,21 @@ void ChildFolder::save(std::string_view name, std::string_view bytes) const {
         fail("speichern", name, failure->error);
 }
 
-void ChildFolder::saveSettings(const Settings& settings) const {
-    const std::string bytes = joinLines(settingsLines(settings));
-    save(kSettingsFile, bytes);
+void ChildFolder::saveKeepingGoodCopy(std::string_view name, std::string_view bytes) const {
+    save(name, bytes);
     try {
-        save(goodCopyOf(kSettingsFile), bytes);
+        save(goodCopyOf(name), bytes);
     } catch (const Error&) {
-        // Only a spare copy; the settings themselves are saved.
+        // Only a spare copy; the file itself is saved.
     }
 }
 
+void ChildFolder::saveSettings(const Settings& settings) const {
+    saveKeepingGoodCopy(kSettingsFile, joinLines(settingsLines(settings)));
+}
+
 void ChildFolder::saveScores(const std::vector<std::string>& lines) const {
-    const std::string bytes = joinLines(lines);
-    save(kScoreFile, bytes);
-    try {
-        save(goodCopyOf(kScoreFile), bytes);
-    } catch (const Error&) {
-        // Only a spare copy; the scores themselves are saved.
-    }
+    saveKeepingGoodCopy(kScoreFile, joinLines(lines));
 }
 
 void ChildFolder::updateScores(const std::function<void(std::vector<std::string>&)>& change) const {

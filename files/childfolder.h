@@ -131,6 +131,7 @@ public:
 private:
     void appendLines(std::string_view name, std::string_view text, bool create,
                      std::string_view header, std::string_view lineEnd) const;
+    void saveKeepingGoodCopy(std::string_view name, std::string_view bytes) const;
     [[noreturn]] void fail(std::string_view what, std::string_view name, int error) const;
 
     std::string path_;

@@ -219,6 +219,13 @@ std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_
     return std::nullopt;
 }
 
+Fd openFolderHandle(const std::string& path) {
+    Fd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (dir.get() < 0 && errno == EACCES)
+        dir.reset(::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return dir;
+}
+
 ReadResult tryReadBytes(const std::string& path, Reach reach, std::size_t limit) {
     Fd fd(openForReading(path, reach));
     if (fd.get() < 0) return ReadResult{"", errno};

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "fd.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +61,11 @@ struct SaveOptions {
     Reach reach = Reach::FollowLinks;
     std::optional<unsigned> mode;
 };
+
+// A folder as a handle, never through a link at its last part; one that may
+// be searched but not listed is opened for reaching its files only. -1 with
+// errno set when it cannot be opened.
+Fd openFolderHandle(const std::string& path);
 
 // The whole file, or the file-open error (also for a directory).
 std::string readBytes(const std::string& path, Reach reach = Reach::FollowLinks);

@@ -37,14 +37,6 @@ std::string readSmall(const std::string& path, Reach reach = Reach::OwnFilesOnly
 const char* const kName = ChildFolder::kLockFile.data();
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
-Fd openFolder(const std::string& folder) {
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    // A folder that may be searched but not listed still holds the lock file.
-    if (dir.get() < 0 && errno == EACCES)
-        dir.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return dir;
-}
-
 // A small file of the folder, never through a link or from a pipe.
 std::string readSmallIn(int dir, const char* name) {
     Fd fd(::openat(dir, name, O_RDONLY | kOpenFlags));
@@ -223,7 +215,7 @@ MountLocks LockWorld::mountOf(const std::string& folder) {
 }
 
 FolderLock::FolderLock(std::string folder, LockWorld world)
-    : folder_(std::move(folder)), dir_(openFolder(folder_)), world_(std::move(world)),
+    : folder_(std::move(folder)), dir_(openFolderHandle(folder_)), world_(std::move(world)),
       contents_(describe(world_.self)) {}
 
 FolderLock::~FolderLock() {
@@ -462,14 +454,14 @@ bool FolderLock::heldBySomeone(const std::string& folder, LockWorld world) {
 }
 
 bool FolderLock::free(const std::string& folder) {
-    const Fd dir = openFolder(folder);
+    const Fd dir = openFolderHandle(folder);
     return dir.get() >= 0 && ::unlinkat(dir.get(), kName, 0) == 0;
 }
 
 std::string FolderLock::holderOf(const std::string& folder) {
     LockHolder holder;
     std::string since;
-    const Fd dir = openFolder(folder);
+    const Fd dir = openFolderHandle(folder);
     if (dir.get() < 0 || !parse(readSmallIn(dir.get(), kName), holder, &since) ||
         holder.host.empty())
         return "";
@@ -519,6 +511,16 @@ std::string busyText(const std::string& childName, const std::string& folder) {
            "Computer; bitte dort weiterüben.\n\nÜbt dort niemand, kann die Lehrkraft das Kind "
            "unter „Kinder und Passwort verwalten“ mit „Sperre aufheben“ freigeben.\n\n" +
            folder;
+}
+
+std::string openTwiceNote(const std::string& childName, const std::string& holder,
+                          const std::tm& when) {
+    char at[32] = "";
+    std::strftime(at, sizeof at, "%d.%m.%Y um %H:%M", &when);
+    return "Am " + std::string(at) + " war „" + childName +
+           "“ in zwei Kalumo-Fenstern zugleich geöffnet" +
+           (holder.empty() ? std::string() : " (das andere: " + holder + ")") +
+           ", weil die Sperre entfernt wurde oder verloren ging. Beide Spiele sind gespeichert.";
 }
 
 std::string lockNotice(FolderLock::Outcome outcome, const std::string& folder) {

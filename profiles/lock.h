@@ -7,6 +7,7 @@
 #include "fd.h"
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -154,6 +155,12 @@ private:
 // The German sentence for a folder another window practises in.
 // `childName` is "" for the program started in a folder by itself.
 std::string busyText(const std::string& childName, const std::string& folder);
+
+// The note for the teacher when a child's window found its lock gone and
+// another window holding it: the child was open twice at `when`. `holder`
+// as holderOf says it, "" when unknown.
+std::string openTwiceNote(const std::string& childName, const std::string& holder,
+                          const std::tm& when);
 
 // The German notice, told once, for a lock that protects less than it
 // should; "" for Taken and Busy.

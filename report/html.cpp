@@ -9,7 +9,6 @@
 #include "summary.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -425,15 +424,11 @@ void practiseList(Html& h, const ChildData& child, const Summary& s) {
         h.raw("<p>Keine Aufgabe mit lesbarem Punktestand in den eingestellten Reihen.</p>\n");
         return;
     }
-    int lowest = INT_MAX;
-    for (int i = 0; i < 100; ++i)
-        if (s.next[static_cast<std::size_t>(i)])
-            lowest = std::min(lowest, *child.scores[static_cast<std::size_t>(i)]);
     h.raw("<p class=\"note\">")
         << "Das nächste Spiel wählt unter " + std::to_string(s.nextCount) +
                (s.nextCount == 1 ? " Aufgabe" : " Aufgaben") +
                " der eingestellten Reihen: denen mit dem niedrigsten Punktestand (" +
-               std::to_string(lowest) + ") und einem Punkt mehr.";
+               std::to_string(s.nextLowest) + ") und einem Punkt mehr.";
     h.raw("</p>\n");
     if (!s.practise.facts.empty()) {
         h.raw("<ol>\n");

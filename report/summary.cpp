@@ -64,7 +64,11 @@ Summary summarise(const ChildData& child) {
         const auto index = static_cast<std::size_t>(i);
         const auto [a, b] = factors(i);
         s.enabled[index] = enabled(child.rowEnabled, a, b);
-        s.nextCount += s.next[index] ? 1 : 0;
+        if (s.next[index]) {
+            const int score = *child.scores[index];
+            s.nextLowest = s.nextCount == 0 ? score : std::min(s.nextLowest, score);
+            ++s.nextCount;
+        }
         const auto& tempo = child.answers.facts[index];
         if (tempo.known()) {
             ++s.knownAll;

@@ -31,6 +31,7 @@ struct Summary {
     // The facts the next game draws from, as the game decides.
     std::array<bool, 100> next{};
     int nextCount = 0;
+    int nextLowest = 0; // the lowest score among them
     // Facts of `next`: the lowest score first, then the most misses among
     // the last three answers, then the slowest (no time counting as 3 s).
     Ranking practise;  // at most 10

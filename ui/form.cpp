@@ -272,7 +272,10 @@ void TForm1::render() {
         if (!verdict.empty()) {
             QAccessibleEvent alert(w_.Label12, QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
-            announcer_->say(q(verdict) + (Label11.visible ? ", " + q(Edit1.text) : QString()));
+            // With a correction the child also sees the product and the reminder.
+            announcer_->say(q(verdict) + (Label11.visible ? ", " + q(Edit1.text) + ". " +
+                                                                q(Label11.text)
+                                                          : QString()));
         }
     }
 }

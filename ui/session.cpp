@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 
-#include <ctime>
 #include <iostream>
 #include <thread>
 
@@ -104,17 +103,10 @@ void Session::lockChecked(bool stillHeld) {
     const auto outcome = lock_.retake();
     if (outcome != profiles::FolderLock::Outcome::Busy || toldTwice_) return;
     toldTwice_ = true;
-    const std::string holder = profiles::FolderLock::holderOf(folder_);
-    char when[32] = "";
-    const std::tm now = localTime(environment_.clock.now());
-    std::strftime(when, sizeof when, "%d.%m.%Y um %H:%M", &now);
     try {
-        environment_.child->appendNote(
-            "Am " + std::string(when) + " war „" + childName_ +
-            "“ in zwei Kalumo-Fenstern zugleich geöffnet" +
-            (holder.empty() ? std::string() : " (das andere: " + holder + ")") +
-            ", weil die Sperre entfernt wurde oder verloren ging. Beide Spiele sind "
-            "gespeichert.");
+        environment_.child->appendNote(profiles::openTwiceNote(
+            childName_, profiles::FolderLock::holderOf(folder_),
+            localTime(environment_.clock.now())));
     } catch (const Error&) {
         // Only a note; the games themselves are saved by their replay.
     }
