@@ -31,6 +31,12 @@ ordner=$root/srv/klassen/3a/kalumo
 setup=$(printf '%s\n' "$setup" | grep -vE '^(ordner=|groupadd|usermod|gpasswd)' \
         | sed 's/^sudo //')
 ( cd "$root" && eval "$setup" ) || fail "the README's setup did not run"
+# The helper and the starting files where the other ids can reach them: the
+# build may lie in a folder private to its owner.
+cp "$classroom" "$root/classroom"
+cp -r "$data" "$root/data"
+chmod -R a+rX "$root/classroom" "$root/data"
+classroom=$root/classroom data=$root/data
 
 as() { # UID GID GROUPS CMD...
   local uid=$1 gid=$2 groups=$3; shift 3
