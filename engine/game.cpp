@@ -7,6 +7,7 @@
 #include "convert.h"
 #include "errors.h"
 #include "facts.h"
+#include "hint.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,6 +19,7 @@ namespace kalumo {
 namespace {
 
 constexpr std::string_view kTimeIsUp = "Die Übungsszeit ist abgelaufen";
+constexpr std::string_view kDigitsOnly = "Bitte nur Ziffern eingeben.";
 constexpr std::string_view kNoRowChosen =
     "Es ist keine Reihe zum Üben ausgewählt. Bitte in den Einstellungen mindestens eine "
     "Reihe ankreuzen.";
@@ -62,6 +64,11 @@ void Game::startGame() {
     answers_.clear();
     steps_.clear();
     state.gameOver = false;
+    w.Result.visible = false;
+    w.Slip.visible = false;
+    w.Hint.visible = false;
+    correcting_ = false;
+    calm_ = env_.child && env_.child->calm();
     // A pupil may have damaged a file on a class share: mended and told first.
     if (env_.child) tellRepairs();
     loadInto(kSettingsFile);
@@ -245,10 +252,25 @@ void Game::askCurrentFact() {
     state.product = a * b;
 }
 
+void Game::showSlip(std::string text) {
+    window_.Slip.text = std::move(text);
+    window_.Slip.visible = true;
+}
+
 void Game::Edit1KeyDown(int key) {
     auto& w = window_;
     if (key != kEnter || !w.Edit1.enabled) return;
+    if (correcting_) {
+        typedCorrection();
+        return;
+    }
     state.questionSeconds = 0;
+    // A child's window says what to type instead of the conversion error.
+    if (env_.child && !parseInt(w.Edit1.text)) {
+        showSlip(std::string(kDigitsOnly));
+        return;
+    }
+    w.Slip.visible = false;
     const int answer = textToInt(w.Edit1.text);
     // A text that is no number was refused above: no answer, its times run on.
     recordAnswer(answer == state.product ? AnswerRecord::Verdict::Right
@@ -268,12 +290,45 @@ void Game::Edit1KeyDown(int key) {
     } else {
         w.Label12.text = "FALSCH";
         w.Label12.visible = true;
-        w.Edit1.text = intToText(state.product);
         w.Label11.visible = true;
         w.Label8.text = intToText(++state.wrongCount);
+        if (calm_) {
+            // The child types the product, helped by the hint; no clock ends it.
+            correcting_ = true;
+            state.correctionSeconds = kCorrectionParked;
+            w.Edit1.text.clear();
+            w.Hint = {true, state.factorA, state.factorB,
+                      hintSentence(state.factorA, state.factorB)};
+            return;
+        }
+        w.Edit1.text = intToText(state.product);
         state.correctionSeconds = 0;
     }
     w.Edit1.enabled = false;
+}
+
+// The typed correction is neither judged nor logged: only the right product
+// ends it, as the correction time would.
+void Game::typedCorrection() {
+    auto& w = window_;
+    const auto typed = parseInt(w.Edit1.text);
+    if (!typed) {
+        showSlip(std::string(kDigitsOnly));
+        return;
+    }
+    if (*typed != state.product) {
+        showSlip("Tippe " + intToText(state.product) + " ein.");
+        return;
+    }
+    correcting_ = false;
+    w.Slip.visible = false;
+    w.Hint.visible = false;
+    endCorrection();
+    problemShown(false);
+}
+
+void Game::WeiterClick() {
+    window_.Result.visible = false;
 }
 
 void Game::Timer1Timer() {
@@ -285,7 +340,8 @@ void Game::Timer1Timer() {
     window_.Label4.text += " s";
 
     if (state.elapsedSeconds == state.gameLength) endGame();
-    if (state.questionSeconds == state.answerTime && window_.Edit1.enabled) answerLate();
+    if (state.questionSeconds == state.answerTime && window_.Edit1.enabled && !calm_)
+        answerLate();
     const bool wasOpen = window_.Edit1.enabled;
     if (state.correctionSeconds == state.correctionTime) endCorrection();
     if (state.feedbackSeconds == state.feedbackTime && !state.gameOver) endVerdict();
@@ -296,6 +352,10 @@ void Game::endGame() {
     auto& w = window_;
     state.gameOver = true;
     w.switchTimer(false);
+    w.Slip.visible = false;
+    w.Hint.visible = false;
+    // A correction still waiting counts as ended.
+    if (std::exchange(correcting_, false)) lowerScore();
     // The game is stored before the message waits for the child: a shutdown
     // or a crash meanwhile must not lose it. What fails is told after it.
     std::exception_ptr failure;
@@ -310,7 +370,12 @@ void Game::endGame() {
             failure = std::current_exception();
         }
     }
-    w.showMessage(kTimeIsUp);
+    if (env_.child) w.Label11.visible = false;
+    if (env_.child)
+        w.Result = {true, state.gameLength, state.correctCount, state.wrongCount,
+                    state.slowCount};
+    else
+        w.showMessage(kTimeIsUp);
     state.elapsedSeconds = 0;
     w.lfa1.text.clear();
     w.lfa2.text.clear();
@@ -346,6 +411,7 @@ void Game::giveBackAfterGame() {
 void Game::answerLate() {
     auto& w = window_;
     recordAnswer(AnswerRecord::Verdict::Late, "");
+    w.Slip.visible = false;
     w.Label12.text = "ZU LANGSAM";
     w.Label12.visible = true;
     w.Label11.visible = true;
@@ -360,9 +426,7 @@ void Game::endCorrection() {
     repeatShown_ = false;
     state.repeatCounter = 0;
     state.missedIndex = state.factIndex;
-    if (state.factScore > 0) --state.factScore;
-    w.ListBox1.setLine(state.factIndex, intToText(state.factScore));
-    if (env_.child) steps_.emplace_back(state.factIndex, -1);
+    lowerScore();
     ++state.repeatCounter;
     w.Edit1.text.clear();
     w.Label11.visible = false;
@@ -374,8 +438,15 @@ void Game::endCorrection() {
     w.giveFocus(Focus::Edit1);
 }
 
+void Game::lowerScore() {
+    if (state.factScore > 0) --state.factScore;
+    window_.ListBox1.setLine(state.factIndex, intToText(state.factScore));
+    if (env_.child) steps_.emplace_back(state.factIndex, -1);
+}
+
 void Game::endVerdict() {
     auto& w = window_;
+    w.Slip.visible = false;
     ++state.repeatCounter;
     w.Edit1.text.clear();
     w.Label11.visible = false;

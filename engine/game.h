@@ -50,6 +50,12 @@ public:
     void Timer1Timer();         // one second of the game clock
     void Button1Click();        // "Beenden"
     void Edit1Change();         // the child changed the answer field's text
+    void WeiterClick();         // a child's window: the result has been read
+
+    // A child's window plays calmly (read at each start).
+    bool calm() const { return calm_; }
+    // The calm mode waits for the right product after a miss.
+    bool correcting() const { return correcting_; }
 
     // The answer log's lines of the running game, not yet written.
     const std::vector<AnswerRecord>& pendingAnswers() const { return answers_; }
@@ -70,6 +76,9 @@ private:
     void endVerdict();
     void problemShown(bool repeat);
     void recordAnswer(AnswerRecord::Verdict verdict, std::string typed);
+    void typedCorrection();
+    void lowerScore();
+    void showSlip(std::string text);
     void loadInto(std::string_view name);
     std::string saveChildGame();
     void writeOverview();
@@ -83,6 +92,8 @@ private:
     bool shownIsRepeat_ = false;
     bool repeatShown_ = false; // the problem this tick shows is a missed one asked again
     std::vector<AnswerRecord> answers_;
+    bool calm_ = false;
+    bool correcting_ = false;
     // This game's score changes in a child's folder, in the order made:
     // fact index and +1 or -1.
     std::vector<std::pair<int, int>> steps_;

@@ -70,6 +70,21 @@ public:
     Label Label11{"Merke dir die Aufgabe", false};
     Label Label12{"FALSCH", true};
 
+    // Only a child's window shows these. A German line under the answer
+    // field instead of the conversion error box.
+    Label Slip{"", false};
+    // The calm mode's hint with a correction: a dot field of a × b and a sentence.
+    struct HintView {
+        bool visible = false;
+        int a = 0, b = 0;
+        std::string sentence;
+    } Hint;
+    // The end of a game, shown in the window until "Weiter".
+    struct ResultView {
+        bool visible = false;
+        int seconds = 0, right = 0, wrong = 0, late = 0;
+    } Result;
+
     // The three main buttons: "Beenden", "Spiel starten", "Einstellungen".
     Button Button1, Button2, Button4;
 

@@ -39,9 +39,9 @@ std::string csvCell(std::string_view text);
 // One line of the log, without its line end.
 std::string answerLine(const AnswerRecord& record);
 
-// No answer takes this long (the longest time a problem may stay open is
-// 20 s): a time beyond it is damage, not a slow child.
-inline constexpr long long kAbsurdMs = 60000;
+// No answer takes this long (in the calm mode a problem stays open until the
+// game ends, at most 600 s): a time beyond it is damage, not a slow child.
+inline constexpr long long kAbsurdMs = 600000;
 
 // A line as answerLine writes it, or nothing when it is not one.
 std::optional<AnswerRecord> parseAnswerLine(std::string_view line);

@@ -97,6 +97,12 @@ bool writeAll(int fd, std::string_view data, std::size_t& written) {
 ChildFolder::ChildFolder(std::string path, std::string startingFiles)
     : path_(std::move(path)), startingFiles_(std::move(startingFiles)), dir_(openFolder(path_)) {}
 
+ChildFolder ChildFolder::sameFolder() const {
+    Fd copy(::fcntl(dir_.get(), F_DUPFD_CLOEXEC, 0));
+    if (copy.get() < 0) fail("öffnen", "", errno);
+    return ChildFolder(path_, startingFiles_, std::move(copy));
+}
+
 bool ChildFolder::stillAtPath() const {
     struct stat held {}, named {};
     return ::fstat(dir_.get(), &held) == 0 &&
@@ -284,6 +290,17 @@ std::string ChildFolder::recordedName() const {
     if (result.error != 0) return "";
     const auto lines = splitLines(result.bytes);
     return lines.empty() ? "" : lines.front();
+}
+
+bool ChildFolder::calm() const {
+    const ReadResult result = read(kCalmFile, 64);
+    if (result.error != 0) return false;
+    const auto lines = splitLines(result.bytes);
+    return !lines.empty() && lines.front() == "ja";
+}
+
+void ChildFolder::saveCalm(bool on) const {
+    save(kCalmFile, on ? "ja\n" : "nein\n");
 }
 
 void ChildFolder::saveName(std::string_view name) const {

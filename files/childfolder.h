@@ -38,6 +38,9 @@ public:
     static constexpr std::string_view kLockFile = ".kalumo-sperre";
     // Serialises the short read-modify-write steps of two windows.
     static constexpr std::string_view kStepLockFile = ".kalumo-schritt";
+    // "ja" when the child plays calmly: no answer runs out, and a miss is
+    // typed right with a hint before the game goes on.
+    static constexpr std::string_view kCalmFile = "ruhig-ueben.txt";
     // The last score and settings files that were saved whole.
     static constexpr std::string_view kGoodSuffix = ".gut";
     // A damaged file is moved aside under its name, this and the time.
@@ -45,12 +48,15 @@ public:
     // Every file the folder holds by name, hidden ones included.
     static constexpr std::string_view kFiles[] = {
         kSettingsFile, kScoreFile, kResultsFile,  kOverviewFile, kAnswerLogFile,
-        kNameFile,     kNotesFile, kLockFile,     kStepLockFile};
+        kNameFile,     kNotesFile, kLockFile,     kStepLockFile, kCalmFile};
 
     // `startingFiles` is the installation's folder of starting files, from
     // which a damaged file without a good previous version is replaced.
     // kalumo::Error when `path` is no folder or is a link.
     explicit ChildFolder(std::string path, std::string startingFiles = {});
+
+    // The same folder on a descriptor of its own, for a reader on another thread.
+    ChildFolder sameFolder() const;
 
     const std::string& path() const { return path_; }
     int fd() const { return dir_.get(); }
@@ -100,6 +106,10 @@ public:
     std::string notes() const;
     void dismissNotes() const;
 
+    // Whether the child plays calmly; a missing or unreadable file means no.
+    bool calm() const;
+    void saveCalm(bool on) const;
+
     // The first line of name.txt, "" when there is none to read.
     std::string recordedName() const;
     void saveName(std::string_view name) const;
@@ -129,6 +139,8 @@ public:
     };
 
 private:
+    ChildFolder(std::string path, std::string startingFiles, Fd dir)
+        : path_(std::move(path)), startingFiles_(std::move(startingFiles)), dir_(std::move(dir)) {}
     void appendLines(std::string_view name, std::string_view text, bool create,
                      std::string_view header, std::string_view lineEnd) const;
     void saveKeepingGoodCopy(std::string_view name, std::string_view bytes) const;

@@ -68,7 +68,8 @@ TEST_F(AnswerLogTest, EveryJudgedAnswerWithItsTimes) {
     g.tick(2); // the correction ends: 3 x 4 again
     wait(300ms);
     g.game.Edit1Change();
-    ASSERT_NE(g.answer("zwölf"), "") << "a refused Enter is no answer";
+    ASSERT_EQ(g.answer("zwölf"), "");
+    ASSERT_TRUE(g.window.Slip.visible) << "a refused Enter is no answer";
     wait(1200ms);
     ASSERT_EQ(g.answer("12"), ""); // right; its time runs from the problem
     g.tick(); // the missed fact comes back
@@ -105,16 +106,16 @@ TEST_F(AnswerLogTest, AppendsStartOnANewLineEvenAfterATornOne) {
     EXPECT_NE(lines[2].find(";12;richtig;nein;"), std::string::npos) << lines[2];
 }
 
-// The other files are saved as always, and one German message follows the
-// end-of-game message.
+// The other files are saved as always, and one German message tells it
+// beside the result.
 TEST_F(AnswerLogTest, ALogThatCannotBeWrittenIsToldOnceAfterTheGame) {
     std::filesystem::create_directory(g.dir.file(kAnswerLogFile)); // a folder in its place
     ASSERT_EQ(g.start(), "");
     ASSERT_EQ(g.answer("12"), "");
     EXPECT_EQ(g.tick(30), "");
-    ASSERT_EQ(g.window.messages.size(), 2u);
-    EXPECT_EQ(g.window.messages[0], "Die Übungsszeit ist abgelaufen");
-    EXPECT_EQ(g.window.messages[1], "Die Antwortzeiten dieses Spiels konnten nicht gespeichert "
+    EXPECT_TRUE(g.window.Result.visible);
+    ASSERT_EQ(g.window.messages.size(), 1u);
+    EXPECT_EQ(g.window.messages[0], "Die Antwortzeiten dieses Spiels konnten nicht gespeichert "
                                     "werden. Kalumo kann „" +
                                         g.dir.file(kAnswerLogFile) +
                                         "“ nicht schreiben: das ist ein Ordner.");

@@ -5,6 +5,7 @@
 // away, a full disk, a file a pupil replaced.
 
 #include "convert.h"
+#include "hint.h"
 #include "driver.h"
 #include "linefile.h"
 
@@ -132,12 +133,12 @@ TEST(ChildGameTest, WhatCouldNotBeSavedIsToldOnceInGermanAndBeendenStillCloses) 
         g.quit();
         const auto& m = g.window.messages;
         const bool told =
-            m.size() == 3 && m[0] == "Die Übungsszeit ist abgelaufen" &&
-            m[1].starts_with("Die Punkte, das Ergebnis und die Antwortzeiten dieses Spiels "
+            m.size() == 2 && g.window.Result.visible &&
+            m[0].starts_with("Die Punkte, das Ergebnis und die Antwortzeiten dieses Spiels "
                              "konnten nicht gespeichert werden. Kalumo kann") &&
-            m[1].find("die Datei würde größer, als dieser Computer es erlaubt") !=
+            m[0].find("die Datei würde größer, als dieser Computer es erlaubt") !=
                 std::string::npos &&
-            m[2].starts_with("Die Übersicht der Punkte konnte nicht gespeichert werden.");
+            m[1].starts_with("Die Übersicht der Punkte konnte nicht gespeichert werden.");
         const bool closed = !g.window.events.empty() && g.window.events.back() == "close";
         ::_exit(!g.errors.empty() ? 3 : !told ? 2 : !closed ? 4 : 0);
     }
@@ -175,6 +176,161 @@ TEST(ChildGameTest, AScoreFileReplacedByALinkIsSetAsideAndTheGameGoesOn) {
     for (const auto& line : g.fileLines(kScoreFile))
         raised += line == "5";
     EXPECT_EQ(raised, 1);
+}
+
+} // namespace
+} // namespace kalumo
+
+namespace kalumo {
+namespace {
+
+using test::GameDriver;
+using test::settingsLines;
+using Lines = std::vector<std::string>;
+
+// A child's window tells a typing slip in a German line and keeps the text;
+// the answer is not judged and its time starts again, as after the
+// conversion error box that the program started in a folder shows.
+TEST(ChildGameTest, ATypingSlipIsALineUnderTheFieldNotAnErrorBox) {
+    for (const std::string typed : {"5o", "", "  ", "zwölf", "3 4"}) {
+        SCOPED_TRACE("typed: '" + typed + "'");
+        GameDriver child(settingsLines(60, 5, 1, 2, {1, 2, 3}), Lines(100, "0"), true);
+        GameDriver folder(settingsLines(60, 5, 1, 2, {1, 2, 3}));
+        for (GameDriver* g : {&child, &folder}) {
+            ASSERT_EQ(g->start(), "");
+            g->tick(3);
+        }
+        EXPECT_EQ(child.answer(typed), "");
+        EXPECT_TRUE(child.window.Slip.visible);
+        EXPECT_EQ(child.window.Slip.text, "Bitte nur Ziffern eingeben.");
+        EXPECT_EQ(child.window.Edit1.text, typed);
+        EXPECT_TRUE(child.window.Edit1.enabled);
+        EXPECT_FALSE(child.window.Label12.visible);
+        EXPECT_TRUE(child.window.messages.empty());
+        EXPECT_TRUE(child.game.pendingAnswers().empty());
+
+        EXPECT_NE(folder.answer(typed), "");
+        EXPECT_FALSE(folder.window.Slip.visible);
+        // Both answer times started again: 4 more seconds are not late.
+        for (GameDriver* g : {&child, &folder}) {
+            EXPECT_EQ(g->game.state.questionSeconds, 0);
+            g->tick(4);
+            EXPECT_EQ(g->game.state.slowCount, 0);
+            g->tick(1);
+            EXPECT_EQ(g->game.state.slowCount, 1);
+        }
+        EXPECT_FALSE(child.window.Slip.visible); // the late verdict replaces it
+    }
+}
+
+// Calmly: no answer runs out, a miss is typed right with a hint before the
+// game goes on, and the typed correction is neither judged nor logged.
+TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
+    GameDriver g(settingsLines(120, 3, 1, 2, {7}), Lines(100, "3"), true);
+    ChildFolder(g.folder).saveCalm(true);
+    ASSERT_EQ(g.start(), "");
+    ASSERT_TRUE(g.game.calm());
+    g.clock.steady += std::chrono::seconds(75);
+    g.tick(20); // far past the answer time
+    EXPECT_EQ(g.game.state.slowCount, 0);
+    EXPECT_TRUE(g.window.Edit1.enabled);
+
+    const int missed = g.game.state.factIndex;
+    const int product = g.product();
+    g.answerWrong();
+    EXPECT_EQ(g.window.Label12.text, "FALSCH");
+    EXPECT_TRUE(g.window.Label11.visible);
+    EXPECT_TRUE(g.game.correcting());
+    EXPECT_TRUE(g.window.Edit1.enabled);
+    EXPECT_EQ(g.window.Edit1.text, "");
+    EXPECT_TRUE(g.window.Hint.visible);
+    EXPECT_EQ(g.window.Hint.a, g.game.state.factorA);
+    EXPECT_EQ(g.window.Hint.b, g.game.state.factorB);
+    EXPECT_EQ(g.window.Hint.sentence, hintSentence(g.window.Hint.a, g.window.Hint.b));
+    g.tick(30); // the correction time is long gone
+    EXPECT_TRUE(g.game.correcting());
+    EXPECT_EQ(g.scoreInList(missed), 3);
+
+    const std::pair<std::string, std::string> slips[] = {
+        {"x", "Bitte nur Ziffern eingeben."},
+        {"", "Bitte nur Ziffern eingeben."},
+        {std::to_string(product + 1), "Tippe " + std::to_string(product) + " ein."},
+    };
+    for (const auto& [typed, line] : slips) {
+        g.answer(typed);
+        EXPECT_TRUE(g.game.correcting()) << typed;
+        EXPECT_EQ(g.window.Slip.text, line);
+        EXPECT_EQ(g.window.Edit1.text, typed);
+    }
+    EXPECT_EQ(g.game.state.wrongCount, 1);
+    g.answer(std::to_string(product));
+    EXPECT_FALSE(g.game.correcting());
+    EXPECT_FALSE(g.window.Hint.visible);
+    EXPECT_FALSE(g.window.Slip.visible);
+    EXPECT_FALSE(g.window.Label12.visible);
+    EXPECT_EQ(g.scoreInList(missed), 2); // lowered when the correction ended
+    EXPECT_EQ(g.game.state.correctCount, 0);
+    EXPECT_EQ(g.window.Edit1.text, "");
+
+    // The repeat of the missed fact comes after the next right answer, as always.
+    g.answerRight();
+    g.tick(1);
+    EXPECT_EQ(g.game.state.factIndex, missed);
+
+    const auto& log = g.game.pendingAnswers();
+    ASSERT_EQ(log.size(), 2u); // the miss and the right answer, not the correction
+    EXPECT_EQ(log[0].verdict, AnswerRecord::Verdict::Wrong);
+    EXPECT_EQ(log[0].answered, 75000); // longer than a minute, kept
+    EXPECT_EQ(log[1].verdict, AnswerRecord::Verdict::Right);
+
+    g.tick(200);
+    const Lines saved = readLines(g.dir.file(kAnswerLogFile));
+    ASSERT_EQ(saved.size(), 3u);
+    const auto first = parseAnswerLine(saved[1]);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->answered, 75000);
+}
+
+// A correction still waiting when the time is up lowers the score as its end would.
+TEST(ChildGameTest, AGameEndingDuringACalmCorrectionLowersTheScore) {
+    GameDriver g(settingsLines(30, 3, 1, 2, {4}), Lines(100, "5"), true);
+    ChildFolder(g.folder).saveCalm(true);
+    ASSERT_EQ(g.start(), "");
+    const int missed = g.game.state.factIndex;
+    g.answerWrong();
+    g.tick(30);
+    EXPECT_FALSE(g.window.timerOn());
+    EXPECT_FALSE(g.game.correcting());
+    EXPECT_FALSE(g.window.Hint.visible);
+    EXPECT_EQ(g.fileLines(kScoreFile).at(static_cast<std::size_t>(missed)), "4");
+}
+
+// A child's game ends in the window: the result stays until "Weiter", and no
+// box waits for an Enter the child meant for the last problem.
+TEST(ChildGameTest, TheEndIsAResultInTheWindow) {
+    GameDriver g(settingsLines(30, 5, 1, 2, {2}), Lines(100, "0"), true);
+    ASSERT_EQ(g.start(), "");
+    g.answerRight();
+    g.tick(2);
+    g.answerWrong();
+    g.tick(3);
+    g.tick(30);
+    ASSERT_FALSE(g.window.timerOn());
+    EXPECT_TRUE(g.window.messages.empty());
+    EXPECT_TRUE(g.window.Result.visible);
+    EXPECT_EQ(g.window.Result.seconds, 30);
+    EXPECT_EQ(g.window.Result.right, 1);
+    EXPECT_EQ(g.window.Result.wrong, 1);
+    EXPECT_EQ(g.window.Result.late, g.game.state.slowCount);
+    EXPECT_FALSE(g.window.Label11.visible);
+    g.game.WeiterClick();
+    EXPECT_FALSE(g.window.Result.visible);
+
+    GameDriver folder(settingsLines(30, 5, 1, 2, {2}));
+    ASSERT_EQ(folder.start(), "");
+    folder.tick(30);
+    EXPECT_EQ(folder.window.messages, Lines{"Die Übungsszeit ist abgelaufen"});
+    EXPECT_FALSE(folder.window.Result.visible);
 }
 
 } // namespace
