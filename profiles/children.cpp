@@ -13,6 +13,7 @@
 #include "sysfiles.h"
 
 #include <algorithm>
+#include <map>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -167,24 +168,21 @@ std::vector<Child> Children::list() const {
         if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             children.push_back({childName(folder), folder});
     }
-    std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
-        const auto fa = foldCase(a.name), fb = foldCase(b.name);
-        return fa != fb ? fa < fb : a.folder < b.folder;
+    std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
+        if (before(a.name, b.name)) return true;
+        if (before(b.name, a.name)) return false;
+        return a.folder < b.folder;
     });
     // Two folders whose names read alike (a planted double) are told apart
     // by their folders wherever a name is shown.
-    for (std::size_t i = 0; i < children.size();) {
-        std::size_t end = i + 1;
-        const auto folded = foldCase(children[i].name);
-        while (end < children.size() && foldCase(children[end].name) == folded)
-            ++end;
-        if (end - i > 1)
-            for (std::size_t k = i; k < end; ++k) {
-                children[k].twin = true;
-                children[k].name += " (Ordner " + folderOwnName(children[k].folder) + ")";
-            }
-        i = end;
-    }
+    std::map<std::string, int> alike;
+    for (const auto& child : children)
+        ++alike[foldCase(child.name)];
+    for (auto& child : children)
+        if (alike[foldCase(child.name)] > 1) {
+            child.twin = true;
+            child.name += " (Ordner " + folderOwnName(child.folder) + ")";
+        }
     return children;
 }
 

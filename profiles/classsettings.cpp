@@ -25,14 +25,20 @@ Settings settingsIn(const std::string& folder) {
     return settings;
 }
 
+bool calmIn(const std::string& folder) {
+    return ChildFolder(folder).calm();
+}
+
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
-                                        const Settings& settings) {
+                                        const Settings& settings, bool calm) {
     if (!settings.rowEnabled.any()) throw Error(std::string(kNoRowChecked));
     std::vector<ChildOutcome> outcomes;
     for (const auto& child : children) {
         ChildOutcome outcome{child, ""};
         try {
-            ChildFolder(child.folder).saveSettings(settings);
+            const ChildFolder folder(child.folder);
+            folder.saveSettings(settings);
+            folder.saveCalm(calm);
         } catch (const Error& e) {
             outcome.problem =
                 std::string("Die Einstellungen können nicht gespeichert werden. ") + e.what();

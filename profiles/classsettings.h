@@ -19,6 +19,8 @@ namespace kalumo::profiles {
 // their ranges, a row on only where its line says "true". kalumo::Error when
 // the file cannot be read or its timings are no numbers.
 Settings settingsIn(const std::string& folder);
+// Whether the child in `folder` plays calmly ("Ruhig üben").
+bool calmIn(const std::string& folder);
 
 // What happened for one child.
 struct ChildOutcome {
@@ -27,12 +29,12 @@ struct ChildOutcome {
 };
 
 // Writes `settings` as each child's settings file, replaced atomically, as
-// the settings panel writes it; kalumo::Error with the panel's sentence for
+// the settings panel writes it, and `calm` as the calm mode's own file; kalumo::Error with the panel's sentence for
 // settings without a row, which change nothing. A child whose folder cannot be written is
 // named with the reason; the others still get it. A child playing now gets
 // the settings at their next game's start.
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
-                                        const Settings& settings);
+                                        const Settings& settings, bool calm = false);
 
 // A class list pasted by the teacher, one name per line, as new children in
 // one step: empty lines are skipped, every name goes through the rules of a

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <unicode/ucol.h>
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
@@ -231,6 +232,50 @@ std::string folderNameFor(std::string_view name, const std::vector<std::string>&
     for (int n = 2; std::find(folded.begin(), folded.end(), candidate) != folded.end(); ++n)
         candidate = base + "-" + std::to_string(n);
     return candidate;
+}
+
+namespace {
+
+// One collator per strength for the program's life; comparing is safe from
+// several threads, as nothing changes it after opening.
+UCollator* german(UCollationStrength strength) {
+    auto open = [](UCollationStrength s) -> UCollator* {
+        UErrorCode error = U_ZERO_ERROR;
+        UCollator* c = ucol_open("de", &error);
+        if (U_FAILURE(error)) return nullptr;
+        ucol_setStrength(c, s);
+        // Composed and decomposed accents sort alike.
+        ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &error);
+        return c;
+    };
+    static UCollator* const tertiary = open(UCOL_TERTIARY);
+    static UCollator* const primary = open(UCOL_PRIMARY);
+    return strength == UCOL_PRIMARY ? primary : tertiary;
+}
+
+UCollationResult collate(UCollator* c, const std::u16string& a, const std::u16string& b) {
+    return ucol_strcoll(c, reinterpret_cast<const UChar*>(a.data()),
+                        static_cast<int32_t>(a.size()), reinterpret_cast<const UChar*>(b.data()),
+                        static_cast<int32_t>(b.size()));
+}
+
+} // namespace
+
+bool before(std::string_view a, std::string_view b) {
+    UCollator* c = german(UCOL_TERTIARY);
+    if (c == nullptr) return foldCase(a) < foldCase(b);
+    return collate(c, utf16(a), utf16(b)) == UCOL_LESS;
+}
+
+bool beginsLike(std::string_view name, std::string_view typed) {
+    UCollator* c = german(UCOL_PRIMARY);
+    const std::u16string n = nfc(utf16(name));
+    const std::u16string t = nfc(utf16(typed));
+    if (c == nullptr) return foldCase(name).starts_with(foldCase(typed));
+    // The shortest beginning of the name that collates like the typed text.
+    for (std::size_t length = 1; length <= n.size(); ++length)
+        if (collate(c, n.substr(0, length), t) == UCOL_EQUAL) return true;
+    return t.empty();
 }
 
 } // namespace kalumo::profiles

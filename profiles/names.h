@@ -25,4 +25,13 @@ std::string folderNameFor(std::string_view name, const std::vector<std::string>&
 // lower case, for comparisons that ignore case.
 std::string foldCase(std::string_view text);
 
+// German alphabetical order (ICU's standard German collation, not the
+// phone book's: "Jürgen" and "Juergen" stay two names): Özlem after Otto,
+// Émile beside Emil. Equal names stay in the order given.
+bool before(std::string_view a, std::string_view b);
+
+// Whether `name` begins with `typed`, comparing letters only at the base
+// level: "u" finds "Ümit", "emi" finds "Émile", case ignored.
+bool beginsLike(std::string_view name, std::string_view typed);
+
 } // namespace kalumo::profiles

@@ -5,6 +5,7 @@
 
 #include "boxes.h"
 #include "lock.h"
+#include "names.h"
 #include "style.h"
 
 #include <QGridLayout>
@@ -38,9 +39,14 @@ QPushButton#child[busy="true"] { background: #d8d8d8; color: #3a3a3a; }
 // A typed prefix is forgotten after this pause, as in file managers.
 constexpr qint64 kTypingPauseMs = 1000;
 
-QString buttonText(const QString& name, bool busy) {
+constexpr int kFrame = 4 + 4; // the focus frame and the padding inside it
+
+// A name too long for its button ends in "…", never cut on both sides.
+QString buttonText(const QPushButton* button, const QString& name, bool busy) {
+    const int room = std::max(0, button->width() - 2 * (kFrame + 6));
+    const QString shown = button->fontMetrics().elidedText(name, Qt::ElideRight, room);
     // "&" would make a mnemonic of the next letter; a name shows as typed.
-    QString text = QString(name).replace(u'&', QStringLiteral("&&"));
+    QString text = QString(shown).replace(u'&', QStringLiteral("&&"));
     return busy ? text + QStringLiteral("\n(übt gerade)") : text;
 }
 
@@ -103,7 +109,11 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
         auto* button = new QPushButton(grid_);
         button->setObjectName(QStringLiteral("child"));
         button->setFont(designFont(QStringLiteral("Arial Black"), 21, QFont::Black));
-        button->setMinimumSize(kButtonWidth, kButtonHeight);
+        // Room for "(übt gerade)" on a second line in every row, so that no
+        // line is ever clipped and all rows stay alike.
+        button->setMinimumSize(kButtonWidth,
+                               std::max(kButtonHeight,
+                                        2 * button->fontMetrics().lineSpacing() + 2 * kFrame + 4));
         button->setAutoDefault(true); // Enter, like Space, chooses the focused child
         button->setAccessibleDescription(QStringLiteral("Spiel für dieses Kind öffnen"));
         button->installEventFilter(this);
@@ -126,7 +136,7 @@ void Chooser::refreshBusy() {
         const bool busy = busy_ && busy_(children_[i]);
         QPushButton* button = buttons[static_cast<int>(i)];
         const QString name = QString::fromStdString(children_[i].name);
-        button->setText(buttonText(name, busy));
+        button->setText(buttonText(button, name, busy));
         button->setAccessibleName(busy ? name + QStringLiteral(", übt gerade") : name);
         button->setProperty("busy", busy);
         button->style()->unpolish(button);
@@ -162,6 +172,23 @@ void Chooser::choose(std::size_t index) {
 }
 
 bool Chooser::eventFilter(QObject* watched, QEvent* event) {
+    // A button's width is known only once laid out: its name is fitted then.
+    if (event->type() == QEvent::Resize) {
+        const auto i = static_cast<std::size_t>(
+            childButtons().indexOf(static_cast<QPushButton*>(watched)));
+        if (i < children_.size()) {
+            auto* button = static_cast<QPushButton*>(watched);
+            button->setText(buttonText(button, QString::fromStdString(children_[i].name),
+                                       button->property("busy").toBool()));
+        }
+    }
+    // Space while a name is being typed belongs to the name ("jonas w"):
+    // only Enter or a click opens a child then. Its release is swallowed too.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && typing()) {
+        if (event->type() == QEvent::KeyPress) jumpTo(QStringLiteral(" "));
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const int from = static_cast<int>(childButtons().indexOf(static_cast<QPushButton*>(watched)));
@@ -214,20 +241,38 @@ void Chooser::moveFocus(int from, int key) {
     }
     if (to < 0 || to > last) return;
     buttons[to]->setFocus(Qt::TabFocusReason);
-    scroll_->ensureWidgetVisible(buttons[to]);
+    showRowOf(buttons[to]);
+}
+
+bool Chooser::typing() const {
+    return !typed_.isEmpty() && sinceTyped_.isValid() && sinceTyped_.elapsed() <= kTypingPauseMs;
 }
 
 void Chooser::jumpTo(const QString& typed) {
-    if (!sinceTyped_.isValid() || sinceTyped_.elapsed() > kTypingPauseMs) typed_.clear();
+    if (!typing()) typed_.clear();
     sinceTyped_.restart();
     typed_ += typed;
     const auto buttons = childButtons();
+    const std::string prefix = typed_.toStdString();
     for (std::size_t i = 0; i < children_.size(); ++i)
-        if (QString::fromStdString(children_[i].name).startsWith(typed_, Qt::CaseInsensitive)) {
+        if (profiles::beginsLike(children_[i].name, prefix)) {
             buttons[static_cast<int>(i)]->setFocus(Qt::TabFocusReason);
-            scroll_->ensureWidgetVisible(buttons[static_cast<int>(i)]);
+            showRowOf(buttons[static_cast<int>(i)]);
             return;
         }
+}
+
+// Scrolls by whole rows until the button's row is fully in view.
+void Chooser::showRowOf(QWidget* button) {
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    const int pitch = button->height() + layout_->spacing();
+    const int top = button->y() - layout_->contentsMargins().top();
+    const int bottom = button->y() + button->height() + layout_->contentsMargins().bottom();
+    const int view = scroll_->viewport()->height();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + view)
+        bar->setValue(std::min(bar->maximum(), top - ((view - pitch) / pitch) * pitch));
 }
 
 // As large as the children need, but never larger than the screen: the
@@ -238,11 +283,24 @@ void Chooser::fitToScreen() {
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     const int columns = std::min<int>(kColumns, std::max<int>(1, static_cast<int>(children_.size())));
     const int rows = (static_cast<int>(children_.size()) + kColumns - 1) / kColumns;
-    const int wanted = 16 + 60 + 12 + rows * (kButtonHeight + 10) + 12 + 12 + 40 + 16;
+    // The grid shows whole rows: a scrolled class never starts half a row.
+    const auto buttons = childButtons();
+    const int pitch =
+        (buttons.isEmpty() ? kButtonHeight : buttons.front()->minimumHeight()) + layout_->spacing();
+    scroll_->verticalScrollBar()->setSingleStep(pitch);
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    const int chrome = box->contentsMargins().top() + box->contentsMargins().bottom() +
+                       box->itemAt(0)->widget()->sizeHint().height() +
+                       manage_->sizeHint().height() + 2 * box->spacing();
+    const int gridMargins =
+        layout_->contentsMargins().top() + layout_->contentsMargins().bottom() -
+        layout_->spacing();
+    const int rowsThatFit = std::max(1, (area.height() - 60 - chrome - gridMargins) / pitch);
+    const int wanted = chrome + gridMargins + std::min(rows, rowsThatFit) * pitch;
     const int width = std::min(area.width() - 40,
                                48 + columns * (kButtonWidth + 10) + 12 +
                                    scroll_->verticalScrollBar()->sizeHint().width());
-    const int height = std::min(area.height() - 60, std::max(wanted, 260));
+    const int height = std::max(wanted, std::min(260, area.height() - 60));
     setMinimumSize(std::min(420, area.width() - 40), std::min(260, area.height() - 60));
     resize(std::max(width, 420), height);
     move(area.x() + (area.width() - frameGeometry().width()) / 2,

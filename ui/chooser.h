@@ -51,6 +51,8 @@ private:
     void choose(std::size_t index);
     void moveFocus(int from, int key);
     void jumpTo(const QString& typed);
+    bool typing() const; // within a second of the last letter typed
+    void showRowOf(QWidget* button);
     void fitToScreen();
 
     std::function<void(const profiles::Child&)> chosen_;

@@ -7,8 +7,12 @@
 
 #include "boxes.h"
 #include "buildconfig.h"
+#include "childview.h"
 #include "errors.h"
+#include "heldkeys.h"
+#include "hint.h"
 #include "placement.h"
+#include "progress.h"
 #include "spinbox.h"
 #include "style.h"
 
@@ -22,6 +26,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <thread>
 
 namespace kalumo::ui {
 
@@ -63,18 +69,27 @@ void setLabelText(QLabel* label, const std::string& text, bool growsToTheRight =
 } // namespace
 
 TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* parent)
-    : QWidget(parent), game_(*this, environment),
+    : QWidget(parent), child_(environment.child != nullptr), childFolder_(environment.child),
+      game_(*this, environment),
       panel_(*this, {std::move(passwordMatches), buildconfig::kContactEmail,
                      environment.workingDirectory, environment.child}) {
     build();
+    if (child_) buildChildParts();
     announcer_ = new Announcer(this);
     game_.FormCreate();
     render();
+    if (child_) readProgress(0, false);
 }
 
 void TForm1::build() {
     setWindowTitle(QStringLiteral("Lernprogramm Kalumo"));
-    setFixedSize(kClientSize);
+    // A child's window may grow to a classroom screen; the folder's keeps its size.
+    if (child_) {
+        setMinimumSize(kClientSize);
+        resize(kClientSize);
+    } else {
+        setFixedSize(kClientSize);
+    }
     // The design's place only where the whole window fits: small and scaled
     // screens get it centred instead.
     const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
@@ -93,6 +108,7 @@ void TForm1::build() {
             l->setAlignment(Qt::AlignCenter);
         else
             l->adjustSize();
+        l->setProperty("grows", !fixed);
         l->setAccessibleName(name);
         return l;
     };
@@ -202,6 +218,132 @@ void TForm1::build() {
         setTabOrder(order[i], order[i + 1]);
 }
 
+// A child's window: verdicts on a plate in colours a child tells apart, a
+// German line for a slip, the calm mode's hint, a greeting, the grid of what
+// is known, the result page, a visible focus, and everything scaling.
+void TForm1::buildChildParts() {
+    using namespace childcolours;
+    auto plate = [](QWidget* w, QRgb text) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, QColor::fromRgb(kPlate));
+        p.setColor(QPalette::WindowText, QColor::fromRgb(text));
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    };
+    plate(w_.Label12, kWrong);
+    plate(w_.Label11, kWrong);
+    auto onTeal = [this](const QRect& r, const QFont& font, const QString& name) {
+        auto* l = new QLabel(this);
+        l->setGeometry(r);
+        l->setFont(font);
+        l->setTextFormat(Qt::PlainText);
+        l->setAccessibleName(name);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::white); // 4.8 : 1 on teal, for large text
+        l->setPalette(p);
+        l->hide();
+        return l;
+    };
+    c_.greeting = onTeal({16, 40, 656, 52}, arialBlack(30), QStringLiteral("Begrüßung"));
+    c_.greeting->setAlignment(Qt::AlignCenter);
+    c_.grid = new FactGrid(this);
+    c_.grid->setGeometry(588, 100, 90, 90);
+    c_.grid->hide();
+    c_.gridCaption = onTeal({566, 194, 120, 32}, arial(12), QStringLiteral("Das kann ich schon sicher"));
+    c_.gridCaption->setFont(designFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    c_.gridCaption->setText(QStringLiteral("Das kann ich\nschon sicher"));
+    c_.gridCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    c_.lastGame = onTeal({0, 394, 300, 20}, designFont(QStringLiteral("Arial"), 15, QFont::Bold),
+                         QStringLiteral("Letztes Spiel"));
+    c_.lastGame->setText(QStringLiteral("Letztes Spiel:"));
+
+    c_.slip = new QLabel(this);
+    c_.slip->setGeometry(144, 216, 425, 26);
+    c_.slip->setFont(designFont(QStringLiteral("Arial"), 17, QFont::Bold));
+    c_.slip->setAlignment(Qt::AlignCenter);
+    c_.slip->setAccessibleName(QStringLiteral("Hinweis"));
+    plate(c_.slip, kText);
+    c_.slip->hide();
+    c_.dots = new DotField(this);
+    c_.dots->setGeometry(144, 250, 156, 156);
+    c_.dots->hide();
+    c_.hint = new QLabel(this);
+    c_.hint->setGeometry(308, 250, 372, 156);
+    c_.hint->setFont(designFont(QStringLiteral("Arial"), 22, QFont::Bold));
+    c_.hint->setWordWrap(true);
+    c_.hint->setMargin(8);
+    c_.hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    c_.hint->setAccessibleName(QStringLiteral("Tipp"));
+    plate(c_.hint, kText);
+    c_.hint->hide();
+
+    c_.result = new ResultPage(this);
+    c_.result->setGeometry(16, 16, 656, 392);
+    c_.result->hide();
+    connect(c_.result, &ResultPage::done, this, &TForm1::WeiterClick);
+
+    // The chooser's buttons: a 4-pixel black frame shows the focus, at well
+    // over 3 : 1 against the white button and the teal window.
+    const QString buttonStyle = QStringLiteral(
+        "QPushButton { background: #ffffff; color: #00302f; border: 2px solid #004040;"
+        " border-radius: 8px; padding: 2px 8px; }"
+        "QPushButton:focus { border: 4px solid #000000; padding: 0px 6px; }"
+        "QPushButton:disabled { background: #d8d8d8; color: #4a4a4a; }");
+    for (QPushButton* b : {w_.Button1, w_.Button2, w_.Button4, w_.Button5, w_.Button6,
+                           c_.result->weiter()})
+        b->setStyleSheet(buttonStyle);
+
+    quiet_ = new QuietKeys(this);
+    for (QObject* o : {static_cast<QObject*>(w_.Button1), static_cast<QObject*>(w_.Button2),
+                       static_cast<QObject*>(w_.Button4),
+                       static_cast<QObject*>(c_.result->weiter())})
+        quiet_->watch(o);
+
+    for (QObject* o : children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w == nullptr || w == c_.result) continue;
+        placed_.push_back({w, w->geometry(), w->font().pixelSize(), w->property("grows").toBool()});
+    }
+    placed_.push_back({c_.result, c_.result->geometry(), -1, false});
+}
+
+void TForm1::setChildName(const std::string& name) {
+    childName_ = name;
+    if (c_.greeting != nullptr)
+        c_.greeting->setText(QStringLiteral("Hallo %1!").arg(q(name)));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (child_) rescale();
+}
+
+// Everything grows alike, centred, keeping the design's proportions.
+void TForm1::rescale() {
+    scale_ = std::min(width() / double(kClientSize.width()),
+                      height() / double(kClientSize.height()));
+    const double left = (width() - kClientSize.width() * scale_) / 2;
+    const double top = (height() - kClientSize.height() * scale_) / 2;
+    auto at = [&](double v, double offset) { return static_cast<int>(offset + v * scale_ + 0.5); };
+    for (const auto& p : placed_) {
+        if (p.fontPx > 0) {
+            QFont f = p.widget->font();
+            f.setPixelSize(std::max(1, static_cast<int>(p.fontPx * scale_ + 0.5)));
+            p.widget->setFont(f);
+        }
+        const QRect r(QPoint(at(p.design.left(), left), at(p.design.top(), top)),
+                      QPoint(at(p.design.right() + 1, left) - 1, at(p.design.bottom() + 1, top) - 1));
+        if (p.grows) {
+            p.widget->move(r.topLeft());
+            if (auto* l = qobject_cast<QLabel*>(p.widget); l != nullptr && !l->text().isEmpty())
+                l->adjustSize();
+        } else {
+            p.widget->setGeometry(r);
+        }
+    }
+    c_.result->setScale(scale_);
+}
+
 // Draws the model. Only what changed is touched, so a redraw never moves the
 // cursor of a field the child is typing in.
 void TForm1::render() {
@@ -252,13 +394,17 @@ void TForm1::render() {
     w_.Button5->setVisible(Button5.visible);
     w_.Button6->setVisible(Button6.visible);
 
+    if (child_) renderChildParts();
+
     // Between games the keyboard stays useful: Enter or Space starts the next one.
     if (!w_.Edit1->isEnabled() && w_.Button2->isEnabled() &&
         (focusWidget() == nullptr || !focusWidget()->isEnabled() || !focusWidget()->isVisible()))
         w_.Button2->setFocus();
 
     // A screen reader hears each new problem and each verdict as it appears.
-    const std::string problem = Edit1.enabled ? lfa1.text + " mal " + lfa2.text : "";
+    // A calm correction is no new problem: the one after it is announced anew.
+    const std::string problem =
+        Edit1.enabled && !game_.correcting() ? lfa1.text + " mal " + lfa2.text : "";
     if (problem != announcedProblem_) {
         announcedProblem_ = problem;
         w_.Edit1->setAccessibleDescription(problem.empty() ? QString() : "Aufgabe: " + q(problem));
@@ -273,11 +419,130 @@ void TForm1::render() {
             QAccessibleEvent alert(w_.Label12, QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
             // With a correction the child also sees the product and the reminder.
-            announcer_->say(q(verdict) + (Label11.visible ? ", " + q(Edit1.text) + ". " +
-                                                                q(Label11.text)
-                                                          : QString()));
+            if (Hint.visible)
+                announcer_->say(q(verdict) + ". " + q(spokenHint(Hint.sentence)) + " Tippe " +
+                                QString::number(game_.state.product) + " ein.");
+            else
+                announcer_->say(q(verdict) + (Label11.visible ? ", " + q(Edit1.text) + ". " +
+                                                                    q(Label11.text)
+                                                              : QString()));
         }
     }
+}
+
+void TForm1::renderChildParts() {
+    using namespace childcolours;
+    const QColor verdict = QColor::fromRgb(Label12.text == "RICHTIG"      ? kRight
+                                           : Label12.text == "ZU LANGSAM" ? kLate
+                                                                          : kWrong);
+    for (QLabel* l : {w_.Label12, w_.Label11})
+        if (l->palette().color(QPalette::WindowText) != verdict) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, verdict);
+            l->setPalette(p);
+        }
+    const bool playing = !game_.state.gameOver;
+    const bool between = !playing && !Result.visible;
+    // The game has the window to itself; the buttons come back between games.
+    for (QPushButton* b : {w_.Button1, w_.Button2, w_.Button4})
+        b->setVisible(between);
+    c_.greeting->setVisible(between && !childName_.empty() && !Label12.visible);
+    c_.grid->setVisible(between);
+    c_.gridCaption->setVisible(between);
+    c_.lastGame->setVisible(between && playedHere_);
+
+    setLabelText(c_.slip, Slip.text);
+    c_.slip->setVisible(Slip.visible);
+    if (!Slip.visible) {
+        announcedSlip_.clear();
+    } else if (Slip.text != announcedSlip_) {
+        announcedSlip_ = Slip.text;
+        announcer_->say(q(Slip.text));
+    }
+    if (Hint.visible) {
+        c_.dots->setFact(Hint.a, Hint.b);
+        setLabelText(c_.hint, Hint.sentence);
+    }
+    c_.dots->setVisible(Hint.visible);
+    c_.hint->setVisible(Hint.visible);
+
+    if (Result.visible && !resultShown_) showResult();
+    if (!Result.visible && resultShown_) {
+        resultShown_ = false;
+        c_.result->hide();
+        // The start needs a deliberate press, not the Enter that closed the result.
+        quiet_->quietFor(std::chrono::seconds(1));
+        w_.Button2->setFocus();
+        readProgress(0, false);
+    }
+}
+
+void TForm1::showResult() {
+    resultShown_ = true;
+    playedHere_ = true;
+    c_.result->showGame(Result.seconds, Result.right, Result.wrong, Result.late);
+    c_.result->show();
+    c_.result->raise();
+    // The Enter meant for the last problem closes nothing.
+    quiet_->quietFor(std::chrono::seconds(1));
+    c_.result->weiter()->setFocus();
+    readProgress(static_cast<std::size_t>(Result.right + Result.wrong + Result.late), true);
+}
+
+// The answer log may be large: it is read on a thread of its own, from a
+// descriptor of its own, and the window goes on meanwhile.
+void TForm1::readProgress(std::size_t recent, bool forResult) {
+    std::shared_ptr<ChildFolder> folder;
+    try {
+        folder = std::make_shared<ChildFolder>(childFolder_->sameFolder());
+    } catch (const Error&) {
+        return; // only the picture is missing
+    }
+    const unsigned asked = ++progressAsked_;
+    const ResultsEntry game{"", "", Result.seconds, Result.right, Result.wrong, Result.late};
+    std::thread([folder, recent, forResult, game, asked, alive = std::weak_ptr<TForm1*>(alive_)] {
+        report::Progress progress;
+        std::string sentence;
+        try {
+            progress = report::readProgress(*folder, recent);
+            if (forResult) {
+                auto games = report::readGames(*folder);
+                const auto& g = game;
+                // This game is the log's last line, unless saving it failed.
+                if (!games.empty() && games.back().length == g.length &&
+                    games.back().right == g.right && games.back().wrong == g.wrong &&
+                    games.back().slow == g.slow)
+                    games.pop_back();
+                sentence = report::comparison(games, game);
+            }
+        } catch (const std::exception&) {
+            progress = {};
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [alive, asked, progress, sentence, forResult] {
+                if (const auto form = alive.lock(); form && (*form)->progressAsked_ == asked)
+                    (*form)->progressRead(progress, sentence, forResult);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void TForm1::progressRead(const report::Progress& progress, const std::string& comparison,
+                          bool forResult) {
+    c_.grid->setProgress(progress);
+    if (!forResult || !resultShown_) return;
+    c_.result->showComparison(q(comparison));
+    c_.result->showProgress(progress);
+    announcer_->say(c_.result->spoken());
+}
+
+void TForm1::WeiterClick() {
+    guarded([this] { game_.WeiterClick(); });
+}
+
+bool TForm1::keysQuiet() const {
+    return quiet_ != nullptr && quiet_->quiet();
 }
 
 // What the user typed or clicked goes into the model before a handler reads it.
@@ -310,6 +575,7 @@ void TForm1::Edit1KeyDown(int key) {
     guarded([this, key] { game_.Edit1KeyDown(key); });
 }
 void TForm1::Edit1Change() {
+    announcedSlip_.clear(); // the same slip again is said again
     game_.Edit1Change();
 }
 void TForm1::Timer1Timer() {

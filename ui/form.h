@@ -10,7 +10,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -19,7 +21,16 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 
+namespace kalumo::report {
+struct Progress;
+}
+
 namespace kalumo::ui {
+
+class DotField;
+class FactGrid;
+class QuietKeys;
+class ResultPage;
 
 // Whether a typed text (UTF-8) is the teacher password.
 using PasswordCheck = std::function<bool(std::string_view)>;
@@ -58,12 +69,28 @@ public:
     };
     const Widgets& widgets() const { return w_; }
 
+    // What only a child's window has; all null in the program started in a folder.
+    struct ChildWidgets {
+        QLabel *greeting, *gridCaption, *lastGame, *slip, *hint;
+        FactGrid* grid;
+        DotField* dots;
+        ResultPage* result;
+    };
+    const ChildWidgets& childWidgets() const { return c_; }
+    // The child greeted on the start screen.
+    void setChildName(const std::string& name);
+    void WeiterClick();
+    // Key presses are ignored until then (the first second of the result,
+    // the first second after it).
+    bool keysQuiet() const;
+
     // Called once the window has closed, however: a child's lock is given
     // back at once, not when the process has finished ending.
     std::function<void()> closed;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void timerSwitched(bool on) override;
@@ -73,11 +100,39 @@ protected:
 
 private:
     void build();
+    void buildChildParts();
+    void rescale();
+    void renderChildParts();
+    void showResult();
+    void readProgress(std::size_t recent, bool forResult);
+    void progressRead(const report::Progress& progress, const std::string& comparison,
+                      bool forResult);
     void render();
     void pull();
     template <typename Handler> void guarded(Handler&& handler);
 
     Widgets w_{};
+    ChildWidgets c_{};
+    bool child_ = false;
+    std::shared_ptr<ChildFolder> childFolder_;
+    std::string childName_;
+    // Every control's place and font size in the design, for a child's
+    // window that grows: all scale alike.
+    struct Placed {
+        QWidget* widget;
+        QRect design;
+        int fontPx;
+        bool grows;
+    };
+    std::vector<Placed> placed_;
+    double scale_ = 1.0;
+    QuietKeys* quiet_ = nullptr;
+    bool resultShown_ = false;
+    bool playedHere_ = false;
+    unsigned progressAsked_ = 0;
+    std::string announcedSlip_;
+    // Expires with the window: a log still being read reports to nobody.
+    std::shared_ptr<TForm1*> alive_ = std::make_shared<TForm1*>(this);
     Game game_;
     SettingsPanel panel_;
     class Announcer* announcer_ = nullptr;

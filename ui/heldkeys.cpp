@@ -61,4 +61,13 @@ bool HeldEnterFilter::eventFilter(QObject* watched, QEvent* event) {
            QObject::eventFilter(watched, event);
 }
 
+bool QuietKeys::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+         type == QEvent::ShortcutOverride) &&
+        quiet())
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
 } // namespace kalumo::ui

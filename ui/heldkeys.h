@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <chrono>
+
 namespace kalumo::ui {
 
 // Tells the repeats of a held Enter from deliberate presses, by what X says
@@ -43,6 +45,26 @@ protected:
 
 private:
     EnterRepeats repeats_;
+};
+
+// Swallows every key press and release sent to the watched widgets for a
+// while after something new appeared: the Enter a child meant for the last
+// problem must not close the result that replaced it, nor start a game.
+class QuietKeys : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void watch(QObject* widget) { widget->installEventFilter(this); }
+    void quietFor(std::chrono::milliseconds span) {
+        until_ = std::chrono::steady_clock::now() + span;
+    }
+    bool quiet() const { return std::chrono::steady_clock::now() < until_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::chrono::steady_clock::time_point until_{};
 };
 
 } // namespace kalumo::ui

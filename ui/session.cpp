@@ -65,6 +65,7 @@ bool Session::open(QWidget* messageParent) {
     }
     form_ = std::make_unique<TForm1>(environment_, passwordMatches_);
     if (!childName_.empty()) {
+        form_->setChildName(childName_);
         form_->setWindowTitle(form_->windowTitle() + QStringLiteral(" – ") +
                               QString::fromStdString(childName_));
     }

@@ -52,6 +52,13 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
         rows_[static_cast<std::size_t>(r)] = box;
     }
 
+    calm_ = new QCheckBox(QStringLiteral("R&uhig üben"), this);
+    calm_->setAccessibleDescription(
+        QStringLiteral("Keine Aufgabe läuft ab; nach einem Fehler tippt das Kind das richtige "
+                       "Ergebnis mit einem Tipp ein."));
+    calm_->setToolTip(calm_->accessibleDescription());
+    connect(calm_, &QCheckBox::toggled, this, [this] { edited_ = true; });
+
     auto* caption = new QLabel(QStringLiteral("Für diese &Kinder (keines angekreuzt: für alle):"),
                                this);
     caption->setWordWrap(true);
@@ -77,6 +84,7 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     auto* settingsSide = new QVBoxLayout;
     settingsSide->addLayout(times);
     settingsSide->addWidget(rowBox);
+    settingsSide->addWidget(calm_);
     auto* childrenSide = new QVBoxLayout;
     childrenSide->addWidget(caption);
     childrenSide->addWidget(list_);
@@ -87,12 +95,13 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     layout->addLayout(both);
     layout->addWidget(buttons);
 
-    showSettings(starting_);
+    showSettings(starting_, false);
     edited_ = false;
     resize(640, 420);
 }
 
-void SettingsForAllDialog::showSettings(const Settings& settings) {
+void SettingsForAllDialog::showSettings(const Settings& settings, bool calm) {
+    calm_->setChecked(calm);
     const int values[] = {settings.gameLength, settings.answerTime, settings.feedbackTime,
                           settings.correctionTime};
     for (std::size_t n = 0; n < 4; ++n)
@@ -124,23 +133,26 @@ std::vector<profiles::Child> SettingsForAllDialog::chosen() const {
 void SettingsForAllDialog::tickedChanged() {
     if (edited_) return;
     Settings from = starting_;
+    bool calm = false;
     for (int i = 0; i < list_->count(); ++i)
         if (list_->item(i)->checkState() == Qt::Checked) {
+            const auto& folder = children_.at(static_cast<std::size_t>(i)).folder;
             try {
-                from = profiles::settingsIn(children_.at(static_cast<std::size_t>(i)).folder);
+                from = profiles::settingsIn(folder);
+                calm = profiles::calmIn(folder);
             } catch (const Error&) {
                 // An unreadable file starts from the installation's settings.
             }
             break;
         }
-    showSettings(from);
+    showSettings(from, calm);
     edited_ = false;
 }
 
 bool SettingsForAllDialog::save() {
     std::vector<profiles::ChildOutcome> outcomes;
     try {
-        outcomes = profiles::applySettings(chosen(), shown());
+        outcomes = profiles::applySettings(chosen(), shown(), calm_->isChecked());
     } catch (const Error& e) {
         showMessageBox(this, QString::fromUtf8(e.what())); // no row, as in the settings panel
         return false;

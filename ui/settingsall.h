@@ -17,7 +17,8 @@ class QSpinBox;
 namespace kalumo::ui {
 
 // "Einstellungen für alle": the four times and ten rows of the settings
-// panel, with its ranges and its refusal of no row, for every child of the
+// panel, with its ranges and its refusal of no row, and "Ruhig üben" (no
+// answer runs out, a miss is typed right with a hint), for every child of the
 // class or the ones the teacher ticks. It starts with the first ticked
 // child's settings, or `starting` while none is ticked. "Speichern" writes
 // every chosen child's settings file and tells, per child, what failed.
@@ -33,9 +34,10 @@ public:
     QListWidget* children() const { return list_; }
     const std::array<QSpinBox*, 4>& timings() const { return timings_; }
     const std::array<QCheckBox*, 10>& rows() const { return rows_; }
+    QCheckBox* calm() const { return calm_; }
 
 private:
-    void showSettings(const Settings& settings);
+    void showSettings(const Settings& settings, bool calm);
     Settings shown() const;
     std::vector<profiles::Child> chosen() const;
     void tickedChanged();
@@ -45,6 +47,7 @@ private:
     QListWidget* list_;
     std::array<QSpinBox*, 4> timings_{};
     std::array<QCheckBox*, 10> rows_{};
+    QCheckBox* calm_;
     bool edited_ = false; // the teacher changed a value: ticks no longer load one
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kalumo::profiles {
 namespace {
 
@@ -91,6 +93,35 @@ TEST(FolderNameTest, SafeOnEveryFileSystemAndNeverOutsideTheFolder) {
     // A clash, ignoring case as shared drives do, gets a number.
     EXPECT_EQ(folderNameFor("Anna", {"ANNA", "anna-2"}), "anna-3");
     EXPECT_EQ(folderNameFor("李", {"kind"}), "kind-2");
+}
+
+// German order, not the code points': umlauts and accents beside their
+// letters, not after Z; "Jürgen" and "Juergen" stay two names.
+TEST(GermanOrderTest, NamesSortAsAGermanReaderExpects) {
+    std::vector<std::string> names{"Zoe",   "Ümit", "Özlem", "Émile", "Otto",    "Emil",
+                                   "ümit2", "anna", "Anna",  "Ulla",  "Juergen", "Jürgen",
+                                   "Jonas W.", "Jonas S.", "Éva", "Eva"};
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return before(a, b); });
+    EXPECT_EQ(names, (std::vector<std::string>{"anna", "Anna", "Emil", "Émile", "Eva", "Éva",
+                                               "Jonas S.", "Jonas W.", "Juergen", "Jürgen",
+                                               "Otto", "Özlem", "Ulla", "Ümit", "ümit2",
+                                               "Zoe"}));
+}
+
+TEST(GermanOrderTest, TypedLettersFindANameAtTheBaseLevel) {
+    const struct {
+        const char* name;
+        const char* typed;
+        bool found;
+    } cases[] = {
+        {"Ümit", "u", true},        {"Ümit", "Ü", true},          {"Émile", "emi", true},
+        {"Jonas W.", "jonas w", true}, {"Jonas S.", "jonas w", false}, {"Özlem", "oz", true},
+        {"Jürgen", "jue", false},   {"Juergen", "jü", true},     {"Anna", "anna b", false},
+        {"Ulla", "", true},         {"E\u0301mile", "ém", true} // a decomposed accent
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(beginsLike(c.name, c.typed), c.found) << c.name << " / " << c.typed;
 }
 
 } // namespace

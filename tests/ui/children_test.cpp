@@ -62,6 +62,33 @@ TEST(ChooserTest, OneButtonPerChildByKeyboard) {
     EXPECT_EQ(chooser.childButtons().size(), 1) << "a refresh replaces the buttons";
 }
 
+// While a name is being typed, Space is part of it: "jonas w" finds Jonas W.
+// and opens nobody; Enter opens. Letters match at the base level.
+TEST(ChooserTest, TypeAheadTakesASpaceAndFindsUmlauts) {
+    const std::vector<profiles::Child> children{{"Jonas S.", "/k/s"}, {"Jonas W.", "/k/w"},
+                                                {"Ümit", "/k/u"}, {"Uwe", "/k/uwe"}};
+    std::vector<std::string> chosen;
+    {
+        ui::Chooser chooser([&](const profiles::Child& c) { chosen.push_back(c.folder); }, [] {});
+        chooser.setChildren(children);
+        chooser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("jonas w"));
+        EXPECT_EQ(QApplication::focusWidget(), chooser.childButtons()[1]);
+        EXPECT_TRUE(chosen.empty()) << "the space opened a child";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(chosen, std::vector<std::string>{"/k/w"});
+    }
+    {
+        ui::Chooser chooser([&](const profiles::Child& c) { chosen.push_back(c.folder); }, [] {});
+        chooser.setChildren(children);
+        chooser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U);
+        EXPECT_EQ(QApplication::focusWidget(), chooser.childButtons()[2]) << "u finds Ümit";
+    }
+}
+
 // A class of 30 on a small screen: every child and the management button
 // stay in reach, by keyboard too.
 TEST(ChooserTest, AClassOfThirtyFitsAndIsReachedByKeyboard) {
@@ -70,6 +97,7 @@ TEST(ChooserTest, AClassOfThirtyFitsAndIsReachedByKeyboard) {
         const std::string name = (i == 17 ? "Zoë " : "Kind ") + std::to_string(i);
         children.push_back({name, "/k/" + std::to_string(i)});
     }
+    children[4].name = "Maximiliane Alexandra von Hohenzollern-Sigmaringen";
     std::vector<std::string> chosen;
     ui::Chooser chooser([&](const profiles::Child& c) { chosen.push_back(c.name); }, [] {},
                         [](const profiles::Child& c) { return c.name == "Kind 2"; });
@@ -83,12 +111,31 @@ TEST(ChooserTest, AClassOfThirtyFitsAndIsReachedByKeyboard) {
         chooser.manageButton()->geometry()))
         << "the management button is in reach";
 
+    // Every row is whole or out of sight; a long name ends in "…", and a
+    // busy child's two lines fit their button.
+    auto rowsAreWhole = [&chooser] {
+        for (QPushButton* b : chooser.childButtons()) {
+            const QRect seen = b->visibleRegion().boundingRect();
+            if (!seen.isEmpty() && seen != b->rect()) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(rowsAreWhole());
+    QPushButton* longName = chooser.childButtons()[4];
+    EXPECT_TRUE(longName->text().endsWith(u'…')) << longName->text().toStdString();
+    EXPECT_TRUE(longName->text().startsWith(QStringLiteral("Maximiliane")));
+    EXPECT_LE(longName->fontMetrics().horizontalAdvance(longName->text()), longName->width());
+    EXPECT_EQ(longName->accessibleName(), QString::fromStdString(children[4].name));
+    QPushButton* busyOne = chooser.childButtons()[1];
+    EXPECT_LE(busyOne->sizeHint().height(), busyOne->height()) << "two lines fit";
+
     auto* focused = [] { return qobject_cast<QPushButton*>(QApplication::focusWidget()); }();
     ASSERT_EQ(focused, chooser.childButtons().front());
     QTest::keyClick(focused, Qt::Key_End);
     QPushButton* last = chooser.childButtons().back();
     EXPECT_EQ(QApplication::focusWidget(), last);
     EXPECT_FALSE(last->visibleRegion().isEmpty()) << "scrolled into view";
+    EXPECT_TRUE(rowsAreWhole()) << "scrolled by whole rows";
     QTest::keyClick(last, Qt::Key_Return);
     EXPECT_EQ(chosen, std::vector<std::string>{"Kind 30"});
 
@@ -98,7 +145,7 @@ TEST(ChooserTest, AClassOfThirtyFitsAndIsReachedByKeyboard) {
     EXPECT_EQ(QApplication::focusWidget(), chooser.childButtons()[25]);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zo"));
     EXPECT_EQ(QApplication::focusWidget(), chooser.childButtons()[16]) << "typing a name finds it";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(chosen.back(), "Zoë 17");
 
     // Busy elsewhere: marked, named so for a screen reader, and refused.
@@ -341,6 +388,7 @@ TEST_F(ManageTest, SettingsForAllStartFromTheFirstTickedChildAndReachEveryChosen
     dir.write("data/kinder/ben/einstellungen.lrn",
               test::crlf({"300", "9", "3", "4", "false", "false", "false", "false", "false",
                           "false", "true", "false", "false", "false"}));
+    dir.write("data/kinder/ben/ruhig-ueben.txt", "ja\n");
     Settings starting{120, 5, 2, 2, {}};
     starting.rowEnabled.set(1, true);
     ui::SettingsForAllDialog dialog(list, starting);
@@ -352,6 +400,7 @@ TEST_F(ManageTest, SettingsForAllStartFromTheFirstTickedChildAndReachEveryChosen
     EXPECT_EQ(dialog.timings()[3]->value(), 4);
     EXPECT_TRUE(dialog.rows()[6]->isChecked());
     EXPECT_FALSE(dialog.rows()[0]->isChecked());
+    EXPECT_TRUE(dialog.calm()->isChecked()) << "Ben plays calmly";
 
     BoxWatcher boxes;
     dialog.rows()[6]->setChecked(false);
@@ -371,6 +420,9 @@ TEST_F(ManageTest, SettingsForAllStartFromTheFirstTickedChildAndReachEveryChosen
     EXPECT_EQ(dir.read("data/kinder/anna/einstellungen.lrn"), expected);
     EXPECT_EQ(dir.read("data/kinder/ben/einstellungen.lrn"), expected);
     EXPECT_FALSE(dir.exists("data/kinder/lena/einstellungen.lrn")) << "lena was not ticked";
+    EXPECT_EQ(dir.read("data/kinder/anna/ruhig-ueben.txt"), "ja\n") << "calm for both";
+    EXPECT_TRUE(profiles::calmIn(dir.file("data/kinder/ben")));
+    EXPECT_FALSE(profiles::calmIn(dir.file("data/kinder/lena")));
     EXPECT_EQ(boxes.seen.back().text, "Die Einstellungen gelten jetzt für 2 Kinder.");
 }
 
@@ -472,13 +524,15 @@ TEST(SessionTest, AChildIsFreeTheMomentTheWindowCloses) {
     first->window()->Button3Click();
     for (int i = 0; i < 600 && first->window()->timerOn(); ++i)
         first->window()->Timer1Timer();
-    ASSERT_EQ(boxes.seen.size(), 1u) << "the end-of-game message";
+    ASSERT_TRUE(first->window()->Result.visible) << "the result in the window";
+    EXPECT_TRUE(boxes.seen.empty());
     EXPECT_TRUE(profiles::FolderLock::heldBySomeone(dir.path()));
+    first->window()->WeiterClick();
     first->window()->Button1Click();
     EXPECT_FALSE(profiles::FolderLock::heldBySomeone(dir.path()));
     const auto second = open();
     EXPECT_TRUE(second->open());
-    EXPECT_EQ(boxes.seen.size(), 1u) << "a word about a busy child";
+    EXPECT_TRUE(boxes.seen.empty()) << "a word about a busy child";
 }
 
 // A pupil removes the lock file while Anna plays: the window takes it again;

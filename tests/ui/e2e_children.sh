@@ -43,8 +43,8 @@ choose 0; anna=$window
 choose 1; ben=$window
 play "$anna" 12
 play "$ben" 56
-# Both games end after 30 seconds with a message each; Enter dismisses them.
-end_games "$anna" "$ben"
+# Both games end after 30 seconds with a result each; "Weiter" closes it.
+end_games "$anna:$work/home/.local/share/kalumo/kinder/anna" "$ben:$work/home/.local/share/kalumo/kinder/ben"
 trap - EXIT
 PLAY
 

@@ -65,7 +65,7 @@ done
 [ -n "$ben" ] || fail "pc-2 could not choose Ben"
 play "$anna" 12
 play "$ben" 56
-end_games "$anna" "$ben"
+end_games "$anna:$klasse/kinder/anna" "$ben:$klasse/kinder/ben"
 trap - EXIT
 PLAY
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
 #include "boxwatcher.h"
+#include "childview.h"
 #include "formfixture.h"
 #include "heldkeys.h"
 #include "linefile.h"
@@ -171,6 +172,71 @@ TEST_F(FormTest, AWholeShortGameByKeyboard) {
     EXPECT_EQ(readLines(dir.file(kResultsFile)),
               Lines{"24.06.2004 10:15:07 Uhr: Zeit: 30  //  Richtig: 2  //   Falsch: 1 // zu "
                     "langsam: 1"});
+}
+
+// A child's window: no box during or at the end of a game, the result in
+// the window until "Weiter", and keys ignored just after it appears and
+// just after it closes, so a late Enter neither closes it nor starts a game.
+TEST_F(FormTest, AChildsGameEndsInAResultThatOnlyADeliberatePressCloses) {
+    open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour(), true);
+    const auto& c = form->childWidgets();
+    BoxWatcher boxes;
+    EXPECT_TRUE(shown(c.grid)) << "the small grid on the start screen";
+    QTest::keyClick(w().Button2, Qt::Key_Return);
+    ASSERT_TRUE(w().Edit1->isEnabled());
+    EXPECT_FALSE(shown(w().Button2)) << "the game has the window to itself";
+    type("1o");
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(shown(c.slip));
+    EXPECT_EQ(c.slip->text(), "Bitte nur Ziffern eingeben.");
+    EXPECT_EQ(w().Edit1->text(), "1o");
+    w().Edit1->clear();
+    type("12");
+    EXPECT_FALSE(shown(c.slip));
+    EXPECT_EQ(w().Label12->palette().color(QPalette::WindowText),
+              QColor::fromRgb(ui::childcolours::kRight));
+    EXPECT_TRUE(w().Label12->autoFillBackground()) << "on its plate";
+
+    tick(30);
+    EXPECT_TRUE(boxes.seen.empty()) << "no box at the end";
+    ASSERT_TRUE(shown(c.result));
+    QPushButton* weiter = c.result->weiter();
+    EXPECT_EQ(QApplication::focusWidget(), weiter);
+    EXPECT_TRUE(form->keysQuiet());
+    QTest::keyClick(weiter, Qt::Key_Return); // meant for the last problem
+    EXPECT_TRUE(shown(c.result));
+    weiter->click();
+    EXPECT_FALSE(shown(c.result));
+    EXPECT_EQ(QApplication::focusWidget(), w().Button2);
+    EXPECT_TRUE(form->keysQuiet());
+    QTest::keyClick(w().Button2, Qt::Key_Return);
+    QTest::keyClick(w().Button2, Qt::Key_Space);
+    EXPECT_FALSE(w().Timer1->isActive()) << "no game started";
+    EXPECT_TRUE(shown(c.lastGame));
+    EXPECT_TRUE(shown(c.grid));
+}
+
+// A child's window grows and everything in it alike; the folder's keeps its size.
+TEST_F(FormTest, AChildsWindowGrowsAndTheFoldersKeepsItsSize) {
+    open(settingsLines(30, 20, 1, 2, {3}));
+    EXPECT_EQ(form->minimumSize(), QSize(688, 446));
+    EXPECT_EQ(form->maximumSize(), QSize(688, 446));
+    form.reset();
+
+    open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour(), true);
+    EXPECT_EQ(form->minimumSize(), QSize(688, 446));
+    EXPECT_GT(form->maximumSize().width(), 2000);
+    const QRect field = w().Edit1->geometry();
+    const int fieldFont = w().Edit1->font().pixelSize();
+    const QRect verdict = w().Label12->geometry();
+    form->resize(2 * 688, 2 * 446);
+    QApplication::processEvents();
+    EXPECT_EQ(w().Edit1->geometry(), QRect(field.topLeft() * 2, field.size() * 2));
+    EXPECT_EQ(w().Edit1->font().pixelSize(), 2 * fieldFont);
+    EXPECT_EQ(w().Label12->geometry(), QRect(verdict.topLeft() * 2, verdict.size() * 2));
+    form->resize(2 * 688, 446); // wider only: centred, not stretched
+    QApplication::processEvents();
+    EXPECT_EQ(w().Edit1->geometry(), QRect(field.topLeft() + QPoint(344, 0), field.size()));
 }
 
 // What a held Enter sends after its first press.

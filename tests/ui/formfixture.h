@@ -7,6 +7,7 @@
 #include "driver.h"
 #include "form.h"
 #include "password.h"
+#include "testpassword.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -23,8 +24,10 @@ protected:
     FakeClock clock;
     std::unique_ptr<ui::TForm1> form;
 
+    // `child`: the window a child's folder opens, not the folder's own.
     void open(const std::vector<std::string>& settings,
-              const std::vector<std::string>& scores = std::vector<std::string>(100, "0")) {
+              const std::vector<std::string>& scores = std::vector<std::string>(100, "0"),
+              bool child = false) {
         dir.write(kSettingsFile, crlf(settings));
         dir.write(kScoreFile, crlf(scores));
         dir.write(kResultsFile, "");
@@ -33,7 +36,9 @@ protected:
                                                  buildconfig::kDefaultPasswordDigest);
         form = std::make_unique<ui::TForm1>(
             Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
-                        [this] { return dir.path(); }, nullptr},
+                        [this] { return dir.path(); },
+                        child ? std::make_shared<ChildFolder>(dir.path(), kStartingFiles)
+                              : nullptr},
             [password](std::string_view typed) { return password.matches(typed); });
         form->show();
         activate();

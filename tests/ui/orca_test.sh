@@ -7,7 +7,8 @@
 # debug log, whose "SPEECH OUTPUT" lines are what it said. A game in a folder:
 # each problem, a right answer, a wrong one, one left to run out, the end;
 # then a chooser of two children, one of them practising elsewhere, and a
-# child's game opened from it. Every process started here is stopped by its
+# child's calm game opened from it: a typing slip, a miss with its hint, the
+# result. Every process started here is stopped by its
 # own id. Skipped (77) where Orca or its helpers are not installed.
 # Usage: orca_test.sh path/to/kalumo path/to/data
 set -euo pipefail
@@ -36,6 +37,8 @@ for child in anna:Anna ben:Ben; do
      "$work/klasse/kinder/$folder/"
   printf '%s\n' "$name" > "$work/klasse/kinder/$folder/name.txt"
 done
+# Anna plays calmly: a miss brings a hint.
+echo ja > "$work/klasse/kinder/anna/ruhig-ueben.txt"
 
 cat > "$work/session.sh" <<'SESSION'
 set -euo pipefail
@@ -128,6 +131,15 @@ heard "Lernprogramm Kalumo – Anna frame"
 heard "Spiel starten push button" $((starts + 1))
 xdotool key Return
 heard "Aufgabe: 3 mal 4" $((problems + 1))
+# A child's window: the German line for a slip, the hint after a miss, the result.
+xdotool type 1o; xdotool key Return
+heard "Bitte nur Ziffern eingeben."
+xdotool key ctrl+a; xdotool type 13; xdotool key Return
+heard "FALSCH. 3 mal 4 gleich 2 mal 4 plus 4 gleich 8 plus 4 gleich 12. Tippe 12 ein."
+xdotool type 12; xdotool key Return
+heard "Aufgabe: 3 mal 4" $((problems + 2))
+heard "Die Übungszeit ist abgelaufen. In 30 Sekunden: 0 richtig, 1 falsch, 0 nicht gelöst." 1 40
+heard "Das war dein erstes Spiel: 0,0 richtige Aufgaben pro Minute."
 echo "Orca said:"; said | sed 's/^/  /'
 SESSION
 

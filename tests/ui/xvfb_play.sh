@@ -21,16 +21,26 @@ play() { # WINDOW ANSWER
   key Return; xdotool type "$2"; key Return
 }
 
-# For the programs in $pids: closes each one's end-of-game message, presses
-# "Beenden" in each WINDOW, and fails unless every program ends with status 0.
-end_games() { # WINDOW...
-  local pid box win status
-  for pid in "${pids[@]}"; do
-    box=$(timeout 60 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Kalumo 4.0$' | head -1) \
-      || fail "no end-of-game message"
-    xdotool windowfocus --sync "$box"; sleep 0.3; key Return
+# For the programs in $pids, children's windows: waits for each game's end
+# (its results line in FOLDER), closes the result with "Weiter" once its
+# first second is over, presses "Beenden" after the next second, and fails
+# unless every program ends with status 0.
+end_games() { # WINDOW:FOLDER...
+  local pid pair win folder status
+  for pair in "$@"; do
+    win=${pair%%:*} folder=${pair#*:}
+    for _ in $(seq 300); do [ -s "$folder/resultate.txt" ] && break; sleep 0.2; done
+    [ -s "$folder/resultate.txt" ] || fail "no end of the game in $folder"
   done
-  for win in "$@"; do
+  sleep 1.2
+  for pair in "$@"; do
+    win=${pair%%:*}
+    xdotool windowfocus --sync "$win"; sleep 0.3
+    key Return # "Weiter"
+  done
+  sleep 1.2
+  for pair in "$@"; do
+    win=${pair%%:*}
     xdotool windowfocus --sync "$win"; sleep 0.3
     key Tab; key Return # "Beenden"
   done

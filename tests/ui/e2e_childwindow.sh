@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
+# A child's window against the program started in a folder, with real X key
+# events under Xvfb and colours read from its frame buffer:
+#  - the chooser lists a class in German order (Zoe last, after Özlem, Ümit
+#    and Émile) and type-ahead takes a space ("jonas w" opens Jonas W.);
+#  - verdicts on a plate at 4.5 : 1 or more, green for RICHTIG, red for
+#    FALSCH, orange for ZU LANGSAM; the folder keeps its red on teal;
+#  - a letter and Enter: a German line in the child's window, the English
+#    box in the folder;
+#  - Enter pressed again and again as the time runs out closes nothing, and
+#    an Enter just after "Weiter" starts no game;
+#  - the calm mode waits past the answer time and asks for the right
+#    product, with a hint, after a miss.
+# Usage: e2e_childwindow.sh path/to/kalumo path/to/data
+set -euo pipefail
+exe=$(realpath "$1")
+data=$(realpath "$2")
+
+XVFB_TOOLS=python3 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
+kinder=$work/klasse/kinder
+# 3 x 4 is the only weak fact of row 3: every problem is 3 x 4. Verdicts and
+# corrections stay 3 s, long enough to be read from the screen.
+for child in jonas-s:"Jonas S." jonas-w:"Jonas W." zoe:Zoe oezlem:Özlem uemit:Ümit emile:Émile; do
+  folder=${child%%:*}
+  game_folder "$kinder/$folder" 3 34 2
+  crlf 30 5 3 3 false false true false false false false false false false \
+    > "$kinder/$folder/einstellungen.lrn"
+  printf '%s\n' "${child#*:}" > "$kinder/$folder/name.txt"
+done
+echo ja > "$kinder/zoe/ruhig-ueben.txt"
+game_folder "$work/ordner" 3 34 2
+mkdir -p "$work/home" "$work/fb"
+
+cat > "$work/play.sh" <<'PLAY'
+set -euo pipefail
+work=$1 exe=$2 data=$3 here=$4
+. "$XVFB_PLAY"
+kinder=$work/klasse/kinder
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
+screen() { python3 "$here/screen.py" "$@"; }
+# With KALUMO_SHOTS set, a failure leaves a picture of the screen there.
+fail() {
+  [ -z "${KALUMO_SHOTS:-}" ] || screen png "$work/fb/Xvfb_screen0" "$KALUMO_SHOTS/failed.png"
+  echo "FAIL: $*"; exit 1
+}
+# Two colours of a part of WINDOW (design pixels): the most common two.
+# Sets $ratio, $first and $second (#rrggbb).
+colours_of() { # WINDOW X Y W H
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  read -r ratio first second < <(screen contrast "$work/fb/Xvfb_screen0" $((X + $2)) $((Y + $3)) "$4" "$5")
+}
+is_box() { xdotool search --all --onlyvisible --pid "$1" --name '^Kalumo 4.0$' >/dev/null 2>&1; }
+above() { python3 -c "import sys; sys.exit(0 if float('$1') >= float('$2') else 1)"; }
+# The text colour: whichever of the two is not the background.
+text_colour() { [ "$first" = "$1" ] && echo "$second" || echo "$first"; }
+hue() { # #rrggbb: the strongest channel, r, g or b
+  local c=$1 r g b
+  r=$((16#${c:1:2})) g=$((16#${c:3:2})) b=$((16#${c:5:2}))
+  if (( g > r && g > b )); then echo green; elif (( r > g && r > b && g > b + 40 )); then echo orange
+  elif (( r > g && r > b )); then echo red; else echo other; fi
+}
+verdict_is() { # WINDOW COLOUR WHAT [SECONDS]: waits that long for it
+  local text tries=$(( ${4:-1} * 5 ))
+  for _ in $(seq "$tries"); do
+    colours_of "$1" 40 40 601 52
+    text=$(text_colour "#ffffff")
+    [ "$(hue "$text")" = "$2" ] && break
+    sleep 0.2
+  done
+  above "$ratio" 4.5 || fail "$3 at a contrast of $ratio ($first on $second)"
+  [ "$(hue "$text")" = "$2" ] || fail "$3 is $text, not $2"
+}
+chooser() { # the chooser of a new program on the class folder
+  HOME=$work/home "$exe" --children --children-folder "$work/klasse" --starting-files "$data" \
+    >>"$work/out.txt" 2>&1 &
+  pids+=($!)
+  local c
+  c=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Wer übt heute\?$' | head -1)
+  xdotool windowfocus --sync "$c"; sleep 0.5
+}
+window_of() { # CHILD
+  timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name "^Lernprogramm Kalumo – $1\$" | head -1
+}
+
+# German order: End reaches Zoe, not one of the names with an accent.
+chooser
+key End; key Return
+zoe=$(window_of Zoe) || fail "End did not reach Zoe: the order is not German"
+
+# The calm mode: no late verdict after twice the answer time; after a miss
+# a hint and the right product typed before the next problem.
+xdotool windowfocus --sync "$zoe"; sleep 0.3
+key Return                          # "Spiel starten"
+sleep 7
+eval "$(xdotool getwindowgeometry --shell "$zoe")"
+screen colours "$work/fb/Xvfb_screen0" $((X + 40)) $((Y + 40)) 601 52 | head -1 | grep -q '^#008080 ' \
+  || fail "a verdict appeared in the calm mode before any answer"
+xdotool type 13; key Return
+verdict_is "$zoe" red "FALSCH in the calm mode"
+colours_of "$zoe" 308 250 372 156     # the hint's sentence on its plate
+above "$ratio" 4.5 || fail "the hint at a contrast of $ratio"
+screen colours "$work/fb/Xvfb_screen0" $((X + 144)) $((Y + 250)) 156 156 | grep -q '^#b00020 ' \
+  || fail "no dot field with the hint"
+sleep 4                              # past the correction time: still waiting
+verdict_is "$zoe" red "the correction after 3 s"
+xdotool type 11; key Return          # not the product: a line, still waiting
+colours_of "$zoe" 144 216 425 26
+above "$ratio" 4.5 || fail "no German line for a wrong correction"
+xdotool key ctrl+a; xdotool type 12; key Return
+screen colours "$work/fb/Xvfb_screen0" $((X + 40)) $((Y + 40)) 601 52 | head -1 | grep -q '^#008080 ' \
+  || fail "the right product did not end the correction"
+kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
+
+# Type-ahead with a space, then a normal game in a child's window.
+chooser
+xdotool type --delay 120 "jonas w"; sleep 0.3
+key Return
+jonas=$(window_of "Jonas W.") || fail "'jonas w' did not open Jonas W."
+xdotool windowfocus --sync "$jonas"; sleep 0.3
+key Return                           # "Spiel starten"
+started=$(date +%s.%N)
+xdotool type 1o; key Return
+is_box "${pids[-1]}" && fail "a letter opened a box in a child's window"
+colours_of "$jonas" 144 216 425 26
+above "$ratio" 4.5 || fail "the German line at a contrast of $ratio"
+xdotool key ctrl+a; xdotool type 12; key Return
+verdict_is "$jonas" green RICHTIG
+sleep 3.2
+xdotool type 13; key Return
+verdict_is "$jonas" red FALSCH
+colours_of "$jonas" 16 104 665 49
+above "$ratio" 4.5 || fail "'Merke dir die Aufgabe' at a contrast of $ratio"
+# The correction ends within 3 s; 3 x 4 again runs out 5 s later.
+verdict_is "$jonas" orange "ZU LANGSAM" 10
+
+# Enter, again and again, until just after the end (its results line is
+# written as the result appears): the result stays.
+while python3 -c "import sys,time; sys.exit(0 if time.time() < $started + 28.5 else 1)"; do sleep 0.2; done
+for _ in $(seq 30); do
+  xdotool key Return; sleep 0.15
+  [ -s "$kinder/jonas-w/resultate.txt" ] && break
+done
+for _ in 1 2 3; do xdotool key Return; sleep 0.15; done
+[ "$(grep -c Zeit "$kinder/jonas-w/resultate.txt")" = 1 ] || fail "the game did not end once"
+is_box "${pids[-1]}" && fail "a box at the end of a child's game"
+colours_of "$jonas" 30 30 200 20
+[ "$first" = "#ffffff" ] || fail "the result was closed by the Enters meant for the game ($first)"
+sleep 1
+key Return                           # "Weiter", deliberately
+key Return                           # an Enter right after it starts nothing
+sleep 2.5
+colours_of "$jonas" 150 228 50 10    # "Spiel starten" is back, not a game
+[ "$first" = "#ffffff" ] || fail "an Enter right after the result started a game ($first)"
+key Tab; key Return                  # "Beenden"
+status=0
+for _ in $(seq 50); do kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.2; done
+wait "${pids[-1]}" || status=$?
+[ "$status" = 0 ] || fail "the child's program ended with status $status"
+[ "$(grep -c Zeit "$kinder/jonas-w/resultate.txt")" = 1 ] || fail "a second game was played"
+
+# The program started in a folder: its box and its red on teal.
+start_in_folder "$work/ordner" "$exe"
+pids+=("$pid")
+key Return
+xdotool type 1o; key Return
+sleep 0.5
+is_box "$pid" || fail "no conversion box in the folder"
+box=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Kalumo 4.0$' | head -1)
+xdotool windowfocus --sync "$box"; sleep 0.2; key Return
+xdotool windowfocus --sync "$win"; sleep 0.3
+xdotool key ctrl+a; xdotool type 13; key Return
+colours_of "$win" 40 40 601 52
+[ "$first $second" = "#008080 #ff0000" ] || fail "the folder's FALSCH is $second on $first"
+kill "$pid"
+trap - EXIT
+PLAY
+
+export QT_QPA_PLATFORM=xcb
+xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24 -fbdir $work/fb" \
+  bash "$work/play.sh" "$work" "$exe" "$data" "$(dirname "$(realpath "$0")")"
+echo "1 passed, 0 failed"

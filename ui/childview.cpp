@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "childview.h"
+
+#include "facts.h"
+#include "style.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kalumo::ui {
+
+namespace {
+
+// Where the i-th of n dots or cells starts, with an extra gap after the fifth.
+double along(int i, double pitch, double gap) {
+    return i * pitch + (i >= 5 ? gap : 0);
+}
+
+QColor colour(QRgb rgb) {
+    return QColor::fromRgb(rgb);
+}
+
+} // namespace
+
+DotField::DotField(QWidget* parent) : QWidget(parent) {
+    setAccessibleName(QStringLiteral("Punktefeld"));
+}
+
+void DotField::setFact(int a, int b) {
+    a_ = a;
+    b_ = b;
+    setAccessibleDescription(QStringLiteral("%1 Reihen mit je %2 Punkten").arg(a).arg(b));
+    update();
+}
+
+void DotField::paintEvent(QPaintEvent*) {
+    if (a_ <= 0 || b_ <= 0) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), colour(childcolours::kPlate));
+    // Room for at least five dots each way, centred; the gap after five.
+    const auto extent = [](int n) { return n + (n > 5 ? 0.6 : 0.0); };
+    const double pitch = std::min(width() / (extent(std::max(b_, 5)) + 0.4),
+                                  height() / (extent(std::max(a_, 5)) + 0.4));
+    const double gap = pitch * 0.6;
+    const double d = pitch * 0.78;
+    const double left = (width() - extent(b_) * pitch) / 2;
+    const double top = (height() - extent(a_) * pitch) / 2;
+    p.setPen(Qt::NoPen);
+    for (int r = 0; r < a_; ++r)
+        for (int c = 0; c < b_; ++c) {
+            // The first five of each way in one colour, the rest in the other.
+            const bool inFive = (r < 5) == (c < 5);
+            p.setBrush(inFive ? colour(childcolours::kWrong) : colour(0x1f4e9c));
+            p.drawEllipse(QRectF(left + along(c, pitch, gap) + (pitch - d) / 2,
+                                 top + along(r, pitch, gap) + (pitch - d) / 2, d, d));
+        }
+}
+
+FactGrid::FactGrid(QWidget* parent) : QWidget(parent) {
+    setAccessibleName(QStringLiteral("Das kann ich schon sicher"));
+}
+
+void FactGrid::setProgress(const report::Progress& progress) {
+    progress_ = progress;
+    int known = 0, way = 0;
+    for (std::size_t i = 0; i < 100; ++i) {
+        known += progress.known[i];
+        way += progress.onTheWay[i];
+    }
+    setAccessibleDescription(QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg")
+                                 .arg(known)
+                                 .arg(way));
+    update();
+}
+
+void FactGrid::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const double side = std::min(width(), height());
+    const double gap = side / 40;
+    const double pitch = (side - gap) / 10;
+    for (int i = 0; i < kFacts; ++i) {
+        const auto [a, b] = factors(i);
+        const QRectF cell(along(b - 1, pitch, gap), along(a - 1, pitch, gap), pitch - 1,
+                          pitch - 1);
+        const auto at = static_cast<std::size_t>(i);
+        p.fillRect(cell, progress_.known[at]      ? colour(childcolours::kKnown)
+                         : progress_.onTheWay[at] ? colour(childcolours::kOnTheWay)
+                                                  : colour(childcolours::kEmpty));
+    }
+}
+
+QString factList(const std::vector<int>& facts) {
+    QString text;
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        const auto [a, b] = factors(facts[i]);
+        text += (i == 0 ? QString() : i + 1 == facts.size() ? QStringLiteral(" und ")
+                                                             : QStringLiteral(", ")) +
+                QStringLiteral("%1 · %2").arg(a).arg(b);
+    }
+    return text;
+}
+
+ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("result"));
+    QPalette plate = palette();
+    plate.setColor(QPalette::Window, colour(childcolours::kPlate));
+    plate.setColor(QPalette::WindowText, colour(childcolours::kText));
+    setPalette(plate);
+    setAutoFillBackground(true);
+    setAccessibleName(QStringLiteral("Ergebnis"));
+
+    auto label = [this] {
+        auto* l = new QLabel(this);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        return l;
+    };
+    title_ = label();
+    title_->setText(QStringLiteral("Die Übungszeit ist abgelaufen."));
+    counts_ = label();
+    comparison_ = label();
+    newly_ = label();
+    gridCaption_ = label();
+    gridCaption_->setText(QStringLiteral("Das kann ich schon sicher"));
+    legend_ = label();
+    twoDays_ = label();
+    twoDays_->setText(QStringLiteral("Eine Aufgabe zählt als sicher, wenn du sie an zwei "
+                                     "verschiedenen Tagen schnell und richtig gelöst hast."));
+    grid_ = new FactGrid(this);
+    weiter_ = new QPushButton(QStringLiteral("Weiter"), this);
+    weiter_->setDefault(true);
+    weiter_->setAutoDefault(true);
+    weiter_->setAccessibleName(QStringLiteral("Weiter"));
+    connect(weiter_, &QPushButton::clicked, this, &ResultPage::done);
+
+    auto* side = new QVBoxLayout;
+    side->addSpacing(24);
+    side->addWidget(legend_);
+    side->addWidget(twoDays_);
+    side->addStretch(1);
+    side->addWidget(weiter_, 0, Qt::AlignRight);
+    auto* gridBox = new QVBoxLayout;
+    gridBox->addWidget(gridCaption_);
+    gridBox->addWidget(grid_);
+    gridBox->addStretch(1);
+    auto* lower = new QHBoxLayout;
+    lower->addLayout(gridBox);
+    lower->addLayout(side, 1);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(title_);
+    all->addWidget(counts_);
+    all->addWidget(comparison_);
+    all->addWidget(newly_);
+    all->addLayout(lower, 1);
+    setScale(1.0);
+}
+
+void ResultPage::showGame(int seconds, int right, int wrong, int late) {
+    counts_->setText(QStringLiteral("In %1 Sekunden: %2 richtig, %3 falsch, %4 nicht gelöst.")
+                         .arg(seconds)
+                         .arg(right)
+                         .arg(wrong)
+                         .arg(late));
+    comparison_->clear();
+    newly_->clear();
+    newly_->hide();
+    legend_->clear();
+    grid_->setProgress({});
+}
+
+void ResultPage::showComparison(const QString& sentence) {
+    comparison_->setText(sentence);
+}
+
+void ResultPage::showProgress(const report::Progress& progress) {
+    grid_->setProgress(progress);
+    int known = 0, way = 0;
+    for (std::size_t i = 0; i < 100; ++i) {
+        known += progress.known[i];
+        way += progress.onTheWay[i];
+    }
+    known_ = known;
+    onTheWay_ = way;
+    legend_->setText(QStringLiteral("Dunkelgrün: %1 sicher gewusst.\nHellgrün: %2 auf dem Weg.")
+                         .arg(known)
+                         .arg(way));
+    if (!progress.newlyKnown.empty()) {
+        newly_->setText(QStringLiteral("Neu sicher gewusst: ") + factList(progress.newlyKnown) +
+                        u'.');
+        newly_->show();
+    }
+}
+
+QString ResultPage::spoken() const {
+    QString text = title_->text() + u' ' + counts_->text();
+    for (const QLabel* l : {comparison_, newly_})
+        if (!l->text().isEmpty() && !l->isHidden()) text += u' ' + l->text();
+    // The grid in words: its colours say nothing to a child who cannot see them.
+    text += QStringLiteral(" Das kann ich schon sicher: %1 von 100 Aufgaben, %2 auf dem Weg. ")
+                .arg(known_)
+                .arg(onTheWay_) +
+            twoDays_->text();
+    return QString(text).replace(QStringLiteral(" · "), QStringLiteral(" mal "));
+}
+
+void ResultPage::setScale(double scale) {
+    auto px = [scale](int design) { return std::max(8, static_cast<int>(design * scale + 0.5)); };
+    title_->setFont(designFont(QStringLiteral("Arial Black"), px(24), QFont::Black));
+    counts_->setFont(designFont(QStringLiteral("Arial"), px(19), QFont::Bold));
+    for (QLabel* l : {comparison_, newly_})
+        l->setFont(designFont(QStringLiteral("Arial"), px(17)));
+    gridCaption_->setFont(designFont(QStringLiteral("Arial"), px(15), QFont::Bold));
+    for (QLabel* l : {legend_, twoDays_})
+        l->setFont(designFont(QStringLiteral("Arial"), px(14)));
+    weiter_->setFont(designFont(QStringLiteral("Arial Black"), px(21), QFont::Black));
+    weiter_->setMinimumSize(px(160), px(41));
+    grid_->setFixedSize(px(170), px(170));
+    layout()->setContentsMargins(px(16), px(10), px(16), px(12));
+    layout()->setSpacing(px(6));
+}
+
+} // namespace kalumo::ui

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#pragma once
+
+#include "progress.h"
+
+#include <QFrame>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+namespace kalumo::ui {
+
+// The colours of a child's window: dark texts on light plates, each at a
+// contrast of at least 4.5 : 1 (the teal window reaches that with no text).
+namespace childcolours {
+inline constexpr QRgb kPlate = 0xffffff;
+inline constexpr QRgb kRight = 0x0b6b1f;   // green, 6.6 : 1 on the plate
+inline constexpr QRgb kWrong = 0xb00020;   // red, 7.2 : 1
+inline constexpr QRgb kLate = 0xa34700;    // orange, 5.5 : 1
+inline constexpr QRgb kText = 0x102020;
+inline constexpr QRgb kKnown = 0x0b6b1f;   // a fact known by heart
+inline constexpr QRgb kOnTheWay = 0x7cc48a; // a lighter mark
+inline constexpr QRgb kEmpty = 0xdde6e6;
+} // namespace childcolours
+
+// a × b as a field of dots, a rows of b, with a wider gap after the fifth
+// row and column, as on the hundred-dot field of the classroom: the fives
+// can be seen at a glance.
+class DotField : public QWidget {
+public:
+    explicit DotField(QWidget* parent);
+    void setFact(int a, int b);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int a_ = 0, b_ = 0;
+};
+
+// The 100 facts, a row per first factor: filled where known by heart, a
+// lighter mark where on the way, split at five like the dot field.
+class FactGrid : public QWidget {
+public:
+    explicit FactGrid(QWidget* parent);
+    void setProgress(const report::Progress& progress);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    report::Progress progress_;
+};
+
+// The end of a child's game, in the window: the game's counts, how it
+// compares, what became known, the grid, and "Weiter". Fonts follow
+// setScale so that the page grows with the window.
+class ResultPage : public QFrame {
+    Q_OBJECT
+public:
+    explicit ResultPage(QWidget* parent);
+
+    // This game's counts, at once; what needs the folder's logs follows.
+    void showGame(int seconds, int right, int wrong, int late);
+    // The comparison, or "" while it is not known.
+    void showComparison(const QString& sentence);
+    void showProgress(const report::Progress& progress);
+    void setScale(double scale);
+
+    QPushButton* weiter() const { return weiter_; }
+    // What a screen reader says once the page is complete.
+    QString spoken() const;
+
+signals:
+    void done();
+
+private:
+    QLabel *title_, *counts_, *comparison_, *newly_, *gridCaption_, *legend_, *twoDays_;
+    FactGrid* grid_;
+    QPushButton* weiter_;
+    int known_ = 0, onTheWay_ = 0;
+};
+
+// "3 · 4, 6 · 7 und 9 · 8"
+QString factList(const std::vector<int>& facts);
+
+} // namespace kalumo::ui
