@@ -82,13 +82,17 @@ std::string comparison(const std::vector<ResultsEntry>& earlier, const ResultsEn
         text += ", mehr als im letzten Spiel (" + germanRate(previous) + ").";
     else
         text += ". Im letzten Spiel waren es " + germanRate(previous) + ". Jedes Spiel ist anders.";
+    // After a weaker game the best one is not held up against it.
+    if (rate < previous && !aboutTheSame(rate, previous)) return text;
     double best = 0;
     for (const auto& g : earlier)
         best = std::max(best, perMinute(g));
     if (rate > best && !aboutTheSame(rate, best))
         text += " Das ist dein bestes Spiel bisher.";
-    else if (best > previous && !aboutTheSame(best, previous))
-        text += " Dein bestes Spiel bisher: " + germanRate(best) + ".";
+    else if (!aboutTheSame(best, previous))
+        text += aboutTheSame(rate, best)
+                    ? " Etwa so viele wie in deinem besten Spiel (" + germanRate(best) + ")."
+                    : " Dein bestes Spiel bisher: " + germanRate(best) + ".";
     return text;
 }
 

@@ -35,8 +35,10 @@ double perMinute(const ResultsEntry& game);
 std::string germanRate(double perMinute);
 
 // How the game just played compares with the one before and the best one
-// before, said kindly: a small change is "about as many", a lower one gets
-// no reproach and the best one no fanfare. `earlier` is oldest first.
+// before, said kindly: a change of less than half an answer per minute (or
+// a tenth) is "about as many", a weaker game gets no reproach and is not
+// held against the best, and the best gets no fanfare. `earlier` is oldest
+// first.
 std::string comparison(const std::vector<ResultsEntry>& earlier, const ResultsEntry& game);
 
 // The results log's games, oldest first; damaged lines are left out.

@@ -48,7 +48,9 @@ int play(const std::string& folder, const std::string& name, const std::string& 
     game.tick(600);
     for (const auto& m : game.window.messages)
         std::cerr << "told: " << m << "\n";
-    if (!game.errors.empty() || game.window.messages.size() != 1) return 12;
+    // The game ends in its result, with nothing to tell.
+    if (!game.errors.empty() || !game.window.messages.empty() || !game.window.Result.visible)
+        return 12;
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #    FALSCH, orange for ZU LANGSAM; the folder keeps its red on teal;
 #  - a letter and Enter: a German line in the child's window, the English
 #    box in the folder;
+#  - the focused button's frame;
 #  - Enter pressed again and again as the time runs out closes nothing, and
 #    an Enter just after "Weiter" starts no game;
 #  - the calm mode waits past the answer time and asks for the right
@@ -152,8 +153,14 @@ sleep 1
 key Return                           # "Weiter", deliberately
 key Return                           # an Enter right after it starts nothing
 sleep 2.5
-colours_of "$jonas" 150 228 50 10    # "Spiel starten" is back, not a game
+colours_of "$jonas" 150 232 50 10    # "Spiel starten" is back, not a game
 [ "$first" = "#ffffff" ] || fail "an Enter right after the result started a game ($first)"
+# Its focus frame: black, at least 3 px, at 3 : 1 or more against the teal
+# window and the white button.
+colours_of "$jonas" 160 224 170 3
+[ "$first" = "#000000" ] || fail "no focus frame on 'Spiel starten' ($first)"
+colours_of "$jonas" 160 218 170 9
+above "$ratio" 3 || fail "the focus frame at $ratio against the window"
 key Tab; key Return                  # "Beenden"
 status=0
 for _ in $(seq 50); do kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.2; done

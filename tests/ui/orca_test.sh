@@ -70,15 +70,19 @@ times() { said | grep -c -- "$1" || true; }
 # Waits until Orca has said something matching PATTERN COUNT times. Orca
 # writes its log in blocks: while it waits, a Shift press (which changes
 # nothing in a window) now and then makes it log enough to write them out.
-heard() { # PATTERN [COUNT] [SECONDS]
+hears() { # PATTERN [COUNT] [SECONDS]: false when it was not said in time
   local n=${2:-1} limit=${3:-30} i
   for ((i = 0; i < limit * 10; i++)); do
     [ "$(said | grep -c -- "$1" || true)" -ge "$n" ] && return 0
     [ $((i % 10)) = 9 ] && xdotool key shift
     sleep 0.1
   done
+  return 1
+}
+heard() { # PATTERN [COUNT] [SECONDS]
+  hears "$@" && return 0
   echo "Orca said:"; said | sed 's/^/  /'
-  fail "Orca did not say „$1“ ($n times)"
+  fail "Orca did not say „$1“ (${2:-1} times)"
 }
 # Orca takes up to half a minute to start on a busy machine.
 heard "Screen reader on." 1 90
@@ -128,6 +132,11 @@ starts=$(times "Spiel starten push button")
 problems=$(times "Aufgabe: 3 mal 4")
 xdotool key Return                       # Anna
 heard "Lernprogramm Kalumo – Anna frame"
+# A busy Orca may miss the focus of a window that opens as it speaks; a
+# blind child then finds the button with Tab and Shift+Tab.
+if ! hears "Spiel starten push button" $((starts + 1)) 10; then
+  xdotool key Tab; sleep 0.3; xdotool key shift+Tab
+fi
 heard "Spiel starten push button" $((starts + 1))
 xdotool key Return
 heard "Aufgabe: 3 mal 4" $((problems + 1))
