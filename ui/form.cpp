@@ -486,17 +486,18 @@ void TForm1::showResult() {
     // The Enter meant for the last problem closes nothing.
     quiet_->quietFor(std::chrono::seconds(1));
     c_.result->weiter()->setFocus();
-    readProgress(static_cast<std::size_t>(Result.right + Result.wrong + Result.late), true);
+    if (!readProgress(static_cast<std::size_t>(Result.right + Result.wrong + Result.late), true))
+        announcer_->say(c_.result->spoken()); // the counts at least
 }
 
 // The answer log may be large: it is read on a thread of its own, from a
 // descriptor of its own, and the window goes on meanwhile.
-void TForm1::readProgress(std::size_t recent, bool forResult) {
+bool TForm1::readProgress(std::size_t recent, bool forResult) {
     std::shared_ptr<ChildFolder> folder;
     try {
         folder = std::make_shared<ChildFolder>(childFolder_->sameFolder());
     } catch (const Error&) {
-        return; // only the picture is missing
+        return false; // only the picture is missing
     }
     const unsigned asked = ++progressAsked_;
     const ResultsEntry game{"", "", Result.seconds, Result.right, Result.wrong, Result.late};
@@ -526,6 +527,7 @@ void TForm1::readProgress(std::size_t recent, bool forResult) {
             },
             Qt::QueuedConnection);
     }).detach();
+    return true;
 }
 
 void TForm1::progressRead(const report::Progress& progress, const std::string& comparison,

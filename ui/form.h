@@ -104,7 +104,8 @@ private:
     void rescale();
     void renderChildParts();
     void showResult();
-    void readProgress(std::size_t recent, bool forResult);
+    // False when the folder could not be opened for reading.
+    bool readProgress(std::size_t recent, bool forResult);
     void progressRead(const report::Progress& progress, const std::string& comparison,
                       bool forResult);
     void render();
