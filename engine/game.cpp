@@ -133,7 +133,8 @@ void Game::recordAnswer(AnswerRecord::Verdict verdict, std::string typed) {
     r.typed = std::move(typed);
     r.verdict = verdict;
     r.repeat = shownIsRepeat_;
-    if (firstChangeAt_) r.firstChange = duration_cast<milliseconds>(*firstChangeAt_ - shownAt_).count();
+    if (firstChangeAt_)
+        r.firstChange = duration_cast<milliseconds>(*firstChangeAt_ - shownAt_).count();
     r.answered = duration_cast<milliseconds>(now - shownAt_).count();
     answers_.push_back(std::move(r));
 }
@@ -194,9 +195,8 @@ std::string Game::saveChildGame() {
         for (std::size_t i = 0; i < lost.size(); ++i)
             text += (i == 0 ? "" : i + 1 == lost.size() ? " und " : ", ") + lost[i];
         text[0] = 'D'; // every part begins with "die" or "das"
-        text += " dieses Spiels " + std::string(lost.size() == 1 && lost[0] == "das Ergebnis"
-                                                    ? "konnte"
-                                                    : "konnten") +
+        text += " dieses Spiels " +
+                std::string(lost.size() == 1 && lost[0] == "das Ergebnis" ? "konnte" : "konnten") +
                 " nicht gespeichert werden.";
         for (const auto& reason : reasons)
             text += " " + reason;
@@ -340,8 +340,7 @@ void Game::Timer1Timer() {
     window_.Label4.text += " s";
 
     if (state.elapsedSeconds == state.gameLength) endGame();
-    if (state.questionSeconds == state.answerTime && window_.Edit1.enabled && !calm_)
-        answerLate();
+    if (state.questionSeconds == state.answerTime && window_.Edit1.enabled && !calm_) answerLate();
     const bool wasOpen = window_.Edit1.enabled;
     if (state.correctionSeconds == state.correctionTime) endCorrection();
     if (state.feedbackSeconds == state.feedbackTime && !state.gameOver) endVerdict();
@@ -372,8 +371,7 @@ void Game::endGame() {
     }
     if (env_.child) w.Label11.visible = false;
     if (env_.child)
-        w.Result = {true, state.gameLength, state.correctCount, state.wrongCount,
-                    state.slowCount};
+        w.Result = {true, state.gameLength, state.correctCount, state.wrongCount, state.slowCount};
     else
         w.showMessage(kTimeIsUp);
     state.elapsedSeconds = 0;
@@ -468,8 +466,7 @@ void Game::endVerdict() {
 void Game::Button1Click() {
     if (env_.child) {
         // A child's window always closes; what was not saved is told first.
-        if (const auto moved = env_.child->followPath(); !moved.empty())
-            window_.showMessage(moved);
+        if (const auto moved = env_.child->followPath(); !moved.empty()) window_.showMessage(moved);
         try {
             if (const auto damage = env_.child->damage(kScoreFile))
                 throw Error("Die Punktedatei „" + env_.child->shown(kScoreFile) + "“ " + *damage +

@@ -30,12 +30,18 @@ struct Split {
 
 constexpr Split splitOf(int f) {
     switch (f) {
-    case 3: return {2, 1, false};
-    case 4: return {2, 2, false};
-    case 6: return {5, 1, false};
-    case 7: return {5, 2, false};
-    case 8: return {10, 2, true};
-    default: return {10, 1, true}; // 9
+    case 3:
+        return {2, 1, false};
+    case 4:
+        return {2, 2, false};
+    case 6:
+        return {5, 1, false};
+    case 7:
+        return {5, 2, false};
+    case 8:
+        return {10, 2, true};
+    default:
+        return {10, 1, true}; // 9
     }
 }
 
@@ -50,7 +56,8 @@ std::string core(int a, int b, int side) {
     const std::string fact = n(a) + std::string(kTimes) + n(b);
     const std::string product = n(a * b);
     switch (f) {
-    case 1: return fact + " = " + product + ": einmal " + n(other) + " ist " + n(other) + ".";
+    case 1:
+        return fact + " = " + product + ": einmal " + n(other) + " ist " + n(other) + ".";
     case 10:
         return fact + " = " + product + ": an die " + n(other) + " eine Null anhängen.";
     case 2:

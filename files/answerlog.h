@@ -27,7 +27,7 @@ struct AnswerRecord {
     int b = 0;
     std::string typed; // UTF-8, as typed; "" when the problem ran out
     Verdict verdict = Verdict::Right;
-    bool repeat = false;      // the problem was a missed fact asked again
+    bool repeat = false;        // the problem was a missed fact asked again
     long long firstChange = -1; // ms from the problem appearing to the first edit; -1: none
     long long answered = 0;     // ms to the judged Enter, or to the tick that found it late
 };

@@ -23,8 +23,8 @@ constexpr std::size_t kDataFileLimit = std::size_t{4} << 20;
 Fd openFolder(const std::string& path) {
     Fd dir = openFolderHandle(path);
     if (dir.get() < 0)
-        throw Error("Kalumo kann den Ordner „" + path + "“ nicht öffnen: " +
-                    systemReason(errno == ENOTDIR ? EINVAL : errno) + ".");
+        throw Error("Kalumo kann den Ordner „" + path +
+                    "“ nicht öffnen: " + systemReason(errno == ENOTDIR ? EINVAL : errno) + ".");
     return dir;
 }
 
@@ -42,8 +42,8 @@ std::optional<std::string> formatDamage(std::string_view name, std::string_view 
                " Zeilen";
     for (std::size_t i = 0; i < needed; ++i) {
         const bool number = scores || i < 4;
-        const bool fine = number ? parseInt(lines[i]).has_value()
-                                 : lines[i] == kRowOn || lines[i] == kRowOff;
+        const bool fine =
+            number ? parseInt(lines[i]).has_value() : lines[i] == kRowOn || lines[i] == kRowOff;
         if (!fine)
             return "Zeile " + std::to_string(i + 1) +
                    (number ? " ist keine Zahl" : " ist weder „true“ noch „false“");
@@ -104,7 +104,8 @@ ChildFolder ChildFolder::sameFolder() const {
 }
 
 bool ChildFolder::stillAtPath() const {
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     return ::fstat(dir_.get(), &held) == 0 &&
            ::fstatat(AT_FDCWD, path_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            S_ISDIR(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
@@ -152,8 +153,10 @@ int ChildFolder::open(std::string_view name, int flags) const {
         const mode_t mode = static_cast<mode_t>(newFileMode());
         fd = ::openat(dir_.get(), entry.c_str(), base | O_CREAT | O_EXCL, mode);
         // Exactly the entry mode: the umask may have taken the group's bits.
-        if (fd >= 0) (void)::fchmod(fd, mode);
-        else if (errno == EEXIST) fd = ::openat(dir_.get(), entry.c_str(), base);
+        if (fd >= 0)
+            (void)::fchmod(fd, mode);
+        else if (errno == EEXIST)
+            fd = ::openat(dir_.get(), entry.c_str(), base);
     }
     if (fd < 0) return -1;
     struct stat st {};
@@ -327,7 +330,8 @@ std::vector<std::string> ChildFolder::repair(const std::tm& now) const {
             char stamp[32];
             std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &now);
             std::string aside = entry + std::string(kDamagedMark) + stamp;
-            for (int n = 2; ::fstatat(dir_.get(), aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; ++n)
+            for (int n = 2; ::fstatat(dir_.get(), aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+                 ++n)
                 aside = entry + std::string(kDamagedMark) + stamp + "-" + std::to_string(n);
             if (::renameat(dir_.get(), entry.c_str(), dir_.get(), aside.c_str()) != 0)
                 fail("beiseitelegen", name, errno);
@@ -345,8 +349,9 @@ std::vector<std::string> ChildFolder::repair(const std::tm& now) const {
             try {
                 starting = readBytes(dataPath(startingFiles_, name));
             } catch (const Error&) {
-                throw Error(text + " Die Startdatei „" + dataPath(startingFiles_, name) +
-                            "“ fehlt oder kann nicht gelesen werden. Bitte Kalumo neu installieren.");
+                throw Error(
+                    text + " Die Startdatei „" + dataPath(startingFiles_, name) +
+                    "“ fehlt oder kann nicht gelesen werden. Bitte Kalumo neu installieren.");
             }
             save(name, starting);
             text += done + (name == kScoreFile

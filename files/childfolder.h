@@ -47,8 +47,8 @@ public:
     static constexpr std::string_view kDamagedMark = ".beschaedigt-";
     // Every file the folder holds by name, hidden ones included.
     static constexpr std::string_view kFiles[] = {
-        kSettingsFile, kScoreFile, kResultsFile,  kOverviewFile, kAnswerLogFile,
-        kNameFile,     kNotesFile, kLockFile,     kStepLockFile, kCalmFile};
+        kSettingsFile, kScoreFile, kResultsFile, kOverviewFile, kAnswerLogFile,
+        kNameFile,     kNotesFile, kLockFile,    kStepLockFile, kCalmFile};
 
     // `startingFiles` is the installation's folder of starting files, from
     // which a damaged file without a good previous version is replaced.

@@ -6,16 +6,16 @@
 #include "childfolder.h"
 #include "datafiles.h"
 #include "encoding.h"
-#include "lock.h"
 #include "errors.h"
 #include "linefile.h"
+#include "lock.h"
 #include "names.h"
 #include "sysfiles.h"
 
 #include <algorithm>
-#include <map>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,10 +149,10 @@ GivenFolder childrenIn(const std::string& path) {
     if (own == "entfernt" && !holdsData())
         return {{}, "„" + trimmed + "“ hält entfernte Kinder; sie stehen nicht im Bericht."};
     if (own == "kinder" && !holdsData() && trimmed.find('/') != std::string::npos)
-        return {Children(trimmed.substr(0, trimmed.find_last_of('/')), Children::Store::Class).list(),
-                ""};
-    if (own == "kinder" && !holdsData())
-        return {Children(".", Children::Store::Class).list(), ""};
+        return {
+            Children(trimmed.substr(0, trimmed.find_last_of('/')), Children::Store::Class).list(),
+            ""};
+    if (own == "kinder" && !holdsData()) return {Children(".", Children::Store::Class).list(), ""};
     return {{Child{childName(trimmed), trimmed}}, ""};
 }
 
@@ -278,10 +278,10 @@ std::vector<Child> Children::forReading(std::string_view firstName) const {
         for (std::string_view file : kDataFiles)
             hasData = hasData || pathExists(dataPath(folder, file));
         if (hasData)
-            children.push_back(
-                {pathExists(dataPath(folder, ChildFolder::kNameFile)) ? childName(folder)
-                                                                      : std::string(firstName),
-                 folder});
+            children.push_back({pathExists(dataPath(folder, ChildFolder::kNameFile))
+                                    ? childName(folder)
+                                    : std::string(firstName),
+                                folder});
     }
     return children;
 }

@@ -9,7 +9,6 @@
 #include "linefile.h"
 #include "sysfiles.h"
 
-
 namespace kalumo::profiles {
 
 Settings settingsIn(const std::string& folder) {

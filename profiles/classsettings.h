@@ -29,10 +29,10 @@ struct ChildOutcome {
 };
 
 // Writes `settings` as each child's settings file, replaced atomically, as
-// the settings panel writes it, and `calm` as the calm mode's own file; kalumo::Error with the panel's sentence for
-// settings without a row, which change nothing. A child whose folder cannot be written is
-// named with the reason; the others still get it. A child playing now gets
-// the settings at their next game's start.
+// the settings panel writes it, and `calm` as the calm mode's own file; kalumo::Error with the
+// panel's sentence for settings without a row, which change nothing. A child whose folder cannot be
+// written is named with the reason; the others still get it. A child playing now gets the settings
+// at their next game's start.
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
                                         const Settings& settings, bool calm = false);
 

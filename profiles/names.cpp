@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include <unicode/ucol.h>
 #include <unicode/uchar.h>
+#include <unicode/ucol.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
@@ -57,8 +57,8 @@ std::u16string utf16(std::string_view utf8) {
     std::u16string out(utf8.size() + 1, u'\0');
     int32_t length = 0;
     UErrorCode error = U_ZERO_ERROR;
-    u_strFromUTF8(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                  &length, utf8.data(), static_cast<int32_t>(utf8.size()), &error);
+    u_strFromUTF8(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length,
+                  utf8.data(), static_cast<int32_t>(utf8.size()), &error);
     out.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
     return out;
 }
@@ -79,10 +79,9 @@ template <typename Transform> std::u16string transformed(const std::u16string& i
     std::u16string out(in.size() + 8, u'\0');
     for (int round = 0; round < 2; ++round) {
         UErrorCode error = U_ZERO_ERROR;
-        const int32_t length = f(reinterpret_cast<UChar*>(out.data()),
-                                 static_cast<int32_t>(out.size()),
-                                 reinterpret_cast<const UChar*>(in.data()),
-                                 static_cast<int32_t>(in.size()), &error);
+        const int32_t length =
+            f(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+              reinterpret_cast<const UChar*>(in.data()), static_cast<int32_t>(in.size()), &error);
         if (error == U_BUFFER_OVERFLOW_ERROR) {
             out.assign(static_cast<std::size_t>(length) + 1, u'\0');
             continue;
@@ -105,10 +104,10 @@ std::u16string nfc(const std::u16string& text) {
 }
 
 std::u16string folded(const std::u16string& text) {
-    return transformed(text, [](UChar* dest, int32_t cap, const UChar* src, int32_t length,
-                                UErrorCode* e) {
-        return u_strFoldCase(dest, cap, src, length, U_FOLD_CASE_DEFAULT, e);
-    });
+    return transformed(
+        text, [](UChar* dest, int32_t cap, const UChar* src, int32_t length, UErrorCode* e) {
+            return u_strFoldCase(dest, cap, src, length, U_FOLD_CASE_DEFAULT, e);
+        });
 }
 
 // The text as a reader sees it: composed characters (NFC).
@@ -254,9 +253,8 @@ UCollator* german(UCollationStrength strength) {
 }
 
 UCollationResult collate(UCollator* c, const std::u16string& a, const std::u16string& b) {
-    return ucol_strcoll(c, reinterpret_cast<const UChar*>(a.data()),
-                        static_cast<int32_t>(a.size()), reinterpret_cast<const UChar*>(b.data()),
-                        static_cast<int32_t>(b.size()));
+    return ucol_strcoll(c, reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                        reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
 }
 
 } // namespace

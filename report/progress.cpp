@@ -98,10 +98,13 @@ std::string comparison(const std::vector<ResultsEntry>& earlier, const ResultsEn
 
 std::vector<ResultsEntry> readGames(const ChildFolder& folder) {
     std::vector<ResultsEntry> games;
-    folder.forEachLine(kResultsFile, kMaxLine, [&games](const StreamedLine& l) {
-        if (l.tooLong) return;
-        if (auto game = parseResultsLine(l.text)) games.push_back(std::move(*game));
-    }, LineEnds::AsSaved);
+    folder.forEachLine(
+        kResultsFile, kMaxLine,
+        [&games](const StreamedLine& l) {
+            if (l.tooLong) return;
+            if (auto game = parseResultsLine(l.text)) games.push_back(std::move(*game));
+        },
+        LineEnds::AsSaved);
     return games;
 }
 

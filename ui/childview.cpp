@@ -74,9 +74,8 @@ void FactGrid::setProgress(const report::Progress& progress) {
         known += progress.known[i];
         way += progress.onTheWay[i];
     }
-    setAccessibleDescription(QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg")
-                                 .arg(known)
-                                 .arg(way));
+    setAccessibleDescription(
+        QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg").arg(known).arg(way));
     update();
 }
 
@@ -87,8 +86,7 @@ void FactGrid::paintEvent(QPaintEvent*) {
     const double pitch = (side - gap) / 10;
     for (int i = 0; i < kFacts; ++i) {
         const auto [a, b] = factors(i);
-        const QRectF cell(along(b - 1, pitch, gap), along(a - 1, pitch, gap), pitch - 1,
-                          pitch - 1);
+        const QRectF cell(along(b - 1, pitch, gap), along(a - 1, pitch, gap), pitch - 1, pitch - 1);
         const auto at = static_cast<std::size_t>(i);
         p.fillRect(cell, progress_.known[at]      ? colour(childcolours::kKnown)
                          : progress_.onTheWay[at] ? colour(childcolours::kOnTheWay)
@@ -100,8 +98,9 @@ QString factList(const std::vector<int>& facts) {
     QString text;
     for (std::size_t i = 0; i < facts.size(); ++i) {
         const auto [a, b] = factors(facts[i]);
-        text += (i == 0 ? QString() : i + 1 == facts.size() ? QStringLiteral(" und ")
-                                                             : QStringLiteral(", ")) +
+        text += (i == 0                  ? QString()
+                 : i + 1 == facts.size() ? QStringLiteral(" und ")
+                                         : QStringLiteral(", ")) +
                 QStringLiteral("%1 · %2").arg(a).arg(b);
     }
     return text;

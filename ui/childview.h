@@ -19,11 +19,11 @@ namespace kalumo::ui {
 // contrast of at least 4.5 : 1 (the teal window reaches that with no text).
 namespace childcolours {
 inline constexpr QRgb kPlate = 0xffffff;
-inline constexpr QRgb kRight = 0x0b6b1f;   // green, 6.7 : 1 on the plate
-inline constexpr QRgb kWrong = 0xb00020;   // red, 7.3 : 1
-inline constexpr QRgb kLate = 0xa34700;    // orange, 6.1 : 1
+inline constexpr QRgb kRight = 0x0b6b1f; // green, 6.7 : 1 on the plate
+inline constexpr QRgb kWrong = 0xb00020; // red, 7.3 : 1
+inline constexpr QRgb kLate = 0xa34700;  // orange, 6.1 : 1
 inline constexpr QRgb kText = 0x102020;
-inline constexpr QRgb kKnown = 0x0b6b1f;   // a fact known by heart
+inline constexpr QRgb kKnown = 0x0b6b1f;    // a fact known by heart
 inline constexpr QRgb kOnTheWay = 0x7cc48a; // a lighter mark
 inline constexpr QRgb kEmpty = 0xdde6e6;
 } // namespace childcolours

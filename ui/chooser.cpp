@@ -111,9 +111,9 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
         button->setFont(designFont(QStringLiteral("Arial Black"), 21, QFont::Black));
         // Room for "(übt gerade)" on a second line in every row, so that no
         // line is ever clipped and all rows stay alike.
-        button->setMinimumSize(kButtonWidth,
-                               std::max(kButtonHeight,
-                                        2 * button->fontMetrics().lineSpacing() + 2 * kFrame + 4));
+        button->setMinimumSize(
+            kButtonWidth,
+            std::max(kButtonHeight, 2 * button->fontMetrics().lineSpacing() + 2 * kFrame + 4));
         button->setAutoDefault(true); // Enter, like Space, chooses the focused child
         button->setAccessibleDescription(QStringLiteral("Spiel für dieses Kind öffnen"));
         button->installEventFilter(this);
@@ -174,8 +174,8 @@ void Chooser::choose(std::size_t index) {
 bool Chooser::eventFilter(QObject* watched, QEvent* event) {
     // A button's width is known only once laid out: its name is fitted then.
     if (event->type() == QEvent::Resize) {
-        const auto i = static_cast<std::size_t>(
-            childButtons().indexOf(static_cast<QPushButton*>(watched)));
+        const auto i =
+            static_cast<std::size_t>(childButtons().indexOf(static_cast<QPushButton*>(watched)));
         if (i < children_.size()) {
             auto* button = static_cast<QPushButton*>(watched);
             button->setText(buttonText(button, QString::fromStdString(children_[i].name),
@@ -278,10 +278,11 @@ void Chooser::showRowOf(QWidget* button) {
 // As large as the children need, but never larger than the screen: the
 // grid scrolls instead, and the management button stays in reach.
 void Chooser::fitToScreen() {
-    const QScreen* screen = this->screen() != nullptr ? this->screen()
-                                                      : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    const int columns = std::min<int>(kColumns, std::max<int>(1, static_cast<int>(children_.size())));
+    const int columns =
+        std::min<int>(kColumns, std::max<int>(1, static_cast<int>(children_.size())));
     const int rows = (static_cast<int>(children_.size()) + kColumns - 1) / kColumns;
     // The grid shows whole rows: a scrolled class never starts half a row.
     const auto buttons = childButtons();
@@ -293,13 +294,12 @@ void Chooser::fitToScreen() {
                        box->itemAt(0)->widget()->sizeHint().height() +
                        manage_->sizeHint().height() + 2 * box->spacing();
     const int gridMargins =
-        layout_->contentsMargins().top() + layout_->contentsMargins().bottom() -
-        layout_->spacing();
+        layout_->contentsMargins().top() + layout_->contentsMargins().bottom() - layout_->spacing();
     const int rowsThatFit = std::max(1, (area.height() - 60 - chrome - gridMargins) / pitch);
     const int wanted = chrome + gridMargins + std::min(rows, rowsThatFit) * pitch;
-    const int width = std::min(area.width() - 40,
-                               48 + columns * (kButtonWidth + 10) + 12 +
-                                   scroll_->verticalScrollBar()->sizeHint().width());
+    const int width =
+        std::min(area.width() - 40, 48 + columns * (kButtonWidth + 10) + 12 +
+                                        scroll_->verticalScrollBar()->sizeHint().width());
     const int height = std::max(wanted, std::min(260, area.height() - 60));
     setMinimumSize(std::min(420, area.width() - 40), std::min(260, area.height() - 60));
     resize(std::max(width, 420), height);

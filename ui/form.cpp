@@ -249,8 +249,9 @@ void TForm1::buildChildParts() {
     c_.grid = new FactGrid(this);
     c_.grid->setGeometry(588, 100, 90, 90);
     c_.grid->hide();
-    c_.gridCaption = onTeal({566, 194, 120, 32}, arial(12), QStringLiteral("Das kann ich schon sicher"));
-    c_.gridCaption->setFont(designFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    c_.gridCaption =
+        onTeal({566, 194, 120, 32}, designFont(QStringLiteral("Arial"), 12, QFont::Bold),
+               QStringLiteral("Das kann ich schon sicher"));
     c_.gridCaption->setText(QStringLiteral("Das kann ich\nschon sicher"));
     c_.gridCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     c_.lastGame = onTeal({0, 394, 300, 20}, designFont(QStringLiteral("Arial"), 15, QFont::Bold),
@@ -289,14 +290,14 @@ void TForm1::buildChildParts() {
         " border-radius: 8px; padding: 2px 8px; }"
         "QPushButton:focus { border: 4px solid #000000; padding: 0px 6px; }"
         "QPushButton:disabled { background: #d8d8d8; color: #4a4a4a; }");
-    for (QPushButton* b : {w_.Button1, w_.Button2, w_.Button4, w_.Button5, w_.Button6,
-                           c_.result->weiter()})
+    for (QPushButton* b :
+         {w_.Button1, w_.Button2, w_.Button4, w_.Button5, w_.Button6, c_.result->weiter()})
         b->setStyleSheet(buttonStyle);
 
     quiet_ = new QuietKeys(this);
-    for (QObject* o : {static_cast<QObject*>(w_.Button1), static_cast<QObject*>(w_.Button2),
-                       static_cast<QObject*>(w_.Button4),
-                       static_cast<QObject*>(c_.result->weiter())})
+    for (QObject* o :
+         {static_cast<QObject*>(w_.Button1), static_cast<QObject*>(w_.Button2),
+          static_cast<QObject*>(w_.Button4), static_cast<QObject*>(c_.result->weiter())})
         quiet_->watch(o);
 
     for (QObject* o : children()) {
@@ -309,8 +310,7 @@ void TForm1::buildChildParts() {
 
 void TForm1::setChildName(const std::string& name) {
     childName_ = name;
-    if (c_.greeting != nullptr)
-        c_.greeting->setText(QStringLiteral("Hallo %1!").arg(q(name)));
+    if (c_.greeting != nullptr) c_.greeting->setText(QStringLiteral("Hallo %1!").arg(q(name)));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -320,8 +320,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 // Everything grows alike, centred, keeping the design's proportions.
 void TForm1::rescale() {
-    scale_ = std::min(width() / double(kClientSize.width()),
-                      height() / double(kClientSize.height()));
+    scale_ =
+        std::min(width() / double(kClientSize.width()), height() / double(kClientSize.height()));
     const double left = (width() - kClientSize.width() * scale_) / 2;
     const double top = (height() - kClientSize.height() * scale_) / 2;
     auto at = [&](double v, double offset) { return static_cast<int>(offset + v * scale_ + 0.5); };
@@ -331,8 +331,9 @@ void TForm1::rescale() {
             f.setPixelSize(std::max(1, static_cast<int>(p.fontPx * scale_ + 0.5)));
             p.widget->setFont(f);
         }
-        const QRect r(QPoint(at(p.design.left(), left), at(p.design.top(), top)),
-                      QPoint(at(p.design.right() + 1, left) - 1, at(p.design.bottom() + 1, top) - 1));
+        const QRect r(
+            QPoint(at(p.design.left(), left), at(p.design.top(), top)),
+            QPoint(at(p.design.right() + 1, left) - 1, at(p.design.bottom() + 1, top) - 1));
         if (p.grows) {
             p.widget->move(r.topLeft());
             if (auto* l = qobject_cast<QLabel*>(p.widget); l != nullptr && !l->text().isEmpty())
@@ -423,9 +424,9 @@ void TForm1::render() {
                 announcer_->say(q(verdict) + ". " + q(spokenHint(Hint.sentence)) + " Tippe " +
                                 QString::number(game_.state.product) + " ein.");
             else
-                announcer_->say(q(verdict) + (Label11.visible ? ", " + q(Edit1.text) + ". " +
-                                                                    q(Label11.text)
-                                                              : QString()));
+                announcer_->say(q(verdict) + (Label11.visible
+                                                  ? ", " + q(Edit1.text) + ". " + q(Label11.text)
+                                                  : QString()));
         }
     }
 }

@@ -25,7 +25,7 @@ public:
     void forget();
 
 private:
-    bool justReleased_ = false;    // the last Enter event was a release
+    bool justReleased_ = false; // the last Enter event was a release
     unsigned long lastRelease_ = 0;
 };
 

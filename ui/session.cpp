@@ -43,8 +43,7 @@ bool Session::open(QWidget* messageParent) {
         // A pupil may have damaged a file on the class share: mended and told
         // before the child plays.
         try {
-            for (const auto& told :
-                 child->repair(localTime(environment_.clock.now())))
+            for (const auto& told : child->repair(localTime(environment_.clock.now())))
                 tell(messageParent, told);
         } catch (const Error& e) {
             tell(messageParent, e.what());
@@ -105,9 +104,9 @@ void Session::lockChecked(bool stillHeld) {
     if (outcome != profiles::FolderLock::Outcome::Busy || toldTwice_) return;
     toldTwice_ = true;
     try {
-        environment_.child->appendNote(profiles::openTwiceNote(
-            childName_, profiles::FolderLock::holderOf(folder_),
-            localTime(environment_.clock.now())));
+        environment_.child->appendNote(
+            profiles::openTwiceNote(childName_, profiles::FolderLock::holderOf(folder_),
+                                    localTime(environment_.clock.now())));
     } catch (const Error&) {
         // Only a note; the games themselves are saved by their replay.
     }

@@ -28,8 +28,8 @@ QString text(std::string_view utf8) {
 
 } // namespace
 
-SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children,
-                                           Settings starting, QWidget* parent)
+SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children, Settings starting,
+                                           QWidget* parent)
     : QDialog(parent), children_(std::move(children)), starting_(starting) {
     setWindowTitle(QStringLiteral("Einstellungen für alle"));
     setAccessibleName(windowTitle());
@@ -59,8 +59,8 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     calm_->setToolTip(calm_->accessibleDescription());
     connect(calm_, &QCheckBox::toggled, this, [this] { edited_ = true; });
 
-    auto* caption = new QLabel(QStringLiteral("Für diese &Kinder (keines angekreuzt: für alle):"),
-                               this);
+    auto* caption =
+        new QLabel(QStringLiteral("Für diese &Kinder (keines angekreuzt: für alle):"), this);
     caption->setWordWrap(true);
     list_ = new QListWidget(this);
     list_->setAccessibleName(QStringLiteral("Kinder"));
@@ -73,7 +73,8 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     connect(list_, &QListWidget::itemChanged, this, &SettingsForAllDialog::tickedChanged);
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* saveButton = buttons->addButton(QStringLiteral("Speichern"), QDialogButtonBox::AcceptRole);
+    auto* saveButton =
+        buttons->addButton(QStringLiteral("Speichern"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
     saveButton->setDefault(true);
     connect(saveButton, &QPushButton::clicked, this, [this] {
@@ -168,9 +169,9 @@ bool SettingsForAllDialog::save() {
                                QString::fromStdString(o.child.folder),
                                QString::fromStdString(o.problem));
     }
-    QString text = saved == 1 ? QStringLiteral("Die Einstellungen gelten jetzt für 1 Kind.")
-                              : QStringLiteral("Die Einstellungen gelten jetzt für %1 Kinder.")
-                                    .arg(saved);
+    QString text = saved == 1
+                       ? QStringLiteral("Die Einstellungen gelten jetzt für 1 Kind.")
+                       : QStringLiteral("Die Einstellungen gelten jetzt für %1 Kinder.").arg(saved);
     if (!failed.isEmpty())
         text += QStringLiteral("\n\nNicht gespeichert für:\n") + failed.join(u'\n');
     if (failed.isEmpty())

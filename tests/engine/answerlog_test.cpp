@@ -72,7 +72,7 @@ TEST_F(AnswerLogTest, EveryJudgedAnswerWithItsTimes) {
     ASSERT_TRUE(g.window.Slip.visible) << "a refused Enter is no answer";
     wait(1200ms);
     ASSERT_EQ(g.answer("12"), ""); // right; its time runs from the problem
-    g.tick(); // the missed fact comes back
+    g.tick();                      // the missed fact comes back
     wait(20s);
     g.tick(20); // too late, found by the tick
     g.tick(2);  // the correction ends; the next problem is open when the game ends
@@ -83,10 +83,8 @@ TEST_F(AnswerLogTest, EveryJudgedAnswerWithItsTimes) {
 
     const std::string f = std::to_string(a) + ";" + std::to_string(b) + ";";
     EXPECT_EQ(logged(g), (Lines{"a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort",
-                                f + "12;richtig;nein;800;2100",
-                                f + "13;falsch;nein;500;700",
-                                f + "12;richtig;nein;300;1500",
-                                f + ";zu langsam;ja;;20000"}));
+                                f + "12;richtig;nein;800;2100", f + "13;falsch;nein;500;700",
+                                f + "12;richtig;nein;300;1500", f + ";zu langsam;ja;;20000"}));
     const std::regex iso(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d;.*)");
     const Lines lines = g.fileLines(kAnswerLogFile);
     ASSERT_FALSE(lines.empty());
@@ -96,7 +94,8 @@ TEST_F(AnswerLogTest, EveryJudgedAnswerWithItsTimes) {
 }
 
 TEST_F(AnswerLogTest, AppendsStartOnANewLineEvenAfterATornOne) {
-    g.dir.write(kAnswerLogFile, std::string(kAnswerLogHeader) + "\n2026-12-14T09:00:00+01:00;3;4;1");
+    g.dir.write(kAnswerLogFile,
+                std::string(kAnswerLogHeader) + "\n2026-12-14T09:00:00+01:00;3;4;1");
     ASSERT_EQ(g.start(), "");
     ASSERT_EQ(g.answer("12"), "");
     g.tick(30);

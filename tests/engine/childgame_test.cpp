@@ -5,8 +5,8 @@
 // away, a full disk, a file a pupil replaced.
 
 #include "convert.h"
-#include "hint.h"
 #include "driver.h"
+#include "hint.h"
 #include "linefile.h"
 
 #include <gtest/gtest.h>
@@ -109,8 +109,7 @@ TEST(ChildGameTest, AFolderMovedAwayDuringAGameIsToldAndTheGameGoesToThePath) {
         fs::copy_file(dataPath(away, file), dataPath(g.folder, file));
     g.tick(60);
     ASSERT_FALSE(g.window.messages.empty());
-    EXPECT_NE(g.window.messages.back().find("verschoben oder ersetzt worden"),
-              std::string::npos);
+    EXPECT_NE(g.window.messages.back().find("verschoben oder ersetzt worden"), std::string::npos);
     EXPECT_EQ(g.fileLines(kResultsFile).size(), 1u);
     EXPECT_EQ(readLines(dataPath(away, kResultsFile)).size(), 0u);
     fs::remove_all(away);

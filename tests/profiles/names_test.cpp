@@ -32,7 +32,7 @@ TEST(NameTest, NamesATeacherTypesAreKeptAsTyped) {
         {"Ali/Baba", "Ali/Baba"},
         {"..", ".."},
         {"O'Brien & Co <b>", "O'Brien & Co <b>"},
-        {"Juergen", "Juergen"},             // another name than "Jürgen"
+        {"Juergen", "Juergen"},         // another name than "Jürgen"
         {"Zo\u0065\u0308", "Zo\u00EB"}, // a pasted decomposed umlaut is kept composed
     };
     for (const auto& c : cases)
@@ -98,15 +98,14 @@ TEST(FolderNameTest, SafeOnEveryFileSystemAndNeverOutsideTheFolder) {
 // German order, not the code points': umlauts and accents beside their
 // letters, not after Z; "Jürgen" and "Juergen" stay two names.
 TEST(GermanOrderTest, NamesSortAsAGermanReaderExpects) {
-    std::vector<std::string> names{"Zoe",   "Ümit", "Özlem", "Émile", "Otto",    "Emil",
-                                   "ümit2", "anna", "Anna",  "Ulla",  "Juergen", "Jürgen",
-                                   "Jonas W.", "Jonas S.", "Éva", "Eva"};
+    std::vector<std::string> names{"Zoe",      "Ümit",     "Özlem", "Émile", "Otto",    "Emil",
+                                   "ümit2",    "anna",     "Anna",  "Ulla",  "Juergen", "Jürgen",
+                                   "Jonas W.", "Jonas S.", "Éva",   "Eva"};
     std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return before(a, b); });
     EXPECT_EQ(names, (std::vector<std::string>{"anna", "Anna", "Emil", "Émile", "Eva", "Éva",
-                                               "Jonas S.", "Jonas W.", "Juergen", "Jürgen",
-                                               "Otto", "Özlem", "Ulla", "Ümit", "ümit2",
-                                               "Zoe"}));
+                                               "Jonas S.", "Jonas W.", "Juergen", "Jürgen", "Otto",
+                                               "Özlem", "Ulla", "Ümit", "ümit2", "Zoe"}));
 }
 
 TEST(GermanOrderTest, TypedLettersFindANameAtTheBaseLevel) {
@@ -115,10 +114,17 @@ TEST(GermanOrderTest, TypedLettersFindANameAtTheBaseLevel) {
         const char* typed;
         bool found;
     } cases[] = {
-        {"Ümit", "u", true},        {"Ümit", "Ü", true},          {"Émile", "emi", true},
-        {"Jonas W.", "jonas w", true}, {"Jonas S.", "jonas w", false}, {"Özlem", "oz", true},
-        {"Jürgen", "jue", false},   {"Juergen", "jü", true},     {"Anna", "anna b", false},
-        {"Ulla", "", true},         {"E\u0301mile", "ém", true} // a decomposed accent
+        {"Ümit", "u", true},
+        {"Ümit", "Ü", true},
+        {"Émile", "emi", true},
+        {"Jonas W.", "jonas w", true},
+        {"Jonas S.", "jonas w", false},
+        {"Özlem", "oz", true},
+        {"Jürgen", "jue", false},
+        {"Juergen", "jü", true},
+        {"Anna", "anna b", false},
+        {"Ulla", "", true},
+        {"E\u0301mile", "ém", true} // a decomposed accent
     };
     for (const auto& c : cases)
         EXPECT_EQ(beginsLike(c.name, c.typed), c.found) << c.name << " / " << c.typed;

@@ -28,7 +28,7 @@ std::string right(int a, int b, const std::string& when, int ms = 1500) {
 TEST(ProgressTest, TheGridAndWhatTheLastGameAdded) {
     TempDir dir;
     dir.write(std::string(kAnswerLogFile),
-              std::string(kHeader) + "\n" +                             //
+              std::string(kHeader) + "\n" + //
                   right(2, 2, "13T09:00") + "\n" + right(2, 2, "14T09:00") + "\n" +
                   right(3, 4, "14T09:01") + "\n" + right(7, 8, "14T09:02", 5000) + "\n" +
                   // the last game: three answers
@@ -61,18 +61,23 @@ TEST(ProgressTest, TheComparisonIsKindAndCountsPerMinute) {
         const char* said;
     } cases[] = {
         {{}, game(120, 9), "Das war dein erstes Spiel: 4,5 richtige Aufgaben pro Minute."},
-        {{game(300, 21)}, game(120, 9),
+        {{game(300, 21)},
+         game(120, 9),
          "4,5 richtige Aufgaben pro Minute, etwa so viele wie im letzten Spiel."},
-        {{game(120, 8)}, game(60, 6),
+        {{game(120, 8)},
+         game(60, 6),
          "6,0 richtige Aufgaben pro Minute, mehr als im letzten Spiel (4,0). Das ist dein "
          "bestes Spiel bisher."},
-        {{game(60, 9), game(60, 6)}, game(60, 8),
+        {{game(60, 9), game(60, 6)},
+         game(60, 8),
          "8,0 richtige Aufgaben pro Minute, mehr als im letzten Spiel (6,0). Dein bestes Spiel "
          "bisher: 9,0."},
-        {{game(60, 9), game(60, 8)}, game(60, 5),
+        {{game(60, 9), game(60, 8)},
+         game(60, 5),
          "5,0 richtige Aufgaben pro Minute. Im letzten Spiel waren es 8,0. Jedes Spiel ist "
          "anders."},
-        {{game(60, 8), game(60, 3)}, game(60, 8),
+        {{game(60, 8), game(60, 3)},
+         game(60, 8),
          "8,0 richtige Aufgaben pro Minute, mehr als im letzten Spiel (3,0). Etwa so viele wie "
          "in deinem besten Spiel (8,0)."},
     };
@@ -82,11 +87,12 @@ TEST(ProgressTest, TheComparisonIsKindAndCountsPerMinute) {
 
 TEST(ProgressTest, GamesAreReadFromTheResultsLogSkippingDamage) {
     TempDir dir;
-    dir.write(std::string(kResultsFile),
-              "24.06.2004 10:15:07 Uhr: Zeit: 30  //  Richtig: 2  //   Falsch: 1 // zu langsam: 0\r\n"
-              "kaputt\r\n"
-              "25.06.2004 10:15:07 Uhr: Zeit: 60  //  Richtig: 7  //   Falsch: 0 // zu langsam: "
-              "1\r\n");
+    dir.write(
+        std::string(kResultsFile),
+        "24.06.2004 10:15:07 Uhr: Zeit: 30  //  Richtig: 2  //   Falsch: 1 // zu langsam: 0\r\n"
+        "kaputt\r\n"
+        "25.06.2004 10:15:07 Uhr: Zeit: 60  //  Richtig: 7  //   Falsch: 0 // zu langsam: "
+        "1\r\n");
     const auto games = readGames(ChildFolder(dir.path()));
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(games[1].length, 60);

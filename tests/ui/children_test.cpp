@@ -3,26 +3,26 @@
 
 #include "boxwatcher.h"
 #include "buildconfig.h"
+#include "children.h"
 #include "chooser.h"
 #include "driver.h"
 #include "lock.h"
 #include "manage.h"
 #include "session.h"
 #include "settingsall.h"
-#include "children.h"
 #include "tempdir.h"
 #include "testpassword.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QTimer>
-#include <QLineEdit>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QSpinBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,8 +65,8 @@ TEST(ChooserTest, OneButtonPerChildByKeyboard) {
 // While a name is being typed, Space is part of it: "jonas w" finds Jonas W.
 // and opens nobody; Enter opens. Letters match at the base level.
 TEST(ChooserTest, TypeAheadTakesASpaceAndFindsUmlauts) {
-    const std::vector<profiles::Child> children{{"Jonas S.", "/k/s"}, {"Jonas W.", "/k/w"},
-                                                {"Ümit", "/k/u"}, {"Uwe", "/k/uwe"}};
+    const std::vector<profiles::Child> children{
+        {"Jonas S.", "/k/s"}, {"Jonas W.", "/k/w"}, {"Ümit", "/k/u"}, {"Uwe", "/k/uwe"}};
     std::vector<std::string> chosen;
     {
         ui::Chooser chooser([&](const profiles::Child& c) { chosen.push_back(c.folder); }, [] {});
@@ -107,8 +107,7 @@ TEST(ChooserTest, AClassOfThirtyFitsAndIsReachedByKeyboard) {
     const QRect screen = chooser.screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(chooser.frameGeometry())) << "the window lies on the screen";
     EXPECT_TRUE(chooser.manageButton()->isVisible());
-    EXPECT_TRUE(chooser.rect().contains(
-        chooser.manageButton()->geometry()))
+    EXPECT_TRUE(chooser.rect().contains(chooser.manageButton()->geometry()))
         << "the management button is in reach";
 
     // Every row is whole or out of sight; a long name ends in "…", and a
@@ -261,8 +260,7 @@ TEST_F(ManageTest, TheRemovalQuestionDefaultsToKeepingTheChild) {
     };
     const Case cases[] = {
         {"Enter", [](QWidget* box, const test::SeenBox&) { BoxWatcher::pressEnter(box); }, false},
-        {"Escape", [](QWidget* box, const test::SeenBox&) { BoxWatcher::pressEscape(box); },
-         false},
+        {"Escape", [](QWidget* box, const test::SeenBox&) { BoxWatcher::pressEscape(box); }, false},
         {"a click on Entfernen",
          [](QWidget* box, const test::SeenBox& seen) {
              QPushButton* yes = buttonNamed(box, QStringLiteral("Entfernen"));
@@ -309,8 +307,7 @@ TEST_F(ManageTest, AChildWhoIsPlayingIsNotRemovedAndTheGameIsSaved) {
     for (int i = 0; i < 30 && session.window()->timerOn(); ++i)
         session.window()->Timer1Timer();
     EXPECT_FALSE(session.window()->timerOn());
-    EXPECT_EQ(dir.read("data/kinder/lena/basis.lrn"),
-              dir.read("data/kinder/lena/.basis.lrn.gut"));
+    EXPECT_EQ(dir.read("data/kinder/lena/basis.lrn"), dir.read("data/kinder/lena/.basis.lrn.gut"));
     EXPECT_NE(dir.read("data/kinder/lena/resultate.txt").find("Zeit: 30"), std::string::npos);
 }
 
@@ -349,7 +346,8 @@ TEST_F(ManageTest, ARemovedChildIsDeletedOnlyOnPurpose) {
         EXPECT_EQ(dialog.removedChildren().size(), 1u);
     }
     BoxWatcher click([](QWidget* box, const test::SeenBox&) {
-        if (QPushButton* yes = buttonNamed(box, QStringLiteral("Endgültig löschen"))) return yes->click();
+        if (QPushButton* yes = buttonNamed(box, QStringLiteral("Endgültig löschen")))
+            return yes->click();
         BoxWatcher::pressEnter(box);
     });
     EXPECT_TRUE(dialog.askEraseRemoved(lena, &dialog));
@@ -414,9 +412,8 @@ TEST_F(ManageTest, SettingsForAllStartFromTheFirstTickedChildAndReachEveryChosen
     dialog.children()->item(0)->setCheckState(Qt::Checked); // and Anna
     EXPECT_EQ(dialog.timings()[0]->value(), 60) << "a changed value stays when ticking";
     EXPECT_TRUE(dialog.save());
-    const std::string expected = test::crlf({"60", "9", "3", "4", "false", "false", "true",
-                                             "false", "false", "false", "false", "false",
-                                             "false", "false"});
+    const std::string expected = test::crlf({"60", "9", "3", "4", "false", "false", "true", "false",
+                                             "false", "false", "false", "false", "false", "false"});
     EXPECT_EQ(dir.read("data/kinder/anna/einstellungen.lrn"), expected);
     EXPECT_EQ(dir.read("data/kinder/ben/einstellungen.lrn"), expected);
     EXPECT_FALSE(dir.exists("data/kinder/lena/einstellungen.lrn")) << "lena was not ticked";
@@ -542,10 +539,11 @@ TEST(SessionTest, ALockRemovedDuringAGameIsTakenAgainOrNotedForTheTeacher) {
     profiles::seed(dir.path(), test::kStartingFiles);
     const test::FakeClock clock;
     BoxWatcher boxes;
-    ui::Session session(dir.path(), "Anna",
-                        Environment{clock, TimeFormatter("%x", "%X"), currentDirectory,
-                                    std::make_shared<ChildFolder>(dir.path(), test::kStartingFiles)},
-                        [](std::string_view) { return false; });
+    ui::Session session(
+        dir.path(), "Anna",
+        Environment{clock, TimeFormatter("%x", "%X"), currentDirectory,
+                    std::make_shared<ChildFolder>(dir.path(), test::kStartingFiles)},
+        [](std::string_view) { return false; });
     ASSERT_TRUE(session.open());
     session.window()->Button3Click();
 

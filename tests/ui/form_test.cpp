@@ -10,7 +10,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QWindow>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -258,20 +258,23 @@ TEST(EnterRepeatsTest, RepeatsAreToldFromTheEventsThemselves) {
         std::vector<bool> repeats; // one per press
     };
     const Case cases[] = {
-        {"two deliberate presses", {{true, 1000}, {false, 1080}, {true, 1500}, {false, 1590}},
+        {"two deliberate presses",
+         {{true, 1000}, {false, 1080}, {true, 1500}, {false, 1590}},
          {false, false}},
         {"held, no detectable auto-repeat: release and press share a time",
          {{true, 1000}, {false, 1660}, {true, 1660}, {false, 1700}, {true, 1700}, {false, 1720}},
          {false, true, true}},
         {"flagged by Qt", {{true, 1000}, {true, 0, true}}, {false, true}},
-        {"held, detectable auto-repeat: Qt's flag", {{true, 1000}, {true, 1660, true}},
+        {"held, detectable auto-repeat: Qt's flag",
+         {{true, 1000}, {true, 1660, true}},
          {false, true}},
-        {"a release that went elsewhere, a second ago", {{true, 1000}, {true, 2000}},
+        {"a release that went elsewhere, a second ago",
+         {{true, 1000}, {true, 2000}},
          {false, false}},
-        {"a release that went elsewhere, 0.3 s ago", {{true, 1000}, {true, 1300}},
-         {false, false}},
+        {"a release that went elsewhere, 0.3 s ago", {{true, 1000}, {true, 1300}}, {false, false}},
         {"a release, then a press of its own time after another press",
-         {{true, 1000}, {false, 1100}, {true, 1400}, {true, 1400}}, {false, false, false}},
+         {{true, 1000}, {false, 1100}, {true, 1400}, {true, 1400}},
+         {false, false, false}},
         {"synthetic events without time", {{true, 0}, {false, 0}, {true, 0}}, {false, false}},
     };
     for (const auto& c : cases) {

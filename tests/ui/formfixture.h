@@ -35,8 +35,7 @@ protected:
         const profiles::TeacherPassword password({dir.file("kein-system"), dir.file("kein-user")},
                                                  buildconfig::kDefaultPasswordDigest);
         form = std::make_unique<ui::TForm1>(
-            Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
-                        [this] { return dir.path(); },
+            Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"), [this] { return dir.path(); },
                         child ? std::make_shared<ChildFolder>(dir.path(), kStartingFiles)
                               : nullptr},
             [password](std::string_view typed) { return password.matches(typed); });
