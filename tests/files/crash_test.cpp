@@ -42,12 +42,15 @@ void killSavesAtRandom(const std::function<void(const TempDir&, const Lines&)>& 
         span = std::max(span, std::chrono::duration_cast<std::chrono::microseconds>(
                                   std::chrono::steady_clock::now() - began));
     }
-    const auto window = std::max<long long>(4000, 3 * span.count());
+    auto window = std::max<long long>(4000, 3 * span.count());
 
     std::mt19937 random(20261215);
     int sawA = 0;
     int sawB = 0;
-    for (int round = 0; round < 150; ++round) {
+    // A busy machine may start the saver later than measured: until kills
+    // have found both contents, the window widens every 50 rounds.
+    for (int round = 0; round < 150 || ((sawA == 0 || sawB == 0) && round < 600); ++round) {
+        if (round % 50 == 49 && (sawA == 0 || sawB == 0)) window *= 2;
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {

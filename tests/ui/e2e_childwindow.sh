@@ -22,11 +22,11 @@ data=$(realpath "$2")
 XVFB_TOOLS=python3 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 kinder=$work/klasse/kinder
 # 3 x 4 is the only weak fact of row 3: every problem is 3 x 4. Verdicts and
-# corrections stay 3 s, long enough to be read from the screen.
+# corrections stay 5 s, long enough to be read from a busy machine's screen.
 for child in jonas-s:"Jonas S." jonas-w:"Jonas W." zoe:Zoe oezlem:Özlem uemit:Ümit emile:Émile; do
   folder=${child%%:*}
   game_folder "$kinder/$folder" 3 34 2
-  crlf 30 5 3 3 false false true false false false false false false false \
+  crlf 30 5 5 5 false false true false false false false false false false \
     > "$kinder/$folder/einstellungen.lrn"
   printf '%s\n' "${child#*:}" > "$kinder/$folder/name.txt"
 done
@@ -74,6 +74,25 @@ verdict_is() { # WINDOW COLOUR WHAT [SECONDS]: waits that long for it
   above "$ratio" 4.5 || fail "$3 at a contrast of $ratio ($first on $second)"
   [ "$(hue "$text")" = "$2" ] || fail "$3 is $text, not $2"
 }
+# Waits until a text on a plate at 4.5 : 1 or more shows in the part.
+readable() { # WINDOW X Y W H WHAT
+  for _ in $(seq 10); do
+    colours_of "$1" "$2" "$3" "$4" "$5"
+    above "$ratio" 4.5 && return 0
+    sleep 0.2
+  done
+  fail "$6 at a contrast of $ratio ($first, $second)"
+}
+# Waits until no verdict shows: the next problem is open.
+next_problem() { # WINDOW
+  for _ in $(seq 40); do
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    screen colours "$work/fb/Xvfb_screen0" $((X + 40)) $((Y + 40)) 601 52 | head -1 \
+      | grep -q '^#008080 ' && return 0
+    sleep 0.2
+  done
+  fail "no next problem"
+}
 chooser() { # the chooser of a new program on the class folder
   HOME=$work/home "$exe" --children --children-folder "$work/klasse" --starting-files "$data" \
     >>"$work/out.txt" 2>&1 &
@@ -101,15 +120,13 @@ screen colours "$work/fb/Xvfb_screen0" $((X + 40)) $((Y + 40)) 601 52 | head -1 
   || fail "a verdict appeared in the calm mode before any answer"
 xdotool type 13; key Return
 verdict_is "$zoe" red "FALSCH in the calm mode"
-colours_of "$zoe" 308 250 372 156     # the hint's sentence on its plate
-above "$ratio" 4.5 || fail "the hint at a contrast of $ratio"
+readable "$zoe" 308 250 372 156 "the hint"
 screen colours "$work/fb/Xvfb_screen0" $((X + 144)) $((Y + 250)) 156 156 | grep -q '^#b00020 ' \
   || fail "no dot field with the hint"
-sleep 4                              # past the correction time: still waiting
+sleep 6                              # past the correction time: still waiting
 verdict_is "$zoe" red "the correction after 3 s"
 xdotool type 11; key Return          # not the product: a line, still waiting
-colours_of "$zoe" 144 216 425 26
-above "$ratio" 4.5 || fail "no German line for a wrong correction"
+readable "$zoe" 144 216 425 26 "the German line for a wrong correction"
 xdotool key ctrl+a; xdotool type 12; key Return
 screen colours "$work/fb/Xvfb_screen0" $((X + 40)) $((Y + 40)) 601 52 | head -1 | grep -q '^#008080 ' \
   || fail "the right product did not end the correction"
@@ -125,17 +142,15 @@ key Return                           # "Spiel starten"
 started=$(date +%s.%N)
 xdotool type 1o; key Return
 is_box "${pids[-1]}" && fail "a letter opened a box in a child's window"
-colours_of "$jonas" 144 216 425 26
-above "$ratio" 4.5 || fail "the German line at a contrast of $ratio"
+readable "$jonas" 144 216 425 26 "the German line"
 xdotool key ctrl+a; xdotool type 12; key Return
 verdict_is "$jonas" green RICHTIG
-sleep 3.2
+next_problem "$jonas"
 xdotool type 13; key Return
+readable "$jonas" 16 104 665 49 "'Merke dir die Aufgabe'"
 verdict_is "$jonas" red FALSCH
-colours_of "$jonas" 16 104 665 49
-above "$ratio" 4.5 || fail "'Merke dir die Aufgabe' at a contrast of $ratio"
-# The correction ends within 3 s; 3 x 4 again runs out 5 s later.
-verdict_is "$jonas" orange "ZU LANGSAM" 10
+# The correction ends within 5 s; 3 x 4 again runs out 5 s later.
+verdict_is "$jonas" orange "ZU LANGSAM" 14
 
 # Enter, again and again, until just after the end (its results line is
 # written as the result appears): the result stays.
@@ -179,7 +194,11 @@ box=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Kalumo 4.0$' | he
 xdotool windowfocus --sync "$box"; sleep 0.2; key Return
 xdotool windowfocus --sync "$win"; sleep 0.3
 xdotool key ctrl+a; xdotool type 13; key Return
-colours_of "$win" 40 40 601 52
+for _ in $(seq 10); do
+  colours_of "$win" 40 40 601 52
+  [ "$first $second" = "#008080 #ff0000" ] && break
+  sleep 0.2
+done
 [ "$first $second" = "#008080 #ff0000" ] || fail "the folder's FALSCH is $second on $first"
 kill "$pid"
 trap - EXIT
