@@ -317,7 +317,7 @@ void Game::typedCorrection() {
         return;
     }
     if (*typed != state.product) {
-        showSlip("Tippe " + intToText(state.product) + " ein.");
+        showSlip(typeTheProduct(state.product));
         return;
     }
     correcting_ = false;
@@ -369,11 +369,12 @@ void Game::endGame() {
             failure = std::current_exception();
         }
     }
-    if (env_.child) w.Label11.visible = false;
-    if (env_.child)
+    if (env_.child) {
+        w.Label11.visible = false;
         w.Result = {true, state.gameLength, state.correctCount, state.wrongCount, state.slowCount};
-    else
+    } else {
         w.showMessage(kTimeIsUp);
+    }
     state.elapsedSeconds = 0;
     w.lfa1.text.clear();
     w.lfa2.text.clear();

@@ -93,7 +93,11 @@ std::string hintSentence(int a, int b) {
     return sentence + derived(a, b);
 }
 
-std::string spokenHint(const std::string& sentence) {
+std::string typeTheProduct(int product) {
+    return "Tippe " + n(product) + " ein.";
+}
+
+std::string spokenSums(const std::string& sentence) {
     std::string out;
     for (std::size_t i = 0; i < sentence.size();) {
         const std::string_view rest = std::string_view(sentence).substr(i);

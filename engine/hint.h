@@ -17,7 +17,11 @@ namespace kalumo {
 //    3 = 2 + 1, 6 = 5 + 1, 9 = 10 − 1, then 4 = 2 + 2, 7 = 5 + 2, 8 = 10 − 2.
 std::string hintSentence(int a, int b);
 
-// The sentence as a screen reader should say it ("mal", "plus", "minus").
-std::string spokenHint(const std::string& sentence);
+// What a calm correction asks for: "Tippe 12 ein."
+std::string typeTheProduct(int product);
+
+// A text with sums as a screen reader should say it ("mal", "plus", "minus",
+// "gleich").
+std::string spokenSums(const std::string& text);
 
 } // namespace kalumo

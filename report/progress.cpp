@@ -62,6 +62,14 @@ Progress readProgress(const ChildFolder& folder, std::size_t recent) {
     return p;
 }
 
+int Progress::knownCount() const {
+    return static_cast<int>(std::count(known.begin(), known.end(), true));
+}
+
+int Progress::onTheWayCount() const {
+    return static_cast<int>(std::count(onTheWay.begin(), onTheWay.end(), true));
+}
+
 double perMinute(const ResultsEntry& game) {
     return game.length > 0 ? game.right * 60.0 / game.length : 0.0;
 }
@@ -71,11 +79,16 @@ std::string germanRate(double perMinute) {
     return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
 }
 
-std::string comparison(const std::vector<ResultsEntry>& earlier, const ResultsEntry& game) {
+void EarlierGames::add(const ResultsEntry& game) {
+    best = std::max(best, perMinute(game));
+    previous = game;
+}
+
+std::string comparison(const EarlierGames& earlier, const ResultsEntry& game) {
     const double rate = perMinute(game);
     std::string text = germanRate(rate) + " richtige Aufgaben pro Minute";
-    if (earlier.empty()) return "Das war dein erstes Spiel: " + text + ".";
-    const double previous = perMinute(earlier.back());
+    if (!earlier.previous) return "Das war dein erstes Spiel: " + text + ".";
+    const double previous = perMinute(*earlier.previous);
     if (aboutTheSame(rate, previous))
         text += ", etwa so viele wie im letzten Spiel.";
     else if (rate > previous)
@@ -84,9 +97,7 @@ std::string comparison(const std::vector<ResultsEntry>& earlier, const ResultsEn
         text += ". Im letzten Spiel waren es " + germanRate(previous) + ". Jedes Spiel ist anders.";
     // After a weaker game the best one is not held up against it.
     if (rate < previous && !aboutTheSame(rate, previous)) return text;
-    double best = 0;
-    for (const auto& g : earlier)
-        best = std::max(best, perMinute(g));
+    const double best = earlier.best;
     if (rate > best && !aboutTheSame(rate, best))
         text += " Das ist dein bestes Spiel bisher.";
     else if (!aboutTheSame(best, previous))
@@ -96,16 +107,28 @@ std::string comparison(const std::vector<ResultsEntry>& earlier, const ResultsEn
     return text;
 }
 
-std::vector<ResultsEntry> readGames(const ChildFolder& folder) {
-    std::vector<ResultsEntry> games;
+EarlierGames gamesBefore(const ChildFolder& folder, const ResultsEntry& game) {
+    EarlierGames before; // every game but the last one read so far
+    std::optional<ResultsEntry> last;
     folder.forEachLine(
         kResultsFile, kMaxLine,
-        [&games](const StreamedLine& l) {
+        [&](const StreamedLine& l) {
             if (l.tooLong) return;
-            if (auto game = parseResultsLine(l.text)) games.push_back(std::move(*game));
+            auto entry = parseResultsLine(l.text);
+            if (!entry) return;
+            if (last) before.add(*last);
+            last = std::move(entry);
         },
         LineEnds::AsSaved);
-    return games;
+    const bool isThisGame = last && last->length == game.length && last->right == game.right &&
+                            last->wrong == game.wrong && last->slow == game.slow;
+    if (last && !isThisGame) before.add(*last);
+    return before;
+}
+
+AfterGame readAfterGame(const ChildFolder& folder, const ResultsEntry& game) {
+    const auto answers = static_cast<std::size_t>(game.right + game.wrong + game.slow);
+    return {readProgress(folder, answers), comparison(gamesBefore(folder, game), game)};
 }
 
 } // namespace kalumo::report

@@ -4,6 +4,7 @@
 #include "childview.h"
 
 #include "facts.h"
+#include "hint.h"
 #include "style.h"
 
 #include <QGridLayout>
@@ -33,6 +34,7 @@ DotField::DotField(QWidget* parent) : QWidget(parent) {
 }
 
 void DotField::setFact(int a, int b) {
+    if (a == a_ && b == b_) return;
     a_ = a;
     b_ = b;
     setAccessibleDescription(QStringLiteral("%1 Reihen mit je %2 Punkten").arg(a).arg(b));
@@ -65,17 +67,14 @@ void DotField::paintEvent(QPaintEvent*) {
 
 FactGrid::FactGrid(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Das kann ich schon sicher"));
+    setProgress({});
 }
 
 void FactGrid::setProgress(const report::Progress& progress) {
     progress_ = progress;
-    int known = 0, way = 0;
-    for (std::size_t i = 0; i < 100; ++i) {
-        known += progress.known[i];
-        way += progress.onTheWay[i];
-    }
-    setAccessibleDescription(
-        QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg").arg(known).arg(way));
+    setAccessibleDescription(QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg")
+                                 .arg(progress.knownCount())
+                                 .arg(progress.onTheWayCount()));
     update();
 }
 
@@ -180,16 +179,9 @@ void ResultPage::showComparison(const QString& sentence) {
 
 void ResultPage::showProgress(const report::Progress& progress) {
     grid_->setProgress(progress);
-    int known = 0, way = 0;
-    for (std::size_t i = 0; i < 100; ++i) {
-        known += progress.known[i];
-        way += progress.onTheWay[i];
-    }
-    known_ = known;
-    onTheWay_ = way;
     legend_->setText(QStringLiteral("Dunkelgrün: %1 sicher gewusst.\nHellgrün: %2 auf dem Weg.")
-                         .arg(known)
-                         .arg(way));
+                         .arg(progress.knownCount())
+                         .arg(progress.onTheWayCount()));
     if (!progress.newlyKnown.empty()) {
         newly_->setText(QStringLiteral("Neu sicher gewusst: ") + factList(progress.newlyKnown) +
                         u'.');
@@ -203,10 +195,10 @@ QString ResultPage::spoken() const {
         if (!l->text().isEmpty() && !l->isHidden()) text += u' ' + l->text();
     // The grid in words: its colours say nothing to a child who cannot see them.
     text += QStringLiteral(" Das kann ich schon sicher: %1 von 100 Aufgaben, %2 auf dem Weg. ")
-                .arg(known_)
-                .arg(onTheWay_) +
+                .arg(grid_->progress().knownCount())
+                .arg(grid_->progress().onTheWayCount()) +
             twoDays_->text();
-    return QString(text).replace(QStringLiteral(" · "), QStringLiteral(" mal "));
+    return QString::fromStdString(spokenSums(text.toStdString()));
 }
 
 void ResultPage::setScale(double scale) {

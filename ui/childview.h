@@ -49,6 +49,7 @@ class FactGrid : public QWidget {
 public:
     explicit FactGrid(QWidget* parent);
     void setProgress(const report::Progress& progress);
+    const report::Progress& progress() const { return progress_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -83,7 +84,6 @@ private:
     QLabel *title_, *counts_, *comparison_, *newly_, *gridCaption_, *legend_, *twoDays_;
     FactGrid* grid_;
     QPushButton* weiter_;
-    int known_ = 0, onTheWay_ = 0;
 };
 
 // "3 · 4, 6 · 7 und 9 · 8"

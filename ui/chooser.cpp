@@ -27,14 +27,12 @@ constexpr int kColumns = 3;
 constexpr int kButtonWidth = 200;
 constexpr int kButtonHeight = 52;
 
-// Focus is a 4-pixel black frame: against the white button and the teal
-// window both well above a contrast of 3:1, unlike Qt's faint default.
-constexpr char kButtonStyle[] = R"(
-QPushButton#child { background: #ffffff; color: #00302f; border: 2px solid #004040;
-                    border-radius: 8px; padding: 6px 12px; }
-QPushButton#child:focus { border: 4px solid #000000; padding: 4px 10px; }
-QPushButton#child[busy="true"] { background: #d8d8d8; color: #3a3a3a; }
-)";
+// A busy child's button is greyed; the focus frame is the program's own.
+QString buttonStyle() {
+    return framedButtonStyle(QStringLiteral("QPushButton#child"), 6, 12) +
+           QStringLiteral(
+               "QPushButton#child[busy=\"true\"] { background: #d8d8d8; color: #3a3a3a; }");
+}
 
 // A typed prefix is forgotten after this pause, as in file managers.
 constexpr qint64 kTypingPauseMs = 1000;
@@ -67,7 +65,7 @@ Chooser::Chooser(std::function<void(const profiles::Child&)> chosen, std::functi
     grid_ = new QWidget;
     grid_->setObjectName(QStringLiteral("children"));
     grid_->setAutoFillBackground(false);
-    grid_->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    grid_->setStyleSheet(buttonStyle());
     layout_ = new QGridLayout(grid_);
     layout_->setSpacing(10);
     layout_->setContentsMargins(6, 6, 6, 6);

@@ -78,7 +78,7 @@ TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* 
     announcer_ = new Announcer(this);
     game_.FormCreate();
     render();
-    if (child_) readProgress(0, false);
+    if (child_) readProgress(std::nullopt);
 }
 
 void TForm1::build() {
@@ -232,73 +232,62 @@ void TForm1::buildChildParts() {
     };
     plate(w_.Label12, kWrong);
     plate(w_.Label11, kWrong);
-    auto onTeal = [this](const QRect& r, const QFont& font, const QString& name) {
+    // White on the teal window (4.8 : 1, for large text), or dark on a plate.
+    auto label = [this, &plate](const QRect& r, const QFont& font, const QString& name,
+                                bool onPlate) {
         auto* l = new QLabel(this);
         l->setGeometry(r);
         l->setFont(font);
         l->setTextFormat(Qt::PlainText);
         l->setAccessibleName(name);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Qt::white); // 4.8 : 1 on teal, for large text
-        l->setPalette(p);
+        if (onPlate) {
+            plate(l, kText);
+        } else {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, Qt::white);
+            l->setPalette(p);
+        }
         l->hide();
         return l;
     };
-    c_.greeting = onTeal({16, 40, 656, 52}, arialBlack(30), QStringLiteral("Begrüßung"));
+    auto bold = [](int px) { return designFont(QStringLiteral("Arial"), px, QFont::Bold); };
+    c_.greeting = label({16, 40, 656, 52}, arialBlack(30), QStringLiteral("Begrüßung"), false);
     c_.greeting->setAlignment(Qt::AlignCenter);
     c_.grid = new FactGrid(this);
     c_.grid->setGeometry(588, 100, 90, 90);
     c_.grid->hide();
     c_.gridCaption =
-        onTeal({566, 194, 120, 32}, designFont(QStringLiteral("Arial"), 12, QFont::Bold),
-               QStringLiteral("Das kann ich schon sicher"));
+        label({566, 194, 120, 32}, bold(12), QStringLiteral("Das kann ich schon sicher"), false);
     c_.gridCaption->setText(QStringLiteral("Das kann ich\nschon sicher"));
     c_.gridCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    c_.lastGame = onTeal({0, 394, 300, 20}, designFont(QStringLiteral("Arial"), 15, QFont::Bold),
-                         QStringLiteral("Letztes Spiel"));
+    c_.lastGame = label({0, 394, 300, 20}, bold(15), QStringLiteral("Letztes Spiel"), false);
     c_.lastGame->setText(QStringLiteral("Letztes Spiel:"));
 
-    c_.slip = new QLabel(this);
-    c_.slip->setGeometry(144, 216, 425, 26);
-    c_.slip->setFont(designFont(QStringLiteral("Arial"), 17, QFont::Bold));
+    c_.slip = label({144, 216, 425, 26}, bold(17), QStringLiteral("Hinweis"), true);
     c_.slip->setAlignment(Qt::AlignCenter);
-    c_.slip->setAccessibleName(QStringLiteral("Hinweis"));
-    plate(c_.slip, kText);
-    c_.slip->hide();
     c_.dots = new DotField(this);
     c_.dots->setGeometry(144, 250, 156, 156);
     c_.dots->hide();
-    c_.hint = new QLabel(this);
-    c_.hint->setGeometry(308, 250, 372, 156);
-    c_.hint->setFont(designFont(QStringLiteral("Arial"), 22, QFont::Bold));
+    c_.hint = label({308, 250, 372, 156}, bold(22), QStringLiteral("Tipp"), true);
     c_.hint->setWordWrap(true);
     c_.hint->setMargin(8);
     c_.hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    c_.hint->setAccessibleName(QStringLiteral("Tipp"));
-    plate(c_.hint, kText);
-    c_.hint->hide();
 
     c_.result = new ResultPage(this);
     c_.result->setGeometry(16, 16, 656, 392);
     c_.result->hide();
     connect(c_.result, &ResultPage::done, this, &TForm1::WeiterClick);
 
-    // The chooser's buttons: a 4-pixel black frame shows the focus, at well
-    // over 3 : 1 against the white button and the teal window.
-    const QString buttonStyle = QStringLiteral(
-        "QPushButton { background: #ffffff; color: #00302f; border: 2px solid #004040;"
-        " border-radius: 8px; padding: 2px 8px; }"
-        "QPushButton:focus { border: 4px solid #000000; padding: 0px 6px; }"
-        "QPushButton:disabled { background: #d8d8d8; color: #4a4a4a; }");
-    for (QPushButton* b :
-         {w_.Button1, w_.Button2, w_.Button4, w_.Button5, w_.Button6, c_.result->weiter()})
+    // The chooser's buttons, with its visible focus.
+    const QString buttonStyle = framedButtonStyle(QStringLiteral("QPushButton"), 2, 8);
+    for (QPushButton* b : {w_.Button5, w_.Button6})
         b->setStyleSheet(buttonStyle);
-
+    // Keys are ignored here for a moment around the result.
     quiet_ = new QuietKeys(this);
-    for (QObject* o :
-         {static_cast<QObject*>(w_.Button1), static_cast<QObject*>(w_.Button2),
-          static_cast<QObject*>(w_.Button4), static_cast<QObject*>(c_.result->weiter())})
-        quiet_->watch(o);
+    for (QPushButton* b : {w_.Button1, w_.Button2, w_.Button4, c_.result->weiter()}) {
+        b->setStyleSheet(buttonStyle);
+        quiet_->watch(b);
+    }
 
     for (QObject* o : children()) {
         auto* w = qobject_cast<QWidget*>(o);
@@ -310,7 +299,9 @@ void TForm1::buildChildParts() {
 
 void TForm1::setChildName(const std::string& name) {
     childName_ = name;
-    if (c_.greeting != nullptr) c_.greeting->setText(QStringLiteral("Hallo %1!").arg(q(name)));
+    if (c_.greeting == nullptr) return;
+    c_.greeting->setText(QStringLiteral("Hallo %1!").arg(q(name)));
+    describeStartScreen();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -421,8 +412,8 @@ void TForm1::render() {
             QAccessible::updateAccessibility(&alert);
             // With a correction the child also sees the product and the reminder.
             if (Hint.visible)
-                announcer_->say(q(verdict) + ". " + q(spokenHint(Hint.sentence)) + " Tippe " +
-                                QString::number(game_.state.product) + " ein.");
+                announcer_->say(q(verdict) + ". " + q(spokenSums(Hint.sentence)) + " " +
+                                q(typeTheProduct(game_.state.product)));
             else
                 announcer_->say(q(verdict) + (Label11.visible
                                                   ? ", " + q(Edit1.text) + ". " + q(Label11.text)
@@ -451,6 +442,7 @@ void TForm1::renderChildParts() {
     c_.grid->setVisible(between);
     c_.gridCaption->setVisible(between);
     c_.lastGame->setVisible(between && playedHere_);
+    describeStartScreen();
 
     setLabelText(c_.slip, Slip.text);
     c_.slip->setVisible(Slip.visible);
@@ -474,8 +466,18 @@ void TForm1::renderChildParts() {
         // The start needs a deliberate press, not the Enter that closed the result.
         quiet_->quietFor(std::chrono::seconds(1));
         w_.Button2->setFocus();
-        readProgress(0, false);
     }
+}
+
+// What the start screen shows, said with "Spiel starten" by a screen reader.
+void TForm1::describeStartScreen() {
+    QString about = c_.greeting->text();
+    if (playedHere_)
+        about += QStringLiteral(" Letztes Spiel: %1 richtig, %2 falsch, %3 nicht gelöst.")
+                     .arg(q(Label6.text), q(Label8.text), q(Label10.text));
+    about += QStringLiteral(" Das kann ich schon: ") + c_.grid->accessibleDescription() + u'.';
+    about = about.trimmed();
+    if (w_.Button2->accessibleDescription() != about) w_.Button2->setAccessibleDescription(about);
 }
 
 void TForm1::showResult() {
@@ -487,13 +489,14 @@ void TForm1::showResult() {
     // The Enter meant for the last problem closes nothing.
     quiet_->quietFor(std::chrono::seconds(1));
     c_.result->weiter()->setFocus();
-    if (!readProgress(static_cast<std::size_t>(Result.right + Result.wrong + Result.late), true))
+    if (!readProgress(
+            ResultsEntry{"", "", Result.seconds, Result.right, Result.wrong, Result.late}))
         announcer_->say(c_.result->spoken()); // the counts at least
 }
 
 // The answer log may be large: it is read on a thread of its own, from a
 // descriptor of its own, and the window goes on meanwhile.
-bool TForm1::readProgress(std::size_t recent, bool forResult) {
+bool TForm1::readProgress(std::optional<ResultsEntry> game) {
     std::shared_ptr<ChildFolder> folder;
     try {
         folder = std::make_shared<ChildFolder>(childFolder_->sameFolder());
@@ -501,30 +504,21 @@ bool TForm1::readProgress(std::size_t recent, bool forResult) {
         return false; // only the picture is missing
     }
     const unsigned asked = ++progressAsked_;
-    const ResultsEntry game{"", "", Result.seconds, Result.right, Result.wrong, Result.late};
-    std::thread([folder, recent, forResult, game, asked, alive = std::weak_ptr<TForm1*>(alive_)] {
-        report::Progress progress;
-        std::string sentence;
+    std::thread([folder, game, asked, alive = std::weak_ptr<TForm1*>(alive_)] {
+        report::AfterGame read;
         try {
-            progress = report::readProgress(*folder, recent);
-            if (forResult) {
-                auto games = report::readGames(*folder);
-                const auto& g = game;
-                // This game is the log's last line, unless saving it failed.
-                if (!games.empty() && games.back().length == g.length &&
-                    games.back().right == g.right && games.back().wrong == g.wrong &&
-                    games.back().slow == g.slow)
-                    games.pop_back();
-                sentence = report::comparison(games, game);
-            }
+            if (game)
+                read = report::readAfterGame(*folder, *game);
+            else
+                read.progress = report::readProgress(*folder);
         } catch (const std::exception&) {
-            progress = {};
+            read = {};
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [alive, asked, progress, sentence, forResult] {
+            [alive, asked, read, forResult = game.has_value()] {
                 if (const auto form = alive.lock(); form && (*form)->progressAsked_ == asked)
-                    (*form)->progressRead(progress, sentence, forResult);
+                    (*form)->progressRead(read.progress, read.comparison, forResult);
             },
             Qt::QueuedConnection);
     }).detach();
@@ -534,6 +528,7 @@ bool TForm1::readProgress(std::size_t recent, bool forResult) {
 void TForm1::progressRead(const report::Progress& progress, const std::string& comparison,
                           bool forResult) {
     c_.grid->setProgress(progress);
+    describeStartScreen();
     if (!forResult || !resultShown_) return;
     c_.result->showComparison(q(comparison));
     c_.result->showProgress(progress);

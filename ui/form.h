@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -104,8 +105,10 @@ private:
     void rescale();
     void renderChildParts();
     void showResult();
-    // False when the folder could not be opened for reading.
-    bool readProgress(std::size_t recent, bool forResult);
+    void describeStartScreen();
+    // Reads the grid (and, after `game`, the comparison) on a thread of its
+    // own; false when the folder could not be opened for reading.
+    bool readProgress(std::optional<ResultsEntry> game);
     void progressRead(const report::Progress& progress, const std::string& comparison,
                       bool forResult);
     void render();

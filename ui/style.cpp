@@ -18,6 +18,19 @@ QFont designFont(const QString& family, int pixels, QFont::Weight weight) {
     return font;
 }
 
+QString framedButtonStyle(const QString& selector, int vertical, int horizontal) {
+    // The frame takes its 2 extra pixels from the padding: the text stays put.
+    return QStringLiteral("%1 { background: #ffffff; color: #00302f; border: 2px solid #004040;"
+                          " border-radius: 8px; padding: %2px %3px; }"
+                          "%1:focus { border: 4px solid #000000; padding: %4px %5px; }"
+                          "%1:disabled { background: #d8d8d8; color: #4a4a4a; }")
+        .arg(selector)
+        .arg(vertical)
+        .arg(horizontal)
+        .arg(vertical - 2)
+        .arg(horizontal - 2);
+}
+
 void paintTeal(QWidget* widget) {
     QPalette teal = widget->palette();
     teal.setColor(QPalette::Window, QColor(0, 128, 128));

@@ -14,6 +14,12 @@ namespace kalumo::ui {
 // fonts-liberation2 behind it. `pixels` is the character height.
 QFont designFont(const QString& family, int pixels, QFont::Weight weight = QFont::Normal);
 
+// Large white buttons whose focus is a 4-pixel black frame: against the
+// white button and the teal window both well above a contrast of 3 : 1,
+// unlike Qt's faint default. `selector` picks the buttons; the padding
+// inside their 2-pixel border is `vertical` by `horizontal` pixels.
+QString framedButtonStyle(const QString& selector, int vertical, int horizontal);
+
 // The program's teal background.
 void paintTeal(QWidget* widget);
 

@@ -186,9 +186,9 @@ TEST(HintTest, EveryStepOfEveryHintIsRight) {
 }
 
 TEST(HintTest, AScreenReaderHearsWords) {
-    EXPECT_EQ(spokenHint("9 · 8 = 10 · 8 − 8 = 80 − 8 = 72."),
+    EXPECT_EQ(spokenSums("9 · 8 = 10 · 8 − 8 = 80 − 8 = 72."),
               "9 mal 8 gleich 10 mal 8 minus 8 gleich 80 minus 8 gleich 72.");
-    EXPECT_EQ(spokenHint("2 · 3 = 3 + 3 = 6: das Doppelte von 3."),
+    EXPECT_EQ(spokenSums("2 · 3 = 3 + 3 = 6: das Doppelte von 3."),
               "2 mal 3 gleich 3 plus 3 gleich 6: das Doppelte von 3.");
 }
 

@@ -81,10 +81,16 @@ TEST(ProgressTest, TheComparisonIsKindAndCountsPerMinute) {
          "8,0 richtige Aufgaben pro Minute, mehr als im letzten Spiel (3,0). Etwa so viele wie "
          "in deinem besten Spiel (8,0)."},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(comparison(c.earlier, c.now), c.said);
+    for (const auto& c : cases) {
+        EarlierGames earlier;
+        for (const auto& g : c.earlier)
+            earlier.add(g);
+        EXPECT_EQ(comparison(earlier, c.now), c.said);
+    }
 }
 
+// The games before this one, damaged lines left out; the log's last line is
+// this game when it was saved.
 TEST(ProgressTest, GamesAreReadFromTheResultsLogSkippingDamage) {
     TempDir dir;
     dir.write(
@@ -93,11 +99,17 @@ TEST(ProgressTest, GamesAreReadFromTheResultsLogSkippingDamage) {
         "kaputt\r\n"
         "25.06.2004 10:15:07 Uhr: Zeit: 60  //  Richtig: 7  //   Falsch: 0 // zu langsam: "
         "1\r\n");
-    const auto games = readGames(ChildFolder(dir.path()));
-    ASSERT_EQ(games.size(), 2u);
-    EXPECT_EQ(games[1].length, 60);
-    EXPECT_EQ(games[1].right, 7);
-    EXPECT_EQ(games[1].slow, 1);
+    const ChildFolder folder(dir.path());
+    const auto notSaved = gamesBefore(folder, ResultsEntry{"", "", 30, 5, 0, 0});
+    ASSERT_TRUE(notSaved.previous.has_value());
+    EXPECT_EQ(notSaved.previous->length, 60);
+    EXPECT_EQ(notSaved.previous->right, 7);
+    EXPECT_EQ(notSaved.previous->slow, 1);
+    EXPECT_EQ(notSaved.best, 7.0);
+    const auto saved = gamesBefore(folder, ResultsEntry{"", "", 60, 7, 0, 1});
+    ASSERT_TRUE(saved.previous.has_value());
+    EXPECT_EQ(saved.previous->length, 30);
+    EXPECT_EQ(saved.best, 4.0);
 }
 
 } // namespace

@@ -138,9 +138,11 @@ if ! hears "Spiel starten push button" $((starts + 1)) 10; then
   xdotool key Tab; sleep 0.3; xdotool key shift+Tab
 fi
 heard "Spiel starten push button" $((starts + 1))
+heard "Hallo Anna! Das kann ich schon: 0 von 100 Aufgaben sicher, 0 auf dem Weg."
 xdotool key Return
 heard "Aufgabe: 3 mal 4" $((problems + 1))
-# A child's window: the German line for a slip, the hint after a miss, the result.
+# A child's window: the greeting and the grid with the start button (above),
+# the German line for a slip, the hint after a miss, the result.
 xdotool type 1o; xdotool key Return
 heard "Bitte nur Ziffern eingeben."
 xdotool key ctrl+a; xdotool type 13; xdotool key Return
