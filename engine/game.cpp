@@ -371,7 +371,7 @@ void Game::endGame() {
     }
     if (env_.child) {
         w.Label11.visible = false;
-        w.Result = {true, state.gameLength, state.correctCount, state.wrongCount, state.slowCount};
+        w.Result = {true, state.gameLength, state.correctCount, state.wrongCount, state.slowCount, {}, {}};
     } else {
         w.showMessage(kTimeIsUp);
     }

@@ -7,6 +7,8 @@
 #include "worklist.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,6 +85,11 @@ public:
     struct ResultView {
         bool visible = false;
         int seconds = 0, right = 0, wrong = 0, late = 0;
+        // German: what of this game could not be saved, and why; "" when all was.
+        std::string problem;
+        // Where this game's answers begin in the answer log, in bytes; none
+        // when they could not be appended, so that no fact is called new.
+        std::optional<std::uint64_t> answersFrom;
     } Result;
 
     // The three main buttons: "Beenden", "Spiel starten", "Einstellungen".
