@@ -45,8 +45,8 @@ class Cutter {
 public:
     Cutter(LineEnds ends, std::size_t maxLine, const std::function<void(const LogLine&)>& line,
            bool dropFirst, std::uint64_t at)
-        : asSaved_(ends == LineEnds::AsSaved), maxLine_(maxLine), line_(line),
-          dropping_(dropFirst), lineStart_(at) {}
+        : asSaved_(ends == LineEnds::AsSaved), maxLine_(maxLine), line_(line), dropping_(dropFirst),
+          lineStart_(at) {}
 
     void feed(const char* bytes, std::size_t n, std::uint64_t at) {
         nextLf_ = nextCr_ = kUnknown;
@@ -91,7 +91,8 @@ private:
                             std::size_t& found) {
         if (found == kUnknown || found < from) {
             const void* p = std::memchr(bytes + from, c, n - from);
-            found = p != nullptr ? static_cast<std::size_t>(static_cast<const char*>(p) - bytes) : n;
+            found =
+                p != nullptr ? static_cast<std::size_t>(static_cast<const char*>(p) - bytes) : n;
         }
         return found;
     }

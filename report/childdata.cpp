@@ -3,6 +3,7 @@
 
 #include "childdata.h"
 
+#include "answerlog.h"
 #include "childfolder.h"
 #include "convert.h"
 #include "datafiles.h"
@@ -10,7 +11,6 @@
 #include "errors.h"
 #include "linefile.h"
 #include "logread.h"
-#include "answerlog.h"
 
 #include <algorithm>
 
@@ -24,8 +24,7 @@ std::string quoted(std::string_view file) {
 
 // "Zeilen 3, 7, 12 und 4 weitere": enough to find them, short enough to read.
 // `lines` holds the first of `total` line numbers.
-template <typename Number>
-std::string lineList(const std::vector<Number>& lines, long long total) {
+template <typename Number> std::string lineList(const std::vector<Number>& lines, long long total) {
     std::string text = total == 1 ? "Zeile " : "Zeilen ";
     for (std::size_t i = 0; i < lines.size() && i < 5; ++i)
         text += (i > 0 ? ", " : "") + std::to_string(lines[i]);
@@ -59,11 +58,11 @@ void readScores(const ChildFolder& folder, ChildData& child) {
                                  std::to_string(lines->size()) +
                                  " von 100 Zeilen; die übrigen Aufgaben sind ohne Punktestand.");
     if (!bad.empty())
-        child.problems.push_back("In der Punktedatei " + quoted(kScoreFile) +
-                                 (bad.size() == 1
-                                      ? " ist eine Zeile"
-                                      : " sind " + std::to_string(bad.size()) + " Zeilen") +
-                                 " keine Zahl (" + lineList(bad, static_cast<long long>(bad.size())) + ").");
+        child.problems.push_back(
+            "In der Punktedatei " + quoted(kScoreFile) +
+            (bad.size() == 1 ? " ist eine Zeile"
+                             : " sind " + std::to_string(bad.size()) + " Zeilen") +
+            " keine Zahl (" + lineList(bad, static_cast<long long>(bad.size())) + ").");
 }
 
 void readRows(const ChildFolder& folder, ChildData& child) {
@@ -98,18 +97,17 @@ void readGames(const ChildFolder& folder, ChildData& child) {
     std::vector<long long> bad; // the first few, to find them
     DateOrder dates;
     std::optional<Game> game;
-    const LogReading read =
-        readLog(folder, kResultsFile, LineEnds::AsSaved, kMaxLine, kResultsLogBound,
-                [&](const LogLine& line) {
-                    ++number;
-                    if (isGame(line, game)) {
-                        ++count;
-                        dates.learn(game->date);
-                    } else {
-                        ++badCount;
-                        if (bad.size() < 5) bad.push_back(number);
-                    }
-                });
+    const LogReading read = readLog(folder, kResultsFile, LineEnds::AsSaved, kMaxLine,
+                                    kResultsLogBound, [&](const LogLine& line) {
+                                        ++number;
+                                        if (isGame(line, game)) {
+                                            ++count;
+                                            dates.learn(game->date);
+                                        } else {
+                                            ++badCount;
+                                            if (bad.size() < 5) bad.push_back(number);
+                                        }
+                                    });
     if (read.error != 0) {
         child.problems.push_back("Das Spielprotokoll " + quoted(kResultsFile) +
                                  " fehlt oder kann nicht gelesen werden.");
@@ -129,10 +127,9 @@ void readGames(const ChildFolder& folder, ChildData& child) {
     if (badCount > 0)
         child.problems.push_back(
             (badCount == 1 ? std::string("Eine Zeile") : std::to_string(badCount) + " Zeilen") +
-            " im Spielprotokoll " + quoted(kResultsFile) + " " +
-            (badCount == 1 ? "hat" : "haben") + " nicht das erwartete Format und " +
-            (badCount == 1 ? "fehlt" : "fehlen") + " im Bericht" +
-            (read.olderLeftOut ? "" : " (" + lineList(bad, badCount) + ")") + ".");
+            " im Spielprotokoll " + quoted(kResultsFile) + " " + (badCount == 1 ? "hat" : "haben") +
+            " nicht das erwartete Format und " + (badCount == 1 ? "fehlt" : "fehlen") +
+            " im Bericht" + (read.olderLeftOut ? "" : " (" + lineList(bad, badCount) + ")") + ".");
 }
 
 } // namespace

@@ -52,8 +52,8 @@ Progress readProgress(const ChildFolder& folder, const std::tm& today,
     // Two readers: one of the whole part read, one of the lines before this game.
     AnswerReader now(today);
     AnswerReader before(today);
-    const LogReading read = readLog(folder, kAnswerLogFile, LineEnds::Lf, kMaxLine,
-                                    kAnswerLogBound, [&](const LogLine& l) {
+    const LogReading read = readLog(folder, kAnswerLogFile, LineEnds::Lf, kMaxLine, kAnswerLogBound,
+                                    [&](const LogLine& l) {
                                         now.line(l.text, l.tooLong, l.ended);
                                         if (answersFrom && l.offset < *answersFrom)
                                             before.line(l.text, l.tooLong, l.ended);
@@ -74,8 +74,8 @@ Progress readProgress(const ChildFolder& folder, const std::tm& today,
     p.skipped = after.skipped;
     p.olderLeftOut = read.olderLeftOut;
     if (read.error != 0)
-        p.problem = "Die Antwortzeiten können nicht gelesen werden (" +
-                    systemReason(read.error) + ").";
+        p.problem =
+            "Die Antwortzeiten können nicht gelesen werden (" + systemReason(read.error) + ").";
     joinTo(p.problem, leftOut("Die Antwortzeiten sind zu lang, um sie ganz zu lesen: nur die "
                               "neuesten Antworten zählen.",
                               p.olderLeftOut, p.skipped, "der Antwortzeiten"));
@@ -130,17 +130,16 @@ std::string comparison(const EarlierGames& earlier, const ResultsEntry& game) {
 EarlierGames gamesBefore(const ChildFolder& folder, const ResultsEntry& game) {
     EarlierGames before; // every game but the last one read so far
     std::optional<ResultsEntry> last;
-    const LogReading read =
-        readLog(folder, kResultsFile, LineEnds::AsSaved, kMaxLine, kResultsLogBound,
-                [&](const LogLine& l) {
-                    auto entry = l.tooLong || l.nul ? std::nullopt : parseResultsLine(l.text);
-                    if (!entry) {
-                        ++before.skipped;
-                        return;
-                    }
-                    if (last) before.add(*last);
-                    last = std::move(entry);
-                });
+    const LogReading read = readLog(
+        folder, kResultsFile, LineEnds::AsSaved, kMaxLine, kResultsLogBound, [&](const LogLine& l) {
+            auto entry = l.tooLong || l.nul ? std::nullopt : parseResultsLine(l.text);
+            if (!entry) {
+                ++before.skipped;
+                return;
+            }
+            if (last) before.add(*last);
+            last = std::move(entry);
+        });
     before.olderLeftOut = read.olderLeftOut;
     const bool isThisGame = last && last->length == game.length && last->right == game.right &&
                             last->wrong == game.wrong && last->slow == game.slow &&

@@ -55,9 +55,8 @@ bool FactTempo::known() const {
 }
 
 bool FactTempo::onTheWay() const {
-    return !known() && std::any_of(last.begin(), last.begin() + lastCount, [](const Recent& r) {
-        return r.ms >= 0 && r.ms <= kQuickMs;
-    });
+    return !known() && std::any_of(last.begin(), last.begin() + lastCount,
+                                   [](const Recent& r) { return r.ms >= 0 && r.ms <= kQuickMs; });
 }
 
 std::optional<int> FactTempo::medianMs() const {
@@ -135,10 +134,9 @@ AnswerHistory AnswerReader::finish() {
 
 AnswerHistory readAnswers(const ChildFolder& folder, const std::tm& today) {
     AnswerReader reader(today);
-    const LogReading read = readLog(folder, kAnswerLogFile, LineEnds::Lf, kMaxLine,
-                                    kAnswerLogBound, [&reader](const LogLine& l) {
-                                        reader.line(l.text, l.tooLong, l.ended);
-                                    });
+    const LogReading read =
+        readLog(folder, kAnswerLogFile, LineEnds::Lf, kMaxLine, kAnswerLogBound,
+                [&reader](const LogLine& l) { reader.line(l.text, l.tooLong, l.ended); });
     if (read.error == ENOENT) return {};
     AnswerHistory h = reader.finish();
     h.olderLeftOut = read.olderLeftOut;

@@ -68,9 +68,9 @@ struct KnownOnDay {
 struct AnswerHistory {
     bool present = false; // whether the folder has an answer log at all
     std::array<FactTempo, 100> facts{};
-    long long lines = 0;       // answer lines read
-    long long skipped = 0;     // damaged or forged lines left out
-    bool olderLeftOut = false; // only the log's newest part was read (see kAnswerLogBound)
+    long long lines = 0;          // answer lines read
+    long long skipped = 0;        // damaged or forged lines left out
+    bool olderLeftOut = false;    // only the log's newest part was read (see kAnswerLogBound)
     std::vector<KnownOnDay> days; // in the log's order, at most kMaxDays
     std::string problem;          // German, when the log exists but cannot be read
 };

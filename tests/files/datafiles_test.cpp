@@ -27,14 +27,14 @@ TEST(ResultsLineTest, CountsAGameCanReachAreRead) {
         int length, right, wrong, slow;
         bool read;
     } cases[] = {
-        {60, 60, 0, 0, true},   {60, 61, 0, 0, false},   {60, 30, 0, 30, true},
-        {60, 30, 0, 31, false}, {60, 10, 52, 0, true},   {60, 60, 240, 0, true},
-        {60, 60, 241, 0, false}, {60, 0, 301, 0, false}, {600, 600, 2400, 0, true},
-        {601, 1, 0, 0, false},  {30, 2000000, 0, 0, false},
+        {60, 60, 0, 0, true},    {60, 61, 0, 0, false},      {60, 30, 0, 30, true},
+        {60, 30, 0, 31, false},  {60, 10, 52, 0, true},      {60, 60, 240, 0, true},
+        {60, 60, 241, 0, false}, {60, 0, 301, 0, false},     {600, 600, 2400, 0, true},
+        {601, 1, 0, 0, false},   {30, 2000000, 0, 0, false},
     };
     for (const auto& c : cases) {
-        const std::string line = resultsLine("24.06.2004", "10:15:07", c.length, c.right, c.wrong,
-                                             c.slow);
+        const std::string line =
+            resultsLine("24.06.2004", "10:15:07", c.length, c.right, c.wrong, c.slow);
         const auto game = parseResultsLine(line);
         EXPECT_EQ(game.has_value(), c.read) << line;
         if (game) {

@@ -47,11 +47,10 @@ struct Read {
 Read readFrom(const TempDir& dir, LineEnds ends, const LogBound& bound = kRoomy,
               std::size_t maxLine = 100) {
     Read r;
-    r.reading = readLog(ChildFolder(dir.path()), "log", ends, maxLine, bound,
-                        [&](const LogLine& l) {
-                            r.lines.push_back(
-                                {std::string(l.text), l.offset, l.tooLong, l.ended, l.nul});
-                        });
+    r.reading =
+        readLog(ChildFolder(dir.path()), "log", ends, maxLine, bound, [&](const LogLine& l) {
+            r.lines.push_back({std::string(l.text), l.offset, l.tooLong, l.ended, l.nul});
+        });
     return r;
 }
 
@@ -71,21 +70,31 @@ TEST(LogReadTest, LinesEndAsTheLogWritesThemAndANulEndsNothing) {
         std::vector<Seen> lines;
     };
     const Case cases[] = {
-        {"LF, CR LF and a torn last line", "a\nb\r\nc", LineEnds::Lf,
+        {"LF, CR LF and a torn last line",
+         "a\nb\r\nc",
+         LineEnds::Lf,
          {{"a", 0}, {"b", 2}, {"c", 5, false, false}}},
         {"a NUL is part of its line, and the next line is read",
-         std::string("a\0b\nc\n", 6), LineEnds::Lf,
+         std::string("a\0b\nc\n", 6),
+         LineEnds::Lf,
          {{std::string("a\0b", 3), 0, false, true, true}, {"c", 4}}},
         {"a lone CR is no line end in the answer log", "a\rb\n", LineEnds::Lf, {{"a\rb", 0}}},
         {"CR LF, lone CR, lone LF and a NUL alone on its line",
-         std::string("a\r\nb\rc\n\0\r\nd", 11), LineEnds::AsSaved,
-         {{"a", 0}, {"b", 3}, {"c", 5}, {std::string("\0", 1), 7, false, true, true},
+         std::string("a\r\nb\rc\n\0\r\nd", 11),
+         LineEnds::AsSaved,
+         {{"a", 0},
+          {"b", 3},
+          {"c", 5},
+          {std::string("\0", 1), 7, false, true, true},
           {"d", 10, false, false}}},
         {"empty lines", "\r\n\r\n", LineEnds::AsSaved, {{"", 0}, {"", 2}}},
         {"a line too long is cut and marked; a CR before the LF is no part of it",
-         "abcdefg\nabcd\r\n", LineEnds::Lf, {{"abcd", 0, true}, {"abcd", 8}}},
+         "abcdefg\nabcd\r\n",
+         LineEnds::Lf,
+         {{"abcd", 0, true}, {"abcd", 8}}},
         {"a NUL beyond the part kept still marks the line",
-         std::string("abcdef\0\nx\n", 10), LineEnds::Lf,
+         std::string("abcdef\0\nx\n", 10),
+         LineEnds::Lf,
          {{"abcd", 0, true, true, true}, {"x", 8}}},
     };
     for (const auto& c : cases) {

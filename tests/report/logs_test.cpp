@@ -56,8 +56,8 @@ TEST(ReportDatesTest, TheWholeLogTellsTheOrderAndDayFirstWhereItCannot) {
     struct Case {
         const char* locale;
         const char* format;
-        Lines toldBy20March;  // 5 March, 20 March, 2 April
-        Lines nothingTells;   // 5 March, 2 April
+        Lines toldBy20March; // 5 March, 20 March, 2 April
+        Lines nothingTells;  // 5 March, 2 April
     };
     const Lines right{"05.03.2026", "20.03.2026", "02.04.2026"};
     const Lines dayFirst{"05.03.2026", "02.04.2026"};
@@ -82,8 +82,8 @@ TEST(ReportDatesTest, TheWholeLogTellsTheOrderAndDayFirstWhereItCannot) {
         };
         TempDir dir;
         writeScoresAndSettings(dir);
-        dir.write("resultate.txt", log({calendar(2026, 3, 5), calendar(2026, 3, 20),
-                                        calendar(2026, 4, 2)}));
+        dir.write("resultate.txt",
+                  log({calendar(2026, 3, 5), calendar(2026, 3, 20), calendar(2026, 4, 2)}));
         ChildData child = readChild(dir.path(), "Lena", kToday);
         EXPECT_TRUE(child.problems.empty());
         EXPECT_EQ(barDates(child), c.toldBy20March);
@@ -99,8 +99,8 @@ TEST(ReportDatesTest, TheWholeLogTellsTheOrderAndDayFirstWhereItCannot) {
     writeScoresAndSettings(dir);
     const std::string tail = " 10:00:00 Uhr: Zeit: 60  //  Richtig: 5  //   Falsch: 1 // zu "
                              "langsam: 0";
-    dir.write("resultate.txt", crlf({"03/05/2026" + tail, "03/20/2026" + tail,
-                                     "05-03-26" + tail, "04/02/2026" + tail}));
+    dir.write("resultate.txt", crlf({"03/05/2026" + tail, "03/20/2026" + tail, "05-03-26" + tail,
+                                     "04/02/2026" + tail}));
     EXPECT_EQ(barDates(readChild(dir.path(), "Lena", kToday)),
               (Lines{"05.03.2026", "20.03.2026", "05.03.2026", "02.04.2026"}));
 }
@@ -169,8 +169,8 @@ TEST(ReportLogsTest, ALogPastItsBoundShowsItsNewestGames) {
     std::string log;
     int games = 0;
     while (log.size() <= kResultsLogBound.bytes) {
-        log += resultsLine(std::to_string(games % 28 + 1) + ".01.2026", "10:00:00", 60,
-                           games % 7, 1, 0) +
+        log += resultsLine(std::to_string(games % 28 + 1) + ".01.2026", "10:00:00", 60, games % 7,
+                           1, 0) +
                "\r\n";
         ++games;
     }

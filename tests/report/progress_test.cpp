@@ -34,9 +34,9 @@ struct GridFixture {
     std::uint64_t lastGame = 0; // where the last game's answers begin
     GridFixture() {
         const std::string before = std::string(kHeader) + "\n" + //
-                                   right(2, 2, "13T09:00") + "\n" + right(2, 2, "14T09:00") +
-                                   "\n" + right(3, 4, "14T09:01") + "\n" +
-                                   right(7, 8, "14T09:02", 5000) + "\n";
+                                   right(2, 2, "13T09:00") + "\n" + right(2, 2, "14T09:00") + "\n" +
+                                   right(3, 4, "14T09:01") + "\n" + right(7, 8, "14T09:02", 5000) +
+                                   "\n";
         lastGame = before.size();
         dir.write(std::string(kAnswerLogFile), before + right(3, 4, "15T10:00") + "\n" +
                                                    right(6, 7, "15T10:01") + "\n" +
@@ -108,8 +108,7 @@ TEST(ProgressTest, DamageIsSkippedAndCountedNotTheEndOfTheLog) {
                     "zu langsam: 1\r\n");
     const ChildFolder folder(f.dir.path());
     const std::uint64_t from = damaged.find("2026-12-15");
-    const AfterGame after =
-        readAfterGame(folder, ResultsEntry{"", "", 60, 9, 0, 0}, from, kToday);
+    const AfterGame after = readAfterGame(folder, ResultsEntry{"", "", 60, 9, 0, 0}, from, kToday);
     EXPECT_EQ(after.progress.newlyKnown, std::vector<int>{factIndex(3, 4)});
     EXPECT_FALSE(after.progress.known[static_cast<std::size_t>(factIndex(9, 9))]);
     EXPECT_EQ(after.progress.skipped, 2);
@@ -184,12 +183,13 @@ TEST(ProgressTest, GamesAreReadFromTheResultsLogSkippingDamage) {
     EXPECT_EQ(saved.skipped, 1);
     // Where the window knows this game's date and time, an earlier game of
     // the same counts is not taken for it.
-    const auto sameCounts = gamesBefore(folder, ResultsEntry{"26.06.2004", "09:00:00", 60, 7, 0, 1});
+    const auto sameCounts =
+        gamesBefore(folder, ResultsEntry{"26.06.2004", "09:00:00", 60, 7, 0, 1});
     ASSERT_TRUE(sameCounts.previous.has_value());
     EXPECT_EQ(sameCounts.previous->date, "25.06.2004");
-    EXPECT_EQ(gamesBefore(folder, ResultsEntry{"25.06.2004", "10:15:07", 60, 7, 0, 1})
-                  .previous->length,
-              30);
+    EXPECT_EQ(
+        gamesBefore(folder, ResultsEntry{"25.06.2004", "10:15:07", 60, 7, 0, 1}).previous->length,
+        30);
 }
 
 } // namespace
