@@ -4,8 +4,9 @@
 // The report of a class of 30 children with 2,000 games and 20,000 answer
 // times each (a year of daily practice), against just reading those files'
 // bytes. Quote the ratio of the medians; the HTML's size is reported as a
-// counter. Also one child whose answer log has grown to 256 MB: the
-// report's time and the process's peak memory.
+// counter. Also one child whose answer log has grown to 256 MB, of which
+// only the newest part within the log's bound is read: the report's time
+// and the process's peak memory.
 #include "childdata.h"
 #include "childfolder.h"
 #include "html.h"
@@ -47,6 +48,9 @@ std::string answerLog(int count, int seed) {
     }
     return log;
 }
+
+// After the last answer of answerLog.
+const std::tm kToday = test::calendar(2027, 1, 15);
 
 // Thirty children's folders, made once for all runs.
 const test::TempDir& classFolder() {
@@ -93,7 +97,8 @@ void BM_ReadChildrenOnly(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<report::ChildData> children;
         for (int c = 0; c < 30; ++c)
-            children.push_back(report::readChild(dir.file("kind" + std::to_string(c)), "Kind"));
+            children.push_back(
+                report::readChild(dir.file("kind" + std::to_string(c)), "Kind", kToday));
         benchmark::DoNotOptimize(children.data());
     }
 }
@@ -101,13 +106,13 @@ BENCHMARK(BM_ReadChildrenOnly)->Unit(benchmark::kMillisecond);
 
 void BM_ClassReport(benchmark::State& state) {
     const auto& dir = classFolder();
-    const std::tm today = test::calendar(2026, 12, 15);
     std::size_t size = 0;
     for (auto _ : state) {
         std::vector<report::ChildData> children;
         for (int c = 0; c < 30; ++c)
-            children.push_back(report::readChild(dir.file("kind" + std::to_string(c)), "Kind"));
-        const std::string html = report::renderReport(children, today);
+            children.push_back(
+                report::readChild(dir.file("kind" + std::to_string(c)), "Kind", kToday));
+        const std::string html = report::renderReport(children, kToday);
         size = html.size();
         benchmark::DoNotOptimize(html.data());
     }
@@ -127,7 +132,7 @@ void BM_HugeAnswerLog(benchmark::State& state) {
     }();
     long long lines = 0;
     for (auto _ : state) {
-        const auto answers = report::readAnswers(ChildFolder(dir->path()));
+        const auto answers = report::readAnswers(ChildFolder(dir->path()), kToday);
         lines = answers.lines;
         benchmark::DoNotOptimize(answers.facts.data());
     }

@@ -3,9 +3,9 @@
 
 #include "answerlog.h"
 
+#include "convert.h"
+
 #include <algorithm>
-
-
 
 namespace kalumo {
 
@@ -70,25 +70,55 @@ std::optional<long long> count(std::string_view text, long long max) {
     return v;
 }
 
-bool digitsAt(std::string_view s, std::initializer_list<std::size_t> places) {
-    return std::all_of(places.begin(), places.end(),
-                       [&](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; });
+int digits(std::string_view t, std::size_t at, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (i >= t.size() || t[i] < '0' || t[i] > '9') return -1;
+        v = v * 10 + (t[i] - '0');
+    }
+    return v;
 }
 
-// 2026-12-15T09:14:03+01:00 (or Z for UTC).
-bool isoTime(std::string_view t) {
-    if (t.size() < 20 || !digitsAt(t, {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) ||
-        t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':')
-        return false;
-    const int month = (t[5] - '0') * 10 + (t[6] - '0');
-    const int day = (t[8] - '0') * 10 + (t[9] - '0');
-    if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-    const std::string_view zone = t.substr(19);
-    return zone == "Z" || (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') &&
-                           digitsAt(zone, {1, 2, 4, 5}) && zone[3] == ':');
+// What a child could have typed for the verdict: the game judges a text by
+// the one conversion it uses for answers, and logs a late problem empty.
+bool typedFits(std::string_view typed, AnswerRecord::Verdict verdict, int product) {
+    if (verdict == AnswerRecord::Verdict::Late) return typed.empty();
+    const auto number = parseInt(typed);
+    return number && (*number == product) == (verdict == AnswerRecord::Verdict::Right);
 }
 
 } // namespace
+
+long long daysFromCivil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+std::optional<AnswerTime> answerTime(std::string_view t) {
+    const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);
+    const int h = digits(t, 11, 2), mi = digits(t, 14, 2), s = digits(t, 17, 2);
+    if (t.size() < 20 || y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 ||
+        mi < 0 || mi > 59 || s < 0 || s > 60 || t[4] != '-' || t[7] != '-' || t[10] != 'T' ||
+        t[13] != ':' || t[16] != ':')
+        return std::nullopt;
+    const std::string_view zone = t.substr(19);
+    int offset = 0;
+    if (zone != "Z") {
+        const int oh = digits(zone, 1, 2), om = digits(zone, 4, 2);
+        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' || oh < 0 ||
+            om < 0)
+            return std::nullopt;
+        offset = (zone[0] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
+    }
+    AnswerTime at;
+    at.day = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    at.instant = at.day * 86400 + h * 3600 + mi * 60 + s - offset;
+    return at;
+}
 
 std::string csvCell(std::string_view text) {
     if (text.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(text);
@@ -123,12 +153,14 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
     const auto b = count(cells[2], 10);
     const auto first = cells[6].empty() ? std::optional<long long>(-1) : count(cells[6], kAbsurdMs);
     const auto ms = count(cells[7], kAbsurdMs);
+    const auto at = answerTime(cells[0]);
     const std::string& verdict = cells[4];
     // What a child types holds no control character; a line with one is damage.
     const bool typedText = std::none_of(cells[3].begin(), cells[3].end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
-    if (!typedText || !isoTime(cells[0]) || !a || !b || *a < 1 || *b < 1 || !first || !ms ||
+    if (!typedText || !at || at->day < daysFromCivil(kFirstAnswerYear, 1, 1) || !a || !b ||
+        *a < 1 || *b < 1 || !first || !ms ||
         (verdict != kRight && verdict != kWrong && verdict != kLate) ||
         (cells[5] != kYes && cells[5] != kNo))
         return std::nullopt;
@@ -143,6 +175,17 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
     r.repeat = cells[5] == kYes;
     r.firstChange = *first;
     r.answered = *ms;
+    if (!typedFits(r.typed, r.verdict, r.a * r.b)) return std::nullopt;
+    return r;
+}
+
+std::optional<AnswerRecord> parseAnswerLine(std::string_view line, const std::tm& today) {
+    auto r = parseAnswerLine(line);
+    const long long tomorrow =
+        daysFromCivil(today.tm_year + 1900LL, static_cast<unsigned>(today.tm_mon + 1),
+                      static_cast<unsigned>(today.tm_mday)) +
+        1;
+    if (r && answerTime(r->when)->day > tomorrow) return std::nullopt;
     return r;
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,16 @@ namespace kalumo {
 inline constexpr std::string_view kAnswerLogFile = "antworten.csv";
 inline constexpr std::string_view kAnswerLogHeader =
     "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort";
+
+// When an answer was given, as the log's "zeit" tells it.
+struct AnswerTime {
+    long long day = 0;     // the date part in its own offset, as days since 1970-01-01
+    long long instant = 0; // seconds since 1970-01-01 UTC
+};
+// "2026-12-15T09:14:03+01:00" (or with Z); nothing when it is not such a time.
+std::optional<AnswerTime> answerTime(std::string_view zeit);
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+long long daysFromCivil(long long year, unsigned month, unsigned day);
 
 struct AnswerRecord {
     enum class Verdict { Right, Wrong, Late };
@@ -43,7 +54,17 @@ std::string answerLine(const AnswerRecord& record);
 // game ends, at most 600 s): a time beyond it is damage, not a slow child.
 inline constexpr long long kAbsurdMs = 600000;
 
-// A line as answerLine writes it, or nothing when it is not one.
+// No answer was given before this year: a line dated earlier is forged.
+inline constexpr int kFirstAnswerYear = 2000;
+
+// A line as answerLine writes it, or nothing when it is not one: a cell too
+// few or too many, a factor outside 1..10, a time beyond kAbsurdMs, a date
+// before kFirstAnswerYear, or a typed text that is not what its verdict
+// needs (a right answer's product, a wrong answer's other number, as the
+// game reads numbers; nothing for a late one).
 std::optional<AnswerRecord> parseAnswerLine(std::string_view line);
+// The same, and nothing for a line dated after the day after `today`: a
+// clock a day ahead is no forgery, a line from next week is.
+std::optional<AnswerRecord> parseAnswerLine(std::string_view line, const std::tm& today);
 
 } // namespace kalumo

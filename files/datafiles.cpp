@@ -163,9 +163,10 @@ std::optional<ResultsEntry> parseResultsLine(std::string_view line) {
           literal("  //   Falsch: ") && number(game.wrong) && literal(" // zu langsam: ") &&
           number(game.slow) && rest.empty()))
         return std::nullopt;
-    // No game is longer than 600 s, and none answers more than once a second.
-    if (game.length > kGameLengthRange.max ||
-        static_cast<long long>(game.right) + game.wrong + game.slow > game.length)
+    // No game is longer than 600 s, and none has more answers than its clock allows.
+    const long long clocked = static_cast<long long>(game.right) + game.slow;
+    if (game.length > kGameLengthRange.max || clocked > game.length ||
+        clocked + game.wrong > static_cast<long long>(kMaxAnswersPerSecond) * game.length)
         return std::nullopt;
     game.date = cp1252ToUtf8(when.substr(0, blank));
     game.time = cp1252ToUtf8(when.substr(blank + 1));

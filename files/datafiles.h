@@ -135,10 +135,19 @@ std::string timeLocaleName(const char* (*getenv)(const char*));
 std::string resultsLine(std::string_view date, std::string_view time, int gameLength, int correct,
                         int wrong, int slow);
 
+// How many answers a game can have. A right answer holds its problem until
+// the verdict ends and a late one until the correction ends, each at least
+// one tick of the game's clock: together no more of them than seconds, in
+// either mode. A timed miss waits for its correction too, but a miss in the
+// calm mode waits for no tick, only for the child to type it and then the
+// product (at least four key presses, which no held key repeats): all
+// answers together stay below this many a second, far beyond any child.
+inline constexpr int kMaxAnswersPerSecond = 5;
+
 // A results line read back (Windows-1252, as the log holds it): date and
 // time as the locale wrote them (UTF-8), the game's length and counts; or
 // nothing when it has not the layout resultsLine gives, or numbers that no
-// game reaches.
+// game reaches (longer than kGameLengthRange, or more answers than above).
 struct ResultsEntry {
     std::string date;
     std::string time;

@@ -69,10 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             .write(input.data(), static_cast<std::streamsize>(input.substr(0, end).size()));
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 4);
     }
-    const auto child = kalumo::report::readChild(folder(), kalumo::profiles::childName(folder()));
     std::tm today{};
     today.tm_year = 126;
     today.tm_mday = 15;
+    const auto child =
+        kalumo::report::readChild(folder(), kalumo::profiles::childName(folder()), today);
     // A class of two shows the class's page and the child's own.
     const std::string html = kalumo::report::renderReport({child, child}, today, child.name);
     for (auto at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1))

@@ -3,16 +3,16 @@
 
 #include "childdata.h"
 
+#include "answerlog.h"
 #include "childfolder.h"
 #include "convert.h"
 #include "datafiles.h"
 #include "encoding.h"
 #include "errors.h"
 #include "linefile.h"
-#include "answerlog.h"
+#include "logread.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace kalumo::report {
 
@@ -24,8 +24,7 @@ std::string quoted(std::string_view file) {
 
 // "Zeilen 3, 7, 12 und 4 weitere": enough to find them, short enough to read.
 // `lines` holds the first of `total` line numbers.
-template <typename Number>
-std::string lineList(const std::vector<Number>& lines, long long total) {
+template <typename Number> std::string lineList(const std::vector<Number>& lines, long long total) {
     std::string text = total == 1 ? "Zeile " : "Zeilen ";
     for (std::size_t i = 0; i < lines.size() && i < 5; ++i)
         text += (i > 0 ? ", " : "") + std::to_string(lines[i]);
@@ -59,11 +58,11 @@ void readScores(const ChildFolder& folder, ChildData& child) {
                                  std::to_string(lines->size()) +
                                  " von 100 Zeilen; die übrigen Aufgaben sind ohne Punktestand.");
     if (!bad.empty())
-        child.problems.push_back("In der Punktedatei " + quoted(kScoreFile) +
-                                 (bad.size() == 1
-                                      ? " ist eine Zeile"
-                                      : " sind " + std::to_string(bad.size()) + " Zeilen") +
-                                 " keine Zahl (" + lineList(bad, static_cast<long long>(bad.size())) + ").");
+        child.problems.push_back(
+            "In der Punktedatei " + quoted(kScoreFile) +
+            (bad.size() == 1 ? " ist eine Zeile"
+                             : " sind " + std::to_string(bad.size()) + " Zeilen") +
+            " keine Zahl (" + lineList(bad, static_cast<long long>(bad.size())) + ").");
 }
 
 void readRows(const ChildFolder& folder, ChildData& child) {
@@ -82,97 +81,67 @@ void readRows(const ChildFolder& folder, ChildData& child) {
         child.rowEnabled.set(row, true);
 }
 
+bool isGame(const LogLine& line, std::optional<Game>& game) {
+    game = line.tooLong || line.nul ? std::nullopt : parseResultsLine(line.text);
+    return game.has_value();
+}
+
 void readGames(const ChildFolder& folder, ChildData& child) {
-    // Read twice, in pieces: first to count the games, then to lay them out
-    // in the chart's runs. A log of any length takes the same room.
+    // Read twice, in pieces: first to count the games and learn how their
+    // dates are written, then to lay them out in the chart's runs. A log of
+    // any length takes the same room.
     constexpr std::size_t kMaxLine = 1024; // far beyond any line the game writes
     long long count = 0;
     long long number = 0;
     long long badCount = 0;
     std::vector<long long> bad; // the first few, to find them
-    const int error = folder.forEachLine(
-        kResultsFile, kMaxLine,
-        [&](const StreamedLine& line) {
-            ++number;
-            if (!line.tooLong && parseResultsLine(line.text)) {
-                ++count;
-            } else {
-                ++badCount;
-                if (bad.size() < 5) bad.push_back(number);
-            }
-        },
-        LineEnds::AsSaved);
-    if (error != 0) {
+    DateOrder dates;
+    std::optional<Game> game;
+    const LogReading read = readLog(folder, kResultsFile, LineEnds::AsSaved, kMaxLine,
+                                    kResultsLogBound, [&](const LogLine& line) {
+                                        ++number;
+                                        if (isGame(line, game)) {
+                                            ++count;
+                                            dates.learn(game->date);
+                                        } else {
+                                            ++badCount;
+                                            if (bad.size() < 5) bad.push_back(number);
+                                        }
+                                    });
+    if (read.error != 0) {
         child.problems.push_back("Das Spielprotokoll " + quoted(kResultsFile) +
                                  " fehlt oder kann nicht gelesen werden.");
         return;
     }
-    HistoryBuilder history(count);
-    folder.forEachLine(
-        kResultsFile, kMaxLine,
-        [&](const StreamedLine& line) {
-            if (line.tooLong) return;
-            if (const auto game = parseResultsLine(line.text)) history.add(*game);
-        },
-        LineEnds::AsSaved);
+    HistoryBuilder history(count, dates);
+    readLog(folder, kResultsFile, LineEnds::AsSaved, kMaxLine, kResultsLogBound,
+            [&](const LogLine& line) {
+                if (isGame(line, game)) history.add(*game);
+            });
     child.games = history.finish();
+    if (read.olderLeftOut)
+        child.problems.push_back("Das Spielprotokoll " + quoted(kResultsFile) +
+                                 " ist zu groß, um es ganz zu lesen: Der Bericht zeigt nur die "
+                                 "neuesten Spiele, ältere Zeilen sind ausgelassen.");
+    // Line numbers only count from the log's start.
     if (badCount > 0)
         child.problems.push_back(
             (badCount == 1 ? std::string("Eine Zeile") : std::to_string(badCount) + " Zeilen") +
-            " im Spielprotokoll " + quoted(kResultsFile) + " " +
-            (badCount == 1 ? "hat" : "haben") + " nicht das erwartete Format und " +
-            (badCount == 1 ? "fehlt" : "fehlen") + " im Bericht (" + lineList(bad, badCount) +
-            ").");
+            " im Spielprotokoll " + quoted(kResultsFile) + " " + (badCount == 1 ? "hat" : "haben") +
+            " nicht das erwartete Format und " + (badCount == 1 ? "fehlt" : "fehlen") +
+            " im Bericht" + (read.olderLeftOut ? "" : " (" + lineList(bad, badCount) + ")") + ".");
 }
 
 } // namespace
 
-HistoryBuilder::HistoryBuilder(long long expected, std::size_t maxBars)
-    : expected_(expected), bars_(std::min<long long>(expected, static_cast<long long>(maxBars))) {}
-
-std::string germanDate(std::string_view written) {
-    // Up to three numbers and the one separator between them.
-    std::vector<int> n;
-    char separator = 0;
-    std::size_t i = 0;
-    while (i < written.size() && n.size() < 4) {
-        std::size_t j = i;
-        int v = 0;
-        while (j < written.size() && j - i < 4 && written[j] >= '0' && written[j] <= '9')
-            v = v * 10 + (written[j++] - '0');
-        if (j == i) return std::string(written);
-        n.push_back(v);
-        if (j == written.size()) break;
-        if (separator != 0 && written[j] != separator) return std::string(written);
-        separator = written[j];
-        i = j + 1;
-        if (i == written.size()) return std::string(written);
-    }
-    if (n.size() != 3 || i >= written.size()) return std::string(written);
-    int day = 0, month = 0, year = 0;
-    if (separator == '.') {
-        day = n[0], month = n[1], year = n[2];
-    } else if (separator == '/') {
-        const bool dayFirst = n[0] > 12;
-        day = dayFirst ? n[0] : n[1];
-        month = dayFirst ? n[1] : n[0];
-        year = n[2];
-    } else if (separator == '-') {
-        year = n[0], month = n[1], day = n[2];
-    } else {
-        return std::string(written);
-    }
-    if (year < 100) year += 2000;
-    if (day < 1 || day > 31 || month < 1 || month > 12 || year > 9999) return std::string(written);
-    char out[40]; // room for any int, though the checks above keep them small
-    std::snprintf(out, sizeof out, "%02d.%02d.%04d", day, month, year);
-    return out;
-}
+HistoryBuilder::HistoryBuilder(long long expected, DateOrder dates, std::size_t maxBars)
+    : dates_(dates), expected_(expected),
+      bars_(std::min<long long>(expected, static_cast<long long>(maxBars))) {}
 
 void HistoryBuilder::add(const Game& played) {
     // Every date in German, whatever the locale of the computer that wrote it.
     Game game = played;
-    game.date = germanDate(played.date);
+    game.date = dates_.german(played.date);
     // Bar b holds games b*N/B up to (b+1)*N/B, in the order played.
     if (h_.games == nextBoundary_ && static_cast<long long>(h_.bars.size()) < bars_) {
         h_.bars.push_back({game.date, game.date, 0});
@@ -202,7 +171,7 @@ GameHistory HistoryBuilder::finish() {
     return std::move(h_);
 }
 
-ChildData readChild(const std::string& folder, const std::string& name) {
+ChildData readChild(const std::string& folder, const std::string& name, const std::tm& today) {
     ChildData child;
     child.name = name;
     child.folder = folder;
@@ -220,8 +189,12 @@ ChildData readChild(const std::string& folder, const std::string& name) {
     readScores(*opened, child);
     readRows(*opened, child);
     readGames(*opened, child);
-    child.answers = readAnswers(*opened);
+    child.answers = readAnswers(*opened, today);
     if (!child.answers.problem.empty()) child.problems.push_back(child.answers.problem);
+    if (child.answers.olderLeftOut)
+        child.problems.push_back("Die Antwortzeiten " + quoted(kAnswerLogFile) +
+                                 " sind zu groß, um sie ganz zu lesen: Der Bericht zeigt nur die "
+                                 "neuesten Antworten, ältere Zeilen sind ausgelassen.");
     if (const long long n = child.answers.skipped; n > 0)
         child.problems.push_back(
             (n == 1 ? std::string("Eine Zeile") : std::to_string(n) + " Zeilen") +

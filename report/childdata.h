@@ -4,9 +4,11 @@
 #pragma once
 
 #include "datafiles.h"
+#include "dates.h"
 #include "tempo.h"
 
 #include <array>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +18,6 @@ namespace kalumo::report {
 
 // One line of the results log.
 using Game = ResultsEntry;
-
-// A results log's date as 15.12.2026, whatever the regional format that
-// wrote it: day.month.year with dots, month/day/year with slashes (day
-// first when the first number is above 12), year-month-day with dashes; a
-// two-digit year is this century's. Anything else is kept as written.
-std::string germanDate(std::string_view written);
 
 // One bar of the chart over time: one game, or a run of consecutive games
 // whose counts are averaged, so that thousands of games stay readable.
@@ -49,15 +45,18 @@ struct GameHistory {
 };
 
 // Builds the history from the games in the order played, `expected` of
-// them: runs of nearly equal length, at most `maxBars`. Games beyond the
-// expected number (a log that grew while it was read) join the last run.
+// them: runs of nearly equal length, at most `maxBars`, dated as `dates`
+// reads the log's dates. Games beyond the expected number (a log that grew
+// while it was read) join the last run.
 class HistoryBuilder {
 public:
-    explicit HistoryBuilder(long long expected, std::size_t maxBars = kMaxBars);
+    explicit HistoryBuilder(long long expected, DateOrder dates = {},
+                            std::size_t maxBars = kMaxBars);
     void add(const Game& game);
     GameHistory finish();
 
 private:
+    DateOrder dates_;
     long long expected_;
     long long bars_;
     long long nextBoundary_ = 0;
@@ -77,9 +76,10 @@ struct ChildData {
     std::vector<std::string> problems;
 };
 
-// Reads the folder's score file, settings file, results log and answer log. `name` is the
-// name to show; see profiles::childName.
-ChildData readChild(const std::string& folder, const std::string& name);
-
+// Reads the folder's score file, settings file, results log and answer log
+// (of each log its newest part within its bound, see logread.h). `name` is
+// the name to show; see profiles::childName. An answer dated after the day
+// after `today` is forged and left out.
+ChildData readChild(const std::string& folder, const std::string& name, const std::tm& today);
 
 } // namespace kalumo::report

@@ -74,7 +74,7 @@ Written writeReport(const std::vector<Source>& sources, const Outputs& outputs,
             result.skipped.push_back(std::move(why));
             continue;
         }
-        children.push_back(readChild(source.folder, source.name));
+        children.push_back(readChild(source.folder, source.name, today));
         result.unreadable = result.unreadable || !children.back().problems.empty();
         for (const auto& problem : children.back().problems)
             result.problems.push_back(source.name + ": " + problem);

@@ -7,12 +7,12 @@
 #include "childfolder.h"
 #include "errors.h"
 #include "linefile.h"
+#include "logread.h"
 #include "tempo.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <deque>
 
 namespace kalumo::report {
 
@@ -28,37 +28,57 @@ bool aboutTheSame(double a, double b) {
     return std::abs(a - b) < std::max(kAboutTheSame, 0.1 * std::max(a, b));
 }
 
+void joinTo(std::string& text, const std::string& more) {
+    if (!more.empty()) text += (text.empty() ? "" : " ") + more;
+}
+
+// What of a log was left out, in German: `tooLong` when only its newest
+// part was read, and how many lines `where` were damaged.
+std::string leftOut(std::string_view tooLong, bool olderLeftOut, long long skipped,
+                    std::string_view where) {
+    std::string text(olderLeftOut ? tooLong : "");
+    if (skipped > 0)
+        joinTo(text, skipped == 1 ? "Eine Zeile " + std::string(where) +
+                                        " ist beschädigt und wurde ausgelassen."
+                                  : std::to_string(skipped) + " Zeilen " + std::string(where) +
+                                        " sind beschädigt und wurden ausgelassen.");
+    return text;
+}
+
 } // namespace
 
-Progress readProgress(const ChildFolder& folder, std::size_t recent) {
-    // Two readers: one of the whole log, one that stays `recent` lines behind.
-    struct Line {
-        std::string text;
-        bool tooLong;
-        bool ended;
-    };
-    AnswerReader now;
-    AnswerReader before;
-    std::deque<Line> held;
-    const int error = folder.forEachLine(kAnswerLogFile, kMaxLine, [&](const StreamedLine& l) {
-        now.line(l.text, l.tooLong, l.ended);
-        held.push_back({std::string(l.text), l.tooLong, l.ended});
-        if (held.size() > recent) {
-            before.line(held.front().text, held.front().tooLong, held.front().ended);
-            held.pop_front();
-        }
-    });
+Progress readProgress(const ChildFolder& folder, const std::tm& today,
+                      std::optional<std::uint64_t> answersFrom) {
+    // Two readers: one of the whole part read, one of the lines before this game.
+    AnswerReader now(today);
+    AnswerReader before(today);
+    const LogReading read = readLog(folder, kAnswerLogFile, LineEnds::Lf, kMaxLine, kAnswerLogBound,
+                                    [&](const LogLine& l) {
+                                        now.line(l.text, l.tooLong, l.ended);
+                                        if (answersFrom && l.offset < *answersFrom)
+                                            before.line(l.text, l.tooLong, l.ended);
+                                    });
     Progress p;
-    if (error == ENOENT) return p;
-    if (error != 0)
-        p.problem = "Die Antwortzeiten können nicht gelesen werden (" + systemReason(error) + ").";
+    if (read.error == ENOENT) return p;
     const AnswerHistory after = now.finish();
     const AnswerHistory earlier = before.finish();
+    // What came before this game must lie within the part read, or every
+    // fact known would look new.
+    const bool thisGameKnown = answersFrom && read.from <= *answersFrom;
     for (std::size_t i = 0; i < after.facts.size(); ++i) {
         p.known[i] = after.facts[i].known();
         p.onTheWay[i] = !p.known[i] && after.facts[i].onTheWay();
-        if (p.known[i] && !earlier.facts[i].known()) p.newlyKnown.push_back(static_cast<int>(i));
+        if (thisGameKnown && p.known[i] && !earlier.facts[i].known())
+            p.newlyKnown.push_back(static_cast<int>(i));
     }
+    p.skipped = after.skipped;
+    p.olderLeftOut = read.olderLeftOut;
+    if (read.error != 0)
+        p.problem =
+            "Die Antwortzeiten können nicht gelesen werden (" + systemReason(read.error) + ").";
+    joinTo(p.problem, leftOut("Die Antwortzeiten sind zu lang, um sie ganz zu lesen: nur die "
+                              "neuesten Antworten zählen.",
+                              p.olderLeftOut, p.skipped, "der Antwortzeiten"));
     return p;
 }
 
@@ -110,25 +130,37 @@ std::string comparison(const EarlierGames& earlier, const ResultsEntry& game) {
 EarlierGames gamesBefore(const ChildFolder& folder, const ResultsEntry& game) {
     EarlierGames before; // every game but the last one read so far
     std::optional<ResultsEntry> last;
-    folder.forEachLine(
-        kResultsFile, kMaxLine,
-        [&](const StreamedLine& l) {
-            if (l.tooLong) return;
-            auto entry = parseResultsLine(l.text);
-            if (!entry) return;
+    const LogReading read = readLog(
+        folder, kResultsFile, LineEnds::AsSaved, kMaxLine, kResultsLogBound, [&](const LogLine& l) {
+            auto entry = l.tooLong || l.nul ? std::nullopt : parseResultsLine(l.text);
+            if (!entry) {
+                ++before.skipped;
+                return;
+            }
             if (last) before.add(*last);
             last = std::move(entry);
-        },
-        LineEnds::AsSaved);
+        });
+    before.olderLeftOut = read.olderLeftOut;
     const bool isThisGame = last && last->length == game.length && last->right == game.right &&
-                            last->wrong == game.wrong && last->slow == game.slow;
+                            last->wrong == game.wrong && last->slow == game.slow &&
+                            (game.date.empty() || last->date == game.date) &&
+                            (game.time.empty() || last->time == game.time);
     if (last && !isThisGame) before.add(*last);
     return before;
 }
 
-AfterGame readAfterGame(const ChildFolder& folder, const ResultsEntry& game) {
-    const auto answers = static_cast<std::size_t>(game.right + game.wrong + game.slow);
-    return {readProgress(folder, answers), comparison(gamesBefore(folder, game), game)};
+AfterGame readAfterGame(const ChildFolder& folder, const ResultsEntry& game,
+                        std::optional<std::uint64_t> answersFrom, const std::tm& today) {
+    AfterGame after;
+    after.progress = readProgress(folder, today, answersFrom);
+    const EarlierGames earlier = gamesBefore(folder, game);
+    after.comparison = comparison(earlier, game);
+    after.problem = after.progress.problem;
+    joinTo(after.problem,
+           leftOut("Das Spielprotokoll ist zu lang, um es ganz zu lesen: der Vergleich kennt nur "
+                   "die neuesten Spiele.",
+                   earlier.olderLeftOut, earlier.skipped, "im Spielprotokoll"));
+    return after;
 }
 
 } // namespace kalumo::report

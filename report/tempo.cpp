@@ -8,8 +8,10 @@
 #include "errors.h"
 #include "facts.h"
 #include "linefile.h"
+#include "logread.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 namespace kalumo::report {
@@ -29,48 +31,7 @@ template <typename T, std::size_t N> void push(std::array<T, N>& last, int& coun
     }
 }
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-int digits(std::string_view t, std::size_t at, std::size_t n) {
-    int v = 0;
-    for (std::size_t i = at; i < at + n; ++i) {
-        if (i >= t.size() || t[i] < '0' || t[i] > '9') return -1;
-        v = v * 10 + (t[i] - '0');
-    }
-    return v;
-}
-
 } // namespace
-
-std::optional<AnswerTime> answerTime(std::string_view t) {
-    const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);
-    const int h = digits(t, 11, 2), mi = digits(t, 14, 2), s = digits(t, 17, 2);
-    if (t.size() < 20 || y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 ||
-        mi < 0 || mi > 59 || s < 0 || s > 60 || t[4] != '-' || t[7] != '-' || t[10] != 'T' ||
-        t[13] != ':' || t[16] != ':')
-        return std::nullopt;
-    const std::string_view zone = t.substr(19);
-    int offset = 0;
-    if (zone != "Z") {
-        const int oh = digits(zone, 1, 2), om = digits(zone, 4, 2);
-        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' || oh < 0 ||
-            om < 0)
-            return std::nullopt;
-        offset = (zone[0] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
-    }
-    AnswerTime at;
-    at.day = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-    at.instant = at.day * 86400 + h * 3600 + mi * 60 + s - offset;
-    return at;
-}
 
 void FactTempo::add(bool isRight, int ms, AnswerTime at, bool repeat) {
     ++answers;
@@ -94,9 +55,8 @@ bool FactTempo::known() const {
 }
 
 bool FactTempo::onTheWay() const {
-    return !known() && std::any_of(last.begin(), last.begin() + lastCount, [](const Recent& r) {
-        return r.ms >= 0 && r.ms <= kQuickMs;
-    });
+    return !known() && std::any_of(last.begin(), last.begin() + lastCount,
+                                   [](const Recent& r) { return r.ms >= 0 && r.ms <= kQuickMs; });
 }
 
 std::optional<int> FactTempo::medianMs() const {
@@ -123,7 +83,7 @@ void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
     if (text.empty() && !tooLong) return;
     if (text == kAnswerLogHeader) return; // also where two logs were joined
     // The game ends every line it writes: one without its end was torn.
-    const auto answer = ended && !tooLong ? parseAnswerLine(text) : std::nullopt;
+    const auto answer = ended && !tooLong ? parseAnswerLine(text, today_) : std::nullopt;
     const auto at = answer ? answerTime(answer->when) : std::nullopt;
     if (!at) {
         ++h_.skipped;
@@ -172,16 +132,17 @@ AnswerHistory AnswerReader::finish() {
     return std::move(h_);
 }
 
-AnswerHistory readAnswers(const ChildFolder& folder) {
-    AnswerReader reader;
-    const int error = folder.forEachLine(kAnswerLogFile, kMaxLine, [&reader](const StreamedLine& l) {
-        reader.line(l.text, l.tooLong, l.ended);
-    });
-    if (error == ENOENT) return {};
+AnswerHistory readAnswers(const ChildFolder& folder, const std::tm& today) {
+    AnswerReader reader(today);
+    const LogReading read =
+        readLog(folder, kAnswerLogFile, LineEnds::Lf, kMaxLine, kAnswerLogBound,
+                [&reader](const LogLine& l) { reader.line(l.text, l.tooLong, l.ended); });
+    if (read.error == ENOENT) return {};
     AnswerHistory h = reader.finish();
-    if (error != 0)
+    h.olderLeftOut = read.olderLeftOut;
+    if (read.error != 0)
         h.problem = "Die Antwortzeiten „" + std::string(kAnswerLogFile) +
-                    "“ können nicht gelesen werden (" + systemReason(error) + ").";
+                    "“ können nicht gelesen werden (" + systemReason(read.error) + ").";
     return h;
 }
 

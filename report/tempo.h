@@ -3,7 +3,10 @@
 
 #pragma once
 
+#include "answerlog.h"
+
 #include <array>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,14 +20,6 @@ namespace kalumo::report {
 
 // A right answer within this time counts towards knowing a fact by heart.
 inline constexpr int kQuickMs = 3000;
-
-// When an answer was given, as the log's "zeit" tells it.
-struct AnswerTime {
-    long long day = 0;     // the date part in its own offset, as days since 1970-01-01
-    long long instant = 0; // seconds since 1970-01-01 UTC
-};
-// "2026-12-15T09:14:03+01:00" (or with Z); nothing when it is not such a time.
-std::optional<AnswerTime> answerTime(std::string_view zeit);
 
 // A fact is known by heart when at least two of its last three answers were
 // right within kQuickMs, and two of those were given on different days at
@@ -73,28 +68,31 @@ struct KnownOnDay {
 struct AnswerHistory {
     bool present = false; // whether the folder has an answer log at all
     std::array<FactTempo, 100> facts{};
-    long long lines = 0;   // answer lines read
-    long long skipped = 0; // damaged lines left out
+    long long lines = 0;          // answer lines read
+    long long skipped = 0;        // damaged or forged lines left out
+    bool olderLeftOut = false;    // only the log's newest part was read (see kAnswerLogBound)
     std::vector<KnownOnDay> days; // in the log's order, at most kMaxDays
     std::string problem;          // German, when the log exists but cannot be read
 };
 
 inline constexpr std::size_t kMaxDays = 400;
 
+// Reads the newest part of a child's answer log that kAnswerLogBound allows,
+// without writing anything. A link, a pipe or a device in its place is not
+// read. A line dated after the day after `today` is forged and left out.
+AnswerHistory readAnswers(const ChildFolder& folder, const std::tm& today);
 
-// Reads a child's answer log without writing anything. A link, a pipe or a
-// device in its place is not read.
-AnswerHistory readAnswers(const ChildFolder& folder);
-
-// Feeds the log's bytes as they would be read from its file; for readers
-// that already hold them.
+// Feeds the log's lines as they would be read from its file; for readers
+// that already hold them. `today` as for readAnswers.
 class AnswerReader {
 public:
+    explicit AnswerReader(const std::tm& today) : today_(today) {}
     void line(std::string_view text, bool tooLong, bool ended);
     AnswerHistory finish();
 
 private:
     void closeDay();
+    std::tm today_;
     AnswerHistory h_;
     int known_ = 0;
     std::string day_;

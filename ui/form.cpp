@@ -70,6 +70,7 @@ void setLabelText(QLabel* label, const std::string& text, bool growsToTheRight =
 
 TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* parent)
     : QWidget(parent), child_(environment.child != nullptr), childFolder_(environment.child),
+      clock_(environment.clock),
       game_(*this, environment),
       panel_(*this, {std::move(passwordMatches), buildconfig::kContactEmail,
                      environment.workingDirectory, environment.child}) {
@@ -504,13 +505,15 @@ bool TForm1::readProgress(std::optional<ResultsEntry> game) {
         return false; // only the picture is missing
     }
     const unsigned asked = ++progressAsked_;
-    std::thread([folder, game, asked, alive = std::weak_ptr<TForm1*>(alive_)] {
+    const std::tm today = localTime(clock_.now());
+    std::thread([folder, game, asked, today, answersFrom = Result.answersFrom,
+                 alive = std::weak_ptr<TForm1*>(alive_)] {
         report::AfterGame read;
         try {
             if (game)
-                read = report::readAfterGame(*folder, *game);
+                read = report::readAfterGame(*folder, *game, answersFrom, today);
             else
-                read.progress = report::readProgress(*folder);
+                read.progress = report::readProgress(*folder, today);
         } catch (const std::exception&) {
             read = {};
         }

@@ -119,6 +119,7 @@ private:
     ChildWidgets c_{};
     bool child_ = false;
     std::shared_ptr<ChildFolder> childFolder_;
+    const Clock& clock_;
     std::string childName_;
     // Every control's place and font size in the design, for a child's
     // window that grows: all scale alike.

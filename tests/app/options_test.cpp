@@ -146,6 +146,40 @@ TEST_F(CommandTest, ReportExitStatusTellsWhetherEverythingCouldBeRead) {
     EXPECT_NE(err.str().find("noch keine Kinder"), std::string::npos);
 }
 
+// A NUL a classmate appended to each log hides nothing after it; the lines
+// left out are named and the status says that not everything was read.
+TEST_F(CommandTest, ANulInALogIsToldAndTheStatusIsOne) {
+    std::filesystem::create_directories(home.file("anna"));
+    home.write("anna/basis.lrn", test::crlf(std::vector<std::string>(100, "0")));
+    home.write("anna/einstellungen.lrn",
+               test::crlf({"120", "5", "2", "2", "true", "false", "false", "false", "false",
+                           "false", "false", "false", "false", "false"}));
+    const std::string game =
+        "24.06.2004 10:15:07 Uhr: Zeit: 60  //  Richtig: 5  //   Falsch: 1 // zu langsam: 0\r\n";
+    const std::string nul(1, '\0');
+    home.write("anna/resultate.txt", game + nul + "\r\n" + game + game);
+    home.write("anna/antworten.csv",
+               "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort\n" + nul +
+                   "\n2004-06-24T10:15:07+02:00;3;4;12;richtig;nein;400;1200\n");
+    std::ostringstream out, err;
+    const Options o = parseOptions({"--report", home.file("anna"), "--csv", home.file("t.csv")});
+    EXPECT_EQ(reportCommand(o, out, err), 1);
+    EXPECT_EQ(err.str(),
+              "kalumo: anna: Eine Zeile im Spielprotokoll „resultate.txt“ hat nicht das erwartete "
+              "Format und fehlt im Bericht (Zeile 2).\n"
+              "kalumo: anna: Eine Zeile in den Antwortzeiten „antworten.csv“ ist beschädigt und "
+              "fehlt im Bericht.\n");
+    EXPECT_NE(home.read("t.csv").find(";3 × 4;0;1;1;1200;nein\r\n"), std::string::npos)
+        << "the answer after the NUL";
+
+    const Options page =
+        parseOptions({"--report", home.file("anna"), "--output", home.file("b.html")});
+    EXPECT_EQ(reportCommand(page, out, err), 1);
+    const std::string html = home.read("b.html");
+    EXPECT_NE(html.find("(Zeile 2)"), std::string::npos);
+    EXPECT_NE(html.find("<dt>Spiele</dt><dd>3</dd>"), std::string::npos) << "three games";
+}
+
 TEST_F(CommandTest, SetPasswordReadsThreeLinesAndStoresOnlyTheHash) {
     const std::string file = home.file(".config/kalumo/lehrer-passwort");
     std::istringstream wrong("falsch\nneu\nneu\n");

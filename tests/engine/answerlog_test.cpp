@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
 #include "answerlog.h"
+#include "childfolder.h"
 #include "driver.h"
 #include "errors.h"
 #include "facts.h"
@@ -130,6 +131,86 @@ TEST(AnswerLogFolderTest, TheProgramInAFolderRecordsNothing) {
     g.tick(30);
     ASSERT_FALSE(g.window.timerOn());
     EXPECT_FALSE(g.dir.exists(kAnswerLogFile));
+}
+
+// Calmly, a miss and its typed correction need no tick of the game's clock:
+// a real game can have more answers than seconds, and its results line is a
+// game, not damage.
+TEST(CalmGameLineTest, MoreAnswersThanSecondsIsARealGame) {
+    const struct {
+        const char* name;
+        int missEvery; // seconds between misses
+        int wrong;
+    } cases[] = {
+        {"two misses in a minute", 30, 2},
+        {"a miss every second", 1, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDriver g(settingsLines(60, 3, 1, 2, {7}), Lines(100, "3"), true);
+        ChildFolder(g.folder).saveCalm(true);
+        ASSERT_EQ(g.start(), "");
+        for (int second = 0; g.window.timerOn(); ++second) {
+            if (second % c.missEvery == c.missEvery - 1) {
+                const int product = g.product();
+                ASSERT_EQ(g.answerWrong(), "");
+                ASSERT_TRUE(g.game.correcting());
+                ASSERT_EQ(g.answer(std::to_string(product)), "");
+                ASSERT_FALSE(g.game.correcting());
+            }
+            ASSERT_EQ(g.answerRight(), ""); // its verdict ends at the next tick
+            g.tick();
+        }
+        const Lines results = g.fileLines(kResultsFile);
+        ASSERT_FALSE(results.empty());
+        const auto game = parseResultsLine(results.back());
+        ASSERT_TRUE(game.has_value()) << results.back();
+        EXPECT_EQ(game->length, 60);
+        EXPECT_EQ(game->right, 60);
+        EXPECT_EQ(game->wrong, c.wrong);
+        EXPECT_EQ(g.fileLines(kAnswerLogFile).size(), static_cast<std::size_t>(1 + 60 + c.wrong));
+    }
+}
+
+// What the game could not have written is damage: a date before any game
+// or after tomorrow, a typed text that is not the verdict's number.
+TEST(AnswerLineTest, ForgedDatesAndTypedTextsAreNoAnswers) {
+    const std::tm today = test::calendar(2026, 12, 15);
+    auto line = [](const std::string& when, const std::string& typed, const std::string& verdict) {
+        return when + ";3;4;" + typed + ";" + verdict + ";nein;400;1200";
+    };
+    const std::string now = "2026-12-15T09:14:03+01:00";
+    const struct {
+        std::string line;
+        bool answer;
+    } cases[] = {
+        {line(now, "12", "richtig"), true},
+        {line("2000-01-01T00:00:00+01:00", "12", "richtig"), true},
+        {line("2026-12-16T23:59:59+14:00", "12", "richtig"), true}, // a clock a day ahead
+        {line("1999-12-31T23:59:59+01:00", "12", "richtig"), false},
+        {line("0000-01-01T09:14:03+01:00", "12", "richtig"), false},
+        {line("2026-12-17T00:00:00-12:00", "12", "richtig"), false},
+        {line("9999-12-31T09:14:03+01:00", "12", "richtig"), false},
+        {line(now, "012", "richtig"), true}, // as the game reads a number
+        {line(now, " 12", "richtig"), true},
+        {line(now, "13", "richtig"), false},
+        {line(now, "", "richtig"), false},
+        {line(now, "zwölf", "richtig"), false},
+        {line(now, "\"12\"", "richtig"), true}, // quoted, as RFC 4180 allows
+        {line(now, "13", "falsch"), true},
+        {line(now, "-5", "falsch"), true},
+        {line(now, "12", "falsch"), false},
+        {line(now, "x", "falsch"), false},
+        {line(now, "", "falsch"), false},
+        {line(now, "", "zu langsam"), true},
+        {line(now, "12", "zu langsam"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseAnswerLine(c.line, today).has_value(), c.answer) << c.line;
+        // Without today only the dates before any game are refused.
+        const bool future = c.line.starts_with("2026-12-17") || c.line.starts_with("9999");
+        EXPECT_EQ(parseAnswerLine(c.line).has_value(), c.answer || future) << c.line;
+    }
 }
 
 TEST(AnswerLineTest, CellsAreQuotedOnlyWhereTheyMustBe) {

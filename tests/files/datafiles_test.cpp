@@ -20,6 +20,29 @@ TEST(ResultsLineTest, MatchesTheLayoutToTheBlank) {
               "langsam: 2");
 }
 
+// Right and late answers each take a tick of the clock; calm misses take
+// only key presses: what no game reaches is refused.
+TEST(ResultsLineTest, CountsAGameCanReachAreRead) {
+    const struct {
+        int length, right, wrong, slow;
+        bool read;
+    } cases[] = {
+        {60, 60, 0, 0, true},    {60, 61, 0, 0, false},      {60, 30, 0, 30, true},
+        {60, 30, 0, 31, false},  {60, 10, 52, 0, true},      {60, 60, 240, 0, true},
+        {60, 60, 241, 0, false}, {60, 0, 301, 0, false},     {600, 600, 2400, 0, true},
+        {601, 1, 0, 0, false},   {30, 2000000, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        const std::string line =
+            resultsLine("24.06.2004", "10:15:07", c.length, c.right, c.wrong, c.slow);
+        const auto game = parseResultsLine(line);
+        EXPECT_EQ(game.has_value(), c.read) << line;
+        if (game) {
+            EXPECT_EQ(game->wrong, c.wrong);
+        }
+    }
+}
+
 TEST(ResultsLineTest, TwelveHourFormatsCarryTheirMarker) {
     const TimeFormatter us("%m/%d/%Y", "%I:%M:%S %p");
     const std::tm when = calendar(2004, 6, 24, 22, 5, 7);

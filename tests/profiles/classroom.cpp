@@ -10,6 +10,7 @@
 //   classroom report FOLDER NAME GAMES   a teacher reads the child, GAMES games
 #include "account.h"
 #include "childdata.h"
+#include "clock.h"
 #include "driver.h"
 #include "errors.h"
 #include "lock.h"
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
         if (args.size() == 4 && args[0] == "report") {
             const auto child = find(open(args[1], {}), args[2]);
             if (!child) return 30;
-            const auto data = report::readChild(child->folder, child->name);
+            const auto data = report::readChild(child->folder, child->name,
+                                                localTime(std::chrono::system_clock::now()));
             for (const auto& p : data.problems)
                 std::cerr << "problem: " << p << "\n";
             return data.problems.empty() && data.games.games == std::stoll(args[3]) ? 0 : 31;

@@ -58,7 +58,7 @@ std::string factText(int index) {
 TEST(ReportNumbersTest, AKnownFolderGivesItsTotalsWeakestFactsAndNextDraw) {
     TempDir dir;
     writeFixture(dir);
-    const ChildData child = readChild(dir.path(), "Lena");
+    const ChildData child = readChild(dir.path(), "Lena", kToday);
     EXPECT_TRUE(child.problems.empty());
     const Summary s = summarise(child);
     EXPECT_EQ(child.games.games, 3);
@@ -162,7 +162,7 @@ TEST(ReportNumbersTest, BadInputIsToldAndTheRestIsShown) {
         TempDir dir;
         writeFixture(dir);
         c.spoil(dir);
-        const ChildData child = readChild(dir.path(), "Lena");
+        const ChildData child = readChild(dir.path(), "Lena", kToday);
         EXPECT_EQ(child.problems, c.problems);
         int known = 0;
         for (const auto& score : child.scores)
@@ -223,9 +223,13 @@ TEST(ReportHistoryTest, EveryDateIsShownInGerman) {
         {"15.12.2026", "15.12.2026"},
         {"5.1.2026", "05.01.2026"},
         {"12/15/26", "15.12.2026"},
-        {"01/02/2026", "02.01.2026"},
+        {"01/02/2026", "01.02.2026"}, // nothing tells: day first
         {"15/12/2026", "15.12.2026"},
         {"2026-12-15", "15.12.2026"},
+        {"2026/12/15", "15.12.2026"},
+        {"15-12-26", "15.12.2026"},
+        {"05-03-26", "05.03.2026"},
+        {"12-15-26", "15.12.2026"},
         {"15.12.26", "15.12.2026"},
         {"Dienstag", "Dienstag"},
         {"12/15", "12/15"},
@@ -262,8 +266,8 @@ int count(const std::string& text, const std::string& what) {
 TEST(ReportHtmlTest, NamesAreEscapedAndTheReportFetchesNothing) {
     TempDir dir;
     writeFixture(dir);
-    ChildData evil = readChild(dir.path(), "<script>alert(1)</script> & \"Ö\" \xff\x01");
-    const std::string html = renderReport({evil, readChild(dir.path(), "Lena")}, kToday);
+    ChildData evil = readChild(dir.path(), "<script>alert(1)</script> & \"Ö\" \xff\x01", kToday);
+    const std::string html = renderReport({evil, readChild(dir.path(), "Lena", kToday)}, kToday);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_NE(
         html.find(
@@ -287,7 +291,8 @@ TEST(ReportHtmlTest, NamesAreEscapedAndTheReportFetchesNothing) {
 TEST(ReportHtmlTest, AClassOrAFamilyIsNamedAndChildrenWithoutAGameAreListed) {
     TempDir dir;
     writeFixture(dir);
-    std::vector<ChildData> three{readChild(dir.path(), "Anna"), readChild(dir.path(), "Ben")};
+    std::vector<ChildData> three{readChild(dir.path(), "Anna", kToday),
+                                 readChild(dir.path(), "Ben", kToday)};
     ChildData emil;
     emil.name = "Emil";
     emil.scores.fill(0);

@@ -71,7 +71,7 @@ TEST(TempoTest, KnownByHeartNeedsQuickRightAnswersOnTwoDaysAndTheMedianTakesEver
          {{'R', 1000}, {'F', 800, 15}, {'R', 2000, 15}}, 1500, true, 1},
         {"the median of three", {{'R', 5000}, {'R', 1000, 15}, {'R', 2000, 16}}, 2000, true, 0},
         {"only the last three right answers count",
-         {{'R', 9000}, {'R', 1000, 15}, {'R', 2000, 16}, {'R', 3000, 17}}, 2000, true, 0},
+         {{'R', 9000, 13}, {'R', 1000, 14}, {'R', 2000, 15}, {'R', 3000, 16}}, 2000, true, 0},
         {"late answers are never right, however quick",
          {{'R', 1000}, {'L', 2000, 15}, {'L', 1500, 16}}, 1000, false, 2},
         {"knowledge is lost by recent misses",
@@ -92,7 +92,7 @@ TEST(TempoTest, KnownByHeartNeedsQuickRightAnswersOnTwoDaysAndTheMedianTakesEver
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The rule as the report reads it from a log.
-        AnswerReader reader;
+        AnswerReader reader(kToday);
         for (const auto& a : c.history)
             reader.line(logLine(6, 7, a), false, true);
         const auto t = reader.finish().facts[67];
@@ -129,11 +129,15 @@ TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
         "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;-5",   // negative time
         "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;99999999", // absurd time
         "2026-12-14T09:14:03+01:00;3;4;12;gut;nein;400;1000",     // no verdict
-        "2026-12-14T09:14:03+01:00;3;4;\"12;1\"\"\";falsch;ja;400;1000", // a quoted answer
+        "2026-12-14T09:14:03+01:00;3;4;\"13\";falsch;ja;400;1000", // a quoted answer
+        "2026-12-14T09:14:03+01:00;3;4;\"12;1\"\"\";falsch;ja;400;1000", // a quoted non-number
         "2026-12-14T09:14:03+01:00;3;4;\"12;falsch;ja;400;1000",  // a quote left open
         "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;1000;9", // a cell too many
         "2026-13-14T09:14:03+01:00;3;4;12;richtig;nein;400;1000", // no month 13
         "2026-12-14T09:14:03+01:00;3;4;1" + std::string(1, '\0') + "2;richtig;nein;400;1000", // NUL
+        "0000-01-01T09:14:03+01:00;3;4;12;richtig;nein;400;1000", // forged: before any game
+        "9999-12-31T09:14:03+01:00;3;4;12;richtig;nein;400;1000", // forged: in the future
+        "2026-12-14T09:14:03+01:00;3;4;zwölf;richtig;nein;400;1000", // forged: no number
         good + "\r",                                                // a Windows line end
         kHeader,                                                    // two logs joined
         "",
@@ -145,10 +149,10 @@ TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
         bytes += l + "\n";
     bytes += good.substr(0, good.size() - 2); // torn by a crash mid-write
     dir.write("antworten.csv", bytes);
-    const AnswerHistory h = readAnswers(ChildFolder(dir.path()));
+    const AnswerHistory h = readAnswers(ChildFolder(dir.path()), kToday);
     EXPECT_TRUE(h.present);
     EXPECT_EQ(h.lines, 4) << "three good 3 x 4 lines and the quoted wrong answer";
-    EXPECT_EQ(h.skipped, 12);
+    EXPECT_EQ(h.skipped, 16);
     EXPECT_EQ(h.facts[34].answers, 4);
     EXPECT_EQ(h.facts[34].right, 3);
     EXPECT_EQ(h.facts[34].medianMs(), 1200);
@@ -161,9 +165,9 @@ TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
     dir.write("einstellungen.lrn", crlf({"120", "5", "2", "2", "true", "false", "false", "false",
                                           "false", "false", "false", "false", "false", "false"}));
     dir.write("resultate.txt", "");
-    const ChildData child = readChild(dir.path(), "Lena");
+    const ChildData child = readChild(dir.path(), "Lena", kToday);
     EXPECT_EQ(child.problems,
-              Lines{"12 Zeilen in den Antwortzeiten „antworten.csv“ sind beschädigt und fehlen im "
+              Lines{"16 Zeilen in den Antwortzeiten „antworten.csv“ sind beschädigt und fehlen im "
                     "Bericht."});
 }
 
@@ -175,7 +179,7 @@ TEST(TempoTest, APipeOrADeviceIsNotRead) {
     for (const char* file : {"antworten.csv", "basis.lrn", "resultate.txt"})
         ASSERT_EQ(::mkfifo(dir.file(file).c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir.file("einstellungen.lrn"));
-    const ChildData child = readChild(dir.path(), "Lena");
+    const ChildData child = readChild(dir.path(), "Lena", kToday);
     EXPECT_TRUE(child.answers.present);
     EXPECT_EQ(child.answers.lines, 0);
     ASSERT_EQ(child.problems.size(), 4u);
@@ -185,7 +189,7 @@ TEST(TempoTest, APipeOrADeviceIsNotRead) {
 }
 
 TEST(TempoTest, KnownFactsAreCountedAtTheEndOfEachDayOfPractice) {
-    AnswerReader reader;
+    AnswerReader reader(kToday);
     // Day 1: nothing known yet; day 2: 2 x 3 known; day 3: 4 x 5 known too,
     // and 2 x 3 lost again.
     for (const auto& [a, b, x, date] :
@@ -203,7 +207,7 @@ TEST(TempoTest, KnownFactsAreCountedAtTheEndOfEachDayOfPractice) {
 }
 
 TEST(TempoTest, YearsOfPracticeKeepABoundedCourseEndingToday) {
-    AnswerReader reader;
+    AnswerReader reader(kToday);
     const int kDays = 3000;
     for (int d = 0; d < kDays; ++d) {
         char date[16];
@@ -228,7 +232,7 @@ ChildData rowThree(const Lines& log) {
     for (auto& s : child.scores)
         s = 0;
     child.scores[39] = 1;
-    AnswerReader reader;
+    AnswerReader reader(kToday);
     for (const auto& l : log)
         reader.line(l, false, true);
     child.answers = reader.finish();
