@@ -7,9 +7,10 @@
 #include "hint.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 
 namespace kalumo::ui {
 
@@ -23,10 +24,6 @@ constexpr QRgb kFaint = 0xa9b6b6; // the field's unused dots, 2 : 1
 // In dot pitches: the gap after the fifth row and column, and the margin.
 constexpr double kFiveGap = 0.55;
 constexpr double kMargin = 0.5;
-
-QColor toneColour(int tone) {
-    return QColor::fromRgb(kTones[static_cast<std::size_t>(std::abs(tone)) % std::size(kTones)]);
-}
 
 struct Geometry {
     double pitch, left, top;
@@ -59,6 +56,10 @@ void DotField::setPicture(const DotPicture& picture) {
     picture_ = picture;
     setAccessibleDescription(QString::fromStdString(picture.description));
     update();
+}
+
+QColor DotField::toneColour(int tone) {
+    return QColor::fromRgb(kTones[static_cast<std::size_t>(std::abs(tone)) % std::size(kTones)]);
 }
 
 QPointF DotField::dotCentre(int row, int column) const {

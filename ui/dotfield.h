@@ -26,6 +26,8 @@ public:
     QPointF dotCentre(int row, int column) const;
     // The distance from one dot to the next.
     double pitch() const;
+    // The colour of the parts of a tone.
+    static QColor toneColour(int tone);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -19,7 +19,8 @@
 namespace kalumo {
 namespace {
 
-constexpr QRgb kBlue = 0x1f4e9c, kOrange = 0xb35400;
+const QRgb kBlue = ui::DotField::toneColour(0).rgb();
+const QRgb kOrange = ui::DotField::toneColour(1).rgb();
 
 bool near(QRgb a, QRgb b, int tolerance = 48) {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
