@@ -4,6 +4,7 @@
 #include "hint.h"
 
 #include <string_view>
+#include <utility>
 
 namespace kalumo {
 
@@ -16,9 +17,8 @@ std::string n(int v) {
     return std::to_string(v);
 }
 
-// a · b with the factor at `split` (0: a, 1: b) replaced by `by`.
-std::string with(int a, int b, int split, int by) {
-    return split == 0 ? n(by) + std::string(kTimes) + n(b) : n(a) + std::string(kTimes) + n(by);
+std::string times(int x, int y) {
+    return n(x) + std::string(kTimes) + n(y);
 }
 
 // The easier facts a factor splits into, and whether the second is taken away.
@@ -50,47 +50,110 @@ constexpr int steps(int f) {
     return splitOf(f).second;
 }
 
-std::string core(int a, int b, int side) {
-    const int f = side == 0 ? a : b;
-    const int other = side == 0 ? b : a;
-    const std::string fact = n(a) + std::string(kTimes) + n(b);
-    const std::string product = n(a * b);
-    switch (f) {
-    case 1:
-        return fact + " = " + product + ": einmal " + n(other) + " ist " + n(other) + ".";
-    case 10:
-        return fact + " = " + product + ": an die " + n(other) + " eine Null anhängen.";
-    case 2:
-        return fact + " = " + n(other) + " + " + n(other) + " = " + product +
-               ": das Doppelte von " + n(other) + ".";
-    default: // 5
-        return fact + " = " + product + ": die Hälfte von " + with(a, b, side, 10) + " = " +
-               n(10 * other) + ".";
-    }
+// `count` rows of b from row `from` (side 0), or `count` columns of a from
+// column `from` (side 1).
+DotBlock slice(int a, int b, int side, int from, int count) {
+    return side == 0 ? DotBlock{from, 0, count, b} : DotBlock{0, from, a, count};
 }
 
-std::string derived(int a, int b) {
-    const int side = steps(a) <= steps(b) ? 0 : 1;
-    const int f = side == 0 ? a : b;
-    const int other = side == 0 ? b : a;
+std::vector<DotPart> partsOf(const HintPlan& p) {
+    const int f = p.side == 0 ? p.a : p.b;
+    const int other = p.side == 0 ? p.b : p.a;
+    const auto cut = [&p](int from, int count) { return slice(p.a, p.b, p.side, from, count); };
+    switch (p.way) {
+    case HintPlan::Way::One:
+        return {{cut(0, 1)}};
+    case HintPlan::Way::Ten: {
+        // Each ten is a row or column of ten dots across the factor 10.
+        std::vector<DotPart> tens;
+        for (int i = 0; i < other; ++i)
+            tens.push_back({slice(p.a, p.b, 1 - p.side, i, 1)});
+        return tens;
+    }
+    case HintPlan::Way::Double:
+        return {{cut(0, 1)}, {cut(1, 1), false, 1}};
+    case HintPlan::Way::Half:
+        return {{cut(0, 10)}, {cut(5, 5), true, 1}};
+    case HintPlan::Way::Split:
+        break;
+    }
     const Split s = splitOf(f);
-    const std::string part1 = with(a, b, side, s.first);
-    const std::string part2 = s.second == 1 ? n(other) : with(a, b, side, s.second);
-    const std::string op = s.minus ? std::string(kMinus) : std::string(" + ");
-    return n(a) + std::string(kTimes) + n(b) + " = " + part1 + op + part2 + " = " +
-           n(s.first * other) + op + n(s.second * other) + " = " + n(a * b) + ".";
+    if (s.minus) return {{cut(0, s.first)}, {cut(f, s.second), true, 1}};
+    return {{cut(0, s.first)}, {cut(s.first, s.second), false, 1}};
+}
+
+std::string description(const HintPlan& p) {
+    const DotBlock fact{0, 0, p.a, p.b};
+    const std::string field = "Im Hunderterfeld: ";
+    if (p.way == HintPlan::Way::Ten)
+        return field + n(static_cast<int>(p.picture.parts.size())) + " Zehner, jeder " +
+               blockInWords(p.picture.parts.front().block) + ", zusammen " + blockInWords(fact) +
+               ".";
+    return field + partsInWords(p.picture.parts, fact) + ".";
+}
+
+// How a part is named in the sentence: its rows × columns, or for a single
+// row or column the number of its dots.
+std::string term(const HintPlan& p, const DotPart& part) {
+    const int count = p.side == 0 ? part.block.rows : part.block.columns;
+    return count == 1 ? n(part.block.dots()) : times(part.block.rows, part.block.columns);
+}
+
+std::string sum(const HintPlan& p, bool asTerms) {
+    std::string text;
+    for (const DotPart& part : p.picture.parts) {
+        if (!text.empty()) text += part.takenAway ? std::string(kMinus) : std::string(" + ");
+        text += asTerms ? term(p, part) : n(part.block.dots());
+    }
+    return text;
 }
 
 } // namespace
 
-std::string hintSentence(int a, int b) {
-    std::string sentence;
-    if (a == b) sentence = "Eine Quadratzahl: ";
-    for (int coreFactor : {1, 10, 2, 5}) {
-        if (a == coreFactor) return sentence + core(a, b, 0);
-        if (b == coreFactor) return sentence + core(a, b, 1);
+HintPlan hintPlan(int a, int b) {
+    HintPlan plan{a, b, HintPlan::Way::Split, steps(a) <= steps(b) ? 0 : 1, {a, b, {}, {}}};
+    const std::pair<int, HintPlan::Way> cores[] = {{1, HintPlan::Way::One},
+                                                   {10, HintPlan::Way::Ten},
+                                                   {2, HintPlan::Way::Double},
+                                                   {5, HintPlan::Way::Half}};
+    for (const auto& [factor, way] : cores)
+        if (a == factor || b == factor) {
+            plan.way = way;
+            plan.side = a == factor ? 0 : 1;
+            break;
+        }
+    plan.picture.parts = partsOf(plan);
+    plan.picture.description = description(plan);
+    return plan;
+}
+
+std::string hintSentence(const HintPlan& p) {
+    const int other = p.side == 0 ? p.b : p.a;
+    const std::string fact = times(p.a, p.b);
+    const std::string product = n(p.a * p.b);
+    const std::string square = p.a == p.b ? "Eine Quadratzahl: " : "";
+    const auto& parts = p.picture.parts;
+    switch (p.way) {
+    case HintPlan::Way::One:
+        return square + fact + " = " + product + ": einmal " + n(other) + " ist " + n(other) + ".";
+    case HintPlan::Way::Ten:
+        // Tens, not "a nought appended": the child sees the tens in the field.
+        return square + fact + " = " + product + ": zehnmal " + n(other) + " sind " +
+               n(static_cast<int>(parts.size())) + " Zehner = " + product + ".";
+    case HintPlan::Way::Double:
+        return square + fact + " = " + sum(p, false) + " = " + product + ": das Doppelte von " +
+               n(other) + ".";
+    case HintPlan::Way::Half:
+        return square + fact + " = " + product + ": die Hälfte von " + term(p, parts.front()) +
+               " = " + n(parts.front().block.dots()) + ".";
+    case HintPlan::Way::Split:
+        break;
     }
-    return sentence + derived(a, b);
+    return square + fact + " = " + sum(p, true) + " = " + sum(p, false) + " = " + product + ".";
+}
+
+std::string hintSentence(int a, int b) {
+    return hintSentence(hintPlan(a, b));
 }
 
 std::string typeTheProduct(int product) {

@@ -276,4 +276,26 @@ bool beginsLike(std::string_view name, std::string_view typed) {
     return t.empty();
 }
 
+bool beginsExactly(std::string_view name, std::string_view typed) {
+    const std::string n = foldCase(name);
+    const std::string t = foldCase(typed);
+    if (!n.starts_with(t)) return false;
+    if (t.size() == n.size()) return true;
+    // A letter with an accent that has no composed form is the letter and a
+    // combining mark: "n" is not the beginning of "n̈".
+    const auto next = decodeUtf8(n, t.size());
+    if (!next) return true;
+    const auto type = u_charType(static_cast<UChar32>(next->codePoint));
+    return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK &&
+           type != U_COMBINING_SPACING_MARK;
+}
+
+std::size_t typedMatch(const std::vector<std::string>& names, std::string_view typed) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (beginsExactly(names[i], typed)) return i;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (beginsLike(names[i], typed)) return i;
+    return names.size();
+}
+
 } // namespace kalumo::profiles

@@ -34,4 +34,14 @@ bool before(std::string_view a, std::string_view b);
 // level: "u" finds "Ümit", "emi" finds "Émile", case ignored.
 bool beginsLike(std::string_view name, std::string_view typed);
 
+// Whether `name` begins with the typed letters as they are written, case
+// ignored: "ö" finds "Özlem" and not "Otto", "e" finds "Emil" and not "Émile".
+bool beginsExactly(std::string_view name, std::string_view typed);
+
+// Where typing `typed` goes among `names` (in their order): the first name
+// that begins with exactly those letters; only when none does, the first
+// that begins like them at the base level ("oz" finds "Özlem"). names.size()
+// when neither does.
+std::size_t typedMatch(const std::vector<std::string>& names, std::string_view typed);
+
 } // namespace kalumo::profiles

@@ -29,42 +29,6 @@ QColor colour(QRgb rgb) {
 
 } // namespace
 
-DotField::DotField(QWidget* parent) : QWidget(parent) {
-    setAccessibleName(QStringLiteral("Punktefeld"));
-}
-
-void DotField::setFact(int a, int b) {
-    if (a == a_ && b == b_) return;
-    a_ = a;
-    b_ = b;
-    setAccessibleDescription(QStringLiteral("%1 Reihen mit je %2 Punkten").arg(a).arg(b));
-    update();
-}
-
-void DotField::paintEvent(QPaintEvent*) {
-    if (a_ <= 0 || b_ <= 0) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), colour(childcolours::kPlate));
-    // Room for at least five dots each way, centred; the gap after five.
-    const auto extent = [](int n) { return n + (n > 5 ? 0.6 : 0.0); };
-    const double pitch = std::min(width() / (extent(std::max(b_, 5)) + 0.4),
-                                  height() / (extent(std::max(a_, 5)) + 0.4));
-    const double gap = pitch * 0.6;
-    const double d = pitch * 0.78;
-    const double left = (width() - extent(b_) * pitch) / 2;
-    const double top = (height() - extent(a_) * pitch) / 2;
-    p.setPen(Qt::NoPen);
-    for (int r = 0; r < a_; ++r)
-        for (int c = 0; c < b_; ++c) {
-            // The first five of each way in one colour, the rest in the other.
-            const bool inFive = (r < 5) == (c < 5);
-            p.setBrush(inFive ? colour(childcolours::kWrong) : colour(0x1f4e9c));
-            p.drawEllipse(QRectF(left + along(c, pitch, gap) + (pitch - d) / 2,
-                                 top + along(r, pitch, gap) + (pitch - d) / 2, d, d));
-        }
-}
-
 FactGrid::FactGrid(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Das kann ich schon sicher"));
     setProgress({});

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "dotfield.h"
 #include "progress.h"
 
 #include <QFrame>
@@ -27,21 +28,6 @@ inline constexpr QRgb kKnown = 0x0b6b1f;    // a fact known by heart
 inline constexpr QRgb kOnTheWay = 0x7cc48a; // a lighter mark
 inline constexpr QRgb kEmpty = 0xdde6e6;
 } // namespace childcolours
-
-// a × b as a field of dots, a rows of b, with a wider gap after the fifth
-// row and column, as on the hundred-dot field of the classroom: the fives
-// can be seen at a glance.
-class DotField : public QWidget {
-public:
-    explicit DotField(QWidget* parent);
-    void setFact(int a, int b);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    int a_ = 0, b_ = 0;
-};
 
 // The 100 facts, a row per first factor: filled where known by heart, a
 // lighter mark where on the way, split at five like the dot field.

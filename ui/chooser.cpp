@@ -251,13 +251,13 @@ void Chooser::jumpTo(const QString& typed) {
     sinceTyped_.restart();
     typed_ += typed;
     const auto buttons = childButtons();
-    const std::string prefix = typed_.toStdString();
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (profiles::beginsLike(children_[i].name, prefix)) {
-            buttons[static_cast<int>(i)]->setFocus(Qt::TabFocusReason);
-            showRowOf(buttons[static_cast<int>(i)]);
-            return;
-        }
+    std::vector<std::string> names;
+    for (const auto& child : children_)
+        names.push_back(child.name);
+    const std::size_t i = profiles::typedMatch(names, typed_.toStdString());
+    if (i >= names.size()) return;
+    buttons[static_cast<int>(i)]->setFocus(Qt::TabFocusReason);
+    showRowOf(buttons[static_cast<int>(i)]);
 }
 
 // Scrolls by whole rows until the button's row is fully in view.

@@ -35,7 +35,7 @@ Eine Quadratzahl: 2 · 2 = 2 + 2 = 4: das Doppelte von 2.
 2 · 7 = 7 + 7 = 14: das Doppelte von 7.
 2 · 8 = 8 + 8 = 16: das Doppelte von 8.
 2 · 9 = 9 + 9 = 18: das Doppelte von 9.
-2 · 10 = 20: an die 2 eine Null anhängen.
+2 · 10 = 20: zehnmal 2 sind 2 Zehner = 20.
 3 · 1 = 3: einmal 3 ist 3.
 3 · 2 = 3 + 3 = 6: das Doppelte von 3.
 Eine Quadratzahl: 3 · 3 = 2 · 3 + 3 = 6 + 3 = 9.
@@ -45,7 +45,7 @@ Eine Quadratzahl: 3 · 3 = 2 · 3 + 3 = 6 + 3 = 9.
 3 · 7 = 2 · 7 + 7 = 14 + 7 = 21.
 3 · 8 = 2 · 8 + 8 = 16 + 8 = 24.
 3 · 9 = 2 · 9 + 9 = 18 + 9 = 27.
-3 · 10 = 30: an die 3 eine Null anhängen.
+3 · 10 = 30: zehnmal 3 sind 3 Zehner = 30.
 4 · 1 = 4: einmal 4 ist 4.
 4 · 2 = 4 + 4 = 8: das Doppelte von 4.
 4 · 3 = 4 · 2 + 4 = 8 + 4 = 12.
@@ -55,7 +55,7 @@ Eine Quadratzahl: 4 · 4 = 2 · 4 + 2 · 4 = 8 + 8 = 16.
 4 · 7 = 2 · 7 + 2 · 7 = 14 + 14 = 28.
 4 · 8 = 2 · 8 + 2 · 8 = 16 + 16 = 32.
 4 · 9 = 4 · 10 − 4 = 40 − 4 = 36.
-4 · 10 = 40: an die 4 eine Null anhängen.
+4 · 10 = 40: zehnmal 4 sind 4 Zehner = 40.
 5 · 1 = 5: einmal 5 ist 5.
 5 · 2 = 5 + 5 = 10: das Doppelte von 5.
 5 · 3 = 15: die Hälfte von 10 · 3 = 30.
@@ -65,7 +65,7 @@ Eine Quadratzahl: 5 · 5 = 25: die Hälfte von 10 · 5 = 50.
 5 · 7 = 35: die Hälfte von 10 · 7 = 70.
 5 · 8 = 40: die Hälfte von 10 · 8 = 80.
 5 · 9 = 45: die Hälfte von 10 · 9 = 90.
-5 · 10 = 50: an die 5 eine Null anhängen.
+5 · 10 = 50: zehnmal 5 sind 5 Zehner = 50.
 6 · 1 = 6: einmal 6 ist 6.
 6 · 2 = 6 + 6 = 12: das Doppelte von 6.
 6 · 3 = 5 · 3 + 3 = 15 + 3 = 18.
@@ -75,7 +75,7 @@ Eine Quadratzahl: 6 · 6 = 5 · 6 + 6 = 30 + 6 = 36.
 6 · 7 = 5 · 7 + 7 = 35 + 7 = 42.
 6 · 8 = 5 · 8 + 8 = 40 + 8 = 48.
 6 · 9 = 5 · 9 + 9 = 45 + 9 = 54.
-6 · 10 = 60: an die 6 eine Null anhängen.
+6 · 10 = 60: zehnmal 6 sind 6 Zehner = 60.
 7 · 1 = 7: einmal 7 ist 7.
 7 · 2 = 7 + 7 = 14: das Doppelte von 7.
 7 · 3 = 7 · 2 + 7 = 14 + 7 = 21.
@@ -85,7 +85,7 @@ Eine Quadratzahl: 6 · 6 = 5 · 6 + 6 = 30 + 6 = 36.
 Eine Quadratzahl: 7 · 7 = 5 · 7 + 2 · 7 = 35 + 14 = 49.
 7 · 8 = 5 · 8 + 2 · 8 = 40 + 16 = 56.
 7 · 9 = 7 · 10 − 7 = 70 − 7 = 63.
-7 · 10 = 70: an die 7 eine Null anhängen.
+7 · 10 = 70: zehnmal 7 sind 7 Zehner = 70.
 8 · 1 = 8: einmal 8 ist 8.
 8 · 2 = 8 + 8 = 16: das Doppelte von 8.
 8 · 3 = 8 · 2 + 8 = 16 + 8 = 24.
@@ -95,7 +95,7 @@ Eine Quadratzahl: 7 · 7 = 5 · 7 + 2 · 7 = 35 + 14 = 49.
 8 · 7 = 10 · 7 − 2 · 7 = 70 − 14 = 56.
 Eine Quadratzahl: 8 · 8 = 10 · 8 − 2 · 8 = 80 − 16 = 64.
 8 · 9 = 8 · 10 − 8 = 80 − 8 = 72.
-8 · 10 = 80: an die 8 eine Null anhängen.
+8 · 10 = 80: zehnmal 8 sind 8 Zehner = 80.
 9 · 1 = 9: einmal 9 ist 9.
 9 · 2 = 9 + 9 = 18: das Doppelte von 9.
 9 · 3 = 10 · 3 − 3 = 30 − 3 = 27.
@@ -105,17 +105,17 @@ Eine Quadratzahl: 8 · 8 = 10 · 8 − 2 · 8 = 80 − 16 = 64.
 9 · 7 = 10 · 7 − 7 = 70 − 7 = 63.
 9 · 8 = 10 · 8 − 8 = 80 − 8 = 72.
 Eine Quadratzahl: 9 · 9 = 10 · 9 − 9 = 90 − 9 = 81.
-9 · 10 = 90: an die 9 eine Null anhängen.
+9 · 10 = 90: zehnmal 9 sind 9 Zehner = 90.
 10 · 1 = 10: einmal 10 ist 10.
-10 · 2 = 20: an die 2 eine Null anhängen.
-10 · 3 = 30: an die 3 eine Null anhängen.
-10 · 4 = 40: an die 4 eine Null anhängen.
-10 · 5 = 50: an die 5 eine Null anhängen.
-10 · 6 = 60: an die 6 eine Null anhängen.
-10 · 7 = 70: an die 7 eine Null anhängen.
-10 · 8 = 80: an die 8 eine Null anhängen.
-10 · 9 = 90: an die 9 eine Null anhängen.
-Eine Quadratzahl: 10 · 10 = 100: an die 10 eine Null anhängen.
+10 · 2 = 20: zehnmal 2 sind 2 Zehner = 20.
+10 · 3 = 30: zehnmal 3 sind 3 Zehner = 30.
+10 · 4 = 40: zehnmal 4 sind 4 Zehner = 40.
+10 · 5 = 50: zehnmal 5 sind 5 Zehner = 50.
+10 · 6 = 60: zehnmal 6 sind 6 Zehner = 60.
+10 · 7 = 70: zehnmal 7 sind 7 Zehner = 70.
+10 · 8 = 80: zehnmal 8 sind 8 Zehner = 80.
+10 · 9 = 90: zehnmal 9 sind 9 Zehner = 90.
+Eine Quadratzahl: 10 · 10 = 100: zehnmal 10 sind 10 Zehner = 100.
 )";
 
 // The value of "6 · 7", "35 + 7" or "10 · 8 − 2 · 8".

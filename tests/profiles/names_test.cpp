@@ -130,5 +130,48 @@ TEST(GermanOrderTest, TypedLettersFindANameAtTheBaseLevel) {
         EXPECT_EQ(beginsLike(c.name, c.typed), c.found) << c.name << " / " << c.typed;
 }
 
+// Typed letters go first to a name that begins with them as written (case
+// ignored), and only when there is none to one that begins like them at the
+// base level: "ö" finds Özlem, though Otto comes first and "o" finds him.
+TEST(GermanOrderTest, TypedLettersPreferTheNameWrittenSo) {
+    const std::vector<std::string> names{"Emil",    "Émile",  "Jonas S.", "Jonas W.",
+                                         "Juergen", "Jürgen", "Otto",     "Özlem",
+                                         "Ulla",    "Ümit",   "Zoë"};
+    const struct {
+        const char* typed;
+        const char* found; // "" for none
+    } cases[] = {
+        {"ö", "Özlem"},   {"Ö", "Özlem"},    {"o", "Otto"},  {"oz", "Özlem"},
+        {"öt", "Otto"},   {"é", "Émile"},    {"e", "Emil"},  {"emile", "Émile"},
+        {"jü", "Jürgen"}, {"ju", "Juergen"}, {"ü", "Ümit"},  {"u", "Ulla"},
+        {"um", "Ümit"},   {"zoe", "Zoë"},    {"ZOË", "Zoë"}, {"jonas w", "Jonas W."},
+        {"x", ""},        {"", "Emil"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t i = typedMatch(names, c.typed);
+        EXPECT_EQ(i < names.size() ? names[i] : std::string(), c.found) << c.typed;
+    }
+    EXPECT_EQ(typedMatch({"Otto", "Ümit"}, "u"), 1u) << "the base level when nothing else fits";
+    EXPECT_EQ(typedMatch({}, "a"), 0u);
+}
+
+TEST(GermanOrderTest, ExactLettersAreTheLettersAsWritten) {
+    const struct {
+        const char* name;
+        const char* typed;
+        bool found;
+    } cases[] = {
+        {"Özlem", "ö", true},          {"Özlem", "o", false},
+        {"Otto", "ö", false},          {"OTTO", "ot", true},
+        {"E\u0301mile", "é", true}, // a decomposed accent is the same letter
+        {"Émile", "e\u0301m", true},   {"E\u0301mile", "e", false},
+        {"n\u0308a", "n", false}, // a letter whose accent has no composed form
+        {"n\u0308a", "n\u0308", true}, {"Strauß", "STRAUSS", true},
+        {"Anna", "anna b", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(beginsExactly(c.name, c.typed), c.found) << c.name << " / " << c.typed;
+}
+
 } // namespace
 } // namespace kalumo::profiles

@@ -63,8 +63,8 @@ TEST(ChooserTest, OneButtonPerChildByKeyboard) {
 }
 
 // While a name is being typed, Space is part of it: "jonas w" finds Jonas W.
-// and opens nobody; Enter opens. Letters match at the base level.
-TEST(ChooserTest, TypeAheadTakesASpaceAndFindsUmlauts) {
+// and opens nobody; Enter opens.
+TEST(ChooserTest, TypeAheadTakesASpace) {
     const std::vector<profiles::Child> children{
         {"Jonas S.", "/k/s"}, {"Jonas W.", "/k/w"}, {"Ümit", "/k/u"}, {"Uwe", "/k/uwe"}};
     std::vector<std::string> chosen;
@@ -79,13 +79,50 @@ TEST(ChooserTest, TypeAheadTakesASpaceAndFindsUmlauts) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(chosen, std::vector<std::string>{"/k/w"});
     }
-    {
-        ui::Chooser chooser([&](const profiles::Child& c) { chosen.push_back(c.folder); }, [] {});
-        chooser.setChildren(children);
+}
+
+// Typed letters go to the name written with them, whoever comes first in
+// German order: "ö" goes to Özlem, not to Otto before her, and Enter opens
+// Özlem; a name that begins like them at the base level only when none does.
+TEST(ChooserTest, TypeAheadPrefersTheLettersAsTyped) {
+    const std::vector<profiles::Child> children{{"Emil", "/k/emil"},  {"Émile", "/k/emile"},
+                                                {"Otto", "/k/otto"},  {"Özlem", "/k/oezlem"},
+                                                {"Ümit", "/k/uemit"}, {"Uwe", "/k/uwe"}};
+    const struct {
+        const char* typed;
+        std::vector<profiles::Child> children;
+        const char* opened;
+    } cases[] = {
+        {"ö", children, "/k/oezlem"},
+        {"Ö", children, "/k/oezlem"},
+        {"o", children, "/k/otto"},
+        {"oz", children, "/k/oezlem"},
+        {"ü", children, "/k/uemit"},
+        {"u", children, "/k/uwe"},
+        {"é", children, "/k/emile"},
+        {"e", children, "/k/emil"},
+        {"u", {{"Otto", "/k/otto"}, {"Ümit", "/k/uemit"}}, "/k/uemit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::vector<std::string> chosen;
+        ui::Chooser chooser([&](const profiles::Child& child) { chosen.push_back(child.folder); },
+                            [] {});
+        chooser.setChildren(c.children);
         chooser.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U);
-        EXPECT_EQ(QApplication::focusWidget(), chooser.childButtons()[2]) << "u finds Ümit";
+        // Each letter as a German keyboard sends it: its key, Shift for a
+        // capital, and the letter as the event's text.
+        for (const QChar letter : QString::fromUtf8(c.typed)) {
+            const auto key = static_cast<Qt::Key>(letter.toUpper().unicode());
+            const auto shift = letter.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+            QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), key, QString(letter),
+                                shift);
+            QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), key, QString(letter),
+                                shift);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(chosen, std::vector<std::string>{c.opened});
     }
 }
 

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "childview.h"
+#include "dotfield.h"
+#include "formfixture.h"
+#include "hint.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kalumo {
+namespace {
+
+const QRgb kBlue = ui::DotField::toneColour(0).rgb();
+const QRgb kOrange = ui::DotField::toneColour(1).rgb();
+
+bool near(QRgb a, QRgb b, int tolerance = 48) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b)) <=
+           tolerance;
+}
+
+// What is drawn at a dot's centre: a filled dot of a tone, the crossing of
+// a cross, or the plate inside a faint ring.
+enum class Dot { Blue, Orange, Crossed, Empty, Other };
+
+Dot dotAt(const QImage& image, const ui::DotField& field, int row, int column) {
+    const QRgb rgb = image.pixel(field.dotCentre(row, column).toPoint());
+    if (near(rgb, kBlue)) return Dot::Blue;
+    if (near(rgb, kOrange)) return Dot::Orange;
+    if (near(rgb, ui::childcolours::kText)) return Dot::Crossed;
+    if (near(rgb, ui::childcolours::kPlate)) return Dot::Empty;
+    return Dot::Other;
+}
+
+// The colours met going straight down between two dots' edges, in order.
+std::vector<QRgb> between(const QImage& image, const ui::DotField& field, int row, int column) {
+    const QPointF from = field.dotCentre(row, column);
+    const QPointF to = field.dotCentre(row + 1, column);
+    const double skip = field.pitch() * 0.35;
+    std::vector<QRgb> met;
+    for (int y = static_cast<int>(from.y() + skip); y < static_cast<int>(to.y() - skip); ++y)
+        met.push_back(image.pixel(static_cast<int>(from.x()), y));
+    return met;
+}
+
+bool meets(const std::vector<QRgb>& colours, QRgb rgb) {
+    return std::any_of(colours.begin(), colours.end(), [rgb](QRgb c) { return near(c, rgb); });
+}
+
+// The field draws the parts it is given: every dot of the 10 × 10 field as
+// its part says, and between two parts a line, so that colour is never the
+// only sign of where one part ends.
+TEST(DotFieldTest, EveryDotIsDrawnAsItsPartSays) {
+    ui::DotField field(nullptr);
+    field.resize(440, 440);
+    EXPECT_EQ(field.accessibleName(), "Hunderterfeld");
+    for (const auto& [a, b] : {std::pair{9, 9}, {4, 9}, {3, 3}, {6, 7}, {5, 7}, {10, 3}}) {
+        const HintPlan plan = hintPlan(a, b);
+        SCOPED_TRACE(hintSentence(plan));
+        field.setFact(a, b);
+        EXPECT_EQ(field.accessibleDescription().toStdString(), plan.picture.description);
+        const QImage image = field.grab().toImage();
+        if (const char* shots = std::getenv("KALUMO_SHOTS"))
+            image.save(QString::fromStdString(
+                (std::filesystem::path(shots) /
+                 ("field-" + std::to_string(a) + "x" + std::to_string(b) + ".png"))
+                    .string()));
+        for (int r = 0; r < kFieldSide; ++r)
+            for (int c = 0; c < kFieldSide; ++c) {
+                Dot expected = Dot::Empty;
+                for (const DotPart& part : plan.picture.parts)
+                    if (part.block.contains(r, c))
+                        expected = part.takenAway   ? Dot::Crossed
+                                   : part.tone == 0 ? Dot::Blue
+                                                    : Dot::Orange;
+                EXPECT_EQ(dotAt(image, field, r, c), expected) << "the dot at " << r << ", " << c;
+            }
+    }
+
+    // 3 · 3 = 2 · 3 + 3: the two parts' lines between their rows, blue then orange.
+    field.setFact(3, 3);
+    QImage image = field.grab().toImage();
+    const auto seam = between(image, field, 1, 1);
+    ASSERT_TRUE(meets(seam, kBlue) && meets(seam, kOrange));
+    const auto firstOrange =
+        std::find_if(seam.begin(), seam.end(), [](QRgb c) { return near(c, kOrange); });
+    EXPECT_TRUE(meets({seam.begin(), firstOrange}, kBlue)) << "the blue part's line comes first";
+    EXPECT_FALSE(meets(between(image, field, 0, 1), kOrange)) << "no line inside a part";
+    // The fact's dark frame below its last row, nothing dark below the tenth.
+    EXPECT_TRUE(meets(between(image, field, 2, 1), ui::childcolours::kText));
+    EXPECT_FALSE(meets(between(image, field, 5, 1), ui::childcolours::kText));
+
+    // 9 · 9 = 10 · 9 − 9: the tenth row is crossed out below the fact's frame.
+    field.setFact(9, 9);
+    image = field.grab().toImage();
+    EXPECT_TRUE(meets(between(image, field, 8, 4), ui::childcolours::kText));
+    EXPECT_FALSE(meets(between(image, field, 4, 4), ui::childcolours::kText));
+}
+
+class HintInWindowTest : public test::FormFixture {};
+
+// In a child's calm game a miss shows the hint's sentence beside the
+// picture of the same plan, and a screen reader finds the field's words.
+// With KALUMO_SHOTS naming a folder, the window is saved there as it looks.
+TEST_F(HintInWindowTest, AMissShowsThePictureOfItsSentence) {
+    for (const auto& [a, b] : {std::pair{9, 9}, {4, 9}, {3, 3}, {6, 7}}) {
+        SCOPED_TRACE(hintSentence(a, b));
+        std::vector<std::string> scores(100, "5");
+        scores[static_cast<std::size_t>((a % 10) * 10 + b % 10)] = "0";
+        dir.write(ChildFolder::kCalmFile, "ja\r\n");
+        open(test::settingsLines(120, 5, 1, 2, {a}), scores, true);
+        const auto& c = form->childWidgets();
+        QTest::keyClick(w().Button2, Qt::Key_Return);
+        ASSERT_TRUE(w().Edit1->isEnabled());
+        ASSERT_EQ(w().lfa1->text().toStdString(), std::to_string(a)) << "the fact asked";
+        type(w().Edit1, QString::number(a * b + 1));
+        ASSERT_TRUE(shown(c.dots));
+        EXPECT_TRUE(shown(c.hint));
+        const HintPlan plan = hintPlan(a, b);
+        EXPECT_EQ(c.hint->text().toStdString(), hintSentence(plan));
+        EXPECT_EQ(c.dots->picture().parts, plan.picture.parts);
+        EXPECT_EQ(c.dots->accessibleDescription().toStdString(), plan.picture.description);
+        if (const char* shots = std::getenv("KALUMO_SHOTS")) {
+            const auto name = std::filesystem::path(shots) /
+                              ("hint-" + std::to_string(a) + "x" + std::to_string(b) + ".png");
+            EXPECT_TRUE(form->grab().save(QString::fromStdString(name.string())));
+            form->resize(form->size() * 2); // the window grows, and the field with it
+            form->grab().save(QString::fromStdString(name.string()).replace(".png", "-2x.png"));
+        }
+        form.reset();
+    }
+}
+
+} // namespace
+} // namespace kalumo

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#pragma once
+
+#include "dotpicture.h"
+
+#include <QWidget>
+
+namespace kalumo::ui {
+
+// The hundred-dot field of the classroom, 10 × 10 with a wider gap after the
+// fifth row and column, showing a picture the engine made: the fact marked
+// with a dark frame, each part of its sentence in the colour of its tone with
+// a line around it, what is taken away crossed out inside a dashed line, the
+// rest of the field as faint rings. It draws the parts it is given, nothing
+// of its own; a screen reader reads the picture's description.
+class DotField : public QWidget {
+public:
+    explicit DotField(QWidget* parent);
+    // The calm mode's hint for a × b.
+    void setFact(int a, int b);
+    void setPicture(const DotPicture& picture);
+    const DotPicture& picture() const { return picture_; }
+    // Where the dot in `row` and `column` (from 0) is drawn.
+    QPointF dotCentre(int row, int column) const;
+    // The distance from one dot to the next.
+    double pitch() const;
+    // The colour of the parts of a tone.
+    static QColor toneColour(int tone);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    DotPicture picture_;
+};
+
+} // namespace kalumo::ui
