@@ -8,6 +8,8 @@
 #include "errors.h"
 #include "fd.h"
 #include "linefile.h"
+#include "setaside.h"
+#include "steplock.h"
 
 #include <cerrno>
 #include <climits>
@@ -48,11 +50,9 @@ std::string readSmallIn(int dir, const char* name) {
     return text;
 }
 
-// The owner's bits and the folder's group bits: every pupil of a class must
-// see a classmate's lock, whatever that pupil's umask.
+// Every pupil of a class must see a classmate's lock, whatever that pupil's umask.
 mode_t lockMode(int dir) {
-    struct stat st {};
-    return static_cast<mode_t>(0600 | (::fstat(dir, &st) == 0 ? st.st_mode & 060 : 0));
+    return static_cast<mode_t>(newEntryMode(dir));
 }
 
 // Field 22 of /proc/<pid>/stat: clock ticks from boot to the process's start.
@@ -94,10 +94,6 @@ bool parse(const std::string& text, LockHolder& h, std::string* since = nullptr)
     return true;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 struct flock lockedByte(short type) {
     struct flock fl {};
     fl.l_type = type;
@@ -105,10 +101,6 @@ struct flock lockedByte(short type) {
     fl.l_start = kLockedByte;
     fl.l_len = 1;
     return fl;
-}
-
-bool lockUnsupported(int error) {
-    return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS;
 }
 
 // Whether another open file holds the lock, asked through any descriptor.
@@ -179,9 +171,9 @@ MountLocks mountLocksIn(std::string_view mountinfo, const std::string& folder) {
         if (type.starts_with("fuse"))
             result.betweenComputers = false;
         else if (type.starts_with("nfs"))
-            result.betweenComputers =
-                !hasOption(options, "nolock") && !hasOption(options, "local_lock=all") &&
-                !hasOption(options, "local_lock=posix");
+            result.betweenComputers = !hasOption(options, "nolock") &&
+                                      !hasOption(options, "local_lock=all") &&
+                                      !hasOption(options, "local_lock=posix");
         else if (type == "cifs" || type == "smb3") {
             result.betweenComputers = !hasOption(options, "nobrl");
             result.briefTests = true;
@@ -297,13 +289,12 @@ FolderLock::Outcome FolderLock::take() {
         // our lock: then we hold a lock on a file nobody else will find.
         struct stat named {};
         if (::fstat(fd, &mine) != 0 || ::fstatat(dir, kName, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !sameFile(mine, named)) {
+            !sameEntry(mine, named)) {
             ::close(fd);
             continue;
         }
         // Only names the holder; a failure here takes nothing from the lock.
-        if (::ftruncate(fd, 0) == 0)
-            (void)!::pwrite(fd, contents_.data(), contents_.size(), 0);
+        if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, contents_.data(), contents_.size(), 0);
         fd_ = fd;
         return Outcome::Taken;
     }
@@ -321,10 +312,11 @@ FolderLock::Probe FolderLock::probe() const {
 bool FolderLock::Probe::stillHeld() const {
     if (dir_.get() < 0) return true;
     if (lock_.get() >= 0) {
-        struct stat mine {}, named {};
+        struct stat mine {
+        }, named{};
         return ::fstat(lock_.get(), &mine) == 0 &&
                ::fstatat(dir_.get(), kName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-               sameFile(mine, named);
+               sameEntry(mine, named);
     }
     return contents_.empty() || readSmallIn(dir_.get(), kName) == contents_;
 }
@@ -350,7 +342,8 @@ bool FolderLock::liveFileLock(const std::string& contents) const {
     if (::fstatat(dir_.get(), kName, &lock, AT_SYMLINK_NOFOLLOW) != 0) return false;
     auto serverNow = world_.now();
     const std::string probe = uniqueName("uhr");
-    const int fd = ::openat(dir_.get(), probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600);
+    const int fd =
+        ::openat(dir_.get(), probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600);
     if (fd >= 0) {
         struct stat st {};
         if (::write(fd, "x", 1) == 1 && ::fstat(fd, &st) == 0)
@@ -422,10 +415,11 @@ void FolderLock::refresh() const {
 void FolderLock::release() {
     if (fd_ >= 0) {
         // Removed while still held, and only if it is still the file we hold.
-        struct stat mine {}, named {};
+        struct stat mine {
+        }, named{};
         if (::fstat(fd_, &mine) == 0 &&
             ::fstatat(dir_.get(), kName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameFile(mine, named))
+            sameEntry(mine, named))
             ::unlinkat(dir_.get(), kName, 0);
         ::close(fd_);
         fd_ = -1;
@@ -468,38 +462,6 @@ std::string FolderLock::holderOf(const std::string& folder) {
     return since.empty() ? holder.host : holder.host + ", seit " + since;
 }
 
-StepLock::StepLock(const std::string& folder, std::string_view name)
-    : path_(dataPath(folder, name)) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd =
-            ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-        if (fd < 0) return;
-        struct flock fl = lockedByte(F_WRLCK);
-        int locked;
-        while ((locked = ::fcntl(fd, F_OFD_SETLKW, &fl)) != 0 && errno == EINTR) {
-        }
-        struct stat mine {}, named {};
-        if (locked != 0) {
-            ::close(fd);
-            return;
-        }
-        // The holder before us removed the file: lock the one that is there now.
-        if (::fstat(fd, &mine) != 0 || ::lstat(path_.c_str(), &named) != 0 ||
-            !sameFile(mine, named)) {
-            ::close(fd);
-            continue;
-        }
-        fd_ = fd;
-        return;
-    }
-}
-
-StepLock::~StepLock() {
-    if (fd_ < 0) return;
-    ::unlink(path_.c_str()); // still held, so no one else is between open and lock
-    ::close(fd_);
-}
-
 std::string busyText(const std::string& childName, const std::string& folder) {
     if (childName.empty())
         return "In diesem Ordner übt gerade schon jemand mit Kalumo, in einem anderen Fenster "
@@ -514,13 +476,15 @@ std::string busyText(const std::string& childName, const std::string& folder) {
 }
 
 std::string openTwiceNote(const std::string& childName, const std::string& holder,
-                          const std::tm& when) {
+                          const std::tm& when, bool bothSaved) {
     char at[32] = "";
     std::strftime(at, sizeof at, "%d.%m.%Y um %H:%M", &when);
     return "Am " + std::string(at) + " war „" + childName +
            "“ in zwei Kalumo-Fenstern zugleich geöffnet" +
            (holder.empty() ? std::string() : " (das andere: " + holder + ")") +
-           ", weil die Sperre entfernt wurde oder verloren ging. Beide Spiele sind gespeichert.";
+           ", weil die Sperre entfernt wurde oder verloren ging. " +
+           (bothSaved ? "Beide Spiele sind gespeichert."
+                      : "Die Punkte eines der beiden Spiele fehlen vielleicht.");
 }
 
 std::string lockNotice(FolderLock::Outcome outcome, const std::string& folder) {

@@ -108,8 +108,8 @@ TEST(ChildGameTest, AFolderMovedAwayDuringAGameIsToldAndTheGameGoesToThePath) {
     for (std::string_view file : {kSettingsFile, kScoreFile, kResultsFile})
         fs::copy_file(dataPath(away, file), dataPath(g.folder, file));
     g.tick(60);
-    ASSERT_FALSE(g.window.messages.empty());
-    EXPECT_NE(g.window.messages.back().find("verschoben oder ersetzt worden"), std::string::npos);
+    EXPECT_TRUE(g.window.messages.empty());
+    EXPECT_NE(g.window.Result.problem.find("verschoben oder ersetzt worden"), std::string::npos);
     EXPECT_EQ(g.fileLines(kResultsFile).size(), 1u);
     EXPECT_EQ(readLines(dataPath(away, kResultsFile)).size(), 0u);
     fs::remove_all(away);
@@ -131,13 +131,14 @@ TEST(ChildGameTest, WhatCouldNotBeSavedIsToldOnceInGermanAndBeendenStillCloses) 
         g.tick(60);
         g.quit();
         const auto& m = g.window.messages;
+        const auto& problem = g.window.Result.problem;
         const bool told =
-            m.size() == 2 && g.window.Result.visible &&
-            m[0].starts_with("Die Punkte, das Ergebnis und die Antwortzeiten dieses Spiels "
-                             "konnten nicht gespeichert werden. Kalumo kann") &&
-            m[0].find("die Datei würde größer, als dieser Computer es erlaubt") !=
+            m.size() == 1 && g.window.Result.visible && !g.window.Result.answersFrom &&
+            problem.starts_with("Die Punkte, das Ergebnis und die Antwortzeiten dieses Spiels "
+                                "konnten nicht gespeichert werden. Kalumo kann") &&
+            problem.find("die Datei würde größer, als dieser Computer es erlaubt") !=
                 std::string::npos &&
-            m[1].starts_with("Die Übersicht der Punkte konnte nicht gespeichert werden.");
+            m[0].starts_with("Die Übersicht der Punkte konnte nicht gespeichert werden.");
         const bool closed = !g.window.events.empty() && g.window.events.back() == "close";
         ::_exit(!g.errors.empty() ? 3 : !told ? 2 : !closed ? 4 : 0);
     }
@@ -163,8 +164,8 @@ TEST(ChildGameTest, AScoreFileReplacedByALinkIsSetAsideAndTheGameGoesOn) {
     EXPECT_EQ(g.window.messages[0],
               "Die Punktedatei „" + g.dir.file(kScoreFile) +
                   "“ ist eine Verknüpfung, keine Datei. Kalumo hat sie als "
-                  "„basis.lrn.beschaedigt-2004-06-24-101507“ beiseitegelegt und den zuletzt "
-                  "gespeicherten Stand wieder eingesetzt.");
+                  "„basis.lrn.beschaedigt-2004-06-24-101507“ beiseitegelegt und eine frühere "
+                  "Fassung wieder eingesetzt.");
     EXPECT_TRUE(g.window.timerOn());
     g.answerRight();
     g.tick(60);
