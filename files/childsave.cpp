@@ -140,18 +140,18 @@ bool holds(int fd, std::uint64_t at, std::string_view text) {
 
 // One log's lines of an entry, appended once. Where the lines begin.
 std::uint64_t applyAppend(const ChildFolder& folder, const StepLock& step, JournalEntry& entry,
-                          std::size_t index, Journal* journal, const std::tm& now, Told& told,
-                          ChildFolder::OpenLog* opened) {
+                          std::size_t index, Journal* journal, const std::tm& now, Told& told) {
     JournalEntry::Append& a = entry.appends[index];
     const LogRule& rule = *logRule(a.log);
-    ChildFolder::OpenLog log =
-        opened != nullptr ? std::move(*opened) : folder.openLog(step, rule, now, told.teacher);
+    // Opened as when the entry was made: the same mending and cutting find
+    // the same end, unless the log changed since.
+    ChildFolder::OpenLog log = folder.openLog(step, rule, now, told.teacher);
     const int fd = log.fd.get();
     std::string whole = a.lead + a.lines;
     if (log.end >= a.at + whole.size() && holds(fd, a.at, whole))
         return a.at + a.lead.size(); // there already
     if (log.end >= a.at && log.end - a.at < whole.size() &&
-        holds(fd, a.at, whole.substr(0, log.end - a.at))) {
+        holds(fd, a.at, std::string_view(whole).substr(0, log.end - a.at))) {
         // Not yet, or a write cut short: cut back and written whole.
         if (log.end > a.at && ::ftruncate(fd, static_cast<off_t>(a.at)) != 0)
             folder.fail("schreiben", rule.name, errno);
@@ -183,8 +183,7 @@ struct Applied {
 };
 
 Applied applyEntry(const ChildFolder& folder, const StepLock& step, JournalEntry& entry,
-                   Journal* journal, const std::tm& now, Told& told, Losses& losses,
-                   std::vector<ChildFolder::OpenLog>* opened = nullptr) {
+                   Journal* journal, const std::tm& now, Told& told, Losses& losses) {
     Applied applied;
     for (const auto& scores : entry.scores) {
         bool readBack = false;
@@ -196,8 +195,7 @@ Applied applyEntry(const ChildFolder& folder, const StepLock& step, JournalEntry
         const LogRule& rule = *logRule(entry.appends[i].log);
         std::optional<std::uint64_t> begins;
         losses.attempt(rule.part, [&] {
-            begins = applyAppend(folder, step, entry, i, journal, now, told,
-                                 opened != nullptr ? &(*opened)[i] : nullptr);
+            begins = applyAppend(folder, step, entry, i, journal, now, told);
         });
         applied.verified = applied.verified && begins.has_value();
         applied.begins.push_back(begins);
@@ -320,12 +318,10 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
                                         checksum(applySteps(read.bytes, steps)), steps});
             });
         }
-        std::vector<ChildFolder::OpenLog> opened;
         for (const auto& [rule, text] : texts)
             losses.attempt(rule->part, [&, rule = rule, &text = text] {
-                auto log = folder.openLog(*step, *rule, now, told.teacher);
+                const auto log = folder.openLog(*step, *rule, now, told.teacher);
                 entry.appends.push_back({rule->name, log.end, log.lead, text});
-                opened.push_back(std::move(log));
             });
 
         // In the journal first; where it cannot be written, the game is
@@ -342,8 +338,8 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
         } catch (const Error&) {
         }
         reachSavePoint(SavePoint::JournalWritten, "");
-        const Applied done = applyEntry(folder, *step, entry, journaled ? &journal : nullptr, now,
-                                        told, losses, &opened);
+        const Applied done =
+            applyEntry(folder, *step, entry, journaled ? &journal : nullptr, now, told, losses);
         applied = true;
         reachSavePoint(SavePoint::Applied, "");
         journal.remove();

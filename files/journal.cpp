@@ -117,7 +117,8 @@ std::string encodeEntry(const JournalEntry& entry) {
         out.append(std::to_string(a.lines.size())).append("\n");
         out.append(a.lead).append(a.lines).append("\n");
     }
-    out.append("ende ").append(hex(checksum(out))).append("\n");
+    const std::uint64_t sum = checksum(out);
+    out.append("ende ").append(hex(sum)).append("\n");
     return out;
 }
 
@@ -158,7 +159,8 @@ bool Journal::write(const JournalEntry& entry) {
     const int dir = folder_.fd();
     const std::string name(ChildFolder::kJournalFile);
     const std::string bytes = encodeEntry(entry);
-    const std::string temp = name + "." + randomLetters(kTemporaryLetters);
+    // Named as a save's temporary file, so that one a kill left is cleared as theirs are.
+    const std::string temp = "." + name + "." + randomLetters(kTemporaryLetters);
     const auto mode = static_cast<mode_t>(folder_.newFileMode());
     Fd fd(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (fd.get() < 0) folder_.fail("schreiben", name, errno);
@@ -166,6 +168,7 @@ bool Journal::write(const JournalEntry& entry) {
     const bool written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes) &&
                          ::fsync(fd.get()) == 0 && ::fstat(fd.get(), &st) == 0 &&
                          ::close(fd.release()) == 0;
+    if (written) removeStaleTemporaries(dir, name, st.st_mtime);
     const int error = written ? renameNoReplace(dir, temp, name) : errno;
     if (error != 0) {
         ::unlinkat(dir, temp.c_str(), 0);
