@@ -16,9 +16,11 @@ bool flagRefused(int error) {
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
-// The fallback: the name is taken by an empty entry of the same kind first,
-// which only the rename then replaces (a folder replaces only a folder).
-int reserveAndRename(int dir, const std::string& from, const std::string& to) {
+} // namespace
+
+// The name is taken by an empty entry of the same kind first, which only the
+// rename then replaces (a folder replaces only an empty folder).
+int renameByReservation(int dir, const std::string& from, const std::string& to) {
     struct stat st {};
     if (::fstatat(dir, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (S_ISDIR(st.st_mode)) {
@@ -35,12 +37,10 @@ int reserveAndRename(int dir, const std::string& from, const std::string& to) {
     return error;
 }
 
-} // namespace
-
 int renameNoReplace(int dir, const std::string& from, const std::string& to) {
     if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     const int error = errno;
-    return flagRefused(error) ? reserveAndRename(dir, from, to) : error;
+    return flagRefused(error) ? renameByReservation(dir, from, to) : error;
 }
 
 SetAside setAside(int dir, const std::string& name, const struct stat& judged,

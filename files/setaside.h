@@ -14,6 +14,8 @@ namespace kalumo {
 // exclusive create and then renamed onto. 0, or the errno value (EEXIST when
 // `to` is taken).
 int renameNoReplace(int dir, const std::string& from, const std::string& to);
+// The fallback by itself, for tests on file systems that have the flag.
+int renameByReservation(int dir, const std::string& from, const std::string& to);
 
 // Whether two stats name the same file.
 inline bool sameEntry(const struct stat& a, const struct stat& b) {

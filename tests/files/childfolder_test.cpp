@@ -6,6 +6,7 @@
 #include "childsave.h"
 #include "errors.h"
 #include "repair.h"
+#include "setaside.h"
 #include "tempdir.h"
 #include "testpassword.h"
 
@@ -183,6 +184,37 @@ TEST(ChildFolderTest, ADamagedFileIsSetAsideAndTheLastGoodOrStartingOneTakesItsP
             EXPECT_NE(told[0].find("beginnen wieder bei 0"), std::string::npos);
         }
         EXPECT_TRUE(mendBeforePlay(folder, now).empty()) << "mended once";
+    }
+}
+
+// A set-aside never replaces an entry: a name taken by an earlier one (or
+// by anything a pupil put there) gets "-2". Both ways of renaming, the
+// kernel's flag and the reservation where a file system refuses it.
+TEST(ChildFolderTest, ASetAsideNeverReplacesAnything) {
+    TempDir dir;
+    dir.write(kSettingsFile, readBytes(dataPath(test::kStartingFiles, kSettingsFile)));
+    dir.write("basis.lrn", "kaputt");
+    dir.write("basis.lrn.beschaedigt-2026-12-15-090000", "das erste");
+    ChildFolder folder(dir.path(), test::kStartingFiles);
+    const auto told = mendBeforePlay(folder, morning());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("„basis.lrn.beschaedigt-2026-12-15-090000-2“"), std::string::npos);
+    EXPECT_EQ(dir.read("basis.lrn.beschaedigt-2026-12-15-090000"), "das erste");
+    EXPECT_EQ(dir.read("basis.lrn.beschaedigt-2026-12-15-090000-2"), "kaputt");
+
+    for (const auto rename : {renameNoReplace, renameByReservation}) {
+        dir.write("a", "a");
+        dir.write("b", "b");
+        EXPECT_EQ(rename(folder.fd(), "a", "b"), EEXIST);
+        EXPECT_EQ(dir.read("b"), "b");
+        EXPECT_EQ(rename(folder.fd(), "a", "c"), 0);
+        EXPECT_EQ(dir.read("c"), "a");
+        EXPECT_FALSE(dir.exists("a"));
+        std::filesystem::create_directory(dir.file("ordner"));
+        EXPECT_EQ(rename(folder.fd(), "ordner", "d"), 0) << "a folder too";
+        EXPECT_TRUE(std::filesystem::is_directory(dir.file("d")));
+        for (const char* name : {"b", "c", "d"})
+            std::filesystem::remove(dir.file(name));
     }
 }
 
