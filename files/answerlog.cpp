@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-
-
 namespace kalumo {
 
 namespace {

@@ -194,9 +194,8 @@ Applied applyEntry(const ChildFolder& folder, const StepLock& step, JournalEntry
     for (std::size_t i = 0; i < entry.appends.size(); ++i) {
         const LogRule& rule = *logRule(entry.appends[i].log);
         std::optional<std::uint64_t> begins;
-        losses.attempt(rule.part, [&] {
-            begins = applyAppend(folder, step, entry, i, journal, now, told);
-        });
+        losses.attempt(rule.part,
+                       [&] { begins = applyAppend(folder, step, entry, i, journal, now, told); });
         applied.verified = applied.verified && begins.has_value();
         applied.begins.push_back(begins);
     }

@@ -8,10 +8,12 @@
 #include "driver.h"
 #include "hint.h"
 #include "linefile.h"
+#include "savepoint.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -148,6 +150,73 @@ TEST(ChildGameTest, WhatCouldNotBeSavedIsToldOnceInGermanAndBeendenStillCloses) 
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not told as expected, 3: an error box, 4: no close";
     EXPECT_EQ(g.dir.read(kScoreFile), scoresBefore);
     EXPECT_EQ(g.dir.read(kResultsFile), "");
+}
+
+// Whatever goes wrong inside the save step, of any kind, ends in a German
+// sentence on the result page; the rest is saved, the main buttons come
+// back and the next game starts.
+TEST(ChildGameTest, AnythingThrownWhileSavingIsToldOnTheResultPage) {
+    struct Case {
+        const char* what;
+        std::function<void(GameDriver&)> atScoresRead;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"an exception that is not the program's own",
+         [](GameDriver&) { throw std::out_of_range("vector::_M_range_check"); },
+         "Die Punkte dieses Spiels konnten nicht gespeichert werden. Kalumo ist dabei auf einen "
+         "unerwarteten Fehler gestoßen."},
+        {"the score file shortened under the step",
+         [](GameDriver& g) { g.dir.write(kScoreFile, test::crlf(Lines(50, "0"))); },
+         "Die Punktedatei „"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "0"), true);
+        ASSERT_EQ(g.start(), "");
+        g.answerRight();
+        bool once = false;
+        setSaveHook([&](SavePoint p, std::string_view) {
+            if (p == SavePoint::ScoresRead && !std::exchange(once, true)) c.atScoresRead(g);
+        });
+        g.tick(30);
+        setSaveHook(nullptr);
+        EXPECT_TRUE(g.errors.empty());
+        EXPECT_TRUE(g.window.messages.empty()) << "no box over the result";
+        EXPECT_TRUE(g.window.Result.visible);
+        EXPECT_TRUE(g.window.Result.problem.starts_with(c.problem)) << g.window.Result.problem;
+        EXPECT_TRUE(g.window.Button2.enabled && g.window.Button1.enabled);
+        EXPECT_EQ(g.fileLines(kResultsFile).size(), 1u) << "the results line is saved";
+        EXPECT_TRUE(g.window.Result.answersFrom.has_value()) << "and the answers";
+        g.game.WeiterClick();
+        EXPECT_EQ(g.start(), "");
+        EXPECT_TRUE(g.window.timerOn());
+    }
+}
+
+// A child's results line has the date day first whatever the locale's
+// formats; the program started in a folder keeps the user's.
+TEST(ChildGameTest, AChildsResultsLineIsDayFirstWhateverTheLocale) {
+    const TimeFormatter american("%m/%d/%y", "%I:%M:%S %p");
+    for (const bool child : {true, false}) {
+        SCOPED_TRACE(child);
+        test::TempDir dir;
+        dir.write(kSettingsFile, test::crlf(settingsLines(30, 20, 1, 2, {3})));
+        dir.write(kScoreFile, test::crlf(Lines(100, "0")));
+        dir.write(kResultsFile, "");
+        test::FakeWindow window;
+        test::FakeClock clock;
+        Game game(window, Environment{clock, american, [&] { return dir.path(); },
+                                      child ? std::make_shared<ChildFolder>(dir.path()) : nullptr});
+        game.FormCreate();
+        game.Button3Click();
+        for (int i = 0; i < 30; ++i)
+            game.Timer1Timer();
+        EXPECT_TRUE(
+            readLines(dir.file(kResultsFile))
+                .at(0)
+                .starts_with(child ? "24.06.2004 10:15:07 Uhr" : "06/24/04 10:15:07 AM Uhr"));
+    }
 }
 
 // A pupil replaced the score file by a link: set aside, the child told

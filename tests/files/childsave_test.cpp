@@ -161,7 +161,8 @@ TEST(JournalTest, ACompletionKilledAtAnyStepIsRedoneOnce) {
         EXPECT_EQ(saved.problem, "");
         EXPECT_TRUE(saved.verified);
         EXPECT_EQ(saved.answersFrom, dir.read(kAnswerLogFile).size());
-        dir.write(kResultsFile, dir.read(kResultsFile).substr(0, dir.read(kResultsFile).find("nächstes")));
+        dir.write(kResultsFile,
+                  dir.read(kResultsFile).substr(0, dir.read(kResultsFile).find("nächstes")));
         expectTheGameOnce(dir);
     }
 }
@@ -217,8 +218,8 @@ TEST(JournalTest, AnEntryThatIsNoEntryIsSetAside) {
         return encodeEntry(e);
     }();
     for (const std::string& planted :
-         {good.substr(0, good.size() - 5), good.substr(0, good.find("anhang")) + "ende 0\n",
-          beyond, std::string("kalumo-journal 1\nanhang /etc/passwd 0 0 1\nx\nende 0\n")}) {
+         {good.substr(0, good.size() - 5), good.substr(0, good.find("anhang")) + "ende 0\n", beyond,
+          std::string("kalumo-journal 1\nanhang /etc/passwd 0 0 1\nx\nende 0\n")}) {
         SCOPED_TRACE(planted);
         EXPECT_FALSE(decodeEntry(planted).has_value());
         TempDir dir;

@@ -12,8 +12,8 @@
 #include <random>
 
 #include <csignal>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -85,7 +85,8 @@ TEST(StreamedLinesTest, PiecesGiveTheSameLinesAsTheWholeFile) {
         ended.push_back(l.ended);
         cut += l.tooLong ? 1 : 0;
     };
-    ASSERT_EQ(forEachLineOf(dir.file("f"), Reach::OwnFilesOnly, 1 << 20, collect, LineEnds::AsSaved), 0);
+    ASSERT_EQ(
+        forEachLineOf(dir.file("f"), Reach::OwnFilesOnly, 1 << 20, collect, LineEnds::AsSaved), 0);
     const auto whole = splitLines(bytes);
     ASSERT_EQ(lines.size(), whole.size());
     EXPECT_TRUE(lines == whole);
@@ -94,7 +95,8 @@ TEST(StreamedLinesTest, PiecesGiveTheSameLinesAsTheWholeFile) {
     EXPECT_EQ(cut, 0);
 
     lines.clear();
-    ASSERT_EQ(forEachLineOf(dir.file("f"), Reach::OwnFilesOnly, 100, collect, LineEnds::AsSaved), 0);
+    ASSERT_EQ(forEachLineOf(dir.file("f"), Reach::OwnFilesOnly, 100, collect, LineEnds::AsSaved),
+              0);
     EXPECT_EQ(cut, 1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(100, 'y')), lines.end());
 
@@ -106,7 +108,8 @@ TEST(StreamedLinesTest, PiecesGiveTheSameLinesAsTheWholeFile) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a", std::string("b\rc\0d", 5), "e"}));
     EXPECT_EQ(ended, (std::vector<bool>{true, true, false}));
     lines.clear();
-    ASSERT_EQ(forEachLineOf(dir.file("g"), Reach::OwnFilesOnly, 100, collect, LineEnds::AsSaved), 0);
+    ASSERT_EQ(forEachLineOf(dir.file("g"), Reach::OwnFilesOnly, 100, collect, LineEnds::AsSaved),
+              0);
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"})) << "nothing after a NUL";
 }
 
