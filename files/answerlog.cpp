@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+
+
 namespace kalumo {
 
 namespace {

@@ -54,9 +54,7 @@ struct Settings {
 // row's line: on only by the exact word, anything else is off.
 inline constexpr std::string_view kRowOn = "true";
 inline constexpr std::string_view kRowOff = "false";
-inline bool rowEnabledBy(std::string_view line) {
-    return line == kRowOn;
-}
+inline bool rowEnabledBy(std::string_view line) { return line == kRowOn; }
 
 // Reads lines 1..14 into `into` in order, so the values read before a failing
 // line are already taken over. A row is enabled only by the exact line "true".
