@@ -150,6 +150,10 @@ SaveOutcome Game::saveChildGame() {
     SaveOutcome saved;
     try {
         if (env_.beforeChildSave) env_.beforeChildSave();
+    } catch (...) {
+        // Only the window's check of its lock; the game is saved all the same.
+    }
+    try {
         const std::tm now = localTime(env_.clock.now());
         end.resultsLine = childResultsLine(now, state.gameLength, state.correctCount,
                                            state.wrongCount, state.slowCount);

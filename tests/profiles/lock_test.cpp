@@ -263,6 +263,18 @@ TEST(FolderLockTest, TheTeacherCanFreeALeftLock) {
     EXPECT_FALSE(FolderLock::free(dir.path() + "/fehlt"));
 }
 
+// The teacher reads that both games were saved only when the save said so.
+TEST(FolderLockTest, TheNoteOfAChildOpenTwiceSaysWhatWasSaved) {
+    const std::tm when = test::calendar(2026, 12, 15, 9, 14);
+    const std::string opened = "Am 15.12.2026 um 09:14 war „Mia“ in zwei Kalumo-Fenstern zugleich "
+                               "geöffnet (das andere: pc-12, seit 09:00), weil die Sperre entfernt "
+                               "wurde oder verloren ging. ";
+    EXPECT_EQ(openTwiceNote("Mia", "pc-12, seit 09:00", when, true),
+              opened + "Beide Spiele sind gespeichert.");
+    EXPECT_EQ(openTwiceNote("Mia", "pc-12, seit 09:00", when, false),
+              opened + "Die Punkte eines der beiden Spiele fehlen vielleicht.");
+}
+
 // Two pupils of one class, each with ids of their own and the private umask
 // 077, on a class share set up for the class's group.
 class PupilsTest : public testing::Test {
