@@ -113,7 +113,17 @@ bool applyScores(const ChildFolder& folder, const StepLock& step,
                 told.window.push_back(std::move(*mended));
             continue;
         }
-        if (checksum(read.bytes) == scores.after) return true; // holds them already
+        if (checksum(read.bytes) == scores.after) {
+            // Holds them already; the good copy is brought up to date all the same.
+            if (folder.readEntry(goodCopyOf(rule.name)).bytes != read.bytes) {
+                try {
+                    folder.save(goodCopyOf(rule.name), read.bytes);
+                } catch (const Error&) {
+                    // Only a spare copy.
+                }
+            }
+            return true;
+        }
         const std::string bytes = applySteps(read.bytes, scores.steps);
         // Saved only while the file is still the one read; else read again.
         if (!folder.saveDataFile(step, rule, bytes, &read)) continue;
@@ -268,8 +278,7 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
     Told told;
     std::optional<StepLock> step;
     // Every part of this game, so that a failure outside any part still names them.
-    std::vector<std::string_view> parts;
-    if (!game.steps.empty()) parts.push_back(kScoresPart);
+    std::vector<std::string_view> parts{kScoresPart};
     std::vector<std::pair<const LogRule*, std::string>> texts;
     texts.emplace_back(&kResultsLog, game.resultsLine + std::string(kResultsLog.lineEnd));
     if (!game.answers.empty()) {
@@ -307,7 +316,7 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
             std::vector<ScoreStep> steps;
             for (const auto& s : game.steps)
                 if (s.file == rule.name) steps.push_back({rule.name, s.line, s.change});
-            if (steps.empty() || losses.lost(kScoresPart)) continue;
+            if (!rule.scores || losses.lost(kScoresPart)) continue;
             losses.attempt(kScoresPart, [&] {
                 const ChildFolder::Entry read = folder.readEntry(rule.name);
                 const auto why = read.error != 0 ? std::optional(readProblem(read.error))
