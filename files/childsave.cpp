@@ -313,10 +313,10 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
 
         JournalEntry entry;
         for (const auto& rule : kChildDataFiles) {
+            if (!rule.scores || losses.lost(kScoresPart)) continue;
             std::vector<ScoreStep> steps;
             for (const auto& s : game.steps)
                 if (s.file == rule.name) steps.push_back({rule.name, s.line, s.change});
-            if (!rule.scores || losses.lost(kScoresPart)) continue;
             losses.attempt(kScoresPart, [&] {
                 const ChildFolder::Entry read = folder.readEntry(rule.name);
                 const auto why = read.error != 0 ? std::optional(readProblem(read.error))
