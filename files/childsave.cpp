@@ -102,7 +102,8 @@ std::string applySteps(std::string_view bytes, const std::vector<ScoreStep>& ste
 // One score file's steps, applied once to the file as it is now. Whether the
 // file read back holds them.
 bool applyScores(const ChildFolder& folder, const StepLock& step,
-                 const JournalEntry::Scores& scores, const std::tm& now, Told& told) {
+                 const JournalEntry::Scores& scores, bool completing, const std::tm& now,
+                 Told& told) {
     const DataFileRule& rule = *dataFileRule(scores.file);
     for (int round = 0; round < kSaveRounds; ++round) {
         const ChildFolder::Entry read = folder.readEntry(rule.name);
@@ -113,7 +114,10 @@ bool applyScores(const ChildFolder& folder, const StepLock& step,
                 told.window.push_back(std::move(*mended));
             continue;
         }
-        if (checksum(read.bytes) == scores.after) {
+        // Only an entry left behind may have been applied already; the
+        // game's own first application never asks, as another game's steps
+        // may have made the same file.
+        if (completing && checksum(read.bytes) == scores.after) {
             // Holds them already; the good copy is brought up to date all the same.
             if (folder.readEntry(goodCopyOf(rule.name)).bytes != read.bytes) {
                 try {
@@ -150,7 +154,8 @@ bool holds(int fd, std::uint64_t at, std::string_view text) {
 
 // One log's lines of an entry, appended once. Where the lines begin.
 std::uint64_t applyAppend(const ChildFolder& folder, const StepLock& step, JournalEntry& entry,
-                          std::size_t index, Journal* journal, const std::tm& now, Told& told) {
+                          std::size_t index, Journal* journal, bool completing, const std::tm& now,
+                          Told& told) {
     JournalEntry::Append& a = entry.appends[index];
     const LogRule& rule = *logRule(a.log);
     // Opened as when the entry was made: the same mending and cutting find
@@ -158,10 +163,12 @@ std::uint64_t applyAppend(const ChildFolder& folder, const StepLock& step, Journ
     ChildFolder::OpenLog log = folder.openLog(step, rule, now, told.teacher);
     const int fd = log.fd.get();
     std::string whole = a.lead + a.lines;
-    if (log.end >= a.at + whole.size() && holds(fd, a.at, whole))
+    // Lines already there are this game's only for an entry left behind:
+    // another game may have appended the very same text.
+    if (completing && log.end >= a.at + whole.size() && holds(fd, a.at, whole))
         return a.at + a.lead.size(); // there already
-    if (log.end >= a.at && log.end - a.at < whole.size() &&
-        holds(fd, a.at, std::string_view(whole).substr(0, log.end - a.at))) {
+    if (log.end == a.at || (completing && log.end > a.at && log.end - a.at < whole.size() &&
+                            holds(fd, a.at, std::string_view(whole).substr(0, log.end - a.at)))) {
         // Not yet, or a write cut short: cut back and written whole.
         if (log.end > a.at && ::ftruncate(fd, static_cast<off_t>(a.at)) != 0)
             folder.fail("schreiben", rule.name, errno);
@@ -193,19 +200,22 @@ struct Applied {
 };
 
 Applied applyEntry(const ChildFolder& folder, const StepLock& step, JournalEntry& entry,
-                   Journal* journal, const std::tm& now, Told& told, Losses& losses) {
+                   Journal* journal, bool completing, const std::tm& now, Told& told,
+                   Losses& losses) {
     Applied applied;
     for (const auto& scores : entry.scores) {
         bool readBack = false;
-        losses.attempt(kScoresPart,
-                       [&] { readBack = applyScores(folder, step, scores, now, told); });
+        losses.attempt(kScoresPart, [&] {
+            readBack = applyScores(folder, step, scores, completing, now, told);
+        });
         applied.verified = applied.verified && readBack;
     }
     for (std::size_t i = 0; i < entry.appends.size(); ++i) {
         const LogRule& rule = *logRule(entry.appends[i].log);
         std::optional<std::uint64_t> begins;
-        losses.attempt(rule.part,
-                       [&] { begins = applyAppend(folder, step, entry, i, journal, now, told); });
+        losses.attempt(rule.part, [&] {
+            begins = applyAppend(folder, step, entry, i, journal, completing, now, told);
+        });
         applied.verified = applied.verified && begins.has_value();
         applied.begins.push_back(begins);
     }
@@ -215,6 +225,9 @@ Applied applyEntry(const ChildFolder& folder, const StepLock& step, JournalEntry
 // A game's end that a killed window left behind, completed once.
 void completeLeftBehind(const ChildFolder& folder, const StepLock& step, const std::tm& now,
                         Told& told) {
+    // Without the lock, an entry may be another window's that it is applying
+    // right now; a later step that has the lock finishes it if it was left.
+    if (!step.serialises()) return;
     Journal journal(folder);
     auto found = journal.find();
     if (found.damaged) {
@@ -224,7 +237,7 @@ void completeLeftBehind(const ChildFolder& folder, const StepLock& step, const s
     }
     if (!found.entry) return;
     Losses losses;
-    applyEntry(folder, step, *found.entry, &journal, now, told, losses);
+    applyEntry(folder, step, *found.entry, &journal, true, now, told, losses);
     reachSavePoint(SavePoint::Applied, "");
     journal.remove();
     if (losses.any()) told.window.push_back(losses.text("eines unterbrochenen Spiels"));
@@ -337,17 +350,14 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
         Journal journal(folder);
         bool journaled = false;
         try {
+            // Another window's entry is there only where the step lock
+            // failed: this game is then saved without one.
             journaled = journal.write(entry);
-            if (!journaled) {
-                // Another window's entry, only where the step lock failed.
-                completeLeftBehind(folder, *step, now, told);
-                journaled = journal.write(entry);
-            }
         } catch (const Error&) {
         }
         reachSavePoint(SavePoint::JournalWritten, "");
-        const Applied done =
-            applyEntry(folder, *step, entry, journaled ? &journal : nullptr, now, told, losses);
+        const Applied done = applyEntry(folder, *step, entry, journaled ? &journal : nullptr, false,
+                                        now, told, losses);
         applied = true;
         reachSavePoint(SavePoint::Applied, "");
         journal.remove();

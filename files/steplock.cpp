@@ -79,7 +79,8 @@ StepLock::StepLock(int dir, std::string_view name, std::chrono::milliseconds pat
         }
         if (locked != 0) {
             const int error = errno;
-            if (lockUnsupported(error) || remade || (error != EAGAIN && error != EACCES)) return;
+            unsupported_ = lockUnsupported(error);
+            if (unsupported_ || remade || (error != EAGAIN && error != EACCES)) return;
             // Held past any step's length: no step holds it.
             struct stat held {};
             if (::fstat(fd.get(), &held) == 0) removePlanted(held);
@@ -113,8 +114,12 @@ int StepLock::openOrMake() {
         }
         struct stat st {};
         if (fd < 0) {
-            if (!plantedBy(errno) || ::fstatat(dir, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (!plantedBy(errno)) return -1;
+            if (::fstatat(dir, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                // Another step has set it aside already.
+                if (errno == ENOENT) continue;
                 return -1;
+            }
             removePlanted(st);
             continue;
         }
@@ -133,6 +138,14 @@ void StepLock::removePlanted(const struct stat& judged) {
     const std::string aside = name_ + ".beiseite-" + randomLetters(8);
     const auto moved = setAside(dir, name_, judged, aside);
     if (moved.outcome != SetAside::Outcome::Moved) return;
+    // Another step may have put its own lock file there between the look and
+    // the rename: that one goes back.
+    struct stat now {};
+    if (::fstatat(dir, moved.as.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !sameEntry(now, judged)) {
+        (void)renameNoReplace(dir, moved.as, name_);
+        return;
+    }
     // A folder may hold a pupil's files: it stays aside, hidden, when not empty.
     (void)::unlinkat(dir, moved.as.c_str(), S_ISDIR(judged.st_mode) ? AT_REMOVEDIR : 0);
 }

@@ -47,6 +47,10 @@ public:
     ~StepLock();
 
     bool held() const { return fd_.get() >= 0; }
+    // Whether steps here are serialised as far as the file system can: the
+    // lock is held, or the file system keeps no locks at all. Only such a
+    // step may finish what another one left, as no other step is running.
+    bool serialises() const { return held() || unsupported_; }
 
 private:
     StepLock() = default;
@@ -56,6 +60,7 @@ private:
     Fd dir_;
     std::string name_;
     Fd fd_;
+    bool unsupported_ = false;
 };
 
 } // namespace kalumo
