@@ -117,7 +117,7 @@ void Game::loadInto(std::string_view name) {
 }
 
 void Game::tellRepairs() {
-    for (const auto& told : env_.child->repair(localTime(env_.clock.now())))
+    for (const auto& told : mendBeforePlay(*env_.child, localTime(env_.clock.now())))
         window_.showMessage(told);
 }
 
@@ -140,70 +140,34 @@ void Game::recordAnswer(AnswerRecord::Verdict verdict, std::string typed) {
 }
 
 // In a child's folder another window may have played meanwhile (a lock a
-// pupil removed, a mount whose locks stay on one computer): this game's own
-// score changes are applied to the file as it is now, and the results and
-// answers appended, so that neither game is lost. Returns what could not be
-// saved, in German, or "".
-std::string Game::saveChildGame() {
-    ChildFolder& child = *env_.child;
-    if (env_.beforeChildSave) env_.beforeChildSave();
-    std::vector<std::string> notes;
-    std::vector<std::string> lost;
-    std::vector<std::string> reasons;
-    const auto failed = [&](const char* what, const Error& e) {
-        lost.emplace_back(what);
-        if (std::find(reasons.begin(), reasons.end(), e.what()) == reasons.end())
-            reasons.emplace_back(e.what());
-    };
-    // A folder that is gone is told below, by each save that cannot reach it.
-    if (auto moved = child.followPath(); !moved.empty()) notes.push_back(std::move(moved));
+// pupil removed, a mount whose locks stay on one computer): the save step
+// applies this game's own score changes to the files as they are then.
+// Whatever fails, of any kind, ends in the German sentence of what was lost.
+SaveOutcome Game::saveChildGame() {
+    GameEnd end;
+    end.steps = std::exchange(steps_, {});
+    end.answers = std::exchange(answers_, {});
+    SaveOutcome saved;
     try {
-        for (auto& told : child.repair(localTime(env_.clock.now())))
-            notes.push_back(std::move(told));
-        child.updateScores([this](std::vector<std::string>& lines) {
-            for (const auto& [index, change] : steps_) {
-                std::string& line = lines.at(static_cast<std::size_t>(index));
-                int score = lineToInt(line);
-                // The game's own rules: never below 0, a negative score left alone.
-                if (change > 0 && score < INT_MAX) ++score;
-                if (change < 0 && score > 0) --score;
-                line = intToText(score);
-            }
-        });
-    } catch (const Error& e) {
-        failed("die Punkte", e);
+        if (env_.beforeChildSave) env_.beforeChildSave();
+    } catch (...) {
+        // Only the window's check of its lock; the game is saved all the same.
     }
     try {
-        // Date and time are two separate reads of the clock.
-        const std::string date = env_.timeFormat.date(localTime(env_.clock.now()));
-        const std::string time = env_.timeFormat.time(localTime(env_.clock.now()));
-        child.appendResult(resultsLine(date, time, state.gameLength, state.correctCount,
-                                       state.wrongCount, state.slowCount));
-    } catch (const Error& e) {
-        failed("das Ergebnis", e);
+        const std::tm now = localTime(env_.clock.now());
+        end.resultsLine = childResultsLine(now, state.gameLength, state.correctCount,
+                                           state.wrongCount, state.slowCount);
+        saved = saveGameEnd(*env_.child, end, now);
+    } catch (...) {
+        saved.problem = "Dieses Spiel konnte nicht gespeichert werden. Kalumo ist dabei auf einen "
+                        "unerwarteten Fehler gestoßen.";
     }
     try {
-        child.appendAnswers(answers_);
-    } catch (const Error& e) {
-        failed("die Antwortzeiten", e);
+        if (env_.afterChildSave) env_.afterChildSave(saved.verified);
+    } catch (...) {
+        // Only the note for the teacher.
     }
-    answers_.clear();
-    steps_.clear();
-
-    std::string text;
-    if (!lost.empty()) {
-        for (std::size_t i = 0; i < lost.size(); ++i)
-            text += (i == 0 ? "" : i + 1 == lost.size() ? " und " : ", ") + lost[i];
-        text[0] = 'D'; // every part begins with "die" or "das"
-        text += " dieses Spiels " +
-                std::string(lost.size() == 1 && lost[0] == "das Ergebnis" ? "konnte" : "konnten") +
-                " nicht gespeichert werden.";
-        for (const auto& reason : reasons)
-            text += " " + reason;
-    }
-    for (const auto& note : notes)
-        text += (text.empty() ? "" : "\n\n") + note;
-    return text;
+    return saved;
 }
 
 // A start that did not get going leaves the window as it was between games.
@@ -285,7 +249,7 @@ void Game::Edit1KeyDown(int key) {
         // A hand-edited score at the top of the range stays there.
         if (state.factScore < INT_MAX) ++state.factScore;
         w.ListBox1.setLine(state.factIndex, intToText(state.factScore));
-        if (env_.child) steps_.emplace_back(state.factIndex, +1);
+        if (env_.child) steps_.push_back({kScoreFile, state.factIndex, +1});
         scanLowestScore();
     } else {
         w.Label12.text = "FALSCH";
@@ -358,9 +322,9 @@ void Game::endGame() {
     // The game is stored before the message waits for the child: a shutdown
     // or a crash meanwhile must not lose it. What fails is told after it.
     std::exception_ptr failure;
-    std::string childProblem;
+    SaveOutcome saved;
     if (env_.child) {
-        childProblem = saveChildGame();
+        saved = saveChildGame();
     } else {
         try {
             w.ListBox1.save(path(kScoreFile));
@@ -370,8 +334,16 @@ void Game::endGame() {
         }
     }
     if (env_.child) {
+        // What could not be saved is part of the result page: a box over it
+        // would close unread at the child's next Enter.
         w.Label11.visible = false;
-        w.Result = {true, state.gameLength, state.correctCount, state.wrongCount, state.slowCount, {}, {}};
+        w.Result = {true,
+                    state.gameLength,
+                    state.correctCount,
+                    state.wrongCount,
+                    state.slowCount,
+                    std::move(saved.problem),
+                    saved.answersFrom};
     } else {
         w.showMessage(kTimeIsUp);
     }
@@ -382,7 +354,6 @@ void Game::endGame() {
     w.Edit1.enabled = false;
     // The scores saved so far stay saved; the next game must still start clean.
     giveBackAfterGame();
-    if (!childProblem.empty()) w.showMessage(childProblem);
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -440,7 +411,7 @@ void Game::endCorrection() {
 void Game::lowerScore() {
     if (state.factScore > 0) --state.factScore;
     window_.ListBox1.setLine(state.factIndex, intToText(state.factScore));
-    if (env_.child) steps_.emplace_back(state.factIndex, -1);
+    if (env_.child) steps_.push_back({kScoreFile, state.factIndex, -1});
 }
 
 void Game::endVerdict() {
@@ -469,9 +440,7 @@ void Game::Button1Click() {
         // A child's window always closes; what was not saved is told first.
         if (const auto moved = env_.child->followPath(); !moved.empty()) window_.showMessage(moved);
         try {
-            if (const auto damage = env_.child->damage(kScoreFile))
-                throw Error("Die Punktedatei „" + env_.child->shown(kScoreFile) + "“ " + *damage +
-                            ".");
+            if (const auto damage = env_.child->damageSentence(kScoreFile)) throw Error(*damage);
             writeOverview();
         } catch (const Error& e) {
             window_.showMessage(std::string("Die Übersicht der Punkte konnte nicht gespeichert "

@@ -5,6 +5,7 @@
 
 #include "answerlog.h"
 #include "childfolder.h"
+#include "childsave.h"
 #include "choice.h"
 #include "clock.h"
 #include "datafiles.h"
@@ -34,6 +35,9 @@ struct Environment {
     std::shared_ptr<ChildFolder> child = nullptr;
     // Runs before a child's game is saved: the window checks its lock then.
     std::function<void()> beforeChildSave = nullptr;
+    // Runs after it, with SaveOutcome::verified: a note that the child was
+    // open twice may then say whether both games were saved.
+    std::function<void(bool verified)> afterChildSave = nullptr;
 };
 
 // The practice engine: one game record and the handlers of the main window's
@@ -80,7 +84,7 @@ private:
     void lowerScore();
     void showSlip(std::string text);
     void loadInto(std::string_view name);
-    std::string saveChildGame();
+    SaveOutcome saveChildGame();
     void writeOverview();
     void tellRepairs();
 
@@ -94,9 +98,8 @@ private:
     std::vector<AnswerRecord> answers_;
     bool calm_ = false;
     bool correcting_ = false;
-    // This game's score changes in a child's folder, in the order made:
-    // fact index and +1 or -1.
-    std::vector<std::pair<int, int>> steps_;
+    // This game's score changes in a child's folder, in the order made.
+    std::vector<ScoreStep> steps_;
 };
 
 } // namespace kalumo

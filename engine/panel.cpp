@@ -3,6 +3,7 @@
 
 #include "panel.h"
 
+#include "childsave.h"
 #include "convert.h"
 #include "datafiles.h"
 
@@ -87,7 +88,7 @@ void SettingsPanel::Button5Click() {
         if (const auto moved = config_.child->followPath(); !moved.empty()) w.showMessage(moved);
         Settings written;
         readSettings(w.ListBox1, written);
-        config_.child->saveSettings(written);
+        saveChildSettings(*config_.child, written);
     } else {
         w.ListBox1.save(settingsPath());
     }

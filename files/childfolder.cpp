@@ -3,14 +3,12 @@
 
 #include "childfolder.h"
 
-#include "convert.h"
 #include "errors.h"
+#include "setaside.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <thread>
 
 namespace kalumo {
 
@@ -20,6 +18,12 @@ namespace {
 // damage and is never read whole.
 constexpr std::size_t kDataFileLimit = std::size_t{4} << 20;
 
+// How far back from a log's end a line end is looked for. Lines the program
+// writes are far shorter; a fragment longer than this is no line of ours
+// and is ended with a line end instead of cut, so that no more than this is
+// ever read, whatever the log's size.
+constexpr std::size_t kFragmentBound = 64 * 1024;
+
 Fd openFolder(const std::string& path) {
     Fd dir = openFolderHandle(path);
     if (dir.get() < 0)
@@ -28,71 +32,35 @@ Fd openFolder(const std::string& path) {
     return dir;
 }
 
-std::string_view fileTitle(std::string_view name) {
-    return name == kScoreFile ? "Die Punktedatei" : "Die Einstellungsdatei";
+std::string stamp(const std::tm& now) {
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &now);
+    return text;
 }
 
-// What the score or settings file's bytes lack to be played, or nothing.
-std::optional<std::string> formatDamage(std::string_view name, std::string_view bytes) {
-    const auto lines = splitLines(bytes);
-    const bool scores = name == kScoreFile;
-    const std::size_t needed = scores ? kFacts : kSettingsLines;
-    if (lines.size() < needed)
-        return "hat nur " + std::to_string(lines.size()) + " von " + std::to_string(needed) +
-               " Zeilen";
-    for (std::size_t i = 0; i < needed; ++i) {
-        const bool number = scores || i < 4;
-        const bool fine =
-            number ? parseInt(lines[i]).has_value() : lines[i] == kRowOn || lines[i] == kRowOff;
-        if (!fine)
-            return "Zeile " + std::to_string(i + 1) +
-                   (number ? " ist keine Zahl" : " ist weder „true“ noch „false“");
-    }
-    return std::nullopt;
-}
-
-std::string readProblem(int error) {
+// Why a log cannot be appended to as it stands, from the open's errno.
+std::string logProblem(int error) {
     switch (error) {
-    case ENOENT:
-        return "fehlt";
     case ELOOP:
-        return "ist eine Verknüpfung, keine Datei";
-    case EINVAL:
+        return "war eine Verknüpfung, keine Datei";
+    case EACCES:
+    case EPERM:
+        return "war schreibgeschützt";
     case EISDIR:
-        return "ist keine gewöhnliche Datei";
-    case EFBIG:
-        return "ist viel zu groß";
+    case ENXIO:
+        return "war keine gewöhnliche Datei";
     default:
-        return "kann nicht gelesen werden (" + systemReason(error) + ")";
+        return "";
     }
 }
 
-// Where the last good version of `name` is kept.
+} // namespace
+
 std::string goodCopyOf(std::string_view name) {
     std::string copy(".");
     copy.append(name).append(ChildFolder::kGoodSuffix);
     return copy;
 }
-
-bool lockUnsupported(int error) {
-    return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS;
-}
-
-bool writeAll(int fd, std::string_view data, std::size_t& written) {
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
 
 ChildFolder::ChildFolder(std::string path, std::string startingFiles)
     : path_(std::move(path)), startingFiles_(std::move(startingFiles)), dir_(openFolder(path_)) {}
@@ -100,7 +68,9 @@ ChildFolder::ChildFolder(std::string path, std::string startingFiles)
 ChildFolder ChildFolder::sameFolder() const {
     Fd copy(::fcntl(dir_.get(), F_DUPFD_CLOEXEC, 0));
     if (copy.get() < 0) fail("öffnen", "", errno);
-    return ChildFolder(path_, startingFiles_, std::move(copy));
+    ChildFolder same(path_, startingFiles_, std::move(copy));
+    same.patience_ = patience_;
+    return same;
 }
 
 bool ChildFolder::stillAtPath() const {
@@ -125,18 +95,6 @@ std::string ChildFolder::followPath() {
     return "Der Ordner „" + path_ +
            "“ ist verschoben oder ersetzt worden, während das Fenster offen war. Kalumo "
            "speichert in den Ordner, der jetzt dort liegt.";
-}
-
-unsigned ChildFolder::newFileMode() const {
-    struct stat st {};
-    const unsigned group = ::fstat(dir_.get(), &st) == 0 ? st.st_mode & 060 : 0;
-    return 0600 | group;
-}
-
-unsigned ChildFolder::newFolderMode() const {
-    struct stat st {};
-    const unsigned group = ::fstat(dir_.get(), &st) == 0 ? st.st_mode & 070 : 0;
-    return 0700 | group;
 }
 
 void ChildFolder::fail(std::string_view what, std::string_view name, int error) const {
@@ -196,78 +154,203 @@ void ChildFolder::save(std::string_view name, std::string_view bytes) const {
     how.newMode = newFileMode();
     how.noFollow = true;
     how.removeStale = true;
+    // The child's own files: a pupil's chmod does not keep the child from saving.
+    how.replaceUnwritable = true;
     if (const auto failure = saveIn(dir_.get(), std::string(name), bytes, how))
         fail("speichern", name, failure->error);
 }
 
-void ChildFolder::saveKeepingGoodCopy(std::string_view name, std::string_view bytes) const {
-    save(name, bytes);
+ChildFolder::Entry ChildFolder::readEntry(std::string_view name) const {
+    const std::string entry(name);
+    Entry e;
+    // A file replaced between the two looks is looked at again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        e = Entry{};
+        if (::fstatat(dir_.get(), entry.c_str(), &e.st, AT_SYMLINK_NOFOLLOW) != 0) {
+            e.error = errno;
+            return e;
+        }
+        e.present = true;
+        Fd fd(open(name, O_RDONLY));
+        struct stat opened {};
+        if (fd.get() < 0) {
+            e.error = errno;
+            return e;
+        }
+        if (::fstat(fd.get(), &opened) != 0 || !sameEntry(opened, e.st)) continue;
+        ReadResult result = readFrom(fd.get(), kDataFileLimit + 1);
+        e.error = result.error;
+        e.bytes = std::move(result.bytes);
+        if (e.error == 0 && e.bytes.size() > kDataFileLimit) {
+            e.error = EFBIG;
+            e.bytes.clear();
+        }
+        return e;
+    }
+    e.error = EAGAIN;
+    return e;
+}
+
+bool ChildFolder::unchanged(std::string_view name, const Entry& entry) const {
+    const Entry now = readEntry(name);
+    return now.present == entry.present && (!now.present || sameEntry(now.st, entry.st)) &&
+           now.error == entry.error && now.bytes == entry.bytes;
+}
+
+std::optional<std::string> ChildFolder::damage(std::string_view name) const {
+    const DataFileRule* rule = dataFileRule(name);
+    if (rule == nullptr) return std::nullopt;
+    const Entry entry = readEntry(name);
+    if (entry.error != 0) return readProblem(entry.error);
+    return formatDamage(*rule, entry.bytes);
+}
+
+std::optional<std::string> ChildFolder::damageSentence(std::string_view name) const {
+    const auto why = damage(name);
+    if (!why) return std::nullopt;
+    return damageSentence(*dataFileRule(name), *why);
+}
+
+std::string ChildFolder::damageSentence(const DataFileRule& rule, const std::string& why) const {
+    return std::string(rule.title) + " „" + shown(rule.name) + "“ " + why + ".";
+}
+
+bool ChildFolder::saveDataFile(const StepLock&, const DataFileRule& rule, std::string_view bytes,
+                               const Entry* readFrom) const {
+    SaveIn how;
+    how.newMode = newFileMode();
+    how.noFollow = true;
+    how.removeStale = true;
+    how.replaceUnwritable = true;
+    if (readFrom != nullptr) how.stillSame = [&] { return unchanged(rule.name, *readFrom); };
+    if (const auto failure = saveIn(dir_.get(), std::string(rule.name), bytes, how)) {
+        if (failure->changed) return false;
+        fail("speichern", rule.name, failure->error);
+    }
     try {
-        save(goodCopyOf(name), bytes);
+        save(goodCopyOf(rule.name), bytes);
     } catch (const Error&) {
         // Only a spare copy; the file itself is saved.
     }
+    return true;
 }
 
-void ChildFolder::saveSettings(const Settings& settings) const {
-    saveKeepingGoodCopy(kSettingsFile, joinLines(settingsLines(settings)));
+void ChildFolder::beginLogAnew(const LogRule& rule) const {
+    save(rule.name,
+         rule.header.empty() ? std::string() : std::string(rule.header).append(rule.lineEnd));
 }
 
-void ChildFolder::saveScores(const std::vector<std::string>& lines) const {
-    saveKeepingGoodCopy(kScoreFile, joinLines(lines));
-}
-
-void ChildFolder::updateScores(const std::function<void(std::vector<std::string>&)>& change) const {
-    const StepLock serialised(*this);
-    std::vector<std::string> scores = lines(kScoreFile);
-    change(scores);
-    saveScores(scores);
-}
-
-void ChildFolder::appendLines(std::string_view name, std::string_view text, bool create,
-                              std::string_view header, std::string_view lineEnd) const {
-    Fd fd(open(name, O_RDWR | O_APPEND | (create ? O_CREAT : 0)));
-    struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) fail("schreiben", name, errno);
-    std::string out;
-    if (st.st_size == 0) {
-        if (!header.empty()) out.append(header).append(lineEnd);
-    } else {
-        // Read back, as a crash may have torn the last line mid-way.
-        char last = lineEnd.back();
-        if (::pread(fd.get(), &last, 1, st.st_size - 1) == 1 && last != lineEnd.back() &&
-            !(lineEnd == "\r\n" && last == '\r'))
-            out.append(lineEnd);
+ChildFolder::OpenLog ChildFolder::openLog(const StepLock&, const LogRule& rule, const std::tm& now,
+                                          std::vector<std::string>& notes) const {
+    const std::string name(rule.name);
+    const std::string told = "Die Datei „" + shown(name) + "“ ";
+    // Each round mends one thing; a name that keeps changing under us fails.
+    for (int round = 0; round < 5; ++round) {
+        Fd fd(::openat(dir_.get(), name.c_str(),
+                       O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        std::string why;
+        if (fd.get() < 0) {
+            const int error = errno;
+            if (error == ENOENT) {
+                beginLogAnew(rule);
+                if (rule.missingIsDamage)
+                    notes.push_back(told + "fehlte. Kalumo hat sie neu begonnen.");
+                continue;
+            }
+            why = logProblem(error);
+            if (why.empty() || ::fstatat(dir_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                fail("schreiben", name, error);
+        } else if (::fstat(fd.get(), &st) != 0) {
+            fail("schreiben", name, errno);
+        } else if (!S_ISREG(st.st_mode)) {
+            why = "war keine gewöhnliche Datei";
+        } else if (st.st_nlink > 1) {
+            // Another name's file would get this child's lines, or give its own.
+            why = "war mit einer anderen Datei verknüpft (ein harter Link)";
+        } else {
+            OpenLog log;
+            log.fd = std::move(fd);
+            log.end = static_cast<std::uint64_t>(st.st_size);
+            cutTornLine(log, rule);
+            return log;
+        }
+        fd.reset();
+        const auto moved =
+            setAside(dir_.get(), name, st, name + std::string(kDamagedMark) + stamp(now));
+        if (moved.outcome == SetAside::Outcome::Failed) fail("beiseitelegen", name, moved.error);
+        if (moved.outcome == SetAside::Outcome::Moved) {
+            beginLogAnew(rule);
+            notes.push_back(told + why + ". Kalumo hat sie als „" + moved.as +
+                            "“ beiseitegelegt und neu begonnen.");
+        }
     }
-    out.append(text);
+    fail("schreiben", name, EAGAIN);
+}
+
+// A line torn by a crash must not be completed by the next append into a
+// line that reads as a real one: it is cut, found by reading back from the
+// end at most kFragmentBound bytes.
+void ChildFolder::cutTornLine(OpenLog& log, const LogRule& rule) const {
+    const bool crlf = rule.lineEnd == "\r\n";
+    const int fd = log.fd.get();
+    if (log.end > 0) {
+        const std::size_t span =
+            static_cast<std::size_t>(std::min<std::uint64_t>(log.end, kFragmentBound));
+        const off_t from = static_cast<off_t>(log.end - span);
+        std::string tail(span, '\0');
+        std::size_t got = 0;
+        while (got < span) {
+            const ssize_t n =
+                ::pread(fd, tail.data() + got, span - got, from + static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) fail("lesen", rule.name, n < 0 ? errno : EIO);
+            got += static_cast<std::size_t>(n);
+        }
+        const auto lastEnd = tail.find_last_of(crlf ? "\r\n" : "\n");
+        if (lastEnd + 1 != span) {
+            std::uint64_t keep = 0;
+            if (lastEnd != std::string::npos)
+                keep = static_cast<std::uint64_t>(from) + lastEnd + 1;
+            else if (span < log.end)
+                keep = log.end; // too long to be a line of ours: ended, not cut
+            if (keep < log.end) {
+                if (::ftruncate(fd, static_cast<off_t>(keep)) != 0 || ::fsync(fd) != 0)
+                    fail("schreiben", rule.name, errno);
+                log.end = keep;
+            } else {
+                log.lead = rule.lineEnd;
+            }
+        }
+        // A CR LF line torn between its two ends only lacks the LF.
+        if (crlf && log.end > 0 && log.lead.empty()) {
+            char last = 0;
+            if (::pread(fd, &last, 1, static_cast<off_t>(log.end - 1)) == 1 && last == '\r')
+                log.lead = "\n";
+        }
+    }
+    if (log.end == 0 && !rule.header.empty())
+        log.lead = std::string(rule.header).append(rule.lineEnd);
+}
+
+std::uint64_t ChildFolder::append(OpenLog& log, const LogRule& rule, std::string_view text) const {
+    const int fd = log.fd.get();
     std::size_t written = 0;
-    if (!writeAll(fd.get(), out, written) || ::fsync(fd.get()) != 0) {
+    if (!writeAll(fd, text, -1, &written) || ::fsync(fd) != 0) {
         const int error = errno;
         // A line cut short would read as a real one (4100 ms cut to 4): what
         // this append wrote goes, unless another window has appended since.
-        const off_t end = ::lseek(fd.get(), 0, SEEK_CUR);
-        if (written > 0 && end >= static_cast<off_t>(written)) {
-            const StepLock serialised(*this);
-            struct stat now {};
-            if (::fstat(fd.get(), &now) == 0 && now.st_size == end)
-                (void)::ftruncate(fd.get(), end - static_cast<off_t>(written));
-        }
-        fail("schreiben", name, error);
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        struct stat now {};
+        if (written > 0 && end >= static_cast<off_t>(written) && ::fstat(fd, &now) == 0 &&
+            now.st_size == end)
+            (void)::ftruncate(fd, end - static_cast<off_t>(written));
+        fail("schreiben", rule.name, error);
     }
-    if (::close(fd.release()) != 0) fail("schreiben", name, errno);
-}
-
-void ChildFolder::appendResult(std::string_view line) const {
-    // The results log must be there, as for the program started in a folder.
-    appendLines(kResultsFile, std::string(line) + "\r\n", false, "", "\r\n");
-}
-
-void ChildFolder::appendAnswers(const std::vector<AnswerRecord>& records) const {
-    if (records.empty()) return;
-    std::string text;
-    for (const auto& r : records)
-        text.append(answerLine(r)).append("\n");
-    appendLines(kAnswerLogFile, text, true, kAnswerLogHeader, "\n");
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end < static_cast<off_t>(text.size())) fail("schreiben", rule.name, errno);
+    log.end = static_cast<std::uint64_t>(end);
+    return log.end - text.size();
 }
 
 void ChildFolder::saveOverview(const std::vector<std::string>& lines) const {
@@ -275,7 +358,22 @@ void ChildFolder::saveOverview(const std::vector<std::string>& lines) const {
 }
 
 void ChildFolder::appendNote(std::string_view note) const {
-    appendLines(kNotesFile, std::string(note) + "\n", true, "", "\n");
+    const StepLock serialised = step();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    appendNote(serialised, note, local);
+}
+
+void ChildFolder::appendNote(const StepLock& step, std::string_view note,
+                             const std::tm& now) const {
+    std::vector<std::string> mended;
+    OpenLog log = openLog(step, kNotesLog, now, mended);
+    std::string text = log.lead;
+    for (const auto& line : mended)
+        text.append(line).append("\n");
+    text.append(note).append("\n");
+    append(log, kNotesLog, text);
 }
 
 std::string ChildFolder::notes() const {
@@ -308,79 +406,6 @@ void ChildFolder::saveCalm(bool on) const {
 
 void ChildFolder::saveName(std::string_view name) const {
     save(kNameFile, std::string(name) + "\n");
-}
-
-std::optional<std::string> ChildFolder::damage(std::string_view name) const {
-    const ReadResult result = read(name, kDataFileLimit + 1);
-    if (result.error != 0) return readProblem(result.error);
-    if (result.bytes.size() > kDataFileLimit) return readProblem(EFBIG);
-    return formatDamage(name, result.bytes);
-}
-
-std::vector<std::string> ChildFolder::repair(const std::tm& now) const {
-    std::vector<std::string> told;
-    for (std::string_view name : {kSettingsFile, kScoreFile}) {
-        const auto why = damage(name);
-        if (!why) continue;
-        std::string text = std::string(fileTitle(name)) + " „" + shown(name) + "“ " + *why + ".";
-        const std::string entry(name);
-        std::string done = " Kalumo hat ";
-        struct stat st {};
-        if (::fstatat(dir_.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            char stamp[32];
-            std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &now);
-            std::string aside = entry + std::string(kDamagedMark) + stamp;
-            for (int n = 2; ::fstatat(dir_.get(), aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-                 ++n)
-                aside = entry + std::string(kDamagedMark) + stamp + "-" + std::to_string(n);
-            if (::renameat(dir_.get(), entry.c_str(), dir_.get(), aside.c_str()) != 0)
-                fail("beiseitelegen", name, errno);
-            done += "sie als „" + aside + "“ beiseitegelegt und ";
-        }
-        // A previous version may have been planted too: it must pass the same check.
-        const std::string good = goodCopyOf(name);
-        const ReadResult previous = read(good, kDataFileLimit + 1);
-        if (previous.error == 0 && previous.bytes.size() <= kDataFileLimit &&
-            !formatDamage(name, previous.bytes)) {
-            save(name, previous.bytes);
-            text += done + "den zuletzt gespeicherten Stand wieder eingesetzt.";
-        } else {
-            std::string starting;
-            try {
-                starting = readBytes(dataPath(startingFiles_, name));
-            } catch (const Error&) {
-                throw Error(
-                    text + " Die Startdatei „" + dataPath(startingFiles_, name) +
-                    "“ fehlt oder kann nicht gelesen werden. Bitte Kalumo neu installieren.");
-            }
-            save(name, starting);
-            text += done + (name == kScoreFile
-                                ? "die Startdatei eingesetzt: Die Punkte dieses Kindes beginnen "
-                                  "wieder bei 0."
-                                : "die Starteinstellungen eingesetzt.");
-        }
-        told.push_back(text);
-    }
-    return told;
-}
-
-ChildFolder::StepLock::StepLock(const ChildFolder& folder, std::chrono::milliseconds patience)
-    : fd_(folder.open(kStepLockFile, O_RDWR | O_CREAT)) {
-    if (fd_.get() < 0) return;
-    const auto giveUp = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = 0;
-        fl.l_len = 1;
-        if (::fcntl(fd_.get(), F_OFD_SETLK, &fl) == 0) return;
-        if (lockUnsupported(errno) || std::chrono::steady_clock::now() >= giveUp) {
-            fd_.reset();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 } // namespace kalumo

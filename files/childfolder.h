@@ -4,9 +4,11 @@
 #pragma once
 
 #include "answerlog.h"
+#include "childfiles.h"
 #include "datafiles.h"
 #include "fd.h"
 #include "linefile.h"
+#include "steplock.h"
 
 #include <chrono>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace kalumo {
@@ -25,19 +28,22 @@ namespace kalumo {
 // later can redirect nothing, a link is never followed, and only regular
 // files are read (a planted pipe cannot hang a read). Every new entry gets
 // the owner's bits and the folder's group bits, never any for others,
-// whatever the umask. Saves are atomic and appends are rolled back when cut
-// short. Failures are kalumo::Error in German, naming the file and the reason.
+// whatever the umask. Saves are atomic; no file is written in place while
+// it has another link. Failures are kalumo::Error in German, naming the
+// file and the reason.
 //
-// The only place that knows a child's files; the program started in a folder
-// reaches its four files by path, as it always did.
+// The only place that knows a child's files (see childfiles.h for the data
+// files and logs a step changes, childsave.h for the steps); the program
+// started in a folder reaches its four files by path, as it always did.
 class ChildFolder {
 public:
     static constexpr std::string_view kNameFile = "name.txt";
-    // Notes for the teacher, one per line (UTF-8), until the teacher has read them.
-    static constexpr std::string_view kNotesFile = "hinweise.txt";
+    static constexpr std::string_view kNotesFile = kNotesLog.name;
     static constexpr std::string_view kLockFile = ".kalumo-sperre";
-    // Serialises the short read-modify-write steps of two windows.
+    // Serialises the steps that change the child's files (see StepLock).
     static constexpr std::string_view kStepLockFile = ".kalumo-schritt";
+    // A game's end written down before it is applied (see journal.h).
+    static constexpr std::string_view kJournalFile = ".kalumo-journal";
     // "ja" when the child plays calmly: no answer runs out, and a miss is
     // typed right with a hint before the game goes on.
     static constexpr std::string_view kCalmFile = "ruhig-ueben.txt";
@@ -47,8 +53,10 @@ public:
     static constexpr std::string_view kDamagedMark = ".beschaedigt-";
     // Every file the folder holds by name, hidden ones included.
     static constexpr std::string_view kFiles[] = {
-        kSettingsFile, kScoreFile, kResultsFile, kOverviewFile, kAnswerLogFile,
-        kNameFile,     kNotesFile, kLockFile,    kStepLockFile, kCalmFile};
+        kSettingsFile, kScoreFile, kResultsFile,  kOverviewFile, kAnswerLogFile, kNameFile,
+        kNotesFile,    kLockFile,  kStepLockFile, kJournalFile,  kCalmFile};
+    // How long a step waits for another window's step (see StepLock).
+    static constexpr std::chrono::milliseconds kStepPatience{3000};
 
     // `startingFiles` is the installation's folder of starting files, from
     // which a damaged file without a good previous version is replaced.
@@ -59,6 +67,7 @@ public:
     ChildFolder sameFolder() const;
 
     const std::string& path() const { return path_; }
+    const std::string& startingFiles() const { return startingFiles_; }
     int fd() const { return dir_.get(); }
     std::string shown(std::string_view name) const { return dataPath(path_, name); }
 
@@ -72,8 +81,7 @@ public:
     // that is gone stays held, and the save then says why it failed.
     std::string followPath();
 
-    unsigned newFileMode() const;
-    unsigned newFolderMode() const;
+    unsigned newFileMode() const { return newEntryMode(dir_.get()); }
 
     // Whole files. `read` gives the errno value instead of throwing.
     ReadResult read(std::string_view name, std::size_t limit = SIZE_MAX) const;
@@ -86,23 +94,63 @@ public:
     // -1 with errno set otherwise. A created one gets the entry mode.
     int open(std::string_view name, int flags) const;
 
-    // The data files, each in the format the program started in a folder
-    // uses, so that a child's folder can be played by it too.
-    void saveSettings(const Settings& settings) const;
-    // Score lines, saved, then kept as the previous good version.
-    void saveScores(const std::vector<std::string>& lines) const;
-    // Reads the score file and saves what `change` makes of its lines, with
-    // no other window's read-modify-write in between where the file system
-    // allows (see StepLock).
-    void updateScores(const std::function<void(std::vector<std::string>&)>& change) const;
-    // Appends one line to the results log, after a line end; the log must
-    // exist, as for the program started in a folder.
-    void appendResult(std::string_view line) const;
-    // Appends the answers in one write, the header first in a new log.
-    void appendAnswers(const std::vector<AnswerRecord>& records) const;
+    // The step lock of this folder, held for one whole step and handed to
+    // everything the step does; waits at most the step patience.
+    StepLock step() const { return StepLock(dir_.get(), kStepLockFile, patience_); }
+    // Tests shorten it to see a step that could not be had.
+    void setStepPatience(std::chrono::milliseconds patience) { patience_ = patience; }
+
+    // A data file read through one descriptor, with which file it was, so
+    // that a later save or set-aside can tell whether the name still names
+    // it. `error` as `read` gives it (EFBIG for one far too big to be ours).
+    struct Entry {
+        bool present = false; // something stands at the name
+        struct stat st {};    // what, when present
+        int error = 0;
+        std::string bytes;
+    };
+    Entry readEntry(std::string_view name) const;
+    // Whether the name names the same file, unchanged, as when `entry` was read.
+    bool unchanged(std::string_view name, const Entry& entry) const;
+
+    // Why a score or settings file cannot be played, in German; nothing
+    // when it can. Missing, not a regular file, unreadable, too few lines,
+    // or a line the format does not allow. Its mode is never damage: the
+    // game only reads it.
+    std::optional<std::string> damage(std::string_view name) const;
+    // The same as one sentence ("Die Punktedatei „…“ fehlt.").
+    std::optional<std::string> damageSentence(std::string_view name) const;
+    std::string damageSentence(const DataFileRule& rule, const std::string& why) const;
+
+    // Saves a data file in a step and keeps it as the good version. A file
+    // the user may not write is replaced where the folder takes new files.
+    // With `readFrom`, only while the name still names that file unchanged:
+    // false when it does not (another window saved meanwhile).
+    bool saveDataFile(const StepLock& step, const DataFileRule& rule, std::string_view bytes,
+                      const Entry* readFrom = nullptr) const;
+
+    // A log opened in a step for this step's appends, mended first: one that
+    // is missing where it should be, read-only, no regular file or linked to
+    // another name is set aside and begun anew (a note for the teacher each
+    // in `notes`); a fragment without a line end at its end, torn by a
+    // crash, is cut. `lead` is what must precede the next line: the header
+    // of an empty log, or a line end after a fragment too long to be ours.
+    struct OpenLog {
+        Fd fd;
+        std::uint64_t end = 0;
+        std::string lead;
+    };
+    OpenLog openLog(const StepLock& step, const LogRule& rule, const std::tm& now,
+                    std::vector<std::string>& notes) const;
+    // Appends `text` (whole lines) in one write; what a write cut short put
+    // there is taken back. Returns where `text` begins.
+    std::uint64_t append(OpenLog& log, const LogRule& rule, std::string_view text) const;
+
     void saveOverview(const std::vector<std::string>& lines) const;
 
+    // A note for the teacher, in a step of its own or in the caller's.
     void appendNote(std::string_view note) const;
+    void appendNote(const StepLock& step, std::string_view note, const std::tm& now) const;
     std::string notes() const;
     void dismissNotes() const;
 
@@ -114,41 +162,21 @@ public:
     std::string recordedName() const;
     void saveName(std::string_view name) const;
 
-    // Why the score or settings file cannot be played, in German; nothing
-    // when it can. Missing, not a regular file, unreadable, too few lines,
-    // or a line the format does not allow.
-    std::optional<std::string> damage(std::string_view name) const;
-    // Sets a damaged score or settings file aside and puts the previous good
-    // version (or the starting file) in its place; one German sentence per
-    // file repaired, for the teacher. Nothing when both are fine.
-    std::vector<std::string> repair(const std::tm& now) const;
-
-    // A short step that no other window's step interleaves with: an
-    // open-file-description lock on kStepLockFile, waited for at most
-    // `patience`, so that a hung mount never stops the window. Where the
-    // file system keeps locks on one computer, or the wait runs out, the
-    // step runs unserialised; `held()` tells.
-    class StepLock {
-    public:
-        explicit StepLock(const ChildFolder& folder,
-                          std::chrono::milliseconds patience = std::chrono::seconds(3));
-        bool held() const { return fd_.get() >= 0; }
-
-    private:
-        Fd fd_;
-    };
+    [[noreturn]] void fail(std::string_view what, std::string_view name, int error) const;
 
 private:
     ChildFolder(std::string path, std::string startingFiles, Fd dir)
         : path_(std::move(path)), startingFiles_(std::move(startingFiles)), dir_(std::move(dir)) {}
-    void appendLines(std::string_view name, std::string_view text, bool create,
-                     std::string_view header, std::string_view lineEnd) const;
-    void saveKeepingGoodCopy(std::string_view name, std::string_view bytes) const;
-    [[noreturn]] void fail(std::string_view what, std::string_view name, int error) const;
+    void beginLogAnew(const LogRule& rule) const;
+    void cutTornLine(OpenLog& log, const LogRule& rule) const;
 
     std::string path_;
     std::string startingFiles_;
     Fd dir_;
+    std::chrono::milliseconds patience_ = kStepPatience;
 };
+
+// Where the last good version of a data file is kept.
+std::string goodCopyOf(std::string_view name);
 
 } // namespace kalumo

@@ -8,10 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
-#include <stdexcept>
-#include <fcntl.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdexcept>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,22 +58,70 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
         entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.')
         return false;
     const std::string_view letters = entry.substr(name.size() + 2);
-    return std::all_of(letters.begin(), letters.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
+    return std::all_of(letters.begin(), letters.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+bool writeAll(int fd, std::string_view data, off_t at, std::size_t* written) {
+    std::size_t done = 0;
+    const auto finish = [&](bool ok) {
+        if (written != nullptr) *written = done;
+        return ok;
+    };
+    while (done < data.size()) {
+        const char* from = data.data() + done;
+        const std::size_t left = data.size() - done;
+        const ssize_t n = at < 0 ? ::write(fd, from, left)
+                                 : ::pwrite(fd, from, left, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return finish(false);
+        if (n == 0) {
+            errno = ENOSPC;
+            return finish(false);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return finish(true);
+}
+
+unsigned newEntryMode(int dir, bool folder) {
+    struct stat st {};
+    const unsigned group = ::fstat(dir, &st) == 0 ? st.st_mode & (folder ? 070 : 060) : 0;
+    return (folder ? 0700u : 0600u) | group;
+}
+
+std::size_t removeStaleTemporaries(int dir, const std::string& name, long long freshMtime,
+                                   std::size_t maxEntries) {
+    const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return 0;
+    DIR* entries = ::fdopendir(listed);
+    if (entries == nullptr) {
+        ::close(listed);
+        return 0;
+    }
+    // A pupil can plant any number of entries: the scan stops at either bound.
+    const auto giveUp =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStaleScanMilliseconds);
+    std::size_t examined = 0;
+    std::vector<std::string> stale;
+    while (examined < maxEntries) {
+        const dirent* entry = ::readdir(entries);
+        if (entry == nullptr) break;
+        ++examined;
+        struct stat st {};
+        if (isTemporaryOf(entry->d_name, name) &&
+            ::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_mtime + 3600 < freshMtime)
+            stale.emplace_back(entry->d_name);
+        if (examined % 256 == 0 && std::chrono::steady_clock::now() >= giveUp) break;
+    }
+    ::closedir(entries);
+    for (const auto& entry : stale)
+        ::unlinkat(dir, entry.c_str(), 0);
+    return examined;
 }
 
 namespace {
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 std::string directoryOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -101,8 +150,9 @@ std::string followLinks(std::string path) {
 int createTemporary(int dir, const std::string& name, unsigned mode, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = "." + name + "." + randomLetters(kTemporaryLetters);
-        const int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                static_cast<mode_t>(mode));
+        const int fd =
+            ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     static_cast<mode_t>(mode));
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -117,6 +167,8 @@ std::optional<SaveFailure> rewriteInPlace(int dir, const std::string& name, std:
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return SaveFailure{false, errno};
     if (!S_ISREG(st.st_mode)) return SaveFailure{false, EINVAL};
+    // A child's file with another link would change that file too.
+    if (noFollow && st.st_nlink > 1) return SaveFailure{false, EMLINK};
     // Reserved before the first byte is overwritten: a full disk then fails
     // with the old contents intact. File systems without the call go on.
     if (static_cast<off_t>(bytes.size()) > st.st_size) {
@@ -129,30 +181,6 @@ std::optional<SaveFailure> rewriteInPlace(int dir, const std::string& name, std:
                          ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
     if (!written) return SaveFailure{true, errno};
     return std::nullopt;
-}
-
-// Removes what killed saves of `name` left behind. Only entries an hour older
-// than our own fresh temporary file go, by the file server's clock: a save on
-// another computer is never that slow, and its file is never touched.
-void removeStaleTemporaries(int dir, const std::string& name, const struct stat& fresh) {
-    const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return;
-    DIR* entries = ::fdopendir(listed);
-    if (entries == nullptr) {
-        ::close(listed);
-        return;
-    }
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(entries)) {
-        struct stat st {};
-        if (isTemporaryOf(entry->d_name, name) &&
-            ::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_mtime + 3600 < fresh.st_mtime)
-            stale.emplace_back(entry->d_name);
-    }
-    ::closedir(entries);
-    for (const auto& entry : stale)
-        ::unlinkat(dir, entry.c_str(), 0);
 }
 
 // Opens a file for reading as `reach` allows; -1 with errno set otherwise.
@@ -180,8 +208,10 @@ std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_
     const bool replacesFile = exists && S_ISREG(st.st_mode);
     // Replacing needs only the folder's permission; a file the user may not
     // write must stay as it is, as it would without the temporary file.
-    if (replacesFile && ::faccessat(dir, name.c_str(), W_OK, 0) != 0)
-        return SaveFailure{false, errno};
+    const bool writable = replacesFile && ::faccessat(dir, name.c_str(), W_OK, 0) == 0;
+    if (replacesFile && !writable && !how.replaceUnwritable) return SaveFailure{false, errno};
+    // What replaces a file the user may not write is the user's own new file.
+    const bool keepsOwnMode = replacesFile && writable;
 
     // A unique name, so a temporary file left behind by a crash never blocks a save.
     std::string temp;
@@ -190,7 +220,7 @@ std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_
         const int error = errno;
         // Only a folder that refuses new files justifies the in-place rewrite;
         // a full disk or quota must leave the old file whole.
-        if (replacesFile && (error == EACCES || error == EPERM))
+        if (keepsOwnMode && (error == EACCES || error == EPERM))
             return rewriteInPlace(dir, name, bytes, how.noFollow);
         return SaveFailure{false, error};
     }
@@ -200,18 +230,20 @@ std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_
     };
     // A class share's files belong to the class's group: a save keeps it
     // where the writer may (best effort), then the mode, which chown may clear.
-    if (replacesFile) (void)::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid);
+    if (keepsOwnMode) (void)::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid);
     const std::optional<unsigned> mode =
         how.exactMode ? how.exactMode
-                      : (replacesFile ? std::optional<unsigned>(st.st_mode & 07777) : how.newMode);
+                      : (keepsOwnMode ? std::optional<unsigned>(st.st_mode & 07777) : how.newMode);
     if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0)
         return fail(SaveFailure{false, errno});
     struct stat fresh {};
-    if (how.removeStale && ::fstat(fd.get(), &fresh) == 0) removeStaleTemporaries(dir, name, fresh);
+    if (how.removeStale && ::fstat(fd.get(), &fresh) == 0)
+        removeStaleTemporaries(dir, name, fresh.st_mtime);
 
     const bool written =
         writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
     if (!written) return fail(SaveFailure{true, errno == 0 ? EIO : errno});
+    if (how.stillSame && !how.stillSame()) return fail(SaveFailure{false, EAGAIN, true});
     if (::renameat(dir, temp.c_str(), dir, name.c_str()) != 0)
         return fail(SaveFailure{false, errno});
     // Make the rename itself durable; the data is already safe if this fails.
@@ -247,7 +279,8 @@ ReadResult readFrom(int file, std::size_t limit) {
         result.bytes.reserve(std::min(limit, static_cast<std::size_t>(st.st_size)));
     char buffer[65536];
     while (result.bytes.size() < limit) {
-        const ssize_t n = ::read(file, buffer, std::min(sizeof buffer, limit - result.bytes.size()));
+        const ssize_t n =
+            ::read(file, buffer, std::min(sizeof buffer, limit - result.bytes.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             result.error = errno;
@@ -315,8 +348,10 @@ int forEachLineIn(int file, std::size_t maxLine,
             }
             chunk.remove_prefix(end + 1);
             if (c == '\r') {
-                if (chunk.empty()) afterCr = true;
-                else if (chunk.front() == '\n') chunk.remove_prefix(1);
+                if (chunk.empty())
+                    afterCr = true;
+                else if (chunk.front() == '\n')
+                    chunk.remove_prefix(1);
             }
         }
         keep(chunk);
@@ -345,6 +380,10 @@ void writeBytes(const std::string& path, std::string_view bytes, const SaveOptio
     const auto slash = target.find_last_of('/');
     const std::string dir = directoryOf(target);
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder that may be written or searched but not listed (-wx, --x):
+    // reached for its entries only, as the save always did by path.
+    if (dirFd.get() < 0 && errno == EACCES)
+        dirFd.reset(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() < 0) throw fileCreateError(path);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     SaveIn how;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace kalumo {
@@ -46,6 +47,29 @@ std::string randomLetters(int count);
 // A save writes `.<name>.<letters>` beside the file first.
 inline constexpr int kTemporaryLetters = 8;
 bool isTemporaryOf(std::string_view entry, std::string_view name);
+
+// Writes all of `data` at the file's position, or at `at` when it is not
+// negative, going on after a signal. False with errno set when a write
+// fails or writes nothing (a full disk that reports no error: ENOSPC);
+// `written`, when given, counts the bytes that reached the file either way.
+bool writeAll(int fd, std::string_view data, off_t at = -1, std::size_t* written = nullptr);
+
+// The mode of a new entry of the folder open as `dir`: the owner's bits and
+// the folder's group bits, never any for others, whatever the umask, so that
+// every pupil of a class sees a classmate's files and no one else does.
+unsigned newEntryMode(int dir, bool folder = false);
+
+// Removes what killed saves of `name` left behind in `dir`: only temporary
+// files an hour older than `freshMtime` (our own new temporary file's time,
+// by the file server's clock), so another computer's save is never touched.
+// Looks at no more than `kStaleScanEntries` entries and for no longer than
+// `kStaleScanTime`, whatever was planted in the folder; a leftover beyond
+// either bound stays until a later save meets it. Returns the number of
+// entries looked at.
+inline constexpr std::size_t kStaleScanEntries = 4096;
+inline constexpr int kStaleScanMilliseconds = 100;
+std::size_t removeStaleTemporaries(int dir, const std::string& name, long long freshMtime,
+                                   std::size_t maxEntries = kStaleScanEntries);
 
 // How files are reached. The program started in a folder follows symbolic
 // links as it always did. A child's folder may lie on a class share that
@@ -123,10 +147,12 @@ std::vector<std::string> readLines(const std::string& path, Reach reach = Reach:
 void writeBytes(const std::string& path, std::string_view bytes, const SaveOptions& options = {});
 
 // What stopped a save: the file could not be made or replaced, or not all
-// bytes reached the disk; `error` is the errno value.
+// bytes reached the disk; `error` is the errno value. `changed`: the check
+// right before the rename found the file no longer the one the caller read.
 struct SaveFailure {
     bool writing = false;
     int error = 0;
+    bool changed = false;
 };
 
 // How saveIn treats permissions and links.
@@ -137,6 +163,13 @@ struct SaveIn {
     std::optional<unsigned> newMode;
     bool noFollow = false;    // the in-place rewrite never opens a link or a pipe
     bool removeStale = false; // leftovers of killed saves of this file go
+    // In a child's folder: a file the user may not write is replaced all the
+    // same where the folder takes new files, and then gets `newMode`. The
+    // program started in a folder leaves such a file as it is.
+    bool replaceUnwritable = false;
+    // Asked right before the rename: false when the file at the name is no
+    // longer the one whose contents the new ones were made from.
+    std::function<bool()> stillSame;
 };
 
 // writeBytes' steps for the entry `name` of the folder open as `dir`: the

@@ -197,7 +197,7 @@ std::vector<std::string> Children::names(const Child* except) const {
 void Children::finishMove(std::string_view firstName) {
     openStore();
     if (store_ == Store::Class) return;
-    const StepLock serialised(root_, kStepLock);
+    const auto serialised = StepLock::inFolder(root_, kStepLock);
     migrate(firstName);
 }
 
@@ -210,7 +210,7 @@ std::vector<Child> Children::prepare(std::string_view firstName) {
     // Two starts at once (a double click) must not both move an old
     // installation or both create the first child: the second waits, then
     // finds the work done.
-    const StepLock serialised(root_, kStepLock);
+    const auto serialised = StepLock::inFolder(root_, kStepLock);
     migrate(firstName);
     if (list().empty()) add(firstName);
     return list();

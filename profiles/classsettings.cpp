@@ -4,6 +4,7 @@
 #include "classsettings.h"
 
 #include "childfolder.h"
+#include "childsave.h"
 #include "convert.h"
 #include "errors.h"
 #include "linefile.h"
@@ -36,7 +37,7 @@ std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
         ChildOutcome outcome{child, ""};
         try {
             const ChildFolder folder(child.folder);
-            folder.saveSettings(settings);
+            saveChildSettings(folder, settings);
             folder.saveCalm(calm);
         } catch (const Error& e) {
             outcome.problem =

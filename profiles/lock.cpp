@@ -4,13 +4,12 @@
 #include "lock.h"
 
 #include "childfolder.h"
-#include "datafiles.h"
-#include "errors.h"
 #include "fd.h"
 #include "linefile.h"
+#include "setaside.h"
+#include "steplock.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -19,7 +18,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace kalumo::profiles {
 
@@ -48,11 +46,9 @@ std::string readSmallIn(int dir, const char* name) {
     return text;
 }
 
-// The owner's bits and the folder's group bits: every pupil of a class must
-// see a classmate's lock, whatever that pupil's umask.
+// Every pupil of a class must see a classmate's lock, whatever that pupil's umask.
 mode_t lockMode(int dir) {
-    struct stat st {};
-    return static_cast<mode_t>(0600 | (::fstat(dir, &st) == 0 ? st.st_mode & 060 : 0));
+    return static_cast<mode_t>(newEntryMode(dir));
 }
 
 // Field 22 of /proc/<pid>/stat: clock ticks from boot to the process's start.
@@ -94,10 +90,6 @@ bool parse(const std::string& text, LockHolder& h, std::string* since = nullptr)
     return true;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 struct flock lockedByte(short type) {
     struct flock fl {};
     fl.l_type = type;
@@ -107,88 +99,13 @@ struct flock lockedByte(short type) {
     return fl;
 }
 
-bool lockUnsupported(int error) {
-    return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS;
-}
-
 // Whether another open file holds the lock, asked through any descriptor.
 bool heldElsewhere(int fd) {
     struct flock fl = lockedByte(F_WRLCK);
     return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
-// Mount points escape blanks and a few more characters as \ooo.
-std::string unescapeMountPath(std::string_view field) {
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const std::string digits(field.substr(i + 1, 3));
-            if (digits.find_first_not_of("01234567") == std::string::npos) {
-                out += static_cast<char>(std::strtol(digits.c_str(), nullptr, 8));
-                i += 3;
-                continue;
-            }
-        }
-        out += field[i];
-    }
-    return out;
-}
-
-bool under(const std::string& folder, const std::string& mountPoint) {
-    if (mountPoint == "/") return true;
-    return folder.compare(0, mountPoint.size(), mountPoint) == 0 &&
-           (folder.size() == mountPoint.size() || folder[mountPoint.size()] == '/');
-}
-
-bool hasOption(const std::string& options, std::string_view wanted) {
-    std::istringstream in(options);
-    std::string option;
-    while (std::getline(in, option, ','))
-        if (option == wanted) return true;
-    return false;
-}
-
 } // namespace
-
-MountLocks mountLocksIn(std::string_view mountinfo, const std::string& folder) {
-    MountLocks result;
-    std::size_t best = 0;
-    bool found = false;
-    forEachLine(mountinfo, [&](std::string_view line) {
-        std::vector<std::string> fields;
-        std::istringstream in{std::string(line)};
-        for (std::string f; in >> f;)
-            fields.push_back(f);
-        std::size_t dash = 0;
-        for (std::size_t i = 6; i < fields.size(); ++i)
-            if (fields[i] == "-") {
-                dash = i;
-                break;
-            }
-        if (dash == 0 || dash + 1 >= fields.size()) return;
-        const std::string point = unescapeMountPath(fields[4]);
-        // The longest mount point above the folder; a later mount on the same
-        // point covers an earlier one.
-        if (!under(folder, point) || (found && point.size() < best)) return;
-        found = true;
-        best = point.size();
-        const std::string& type = fields[dash + 1];
-        const std::string options =
-            fields[5] + "," + (dash + 3 < fields.size() ? fields[dash + 3] : std::string());
-        result = MountLocks{};
-        if (type.starts_with("fuse"))
-            result.betweenComputers = false;
-        else if (type.starts_with("nfs"))
-            result.betweenComputers =
-                !hasOption(options, "nolock") && !hasOption(options, "local_lock=all") &&
-                !hasOption(options, "local_lock=posix");
-        else if (type == "cifs" || type == "smb3") {
-            result.betweenComputers = !hasOption(options, "nobrl");
-            result.briefTests = true;
-        }
-    });
-    return result;
-}
 
 LockHolder LockHolder::thisProcess() {
     char host[256] = {};
@@ -204,14 +121,6 @@ bool LockWorld::processRunning(const LockHolder& holder) {
     if (holder.pid <= 0) return false;
     if (::kill(static_cast<pid_t>(holder.pid), 0) != 0 && errno == ESRCH) return false;
     return startTime(holder.pid) == holder.started;
-}
-
-MountLocks LockWorld::mountOf(const std::string& folder) {
-    char resolved[PATH_MAX];
-    if (::realpath(folder.c_str(), resolved) == nullptr) return {};
-    return mountLocksIn(
-        tryReadBytes("/proc/self/mountinfo", Reach::FollowLinks, std::size_t{1} << 20).bytes,
-        resolved);
 }
 
 FolderLock::FolderLock(std::string folder, LockWorld world)
@@ -297,13 +206,12 @@ FolderLock::Outcome FolderLock::take() {
         // our lock: then we hold a lock on a file nobody else will find.
         struct stat named {};
         if (::fstat(fd, &mine) != 0 || ::fstatat(dir, kName, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !sameFile(mine, named)) {
+            !sameEntry(mine, named)) {
             ::close(fd);
             continue;
         }
         // Only names the holder; a failure here takes nothing from the lock.
-        if (::ftruncate(fd, 0) == 0)
-            (void)!::pwrite(fd, contents_.data(), contents_.size(), 0);
+        if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, contents_.data(), contents_.size(), 0);
         fd_ = fd;
         return Outcome::Taken;
     }
@@ -321,10 +229,11 @@ FolderLock::Probe FolderLock::probe() const {
 bool FolderLock::Probe::stillHeld() const {
     if (dir_.get() < 0) return true;
     if (lock_.get() >= 0) {
-        struct stat mine {}, named {};
+        struct stat mine {
+        }, named{};
         return ::fstat(lock_.get(), &mine) == 0 &&
                ::fstatat(dir_.get(), kName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-               sameFile(mine, named);
+               sameEntry(mine, named);
     }
     return contents_.empty() || readSmallIn(dir_.get(), kName) == contents_;
 }
@@ -350,7 +259,8 @@ bool FolderLock::liveFileLock(const std::string& contents) const {
     if (::fstatat(dir_.get(), kName, &lock, AT_SYMLINK_NOFOLLOW) != 0) return false;
     auto serverNow = world_.now();
     const std::string probe = uniqueName("uhr");
-    const int fd = ::openat(dir_.get(), probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600);
+    const int fd =
+        ::openat(dir_.get(), probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600);
     if (fd >= 0) {
         struct stat st {};
         if (::write(fd, "x", 1) == 1 && ::fstat(fd, &st) == 0)
@@ -422,10 +332,11 @@ void FolderLock::refresh() const {
 void FolderLock::release() {
     if (fd_ >= 0) {
         // Removed while still held, and only if it is still the file we hold.
-        struct stat mine {}, named {};
+        struct stat mine {
+        }, named{};
         if (::fstat(fd_, &mine) == 0 &&
             ::fstatat(dir_.get(), kName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameFile(mine, named))
+            sameEntry(mine, named))
             ::unlinkat(dir_.get(), kName, 0);
         ::close(fd_);
         fd_ = -1;
@@ -468,38 +379,6 @@ std::string FolderLock::holderOf(const std::string& folder) {
     return since.empty() ? holder.host : holder.host + ", seit " + since;
 }
 
-StepLock::StepLock(const std::string& folder, std::string_view name)
-    : path_(dataPath(folder, name)) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd =
-            ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-        if (fd < 0) return;
-        struct flock fl = lockedByte(F_WRLCK);
-        int locked;
-        while ((locked = ::fcntl(fd, F_OFD_SETLKW, &fl)) != 0 && errno == EINTR) {
-        }
-        struct stat mine {}, named {};
-        if (locked != 0) {
-            ::close(fd);
-            return;
-        }
-        // The holder before us removed the file: lock the one that is there now.
-        if (::fstat(fd, &mine) != 0 || ::lstat(path_.c_str(), &named) != 0 ||
-            !sameFile(mine, named)) {
-            ::close(fd);
-            continue;
-        }
-        fd_ = fd;
-        return;
-    }
-}
-
-StepLock::~StepLock() {
-    if (fd_ < 0) return;
-    ::unlink(path_.c_str()); // still held, so no one else is between open and lock
-    ::close(fd_);
-}
-
 std::string busyText(const std::string& childName, const std::string& folder) {
     if (childName.empty())
         return "In diesem Ordner übt gerade schon jemand mit Kalumo, in einem anderen Fenster "
@@ -514,13 +393,15 @@ std::string busyText(const std::string& childName, const std::string& folder) {
 }
 
 std::string openTwiceNote(const std::string& childName, const std::string& holder,
-                          const std::tm& when) {
+                          const std::tm& when, bool bothSaved) {
     char at[32] = "";
     std::strftime(at, sizeof at, "%d.%m.%Y um %H:%M", &when);
     return "Am " + std::string(at) + " war „" + childName +
            "“ in zwei Kalumo-Fenstern zugleich geöffnet" +
            (holder.empty() ? std::string() : " (das andere: " + holder + ")") +
-           ", weil die Sperre entfernt wurde oder verloren ging. Beide Spiele sind gespeichert.";
+           ", weil die Sperre entfernt wurde oder verloren ging. " +
+           (bothSaved ? "Beide Spiele sind gespeichert."
+                      : "Die Punkte eines der beiden Spiele fehlen vielleicht.");
 }
 
 std::string lockNotice(FolderLock::Outcome outcome, const std::string& folder) {

@@ -132,24 +132,8 @@ private:
     Fd dir_; // the folder, opened once without following a link
     LockWorld world_;
     std::string contents_;
-    int fd_ = -1;         // holds the kernel's lock while open
+    int fd_ = -1; // holds the kernel's lock while open
     bool heldByFile_ = false;
-};
-
-// Serialises a short step between processes on one folder, such as two
-// starts at once creating the first child: the second waits until the first
-// is done. The hidden file `name` exists only while the step runs. Where the
-// file system has no locks, the step runs unserialised.
-class StepLock {
-public:
-    StepLock(const std::string& folder, std::string_view name);
-    StepLock(const StepLock&) = delete;
-    StepLock& operator=(const StepLock&) = delete;
-    ~StepLock();
-
-private:
-    std::string path_;
-    int fd_ = -1;
 };
 
 // The German sentence for a folder another window practises in.
@@ -158,9 +142,11 @@ std::string busyText(const std::string& childName, const std::string& folder);
 
 // The note for the teacher when a child's window found its lock gone and
 // another window holding it: the child was open twice at `when`. `holder`
-// as holderOf says it, "" when unknown.
+// as holderOf says it, "" when unknown. `bothSaved` only when this window's
+// next save was read back whole (SaveOutcome::verified); otherwise the note
+// says plainly that one game's points may be missing.
 std::string openTwiceNote(const std::string& childName, const std::string& holder,
-                          const std::tm& when);
+                          const std::tm& when, bool bothSaved);
 
 // The German notice, told once, for a lock that protects less than it
 // should; "" for Taken and Busy.

@@ -5,6 +5,7 @@
 
 #include "boxes.h"
 #include "children.h"
+#include "childsave.h"
 #include "errors.h"
 #include "quitsignals.h"
 
@@ -43,7 +44,7 @@ bool Session::open(QWidget* messageParent) {
         // A pupil may have damaged a file on the class share: mended and told
         // before the child plays.
         try {
-            for (const auto& told : child->repair(localTime(environment_.clock.now())))
+            for (const auto& told : mendBeforePlay(*child, localTime(environment_.clock.now())))
                 tell(messageParent, told);
         } catch (const Error& e) {
             tell(messageParent, e.what());
@@ -58,6 +59,7 @@ bool Session::open(QWidget* messageParent) {
     if (quitAsked()) return false;
     if (environment_.child) {
         environment_.beforeChildSave = [this] { checkLockNow(); };
+        environment_.afterChildSave = [this](bool verified) { noteOpenTwice(verified); };
         check_.setInterval(kCheck);
         connect(&check_, &QTimer::timeout, this, &Session::checkLockInBackground);
         check_.start();
@@ -69,6 +71,7 @@ bool Session::open(QWidget* messageParent) {
                               QString::fromStdString(childName_));
     }
     form_->closed = [this] {
+        noteOpenTwice(false);
         refresh_.stop();
         check_.stop();
         lock_.release();
@@ -103,13 +106,20 @@ void Session::lockChecked(bool stillHeld) {
     const auto outcome = lock_.retake();
     if (outcome != profiles::FolderLock::Outcome::Busy || toldTwice_) return;
     toldTwice_ = true;
+    // Told after this window's next save, which alone can say whether both
+    // games were kept.
+    twice_ = Twice{profiles::FolderLock::holderOf(folder_), localTime(environment_.clock.now())};
+}
+
+void Session::noteOpenTwice(bool bothSaved) {
+    if (!twice_) return;
     try {
         environment_.child->appendNote(
-            profiles::openTwiceNote(childName_, profiles::FolderLock::holderOf(folder_),
-                                    localTime(environment_.clock.now())));
+            profiles::openTwiceNote(childName_, twice_->holder, twice_->when, bothSaved));
     } catch (const Error&) {
         // Only a note; the games themselves are saved by their replay.
     }
+    twice_.reset();
 }
 
 } // namespace kalumo::ui

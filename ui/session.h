@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kalumo::ui {
@@ -35,7 +37,9 @@ public:
     // still ours? A pupil may have removed it, a server lost it. When not,
     // the lock is taken anew; when another window holds it by then, both
     // games are kept all the same (each replays its own steps) and a note
-    // for the teacher goes into the child's folder. Public for tests.
+    // for the teacher goes into the child's folder after this window's next
+    // save (or when it closes), saying whether both were read back. Public
+    // for tests.
     void checkLockNow();
     static constexpr std::chrono::seconds kCheck{10};
 
@@ -43,6 +47,7 @@ private:
     void tell(QWidget* messageParent, const std::string& text) const;
     void checkLockInBackground();
     void lockChecked(bool stillHeld);
+    void noteOpenTwice(bool bothSaved);
 
     std::string folder_;
     std::string childName_;
@@ -53,6 +58,12 @@ private:
     QTimer check_;
     bool checking_ = false;
     bool toldTwice_ = false;
+    // The child found open twice, until the note for the teacher is written.
+    struct Twice {
+        std::string holder;
+        std::tm when;
+    };
+    std::optional<Twice> twice_;
     // Expires with this object: a check still running on a hung mount then
     // reports to nobody.
     std::shared_ptr<Session*> self_ = std::make_shared<Session*>(this);

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace kalumo {
 namespace {
@@ -94,31 +97,50 @@ TEST_F(AnswerLogTest, EveryJudgedAnswerWithItsTimes) {
         EXPECT_TRUE(std::regex_match(lines[i], iso)) << lines[i];
 }
 
-TEST_F(AnswerLogTest, AppendsStartOnANewLineEvenAfterATornOne) {
-    g.dir.write(kAnswerLogFile,
-                std::string(kAnswerLogHeader) + "\n2026-12-14T09:00:00+01:00;3;4;1");
+// A line torn by a crash is cut, never completed into an answer; the game's
+// answers are known by where they begin.
+TEST_F(AnswerLogTest, ATornLineIsCutAndTheGamesAnswersBeginWhereItWas) {
+    const std::string header = std::string(kAnswerLogHeader) + "\n";
+    g.dir.write(kAnswerLogFile, header + "2026-12-14T09:00:00+01:00;3;4;1");
     ASSERT_EQ(g.start(), "");
     ASSERT_EQ(g.answer("12"), "");
     g.tick(30);
     const Lines lines = g.fileLines(kAnswerLogFile);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "2026-12-14T09:00:00+01:00;3;4;1") << "the torn line stays as it was";
-    EXPECT_NE(lines[2].find(";12;richtig;nein;"), std::string::npos) << lines[2];
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[1].find(";12;richtig;nein;"), std::string::npos) << lines[1];
+    EXPECT_EQ(g.window.Result.answersFrom, header.size());
 }
 
-// The other files are saved as always, and one German message tells it
-// beside the result.
+// The other files are saved as always, and one German sentence on the result
+// page tells it; no fact of this game is called new. Run under a file-size
+// limit that the answer log alone reaches.
 TEST_F(AnswerLogTest, ALogThatCannotBeWrittenIsToldOnceAfterTheGame) {
-    std::filesystem::create_directory(g.dir.file(kAnswerLogFile)); // a folder in its place
-    ASSERT_EQ(g.start(), "");
-    ASSERT_EQ(g.answer("12"), "");
-    EXPECT_EQ(g.tick(30), "");
-    EXPECT_TRUE(g.window.Result.visible);
-    ASSERT_EQ(g.window.messages.size(), 1u);
-    EXPECT_EQ(g.window.messages[0], "Die Antwortzeiten dieses Spiels konnten nicht gespeichert "
-                                    "werden. Kalumo kann „" +
-                                        g.dir.file(kAnswerLogFile) +
-                                        "“ nicht schreiben: das ist ein Ordner.");
+    const std::string full = std::string(kAnswerLogHeader) + "\n" + std::string(1990, 'x') + "\n";
+    g.dir.write(kAnswerLogFile, full);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{2100, 2100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        g.start();
+        g.answer("12");
+        g.tick(30);
+        const auto& r = g.window.Result;
+        const bool told =
+            r.visible && g.window.messages.empty() && !r.answersFrom &&
+            r.problem == "Die Antwortzeiten dieses Spiels konnten nicht gespeichert werden. Kalumo "
+                         "kann „" +
+                             g.dir.file(kAnswerLogFile) +
+                             "“ nicht schreiben: die Datei würde größer, als dieser Computer es "
+                             "erlaubt.";
+        ::_exit(!g.errors.empty() ? 3 : !told ? 2 : g.window.Button2.enabled ? 0 : 4);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not told as expected, 3: an error box, 4: no buttons";
+    EXPECT_EQ(g.dir.read(kAnswerLogFile), full) << "what the cut append wrote is taken back";
     EXPECT_EQ(g.fileLines(kResultsFile).size(), 1u);
     EXPECT_EQ(g.fileLines(kScoreFile).size(), 100u);
 }

@@ -8,10 +8,12 @@
 #include "driver.h"
 #include "hint.h"
 #include "linefile.h"
+#include "savepoint.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -108,8 +110,8 @@ TEST(ChildGameTest, AFolderMovedAwayDuringAGameIsToldAndTheGameGoesToThePath) {
     for (std::string_view file : {kSettingsFile, kScoreFile, kResultsFile})
         fs::copy_file(dataPath(away, file), dataPath(g.folder, file));
     g.tick(60);
-    ASSERT_FALSE(g.window.messages.empty());
-    EXPECT_NE(g.window.messages.back().find("verschoben oder ersetzt worden"), std::string::npos);
+    EXPECT_TRUE(g.window.messages.empty());
+    EXPECT_NE(g.window.Result.problem.find("verschoben oder ersetzt worden"), std::string::npos);
     EXPECT_EQ(g.fileLines(kResultsFile).size(), 1u);
     EXPECT_EQ(readLines(dataPath(away, kResultsFile)).size(), 0u);
     fs::remove_all(away);
@@ -131,13 +133,14 @@ TEST(ChildGameTest, WhatCouldNotBeSavedIsToldOnceInGermanAndBeendenStillCloses) 
         g.tick(60);
         g.quit();
         const auto& m = g.window.messages;
+        const auto& problem = g.window.Result.problem;
         const bool told =
-            m.size() == 2 && g.window.Result.visible &&
-            m[0].starts_with("Die Punkte, das Ergebnis und die Antwortzeiten dieses Spiels "
-                             "konnten nicht gespeichert werden. Kalumo kann") &&
-            m[0].find("die Datei würde größer, als dieser Computer es erlaubt") !=
+            m.size() == 1 && g.window.Result.visible && !g.window.Result.answersFrom &&
+            problem.starts_with("Die Punkte, das Ergebnis und die Antwortzeiten dieses Spiels "
+                                "konnten nicht gespeichert werden. Kalumo kann") &&
+            problem.find("die Datei würde größer, als dieser Computer es erlaubt") !=
                 std::string::npos &&
-            m[1].starts_with("Die Übersicht der Punkte konnte nicht gespeichert werden.");
+            m[0].starts_with("Die Übersicht der Punkte konnte nicht gespeichert werden.");
         const bool closed = !g.window.events.empty() && g.window.events.back() == "close";
         ::_exit(!g.errors.empty() ? 3 : !told ? 2 : !closed ? 4 : 0);
     }
@@ -147,6 +150,73 @@ TEST(ChildGameTest, WhatCouldNotBeSavedIsToldOnceInGermanAndBeendenStillCloses) 
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not told as expected, 3: an error box, 4: no close";
     EXPECT_EQ(g.dir.read(kScoreFile), scoresBefore);
     EXPECT_EQ(g.dir.read(kResultsFile), "");
+}
+
+// Whatever goes wrong inside the save step, of any kind, ends in a German
+// sentence on the result page; the rest is saved, the main buttons come
+// back and the next game starts.
+TEST(ChildGameTest, AnythingThrownWhileSavingIsToldOnTheResultPage) {
+    struct Case {
+        const char* what;
+        std::function<void(GameDriver&)> atScoresRead;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"an exception that is not the program's own",
+         [](GameDriver&) { throw std::out_of_range("vector::_M_range_check"); },
+         "Die Punkte dieses Spiels konnten nicht gespeichert werden. Kalumo ist dabei auf einen "
+         "unerwarteten Fehler gestoßen."},
+        {"the score file shortened under the step",
+         [](GameDriver& g) { g.dir.write(kScoreFile, test::crlf(Lines(50, "0"))); },
+         "Die Punktedatei „"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "0"), true);
+        ASSERT_EQ(g.start(), "");
+        g.answerRight();
+        bool once = false;
+        setSaveHook([&](SavePoint p, std::string_view) {
+            if (p == SavePoint::ScoresRead && !std::exchange(once, true)) c.atScoresRead(g);
+        });
+        g.tick(30);
+        setSaveHook(nullptr);
+        EXPECT_TRUE(g.errors.empty());
+        EXPECT_TRUE(g.window.messages.empty()) << "no box over the result";
+        EXPECT_TRUE(g.window.Result.visible);
+        EXPECT_TRUE(g.window.Result.problem.starts_with(c.problem)) << g.window.Result.problem;
+        EXPECT_TRUE(g.window.Button2.enabled && g.window.Button1.enabled);
+        EXPECT_EQ(g.fileLines(kResultsFile).size(), 1u) << "the results line is saved";
+        EXPECT_TRUE(g.window.Result.answersFrom.has_value()) << "and the answers";
+        g.game.WeiterClick();
+        EXPECT_EQ(g.start(), "");
+        EXPECT_TRUE(g.window.timerOn());
+    }
+}
+
+// A child's results line has the date day first whatever the locale's
+// formats; the program started in a folder keeps the user's.
+TEST(ChildGameTest, AChildsResultsLineIsDayFirstWhateverTheLocale) {
+    const TimeFormatter american("%m/%d/%y", "%I:%M:%S %p");
+    for (const bool child : {true, false}) {
+        SCOPED_TRACE(child);
+        test::TempDir dir;
+        dir.write(kSettingsFile, test::crlf(settingsLines(30, 20, 1, 2, {3})));
+        dir.write(kScoreFile, test::crlf(Lines(100, "0")));
+        dir.write(kResultsFile, "");
+        test::FakeWindow window;
+        test::FakeClock clock;
+        Game game(window, Environment{clock, american, [&] { return dir.path(); },
+                                      child ? std::make_shared<ChildFolder>(dir.path()) : nullptr});
+        game.FormCreate();
+        game.Button3Click();
+        for (int i = 0; i < 30; ++i)
+            game.Timer1Timer();
+        EXPECT_TRUE(
+            readLines(dir.file(kResultsFile))
+                .at(0)
+                .starts_with(child ? "24.06.2004 10:15:07 Uhr" : "06/24/04 10:15:07 AM Uhr"));
+    }
 }
 
 // A pupil replaced the score file by a link: set aside, the child told
@@ -163,8 +233,8 @@ TEST(ChildGameTest, AScoreFileReplacedByALinkIsSetAsideAndTheGameGoesOn) {
     EXPECT_EQ(g.window.messages[0],
               "Die Punktedatei „" + g.dir.file(kScoreFile) +
                   "“ ist eine Verknüpfung, keine Datei. Kalumo hat sie als "
-                  "„basis.lrn.beschaedigt-2004-06-24-101507“ beiseitegelegt und den zuletzt "
-                  "gespeicherten Stand wieder eingesetzt.");
+                  "„basis.lrn.beschaedigt-2004-06-24-101507“ beiseitegelegt und eine frühere "
+                  "Fassung wieder eingesetzt.");
     EXPECT_TRUE(g.window.timerOn());
     g.answerRight();
     g.tick(60);

@@ -3,7 +3,10 @@
 
 #include "childfolder.h"
 
+#include "childsave.h"
 #include "errors.h"
+#include "repair.h"
+#include "setaside.h"
 #include "tempdir.h"
 #include "testpassword.h"
 
@@ -34,6 +37,29 @@ AnswerRecord answer(int ms) {
     return {"2026-12-15T09:14:03+01:00", 3, 4, "12", AnswerRecord::Verdict::Right, false, 850, ms};
 }
 
+std::tm morning() {
+    return test::calendar(2026, 12, 15, 9, 0, 0);
+}
+
+// Appends whole lines to a log in a step of its own, as a game's end does:
+// where they begin, and the notes for the teacher the log's mending left.
+std::uint64_t appendTo(const ChildFolder& folder, const LogRule& rule, const std::string& lines,
+                       std::vector<std::string>* notes = nullptr) {
+    const StepLock step = folder.step();
+    std::vector<std::string> told;
+    auto log = folder.openLog(step, rule, morning(), told);
+    const auto at = folder.append(log, rule, log.lead + lines);
+    if (notes != nullptr) *notes = told;
+    return at + log.lead.size();
+}
+
+std::string answerLines(const std::vector<int>& times) {
+    std::string text;
+    for (int ms : times)
+        text += answerLine(answer(ms)) + "\n";
+    return text;
+}
+
 // A pupil's umask of 077 must not hide a classmate's files from the class.
 TEST(ChildFolderTest, NewEntriesTakeTheFoldersGroupBitsWhateverTheUmask) {
     struct Case {
@@ -48,13 +74,15 @@ TEST(ChildFolderTest, NewEntriesTakeTheFoldersGroupBitsWhateverTheUmask) {
         {
             const ChildFolder folder(dir.path());
             folder.save(kOverviewFile, "x\r\n");
-            folder.appendAnswers({answer(2100)});
-            const ChildFolder::StepLock step(folder);
+            appendTo(folder, kAnswerLog, answerLines({2100}));
+            const StepLock step = folder.step();
             EXPECT_TRUE(step.held());
+            EXPECT_EQ(modeOf(dir.file(ChildFolder::kStepLockFile)), c.file);
         }
         ::umask(umask);
-        for (std::string_view name : {kOverviewFile, kAnswerLogFile, ChildFolder::kStepLockFile})
+        for (std::string_view name : {kOverviewFile, kAnswerLogFile})
             EXPECT_EQ(modeOf(dir.file(name)), c.file) << name;
+        EXPECT_FALSE(dir.exists(ChildFolder::kStepLockFile)) << "there only while a step runs";
     }
 }
 
@@ -72,13 +100,16 @@ TEST(ChildFolderTest, PlantedLinksAndPipesAreNeitherFollowedNorWaitedFor) {
     EXPECT_EQ(folder.read(kScoreFile).error, ELOOP);
     EXPECT_EQ(folder.damage(kScoreFile), "ist eine Verknüpfung, keine Datei");
     EXPECT_EQ(folder.read(kResultsFile).error, EINVAL) << "a pipe is refused, not waited for";
-    try {
-        folder.appendResult("line");
-        ADD_FAILURE() << "appended to a pipe";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Kalumo kann „" + dir.file("kind/resultate.txt") +
-                                             "“ nicht schreiben: das ist keine gewöhnliche Datei.");
-    }
+    // A pipe where the results log belongs is no log: set aside, begun anew.
+    std::vector<std::string> notes;
+    appendTo(folder, kResultsLog, "line\r\n", &notes);
+    EXPECT_EQ(dir.read("kind/resultate.txt"), "line\r\n");
+    EXPECT_EQ(notes, std::vector<std::string>{
+                         "Die Datei „" + dir.file("kind/resultate.txt") +
+                         "“ war keine gewöhnliche Datei. Kalumo hat sie als "
+                         "„resultate.txt.beschaedigt-2026-12-15-090000“ beiseitegelegt und neu "
+                         "begonnen."});
+    EXPECT_TRUE(fs::is_fifo(dir.file("kind/resultate.txt.beschaedigt-2026-12-15-090000")));
     // A save replaces the link itself; its target stays as it was.
     folder.save(kScoreFile, "5\r\n");
     EXPECT_EQ(elsewhere.read("ziel.txt"), "geheim");
@@ -129,29 +160,61 @@ TEST(ChildFolderTest, ADamagedFileIsSetAsideAndTheLastGoodOrStartingOneTakesItsP
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        dir.write("einstellungen.lrn", test::crlf({"120", "5", "2", "2", "true", "false", "false",
-                                                   "false", "false", "false", "false", "false",
-                                                   "false", "false"}));
+        dir.write("einstellungen.lrn",
+                  test::crlf({"120", "5", "2", "2", "true", "false", "false", "false", "false",
+                              "false", "false", "false", "false", "false"}));
         dir.write("basis.lrn", crlf(good));
-        const ChildFolder folder(dir.path(), starting);
-        if (c.goodCopy) folder.saveScores(Lines(100, "7"));
+        ChildFolder folder(dir.path(), starting);
+        if (c.goodCopy)
+            folder.saveDataFile(folder.step(), *dataFileRule(kScoreFile), crlf(Lines(100, "7")));
         c.spoil(dir);
-        const auto told = folder.repair(now);
+        const auto told = mendBeforePlay(folder, now);
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].rfind("Die Punktedatei „" + dir.file("basis.lrn") + "“ " + c.why + ".", 0),
-                  0u)
+        EXPECT_EQ(
+            told[0].rfind("Die Punktedatei „" + dir.file("basis.lrn") + "“ " + c.why + ".", 0), 0u)
             << told[0];
         EXPECT_EQ(told[0].find("beiseitegelegt") != std::string::npos, c.setAside);
         EXPECT_EQ(dir.exists("basis.lrn.beschaedigt-2026-12-15-090000"), c.setAside);
         EXPECT_FALSE(folder.damage(kScoreFile));
         if (c.fromGoodCopy) {
             EXPECT_EQ(dir.read("basis.lrn"), crlf(Lines(100, "7")));
-            EXPECT_NE(told[0].find("den zuletzt gespeicherten Stand"), std::string::npos);
+            EXPECT_TRUE(told[0].ends_with("eine frühere Fassung wieder eingesetzt.")) << told[0];
         } else {
             EXPECT_EQ(dir.read("basis.lrn"), readBytes(dataPath(starting, kScoreFile)));
             EXPECT_NE(told[0].find("beginnen wieder bei 0"), std::string::npos);
         }
-        EXPECT_TRUE(folder.repair(now).empty()) << "mended once";
+        EXPECT_TRUE(mendBeforePlay(folder, now).empty()) << "mended once";
+    }
+}
+
+// A set-aside never replaces an entry: a name taken by an earlier one (or
+// by anything a pupil put there) gets "-2". Both ways of renaming, the
+// kernel's flag and the reservation where a file system refuses it.
+TEST(ChildFolderTest, ASetAsideNeverReplacesAnything) {
+    TempDir dir;
+    dir.write(kSettingsFile, readBytes(dataPath(test::kStartingFiles, kSettingsFile)));
+    dir.write("basis.lrn", "kaputt");
+    dir.write("basis.lrn.beschaedigt-2026-12-15-090000", "das erste");
+    ChildFolder folder(dir.path(), test::kStartingFiles);
+    const auto told = mendBeforePlay(folder, morning());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("„basis.lrn.beschaedigt-2026-12-15-090000-2“"), std::string::npos);
+    EXPECT_EQ(dir.read("basis.lrn.beschaedigt-2026-12-15-090000"), "das erste");
+    EXPECT_EQ(dir.read("basis.lrn.beschaedigt-2026-12-15-090000-2"), "kaputt");
+
+    for (const auto rename : {renameNoReplace, renameByReservation}) {
+        dir.write("a", "a");
+        dir.write("b", "b");
+        EXPECT_EQ(rename(folder.fd(), "a", "b"), EEXIST);
+        EXPECT_EQ(dir.read("b"), "b");
+        EXPECT_EQ(rename(folder.fd(), "a", "c"), 0);
+        EXPECT_EQ(dir.read("c"), "a");
+        EXPECT_FALSE(dir.exists("a"));
+        std::filesystem::create_directory(dir.file("ordner"));
+        EXPECT_EQ(rename(folder.fd(), "ordner", "d"), 0) << "a folder too";
+        EXPECT_TRUE(std::filesystem::is_directory(dir.file("d")));
+        for (const char* name : {"b", "c", "d"})
+            std::filesystem::remove(dir.file(name));
     }
 }
 
@@ -160,7 +223,7 @@ TEST(ChildFolderTest, ADamagedFileIsSetAsideAndTheLastGoodOrStartingOneTakesItsP
 TEST(ChildFolderTest, AnAppendCutShortIsTakenBackAndTheNextOneStartsOnAWholeLine) {
     TempDir dir;
     const ChildFolder folder(dir.path());
-    folder.appendAnswers({answer(2100)});
+    appendTo(folder, kAnswerLog, answerLines({2100}));
     const std::string before = dir.read(kAnswerLogFile);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -169,7 +232,7 @@ TEST(ChildFolderTest, AnAppendCutShortIsTakenBackAndTheNextOneStartsOnAWholeLine
         const rlimit limit{before.size() + 40, before.size() + 40};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         try {
-            folder.appendAnswers({answer(4100), answer(4100)});
+            appendTo(folder, kAnswerLog, answerLines({4100, 4100}));
         } catch (const Error& e) {
             ::_exit(std::string(e.what()).ends_with(
                         "nicht schreiben: die Datei würde größer, als dieser Computer es erlaubt.")
@@ -184,20 +247,63 @@ TEST(ChildFolderTest, AnAppendCutShortIsTakenBackAndTheNextOneStartsOnAWholeLine
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error, 2: not the German text";
     EXPECT_EQ(dir.read(kAnswerLogFile), before);
 
-    folder.appendAnswers({answer(4100)});
+    appendTo(folder, kAnswerLog, answerLines({4100}));
     const auto lines = splitLines(dir.read(kAnswerLogFile));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[2].ends_with(";4100"));
 }
 
-TEST(ChildFolderTest, TheResultsLogMustExistAndGainsItsLineAfterATornOne) {
+// A line torn by a crash stays torn: the next append cuts it instead of
+// completing it into a line that reads as a real one ("…;85" read as 85 ms).
+// It is looked for from the end, at most 64 KiB back, whatever the log's size.
+TEST(ChildFolderTest, ATornLineIsCutBeforeTheNextAppend) {
+    const std::string header = std::string(kAnswerLogHeader) + "\n";
+    const std::string whole = answerLines({2100});
+    const std::string torn = whole.substr(0, whole.size() - 3);
+    const std::string tooLong(70000, 'x');
+    struct Case {
+        const char* what;
+        const LogRule* rule;
+        std::string before;
+        std::string after; // before the new lines
+    };
+    const Case cases[] = {
+        {"a torn answer line", &kAnswerLog, header + whole + torn, header + whole},
+        {"a torn header", &kAnswerLog, "zeit;a;", header},
+        {"a whole log", &kAnswerLog, header + whole, header + whole},
+        {"a results line torn between CR and LF", &kResultsLog, "24.06.2004 10:15:07 Uhr\r",
+         "24.06.2004 10:15:07 Uhr\r\n"},
+        {"a torn results line", &kResultsLog, "24.06.2004 10:15:07 Uhr\r\n24.06.2004 10:1",
+         "24.06.2004 10:15:07 Uhr\r\n"},
+        {"more than 64 KiB without a line end: ended, not cut", &kAnswerLog,
+         header + whole + tooLong, header + whole + tooLong + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write(c.rule->name, c.before);
+        const ChildFolder folder(dir.path());
+        const std::string lines = c.rule == &kAnswerLog ? answerLines({4100}) : "neu\r\n";
+        EXPECT_EQ(appendTo(folder, *c.rule, lines), c.after.size()) << "where the lines begin";
+        EXPECT_EQ(dir.read(c.rule->name), c.after + lines);
+    }
+}
+
+// A pupil's `truncate -s 4G antworten.csv` costs no disk space and must cost
+// no time: only the log's last 64 KiB are read before the append.
+TEST(ChildFolderTest, AnAppendToAHugeSparseLogReadsOnlyItsEnd) {
     TempDir dir;
+    dir.write(kAnswerLogFile, std::string(kAnswerLogHeader) + "\n");
+    const off_t huge = off_t{4} << 30;
+    ASSERT_EQ(::truncate(dir.file(kAnswerLogFile).c_str(), huge), 0);
     const ChildFolder folder(dir.path());
-    EXPECT_THROW(folder.appendResult("24.06.2004 10:15:07 Uhr: Zeit: 30"), Error);
-    EXPECT_FALSE(dir.exists(kResultsFile));
-    dir.write(kResultsFile, "24.06.2004 10:1");
-    folder.appendResult("25.06.2004 10:15:07 Uhr: Zeit: 30");
-    EXPECT_EQ(dir.read(kResultsFile), "24.06.2004 10:1\r\n25.06.2004 10:15:07 Uhr: Zeit: 30\r\n");
+    const std::string lines = answerLines({4100});
+    EXPECT_EQ(appendTo(folder, kAnswerLog, lines), static_cast<std::uint64_t>(huge) + 1)
+        << "the zeros are ended by a line end of their own";
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file(kAnswerLogFile).c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, huge + 1 + static_cast<off_t>(lines.size()));
+    EXPECT_LT(st.st_blocks * 512, 1 << 20) << "still sparse";
 }
 
 // Killed saves leave temporary files; a later save clears the stale ones but

@@ -12,8 +12,8 @@
 #include <random>
 
 #include <csignal>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -85,7 +85,8 @@ TEST(StreamedLinesTest, PiecesGiveTheSameLinesAsTheWholeFile) {
         ended.push_back(l.ended);
         cut += l.tooLong ? 1 : 0;
     };
-    ASSERT_EQ(forEachLineOf(dir.file("f"), Reach::OwnFilesOnly, 1 << 20, collect, LineEnds::AsSaved), 0);
+    ASSERT_EQ(
+        forEachLineOf(dir.file("f"), Reach::OwnFilesOnly, 1 << 20, collect, LineEnds::AsSaved), 0);
     const auto whole = splitLines(bytes);
     ASSERT_EQ(lines.size(), whole.size());
     EXPECT_TRUE(lines == whole);
@@ -94,7 +95,8 @@ TEST(StreamedLinesTest, PiecesGiveTheSameLinesAsTheWholeFile) {
     EXPECT_EQ(cut, 0);
 
     lines.clear();
-    ASSERT_EQ(forEachLineOf(dir.file("f"), Reach::OwnFilesOnly, 100, collect, LineEnds::AsSaved), 0);
+    ASSERT_EQ(forEachLineOf(dir.file("f"), Reach::OwnFilesOnly, 100, collect, LineEnds::AsSaved),
+              0);
     EXPECT_EQ(cut, 1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(100, 'y')), lines.end());
 
@@ -106,7 +108,8 @@ TEST(StreamedLinesTest, PiecesGiveTheSameLinesAsTheWholeFile) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a", std::string("b\rc\0d", 5), "e"}));
     EXPECT_EQ(ended, (std::vector<bool>{true, true, false}));
     lines.clear();
-    ASSERT_EQ(forEachLineOf(dir.file("g"), Reach::OwnFilesOnly, 100, collect, LineEnds::AsSaved), 0);
+    ASSERT_EQ(forEachLineOf(dir.file("g"), Reach::OwnFilesOnly, 100, collect, LineEnds::AsSaved),
+              0);
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"})) << "nothing after a NUL";
 }
 
@@ -195,6 +198,33 @@ TEST(LineFileTest, PermissionsOfTheFileDecideWhenTheFolderTakesNoNewFile) {
     EXPECT_EQ(dir.entries(), (Lines{"basis.lrn", "einstellungen.lrn"}));
 }
 
+// A folder its user may write or search but not list (-wx), or only search
+// with writable files in it (--x): the program started in a folder saves
+// there as it always did, by a new file or by rewriting the file in place.
+// Run as an id of its own, which owns the folder.
+TEST(LineFileTest, TheProgramInAFolderSavesWhereItMayNotListTheFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "ids of their own need root";
+    for (const mode_t mode : {mode_t{0300}, mode_t{0100}}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        ::chmod(dir.path().c_str(), 0755);
+        const std::string folder = dir.file("ordner");
+        std::filesystem::create_directory(folder);
+        const std::string file = folder + "/basis.lrn";
+        writeLines(file, {"1", "2", "3"});
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
+        ASSERT_EQ(::chown(folder.c_str(), 4242, 4242), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+        const int result = test::asId(4242, 4242, [&] {
+            return errorOf([&] { writeLines(file, {"7"}); }) == "(no error)" ? 0 : 1;
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(readBytes(file), "7\r\n");
+        EXPECT_EQ(TempDir::entriesOf(folder), Lines{"basis.lrn"});
+    }
+}
+
 TEST(LineFileTest, AReadOnlyFileInAWritableFolderIsNotReplaced) {
     TempDir dir;
     ::chmod(dir.path().c_str(), 0777);
@@ -210,6 +240,41 @@ TEST(LineFileTest, AReadOnlyFileInAWritableFolderIsNotReplaced) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(dir.read("basis.lrn"), "1\r\n");
     EXPECT_EQ(dir.entries(), Lines{"basis.lrn"});
+}
+
+// A pupil can plant any number of entries that look like a save's
+// leftovers; a save looks at a bounded number of them, never at all. On a
+// file system of the test's own, which goes with its process.
+TEST(LineFileTest, TheScanForLeftoversIsBoundedWhateverWasPlanted) {
+    TempDir dir;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64m,nr_inodes=400000") != 0)
+            ::_exit(77);
+        const Fd folder(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
+        const std::string name = "basis.lrn";
+        for (int i = 0; i < 300000; ++i) {
+            char letters[9];
+            std::snprintf(letters, sizeof letters, "%08d", i);
+            const std::string planted = "." + name + "." + letters;
+            if (::mknodat(folder.get(), planted.c_str(), S_IFREG | 0600, 0) != 0) ::_exit(3);
+        }
+        if (removeStaleTemporaries(folder.get(), name, ::time(nullptr)) != kStaleScanEntries)
+            ::_exit(1);
+        SaveIn how;
+        how.removeStale = true;
+        ::_exit(!saveIn(folder.get(), name, "1\r\n", how) && readBytes(dir.file(name)) == "1\r\n"
+                    ? 0
+                    : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here (needs root)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not the bounded count; 2: the save failed";
 }
 
 TEST(LineFileTest, ASaveThroughASymbolicLinkUpdatesItsTarget) {

@@ -2,14 +2,17 @@
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
 #include "lock.h"
+
+#include "driver.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <grp.h>
-#include <filesystem>
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -137,10 +140,9 @@ TEST(FolderLockTest, TheFileRuleJudgesOnlyWhatItCanKnow) {
         {"a cloned computer: same host name, another boot", self.host + "\nklon\n1\n1\n", 10s,
          false, 0min, Outcome::Busy},
         {"this computer's run, its process alive", sameRun, 600s, true, 0min, Outcome::Busy},
-        {"this computer's run, its process gone", sameRun, 10s, false, 0min,
-         Outcome::TakenByFile},
-        {"another computer, and this clock 10 minutes ahead", "pc-12\nboot\n4711\n99\n", 10s,
-         false, 10min, Outcome::Busy},
+        {"this computer's run, its process gone", sameRun, 10s, false, 0min, Outcome::TakenByFile},
+        {"another computer, and this clock 10 minutes ahead", "pc-12\nboot\n4711\n99\n", 10s, false,
+         10min, Outcome::Busy},
         {"unreadable, touched just now", "kaputt", 10s, false, 0min, Outcome::Busy},
         {"unreadable, old", "kaputt", 600s, false, 0min, Outcome::TakenByFile},
     };
@@ -182,8 +184,7 @@ TEST(FolderLockTest, MountsWhoseLocksStayLocalAreRecognised) {
         bool brief;
     };
     const auto mount = [](const std::string& type, const std::string& options) {
-        return "40 1 0:50 / /srv/klasse rw,relatime shared:1 - " + type + " server:/k " +
-               options;
+        return "40 1 0:50 / /srv/klasse rw,relatime shared:1 - " + type + " server:/k " + options;
     };
     const Case cases[] = {
         {mount("ext4", "rw"), true, false},
@@ -262,6 +263,18 @@ TEST(FolderLockTest, TheTeacherCanFreeALeftLock) {
     EXPECT_FALSE(FolderLock::free(dir.path() + "/fehlt"));
 }
 
+// The teacher reads that both games were saved only when the save said so.
+TEST(FolderLockTest, TheNoteOfAChildOpenTwiceSaysWhatWasSaved) {
+    const std::tm when = test::calendar(2026, 12, 15, 9, 14);
+    const std::string opened = "Am 15.12.2026 um 09:14 war „Mia“ in zwei Kalumo-Fenstern zugleich "
+                               "geöffnet (das andere: pc-12, seit 09:00), weil die Sperre entfernt "
+                               "wurde oder verloren ging. ";
+    EXPECT_EQ(openTwiceNote("Mia", "pc-12, seit 09:00", when, true),
+              opened + "Beide Spiele sind gespeichert.");
+    EXPECT_EQ(openTwiceNote("Mia", "pc-12, seit 09:00", when, false),
+              opened + "Die Punkte eines der beiden Spiele fehlen vielleicht.");
+}
+
 // Two pupils of one class, each with ids of their own and the private umask
 // 077, on a class share set up for the class's group.
 class PupilsTest : public testing::Test {
@@ -323,8 +336,8 @@ TEST_F(PupilsTest, AClassmateSeesTheLockWhateverTheUmask) {
         FolderLock lock(folder);
         const Outcome outcome = lock.take();
         return outcome == Outcome::Busy && FolderLock::heldBySomeone(folder) ? 0
-               : outcome == Outcome::Unlocked                                  ? 1
-                                                                               : 2;
+               : outcome == Outcome::Unlocked                                ? 1
+                                                                             : 2;
     });
     EXPECT_EQ(exitCode(ben), 0) << "1: taken for free, 2: another outcome";
     (void)!::write(done[1], "x", 1);
@@ -349,6 +362,111 @@ TEST_F(PupilsTest, ALockFileNobodyMayOpenCountsAsBusy) {
     EXPECT_NE(busyText("Mia", folder).find("mit „Sperre aufheben“ freigeben"), std::string::npos);
     EXPECT_EQ(busyText("", folder).find("Sperre aufheben"), std::string::npos)
         << "the program started in a folder has no management";
+}
+
+// Mia open on two classroom computers (two processes with host names and
+// ids of their own), her lock removed, and a folder planted where the step
+// lock belongs: both games end at once and both keep their steps, results
+// and answers.
+TEST_F(PupilsTest, TwoComputersEndingGamesAtOnceKeepBothWhateverWasPlantedAtTheStepLock) {
+    const std::string step = folder + "/.kalumo-schritt";
+    const std::function<void()> plants[] = {
+        [&] {
+            ASSERT_EQ(::mkdir(step.c_str(), 0700), 0);
+            const int fd = ::open((step + "/zettel").c_str(), O_CREAT | O_WRONLY, 0600);
+            ::close(fd);
+        },
+        [&] { ASSERT_EQ(::symlink("/etc/passwd", step.c_str()), 0); },
+    };
+    for (const auto& plant : plants) {
+        for (const auto& entry : test::TempDir::entriesOf(folder))
+            fs::remove_all(folder + "/" + entry);
+        const auto write = [&](std::string_view name, const std::string& bytes) {
+            const std::string path = folder + "/" + std::string(name);
+            const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0660);
+            (void)!::write(fd, bytes.data(), bytes.size());
+            ::close(fd);
+            ::chmod(path.c_str(), 0660);
+        };
+        write(kSettingsFile, test::crlf(test::settingsLines(30, 20, 1, 2, {3, 7})));
+        write(kScoreFile, test::crlf(std::vector<std::string>(100, "10")));
+        write(kResultsFile, "");
+        plant();
+
+        int ready[2];
+        int go[2];
+        int steps[2][2]; // each game's own score changes, fact by fact
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(steps[0]), 0);
+        ASSERT_EQ(::pipe(steps[1]), 0);
+        const auto computer = [&](const char* host, uid_t pupil, int out) {
+            const pid_t pid = ::fork();
+            if (pid != 0) return pid;
+            if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(host, std::strlen(host)) != 0)
+                ::_exit(77);
+            ::umask(077);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kClass, kClass, kClass) != 0 ||
+                ::setresuid(pupil, pupil, pupil) != 0)
+                ::_exit(100);
+            test::GameDriver game(test::GameDriver::SharedFolder{folder});
+            game.clock.time += std::chrono::milliseconds(pupil); // draws of its own
+            if (game.start() != "") ::_exit(3);
+            for (int i = 0; i < 5; ++i) {
+                game.answerRight();
+                game.tick(2);
+            }
+            char c = 'r';
+            (void)!::write(ready[1], &c, 1);
+            (void)!::read(go[0], &c, 1);
+            game.tick(30);
+            signed char changes[100];
+            for (int i = 0; i < 100; ++i)
+                changes[i] = static_cast<signed char>(game.scoreInList(i) - 10);
+            (void)!::write(out, changes, sizeof changes);
+            const auto& r = game.window.Result;
+            ::_exit(!game.errors.empty() ? 4 : !r.visible ? 5 : !r.problem.empty() ? 6 : 0);
+        };
+        const pid_t one = computer("pc-1", kMia, steps[0][1]);
+        const pid_t two = computer("pc-2", kBen, steps[1][1]);
+        char c = 0;
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        (void)!::write(go[1], "gg", 2);
+        signed char changes[2][100] = {};
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(::read(steps[i][0], changes[i], 100), 100);
+        const int first = exitCode(one);
+        const int second = exitCode(two);
+        for (int fd :
+             {ready[0], ready[1], go[0], go[1], steps[0][0], steps[0][1], steps[1][0], steps[1][1]})
+            ::close(fd);
+        if (first == 77) GTEST_SKIP() << "no UTS namespace here";
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(second, 0);
+
+        const auto results = readLines(folder + "/" + std::string(kResultsFile));
+        ASSERT_EQ(results.size(), 2u);
+        std::size_t answers = 1; // the header
+        for (const auto& line : results) {
+            const auto game = parseResultsLine(line);
+            ASSERT_TRUE(game.has_value()) << line;
+            answers += static_cast<std::size_t>(game->right + game->wrong + game->slow);
+        }
+        EXPECT_EQ(readLines(folder + "/antworten.csv").size(), answers);
+        const auto scores = readLines(folder + "/" + std::string(kScoreFile));
+        ASSERT_EQ(scores.size(), 100u);
+        bool changedBy[2] = {false, false};
+        for (std::size_t i = 0; i < 100; ++i) {
+            EXPECT_EQ(std::stoi(scores[i]), 10 + changes[0][i] + changes[1][i]) << "fact " << i;
+            for (int g = 0; g < 2; ++g)
+                changedBy[g] = changedBy[g] || changes[g][i] != 0;
+        }
+        EXPECT_TRUE(changedBy[0] && changedBy[1]) << "each game has steps to keep";
+        struct stat st {};
+        EXPECT_NE(::lstat(step.c_str(), &st), 0) << "what was planted went, the step's file too";
+        EXPECT_EQ(::access("/etc/passwd", F_OK), 0);
+    }
 }
 
 } // namespace

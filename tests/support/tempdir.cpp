@@ -10,6 +10,7 @@
 #include <grp.h>
 #include <iterator>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,29 @@ int asOrdinaryUser(const std::function<int()>& body) {
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return 102;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 110 + WTERMSIG(status);
+}
+
+int startAsId(unsigned uid, unsigned gid, const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::umask(077);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0)
+            ::_exit(101);
+        ::_exit(body());
+    }
+    return pid;
+}
+
+int exitCode(int pid) {
+    if (pid < 0) return 100;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return 102;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 110 + WTERMSIG(status);
+}
+
+int asId(unsigned uid, unsigned gid, const std::function<int()>& body) {
+    return exitCode(startAsId(uid, gid, body));
 }
 
 std::tm calendar(int year, int month, int day, int hour, int minute, int second) {

@@ -40,6 +40,15 @@ private:
 // exit code; a crash or a failed fork is reported as 100 and above.
 int asOrdinaryUser(const std::function<int()>& body);
 
+// Runs `body` in a child process with ids of its own, as a second account
+// (no further groups, the private umask 077 of a pupil's login), and
+// returns its exit code; 100 and above when it could not switch or crashed.
+// Switching ids needs root; startAsId does not wait (see exitCode).
+int asId(unsigned uid, unsigned gid, const std::function<int()>& body);
+int startAsId(unsigned uid, unsigned gid, const std::function<int()>& body);
+// The exit code of a process started above, as asId gives it.
+int exitCode(int pid);
+
 // A calendar time, for code that takes the date from its caller.
 std::tm calendar(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
 

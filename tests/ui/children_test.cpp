@@ -594,12 +594,14 @@ TEST(SessionTest, ALockRemovedDuringAGameIsTakenAgainOrNotedForTheTeacher) {
     profiles::FolderLock other(dir.path());
     ASSERT_EQ(other.take(), profiles::FolderLock::Outcome::Taken);
     session.checkLockNow();
-    EXPECT_NE(dir.read("hinweise.txt").find("„Anna“ in zwei Kalumo-Fenstern zugleich geöffnet"),
-              std::string::npos);
+    EXPECT_FALSE(dir.exists("hinweise.txt")) << "told once this window's game is saved";
     for (int i = 0; i < 600 && session.window()->timerOn(); ++i)
         session.window()->Timer1Timer();
     EXPECT_NE(dir.read("resultate.txt").find(" Uhr: Zeit: "), std::string::npos)
         << "the game is saved all the same";
+    const std::string note = dir.read("hinweise.txt");
+    EXPECT_NE(note.find("„Anna“ in zwei Kalumo-Fenstern zugleich geöffnet"), std::string::npos);
+    EXPECT_NE(note.find("Beide Spiele sind gespeichert."), std::string::npos) << note;
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "childfiles.h"
+
+#include "convert.h"
+#include "errors.h"
+#include "linefile.h"
+
+#include <cerrno>
+#include <climits>
+
+namespace kalumo {
+
+std::string_view numberProblem(std::size_t, std::string_view line) {
+    return parseInt(line) ? "" : "ist keine Zahl";
+}
+
+std::string_view settingsProblem(std::size_t index, std::string_view line) {
+    if (index < 4) return numberProblem(index, line);
+    return line == kRowOn || line == kRowOff ? "" : "ist weder „true“ noch „false“";
+}
+
+const DataFileRule* dataFileRule(std::string_view name) {
+    for (const auto& rule : kChildDataFiles)
+        if (rule.name == name) return &rule;
+    return nullptr;
+}
+
+const LogRule* logRule(std::string_view name) {
+    for (const LogRule* rule : kChildLogs)
+        if (rule->name == name) return rule;
+    return nullptr;
+}
+
+std::string stepped(std::string_view line, int change) {
+    // A line that is no number was refused as damage before any step.
+    int score = parseInt(line).value_or(0);
+    if (change > 0 && score < INT_MAX) ++score;
+    if (change < 0 && score > 0) --score;
+    return intToText(score);
+}
+
+std::optional<std::string> formatDamage(const DataFileRule& rule, std::string_view bytes) {
+    const auto lines = splitLines(bytes);
+    if (lines.size() < rule.lines)
+        return "hat nur " + std::to_string(lines.size()) + " von " + std::to_string(rule.lines) +
+               " Zeilen";
+    for (std::size_t i = 0; i < rule.lines; ++i)
+        if (const auto why = rule.lineProblem(i, lines[i]); !why.empty())
+            return "Zeile " + std::to_string(i + 1) + " " + std::string(why);
+    return std::nullopt;
+}
+
+std::string readProblem(int error) {
+    switch (error) {
+    case ENOENT:
+        return "fehlt";
+    case ELOOP:
+        return "ist eine Verknüpfung, keine Datei";
+    case EINVAL:
+    case EISDIR:
+        return "ist keine gewöhnliche Datei";
+    case EFBIG:
+        return "ist viel zu groß";
+    default:
+        return "kann nicht gelesen werden (" + systemReason(error) + ")";
+    }
+}
+
+} // namespace kalumo

@@ -1,0 +1,393 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "childsave.h"
+
+#include "errors.h"
+#include "journal.h"
+#include "repair.h"
+#include "savepoint.h"
+
+#include <algorithm>
+#include <exception>
+#include <fcntl.h>
+
+namespace kalumo {
+
+namespace {
+
+// Rounds of a score file's read and save when another window saved in
+// between (only where the step lock could not be had).
+constexpr int kSaveRounds = 5;
+constexpr std::string_view kScoresPart = "die Punkte";
+
+// The German reason of whatever was thrown; the program's own errors say it
+// themselves, anything else (a bug, memory) in one plain sentence.
+std::string reasonOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error& e) {
+        return e.what();
+    } catch (...) {
+        return "Kalumo ist dabei auf einen unerwarteten Fehler gestoßen.";
+    }
+}
+
+// What of a game could not be saved and why, each told once.
+class Losses {
+public:
+    void add(std::string_view part, const std::string& reason) {
+        if (std::find(parts_.begin(), parts_.end(), part) == parts_.end())
+            parts_.emplace_back(part);
+        if (std::find(reasons_.begin(), reasons_.end(), reason) == reasons_.end())
+            reasons_.push_back(reason);
+    }
+    // Runs `step`; anything it throws is a loss of `part`. False then.
+    template <typename Step> bool attempt(std::string_view part, Step&& step) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            add(part, reasonOf(std::current_exception()));
+            return false;
+        }
+    }
+    bool any() const { return !parts_.empty(); }
+    bool lost(std::string_view part) const {
+        return std::find(parts_.begin(), parts_.end(), part) != parts_.end();
+    }
+    // "Die Punkte und das Ergebnis dieses Spiels konnten nicht gespeichert
+    // werden. …", the parts in the order `order` gives (unknown ones last).
+    std::string text(std::string_view whose,
+                     const std::vector<std::string_view>& order = {}) const {
+        if (parts_.empty()) return "";
+        auto parts = parts_;
+        const auto rank = [&](const std::string& part) {
+            return std::find(order.begin(), order.end(), part) - order.begin();
+        };
+        std::stable_sort(parts.begin(), parts.end(),
+                         [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+        std::string text;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == parts.size() ? " und " : ", ") + parts[i];
+        text[0] = 'D'; // every part begins with "die" or "das"
+        const bool one = parts.size() == 1 && parts[0].starts_with("das ");
+        text += " " + std::string(whose) + (one ? " konnte" : " konnten") +
+                " nicht gespeichert werden.";
+        for (const auto& reason : reasons_)
+            text += " " + reason;
+        return text;
+    }
+
+private:
+    std::vector<std::string> parts_;
+    std::vector<std::string> reasons_;
+};
+
+// Everything one step finds to tell: the window's sentences and the teacher's notes.
+struct Told {
+    std::vector<std::string> window;
+    std::vector<std::string> teacher;
+};
+
+std::string applySteps(std::string_view bytes, const std::vector<ScoreStep>& steps) {
+    auto lines = splitLines(bytes);
+    for (const auto& step : steps)
+        if (static_cast<std::size_t>(step.line) < lines.size())
+            lines[static_cast<std::size_t>(step.line)] =
+                stepped(lines[static_cast<std::size_t>(step.line)], step.change);
+    return joinLines(lines);
+}
+
+// One score file's steps, applied once to the file as it is now. Whether the
+// file read back holds them.
+bool applyScores(const ChildFolder& folder, const StepLock& step,
+                 const JournalEntry::Scores& scores, bool completing, const std::tm& now,
+                 Told& told) {
+    const DataFileRule& rule = *dataFileRule(scores.file);
+    for (int round = 0; round < kSaveRounds; ++round) {
+        const ChildFolder::Entry read = folder.readEntry(rule.name);
+        reachSavePoint(SavePoint::ScoresRead, rule.name);
+        if (read.error != 0 || formatDamage(rule, read.bytes)) {
+            // Damaged since the step began: mended as before a game.
+            if (auto mended = repairDataFile(folder, step, rule, now))
+                told.window.push_back(std::move(*mended));
+            continue;
+        }
+        // Only an entry left behind may have been applied already; the
+        // game's own first application never asks, as another game's steps
+        // may have made the same file.
+        if (completing && checksum(read.bytes) == scores.after) {
+            // Holds them already; the good copy is brought up to date all the same.
+            if (folder.readEntry(goodCopyOf(rule.name)).bytes != read.bytes) {
+                try {
+                    folder.save(goodCopyOf(rule.name), read.bytes);
+                } catch (const Error&) {
+                    // Only a spare copy.
+                }
+            }
+            return true;
+        }
+        const std::string bytes = applySteps(read.bytes, scores.steps);
+        // Saved only while the file is still the one read; else read again.
+        if (!folder.saveDataFile(step, rule, bytes, &read)) continue;
+        reachSavePoint(SavePoint::ScoresSaved, rule.name);
+        return folder.readEntry(rule.name).bytes == bytes;
+    }
+    throw Error(folder.damageSentence(rule, "wurde während des Speicherns immer wieder geändert") +
+                " Kalumo konnte die Punkte dieses Spiels nicht dazuschreiben.");
+}
+
+// Whether the log holds `text` at `at`.
+bool holds(int fd, std::uint64_t at, std::string_view text) {
+    std::string there(text.size(), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n =
+            ::pread(fd, there.data() + got, text.size() - got, static_cast<off_t>(at + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return there == text;
+}
+
+// One log's lines of an entry, appended once. Where the lines begin.
+std::uint64_t applyAppend(const ChildFolder& folder, const StepLock& step, JournalEntry& entry,
+                          std::size_t index, Journal* journal, bool completing, const std::tm& now,
+                          Told& told) {
+    JournalEntry::Append& a = entry.appends[index];
+    const LogRule& rule = *logRule(a.log);
+    // Opened as when the entry was made: the same mending and cutting find
+    // the same end, unless the log changed since.
+    ChildFolder::OpenLog log = folder.openLog(step, rule, now, told.teacher);
+    const int fd = log.fd.get();
+    std::string whole = a.lead + a.lines;
+    // Lines already there are this game's only for an entry left behind:
+    // another game may have appended the very same text.
+    if (completing && log.end >= a.at + whole.size() && holds(fd, a.at, whole))
+        return a.at + a.lead.size(); // there already
+    if (log.end == a.at || (completing && log.end > a.at && log.end - a.at < whole.size() &&
+                            holds(fd, a.at, std::string_view(whole).substr(0, log.end - a.at)))) {
+        // Not yet, or a write cut short: cut back and written whole.
+        if (log.end > a.at && ::ftruncate(fd, static_cast<off_t>(a.at)) != 0)
+            folder.fail("schreiben", rule.name, errno);
+        log.end = a.at;
+    } else {
+        // The log changed otherwise since the entry was made (mended,
+        // replaced): the lines go at its end, and the entry says so first.
+        a.at = log.end;
+        a.lead = log.lead;
+        whole = a.lead + a.lines;
+        if (journal != nullptr) journal->rewrite(entry);
+    }
+    const std::uint64_t landed = folder.append(log, rule, whole);
+    // Only another computer appending without the step lock moves it.
+    if (landed != a.at) {
+        a.at = landed;
+        if (journal != nullptr) journal->rewrite(entry);
+    }
+    reachSavePoint(SavePoint::Appended, rule.name);
+    return landed + a.lead.size();
+}
+
+// Applies an entry, each part on its own: a part that fails is a loss, the
+// others are saved all the same. Where each append's lines begin, and
+// whether everything was read back as the entry says.
+struct Applied {
+    std::vector<std::optional<std::uint64_t>> begins;
+    bool verified = true;
+};
+
+Applied applyEntry(const ChildFolder& folder, const StepLock& step, JournalEntry& entry,
+                   Journal* journal, bool completing, const std::tm& now, Told& told,
+                   Losses& losses) {
+    Applied applied;
+    for (const auto& scores : entry.scores) {
+        bool readBack = false;
+        losses.attempt(kScoresPart, [&] {
+            readBack = applyScores(folder, step, scores, completing, now, told);
+        });
+        applied.verified = applied.verified && readBack;
+    }
+    for (std::size_t i = 0; i < entry.appends.size(); ++i) {
+        const LogRule& rule = *logRule(entry.appends[i].log);
+        std::optional<std::uint64_t> begins;
+        losses.attempt(rule.part, [&] {
+            begins = applyAppend(folder, step, entry, i, journal, completing, now, told);
+        });
+        applied.verified = applied.verified && begins.has_value();
+        applied.begins.push_back(begins);
+    }
+    return applied;
+}
+
+// A game's end that a killed window left behind, completed once.
+void completeLeftBehind(const ChildFolder& folder, const StepLock& step, const std::tm& now,
+                        Told& told) {
+    // Without the lock, an entry may be another window's that it is applying
+    // right now; a later step that has the lock finishes it if it was left.
+    if (!step.serialises()) return;
+    Journal journal(folder);
+    auto found = journal.find();
+    if (found.damaged) {
+        if (auto note = journal.setAsideDamaged(now); !note.empty())
+            told.teacher.push_back(std::move(note));
+        return;
+    }
+    if (!found.entry) return;
+    Losses losses;
+    applyEntry(folder, step, *found.entry, &journal, true, now, told, losses);
+    reachSavePoint(SavePoint::Applied, "");
+    journal.remove();
+    if (losses.any()) told.window.push_back(losses.text("eines unterbrochenen Spiels"));
+}
+
+void tellTeacher(const ChildFolder& folder, const StepLock* step, const Told& told,
+                 const std::tm& now) {
+    for (const auto& note : told.teacher) {
+        try {
+            if (step != nullptr)
+                folder.appendNote(*step, note, now);
+            else
+                folder.appendNote(note);
+        } catch (...) {
+            // Only a note; the files themselves are mended.
+        }
+    }
+}
+
+std::string joined(const std::vector<std::string>& sentences, std::string text = "") {
+    for (const auto& sentence : sentences)
+        text += (text.empty() ? "" : "\n\n") + sentence;
+    return text;
+}
+
+} // namespace
+
+std::string childResultsLine(const std::tm& when, int length, int right, int wrong, int late) {
+    char date[32];
+    char time[32];
+    std::strftime(date, sizeof date, "%d.%m.%Y", &when);
+    std::strftime(time, sizeof time, "%H:%M:%S", &when);
+    return resultsLine(date, time, length, right, wrong, late);
+}
+
+std::vector<std::string> mendBeforePlay(ChildFolder& folder, const std::tm& now) {
+    Told told;
+    if (auto moved = folder.followPath(); !moved.empty()) told.window.push_back(std::move(moved));
+    const StepLock step = folder.step();
+    completeLeftBehind(folder, step, now, told);
+    tellTeacher(folder, &step, told, now);
+    for (const auto& rule : kChildDataFiles)
+        if (auto mended = repairDataFile(folder, step, rule, now))
+            told.window.push_back(std::move(*mended));
+    return told.window;
+}
+
+SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm& now) {
+    SaveOutcome out;
+    Losses losses;
+    Told told;
+    std::optional<StepLock> step;
+    // Every part of this game, so that a failure outside any part still names them.
+    std::vector<std::string_view> parts{kScoresPart};
+    std::vector<std::pair<const LogRule*, std::string>> texts;
+    texts.emplace_back(&kResultsLog, game.resultsLine + std::string(kResultsLog.lineEnd));
+    if (!game.answers.empty()) {
+        std::string lines;
+        for (const auto& record : game.answers)
+            lines.append(answerLine(record)).append(kAnswerLog.lineEnd);
+        texts.emplace_back(&kAnswerLog, std::move(lines));
+    }
+    for (const auto& [name, line] : game.records)
+        if (const LogRule* rule = logRule(name))
+            texts.emplace_back(rule, line + std::string(rule->lineEnd));
+    for (const auto& [rule, text] : texts)
+        parts.push_back(rule->part);
+    bool applied = false;
+    try {
+        if (auto moved = folder.followPath(); !moved.empty())
+            told.window.push_back(std::move(moved));
+        step.emplace(folder.step());
+        completeLeftBehind(folder, *step, now, told);
+        for (const auto& rule : kChildDataFiles) {
+            try {
+                if (auto mended = repairDataFile(folder, *step, rule, now))
+                    told.window.push_back(std::move(*mended));
+            } catch (...) {
+                // Settings that cannot be mended cost this game nothing.
+                if (rule.scores)
+                    losses.add(kScoresPart, reasonOf(std::current_exception()));
+                else
+                    told.window.push_back(reasonOf(std::current_exception()));
+            }
+        }
+
+        JournalEntry entry;
+        for (const auto& rule : kChildDataFiles) {
+            if (!rule.scores || losses.lost(kScoresPart)) continue;
+            std::vector<ScoreStep> steps;
+            for (const auto& s : game.steps)
+                if (s.file == rule.name) steps.push_back({rule.name, s.line, s.change});
+            losses.attempt(kScoresPart, [&] {
+                const ChildFolder::Entry read = folder.readEntry(rule.name);
+                const auto why = read.error != 0 ? std::optional(readProblem(read.error))
+                                                 : formatDamage(rule, read.bytes);
+                if (why) throw Error(folder.damageSentence(rule, *why));
+                entry.scores.push_back({rule.name, checksum(read.bytes),
+                                        checksum(applySteps(read.bytes, steps)), steps});
+            });
+        }
+        for (const auto& [rule, text] : texts)
+            losses.attempt(rule->part, [&, rule = rule, &text = text] {
+                const auto log = folder.openLog(*step, *rule, now, told.teacher);
+                entry.appends.push_back({rule->name, log.end, log.lead, text});
+            });
+
+        // In the journal first; where it cannot be written, the game is
+        // saved all the same, only no longer safe from a kill in between.
+        Journal journal(folder);
+        bool journaled = false;
+        try {
+            // Another window's entry is there only where the step lock
+            // failed: this game is then saved without one.
+            journaled = journal.write(entry);
+        } catch (const Error&) {
+        }
+        reachSavePoint(SavePoint::JournalWritten, "");
+        const Applied done = applyEntry(folder, *step, entry, journaled ? &journal : nullptr, false,
+                                        now, told, losses);
+        applied = true;
+        reachSavePoint(SavePoint::Applied, "");
+        journal.remove();
+        for (std::size_t i = 0; i < entry.appends.size(); ++i)
+            if (entry.appends[i].log == kAnswerLog.name) out.answersFrom = done.begins[i];
+        out.verified = done.verified && !losses.any();
+    } catch (...) {
+        // Outside any part: what was not applied is lost, and why.
+        const std::string reason = reasonOf(std::current_exception());
+        if (!applied)
+            for (std::string_view part : parts)
+                losses.add(part, reason);
+        out.verified = false;
+    }
+    if (game.answers.empty() && !losses.lost(kAnswerLog.part)) {
+        // No line of this game: its answers begin where the log ends.
+        struct stat st {};
+        const std::string name(kAnswerLog.name);
+        out.answersFrom = ::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                              ? static_cast<std::uint64_t>(st.st_size)
+                              : 0;
+    }
+    tellTeacher(folder, step ? &*step : nullptr, told, now);
+    out.problem = joined(told.window, losses.text("dieses Spiels", parts));
+    return out;
+}
+
+void saveChildSettings(const ChildFolder& folder, const Settings& settings) {
+    const StepLock step = folder.step();
+    folder.saveDataFile(step, *dataFileRule(kSettingsFile), joinLines(settingsLines(settings)));
+}
+
+} // namespace kalumo

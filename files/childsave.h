@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#pragma once
+
+#include "answerlog.h"
+#include "childfolder.h"
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kalumo {
+
+// The steps that change a child's files: each holds the child's step lock
+// once, for all it does, and hands it down (the lock belongs to the open
+// file description, so taking it again inside would wait on itself).
+
+// What a game's end saves in a child's folder.
+struct GameEnd {
+    std::vector<ScoreStep> steps; // in the order played
+    std::string resultsLine;      // without its line end
+    std::vector<AnswerRecord> answers;
+    // One line per game for a further log of childfiles.h, by its name,
+    // without its line end (a record of each game).
+    std::vector<std::pair<std::string_view, std::string>> records;
+};
+
+struct SaveOutcome {
+    // German: what of this game could not be saved and why, then what the
+    // step found and mended; "" when there is nothing to tell.
+    std::string problem;
+    // Where this game's first answer line begins in the answer log, in
+    // bytes; none when its answers could not be appended.
+    std::optional<std::uint64_t> answersFrom;
+    // Every part was saved and read back as this game left it, each save
+    // either serialised or checked right before its rename: only then may a
+    // note say that two windows' games were both saved.
+    bool verified = false;
+};
+
+// A results line of a child's window: the date day first as dd.mm.yyyy and
+// the time as HH:MM:SS, whatever the locale, so that every reader of a
+// class's logs reads the same date.
+std::string childResultsLine(const std::tm& when, int length, int right, int wrong, int late);
+
+// Before the child plays (the window opening, each game's start): completes
+// a game's end that a killed window left in the journal, then mends damaged
+// data files. The German sentences for the window; kalumo::Error when a data
+// file can neither be played nor replaced.
+std::vector<std::string> mendBeforePlay(ChildFolder& folder, const std::tm& now);
+
+// A game's end in one step: an entry left behind is completed, damaged data
+// files are mended, the game's end goes into the journal, then the score
+// steps are applied to each score file as it is on disk now, the results
+// line, the answers and the records are appended, and the entry goes.
+// Never throws: whatever fails, of any kind, is told in `problem`, and the
+// rest is saved all the same. Notes for the teacher go into the child's
+// notes file.
+SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm& now);
+
+// The settings panel's save, in a step.
+void saveChildSettings(const ChildFolder& folder, const Settings& settings);
+
+} // namespace kalumo

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "repair.h"
+
+#include "errors.h"
+#include "savepoint.h"
+#include "setaside.h"
+
+#include <cerrno>
+
+namespace kalumo {
+
+std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepLock& step,
+                                          const DataFileRule& rule, const std::tm& now) {
+    const std::string name(rule.name);
+    // Each round judges what the name names now; another window may have
+    // mended it meanwhile, and then nothing of its work is undone.
+    for (int round = 0; round < 5; ++round) {
+        const ChildFolder::Entry judged = folder.readEntry(name);
+        const auto why = judged.error != 0 ? std::optional(readProblem(judged.error))
+                                           : formatDamage(rule, judged.bytes);
+        if (!why) return std::nullopt;
+        std::string text = folder.damageSentence(rule, *why);
+        std::string done = " Kalumo hat ";
+        if (judged.present) {
+            reachSavePoint(SavePoint::Judged, name);
+            char stamp[32];
+            std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &now);
+            const auto moved = setAside(folder.fd(), name, judged.st,
+                                        name + std::string(ChildFolder::kDamagedMark) + stamp);
+            if (moved.outcome == SetAside::Outcome::NoLongerThere) continue;
+            if (moved.outcome == SetAside::Outcome::Failed)
+                folder.fail("beiseitelegen", name, moved.error);
+            done += "sie als „" + moved.as + "“ beiseitegelegt und ";
+        }
+        // Put in place only while nothing else stands at the name.
+        ChildFolder::Entry gone;
+        gone.error = ENOENT;
+        // A previous version may have been planted too: it must pass the same check.
+        const ChildFolder::Entry good = folder.readEntry(goodCopyOf(name));
+        if (good.error == 0 && !formatDamage(rule, good.bytes)) {
+            if (!folder.saveDataFile(step, rule, good.bytes, &gone)) continue;
+            return text + done + "eine frühere Fassung wieder eingesetzt.";
+        }
+        const std::string startingFile = dataPath(folder.startingFiles(), name);
+        std::string starting;
+        try {
+            starting = readBytes(startingFile);
+        } catch (const Error&) {
+            throw Error(text + " Die Startdatei „" + startingFile +
+                        "“ fehlt oder kann nicht gelesen werden. Bitte Kalumo neu installieren.");
+        }
+        if (!folder.saveDataFile(step, rule, starting, &gone)) continue;
+        return text + done + std::string(rule.restarted);
+    }
+    throw Error(folder.damageSentence(rule, "wird immer wieder verändert") +
+                " Kalumo konnte sie nicht ersetzen.");
+}
+
+} // namespace kalumo

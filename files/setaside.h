@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+
+namespace kalumo {
+
+// Renames the entry `from` of the folder open as `dir` to `to` without ever
+// replacing what is at `to`: renameat2 with RENAME_NOREPLACE, and where the
+// file system refuses the flag (NFS, FUSE), `to` is first reserved by an
+// exclusive create and then renamed onto. 0, or the errno value (EEXIST when
+// `to` is taken).
+int renameNoReplace(int dir, const std::string& from, const std::string& to);
+// The fallback by itself, for tests on file systems that have the flag.
+int renameByReservation(int dir, const std::string& from, const std::string& to);
+
+// Whether two stats name the same file.
+inline bool sameEntry(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What setAside did.
+struct SetAside {
+    enum class Outcome { Moved, NoLongerThere, Failed } outcome = Outcome::Failed;
+    std::string as; // the name it got, when moved
+    int error = 0;  // when it failed
+};
+
+// Moves the entry `name` aside as `base`, or `base-2`, `base-3`, ... (never
+// over anything), but only while `name` still names `judged` (the same
+// device and inode, checked right before each rename): a file another
+// window has put there since it was judged stays where it is.
+SetAside setAside(int dir, const std::string& name, const struct stat& judged,
+                  const std::string& base);
+
+} // namespace kalumo
