@@ -9,27 +9,33 @@ exe=$(realpath "$1")
 
 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 # Row 3 only, correction 2 s: 3 x 4 (line 35) is the only fact to ask.
+# Verdicts of 2 s stay on the screen for a second at least: the script sees
+# each come and go before it answers the next problem.
 game_folder "$work" 3 34 2
+crlf 30 20 2 2 false false true false false false false false false false > "$work/einstellungen.lrn"
 
 cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail
 . "$XVFB_PLAY"
 start_in_folder "$1" "$2"
+# Answers and waits until the verdict, red on teal, has come and gone: the next problem.
+answer() { # TEXT ENTER
+  xdotool type "$1"; key "$2"
+  wait_until 10 "verdict" shows_colour "$win" 40 40 601 52 "#ff0000"
+  wait_until 10 "next problem" shows_only "$win" 40 40 601 52 "#008080"
+}
 key Return                  # "Spiel starten" has the focus
-xdotool type 12; key Return # right
-sleep 1.9
-xdotool type 12; key shift+Return # right, Shift+Enter judges too
-sleep 1.9
+answer 12 Return            # right
+answer 12 shift+Return      # right, Shift+Enter judges too
 xdotool type 7; key Return  # wrong
 # The game ends after 30 seconds with a message; Enter dismisses it.
-timeout 40 xdotool search --sync --onlyvisible --name '^Kalumo 4.0$' >/dev/null
-sleep 0.3
-xdotool key Return; sleep 0.5
+focus_box
+xdotool key Return
+wait_until 10 "closing of the message" box_closed
 xdotool windowfocus --sync "$win"
 key Tab                     # from "Spiel starten" to "Beenden"
 key Return
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then echo "FAIL: Beenden did not end the program"; kill "$pid"; exit 1; fi
+wait_until 30 "end after Beenden" process_ended "$pid"
 # A crash or a sanitizer report after the files were written fails the test too.
 status=0; wait "$pid" || status=$?
 trap - EXIT
@@ -38,7 +44,7 @@ PLAY
 
 # A real X window, whatever platform the other tests use.
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe"
+xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24 -fbdir $fbdir" bash "$work/play.sh" "$work" "$exe"
 
 fail() { echo "FAIL: $*"; exit 1; }
 results=$(tr -d '\r' < "$work/resultate.txt")

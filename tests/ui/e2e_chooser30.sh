@@ -27,7 +27,7 @@ chooser=$(timeout 20 xdotool search --sync --onlyvisible --name '^Wer übt heute
 eval "$(xdotool getwindowgeometry --shell "$chooser")"
 (( X >= 0 && Y >= 0 && X + WIDTH <= 1024 && Y + HEIGHT <= 768 )) \
   || fail "the chooser does not lie on the screen: ${WIDTH}x${HEIGHT}+${X}+${Y}"
-xdotool windowfocus --sync "$chooser"; sleep 0.3
+xdotool windowfocus --sync "$chooser"
 xdotool key End; sleep 0.3
 xdotool key Return
 timeout 20 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo – Kind 30$' >/dev/null \

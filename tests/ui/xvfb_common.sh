@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Kalumo developers
 # Sourced by the tests that play the real program under Xvfb: skips (77)
-# where Xvfb, xdotool or a tool named in $XVFB_TOOLS is missing, makes $work
-# (removed on exit), $xvfb_first (for xvfb-run -n), the crlf helper for
-# data files and $XVFB_PLAY for the scripts run inside Xvfb.
+# where Xvfb, xdotool, python3 or a tool named in $XVFB_TOOLS is missing,
+# makes $work (removed on exit), $xvfb_first (for xvfb-run -n), the crlf
+# helper for data files, and for the scripts run inside Xvfb $XVFB_PLAY and
+# $XVFB_FB, the frame buffer of a server given -fbdir "$fbdir".
 # Usage: [XVFB_TOOLS="tool ..."] . xvfb_common.sh
 skip() { echo "SKIPPED: $*"; exit 77; }
-for tool in xvfb-run xdotool ${XVFB_TOOLS:-}; do
+for tool in xvfb-run xdotool python3 ${XVFB_TOOLS:-}; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 # Tests run side by side: each starts its search for a free display at a
@@ -15,7 +16,9 @@ xvfb_first=$((100 + RANDOM % 800))
 xvfb-run -a -n "$xvfb_first" true 2>/dev/null || skip "Xvfb cannot start here"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+fbdir=$(mktemp -d)
+trap 'rm -rf "$work" "$fbdir"' EXIT
+export XVFB_FB=$fbdir/Xvfb_screen0
 crlf() { printf '%s\r\n' "$@"; }
 # What the scripts inside Xvfb source for their keys and games.
 export XVFB_PLAY
