@@ -64,7 +64,7 @@ TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* 
     if (environment.child)
         child_ = std::make_unique<ChildWindow>(*this, kClientSize, environment.child,
                                                [this](const QString& s) { announcer_->say(s); });
-    announcer_ = new Announcer(this);
+    announcer_ = std::make_unique<Announcer>(this);
     game_.FormCreate();
     render();
     if (child_) child_->readProgress();

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "accessibility.h"
 #include "childwindow.h"
 #include "game.h"
 #include "panel.h"
@@ -94,7 +95,7 @@ private:
     Game game_;
     SettingsPanel panel_;
     std::unique_ptr<ChildWindow> child_;
-    class Announcer* announcer_ = nullptr;
+    std::unique_ptr<Announcer> announcer_;
     std::string announcedProblem_;
     std::string announcedVerdict_;
 };

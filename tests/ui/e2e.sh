@@ -9,22 +9,24 @@ exe=$(realpath "$1")
 
 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 # Row 3 only, correction 2 s: 3 x 4 (line 35) is the only fact to ask.
-# Verdicts of 2 s stay on the screen for a second at least: the script sees
-# each come and go before it answers the next problem.
 game_folder "$work" 3 34 2
-crlf 30 20 2 2 false false true false false false false false false false > "$work/einstellungen.lrn"
 
 cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail
 . "$XVFB_PLAY"
 start_in_folder "$1" "$2"
-# Answers and waits until the verdict, red on teal, has come and gone: the next problem.
+# Answers right and waits for the next problem: the count of right answers
+# has changed, and the verdict shown with it has gone. A busy machine may
+# look too late to see a verdict of a second at all; the count stays.
 answer() { # TEXT ENTER
+  local right
+  right=$(part "$win" 208 416 40 22)
   xdotool type "$1"; key "$2"
-  wait_until 10 "verdict" shows_colour "$win" 40 40 601 52 "#ff0000"
+  wait_until 10 "count of the answer" changed "$right" "$win" 208 416 40 22
   wait_until 10 "next problem" shows_only "$win" 40 40 601 52 "#008080"
 }
 key Return                  # "Spiel starten" has the focus
+wait_until 10 "first problem" problem_shown "$win"
 answer 12 Return            # right
 answer 12 shift+Return      # right, Shift+Enter judges too
 xdotool type 7; key Return  # wrong

@@ -23,13 +23,16 @@ XVFB_TOOLS=python3 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 kinder=$work/klasse/kinder
 # 3 x 4 is the only weak fact of row 3: every problem is 3 x 4. Verdicts and
 # corrections stay 5 s, long enough to be read from a busy machine's screen.
+# Jonas W.'s game is long enough for all its checks on a busy machine;
+# Zoe's calm game is ended by the test.
 for child in jonas-s:"Jonas S." jonas-w:"Jonas W." zoe:Zoe oezlem:Özlem uemit:Ümit emile:Émile; do
   folder=${child%%:*}
   game_folder "$kinder/$folder" 3 34 2
-  crlf 30 5 5 5 false false true false false false false false false false \
+  crlf 40 10 5 5 false false true false false false false false false false \
     > "$kinder/$folder/einstellungen.lrn"
   printf '%s\n' "${child#*:}" > "$kinder/$folder/name.txt"
 done
+crlf 300 5 5 5 false false true false false false false false false false > "$kinder/zoe/einstellungen.lrn"
 echo ja > "$kinder/zoe/ruhig-ueben.txt"
 game_folder "$work/ordner" 3 34 2
 mkdir -p "$work/home"
@@ -41,11 +44,6 @@ work=$1 exe=$2 data=$3 here=$4
 kinder=$work/klasse/kinder
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-# With KALUMO_SHOTS set, a failure leaves a picture of the screen there.
-fail() {
-  [ -z "${KALUMO_SHOTS:-}" ] || screen png "$XVFB_FB" "$KALUMO_SHOTS/failed.png"
-  echo "FAIL: $*"; exit 1
-}
 # Two colours of a part of WINDOW (design pixels): the most common two.
 # Sets $ratio, $first and $second (#rrggbb).
 colours_of() { # WINDOW X Y W H
@@ -127,6 +125,7 @@ jonas=$(window_of "Jonas W.") || fail "'jonas w' did not open Jonas W."
 xdotool windowfocus --sync "$jonas"
 key Return                           # "Spiel starten"
 started=$(date +%s.%N)
+wait_until 10 "first problem" problem_shown "$jonas"
 xdotool type 1o; key Return
 readable "$jonas" 144 216 425 26 "the German line"
 box_open "${pids[-1]}" && fail "a letter opened a box in a child's window"
@@ -136,12 +135,12 @@ wait_until 8 "next problem" no_verdict "$jonas"
 xdotool type 13; key Return
 readable "$jonas" 16 104 665 49 "'Merke dir die Aufgabe'"
 verdict_is "$jonas" red FALSCH
-# The correction ends within 5 s; 3 x 4 again runs out 5 s later.
-verdict_is "$jonas" orange "ZU LANGSAM" 14
+# The correction ends within 5 s; 3 x 4 again runs out 10 s later.
+verdict_is "$jonas" orange "ZU LANGSAM" 25
 
 # Enter, again and again, until just after the end (its results line is
 # written as the result appears): the result stays.
-while python3 -c "import sys,time; sys.exit(0 if time.time() < $started + 28.5 else 1)"; do sleep 0.2; done
+while python3 -c "import sys,time; sys.exit(0 if time.time() < $started + 38.5 else 1)"; do sleep 0.2; done
 for _ in $(seq 30); do
   xdotool key Return; sleep 0.15
   [ -s "$kinder/jonas-w/resultate.txt" ] && break
@@ -177,6 +176,7 @@ wait "${pids[-1]}" || status=$?
 start_in_folder "$work/ordner" "$exe"
 pids+=("$pid")
 key Return
+wait_until 10 "first problem in the folder" problem_shown "$win"
 xdotool type 1o; key Return
 focus_box
 key Return

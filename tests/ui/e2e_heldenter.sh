@@ -24,7 +24,8 @@ cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail
 . "$XVFB_PLAY"
 start_in_folder "$1" "$2"
-xdotool key Return; sleep 0.3          # "Spiel starten" has the focus
+xdotool key Return                     # "Spiel starten" has the focus
+wait_until 10 "first problem" problem_shown "$win"
 xdotool type 12
 xdotool keydown Return; sleep 4; xdotool keyup Return
 # Nothing may open: a box would be there half a second after the last repeat.
@@ -48,6 +49,7 @@ trap - EXIT
 start_in_folder "$1/panel" "$2"
 key Tab; key Tab                       # "Spiel starten", "Beenden", "Einstellungen"
 key Return
+wait_until 10 "password field" shows_colour "$win" 328 320 129 21 "#ffffff"
 xdotool type "$3"
 xdotool key Return                     # the right password: a message
 focus_box
@@ -61,7 +63,7 @@ trap - EXIT
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-HOME=$work/home xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" \
+HOME=$work/home xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24 -fbdir $fbdir" \
   bash "$work/play.sh" "$work" "$exe" "$password"
 
 results=$(tr -d '\r' < "$work/resultate.txt")

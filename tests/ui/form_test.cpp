@@ -110,6 +110,14 @@ QString spoken(QWidget* widget, QAccessible::Text which) {
     return QAccessible::queryAccessibleInterface(widget)->text(which);
 }
 
+// What the window says to a screen reader now: the one announcement showing.
+QString announced(const QWidget* window) {
+    QStringList showing;
+    for (const QWidget* w : window->findChildren<QWidget*>(QStringLiteral("announcement")))
+        if (w->isVisible()) showing << w->accessibleName();
+    return showing.size() == 1 ? showing.front() : showing.join(u'|');
+}
+
 TEST_F(FormTest, ProblemsAndVerdictsReachAScreenReader) {
     open(settingsLines(120, 5, 1, 2, {3}), onlyThreeTimesFour());
     QTest::mouseClick(w().Button2, Qt::LeftButton);
@@ -123,6 +131,21 @@ TEST_F(FormTest, ProblemsAndVerdictsReachAScreenReader) {
     EXPECT_EQ(spoken(w().Label8, QAccessible::Name), "Falsch 1");
     EXPECT_EQ(spoken(w().Edit1, QAccessible::Description), "")
         << "no problem is open while the correction shows";
+    EXPECT_EQ(announced(form.get()), "FALSCH, 12. Merke dir die Aufgabe");
+    tick(2);
+    EXPECT_EQ(announced(form.get()), "Aufgabe: 3 mal 4");
+
+    // Each sentence is an object of its own whose name stays: a screen reader
+    // still catching up reads the verdict, not the problem that followed.
+    QStringList said;
+    for (QWidget* w : form->findChildren<QWidget*>(QStringLiteral("announcement")))
+        said << spoken(w, QAccessible::Name);
+    EXPECT_EQ(said, (QStringList{"Aufgabe: 3 mal 4", "FALSCH, 12. Merke dir die Aufgabe",
+                                 "Aufgabe: 3 mal 4"}));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(
+                  form->findChild<QWidget*>(QStringLiteral("announcement")))
+                  ->role(),
+              QAccessible::Notification);
 }
 
 TEST_F(FormTest, AWholeShortGameByKeyboard) {
@@ -249,17 +272,17 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
         EXPECT_EQ(QApplication::focusWidget(), page->weiter());
 
         // Said once the comparison is read, right after the counts.
-        const QWidget* announcer = form->findChild<QWidget*>(QStringLiteral("announcer"));
-        ASSERT_NE(announcer, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return announcer->accessibleName().contains(QStringLiteral("erstes Spiel"));
-        })) << announcer->accessibleName().toStdString();
+            return announced(form.get()).contains(QStringLiteral("erstes Spiel"));
+        })) << announced(form.get()).toStdString();
         const QString counts = QStringLiteral(
             "Die Übungszeit ist abgelaufen. In 30 Sekunden: 2 richtig, 1 falsch, 0 nicht gelöst. ");
-        EXPECT_TRUE(announcer->accessibleName().startsWith(
-            counts + (c.problem.empty() ? QString() : QString::fromStdString(c.problem + " ")) +
-            QStringLiteral("Das war dein erstes Spiel")))
-            << announcer->accessibleName().toStdString();
+        EXPECT_TRUE(announced(form.get())
+                        .startsWith(counts +
+                                    (c.problem.empty() ? QString()
+                                                       : QString::fromStdString(c.problem + " ")) +
+                                    QStringLiteral("Das war dein erstes Spiel")))
+            << announced(form.get()).toStdString();
 
         const QLabel* problem = nullptr;
         for (const QLabel* l : page->findChildren<QLabel*>())
@@ -269,7 +292,9 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
         for (const QWidget* w : page->findChildren<QWidget*>())
             if (const auto* g = dynamic_cast<const ui::FactGrid*>(w)) grid = g;
         ASSERT_NE(grid, nullptr);
-        if (c.problem.empty()) EXPECT_EQ(grid->size(), QSize(170, 170)) << "the page as designed";
+        if (c.problem.empty()) {
+            EXPECT_EQ(grid->size(), QSize(170, 170)) << "the page as designed";
+        }
         for (const QSize size : {QSize(688, 446), QSize(2 * 688, 2 * 446)}) {
             form->resize(size);
             page->layout()->activate();
@@ -284,9 +309,10 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
                 if (w->isVisibleTo(page)) parts << w;
             for (const QWidget* w : parts) {
                 EXPECT_TRUE(page->rect().contains(w->geometry())) << w->metaObject()->className();
-                if (const auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap())
+                if (const auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap()) {
                     EXPECT_GE(l->height(), l->heightForWidth(l->width()))
                         << l->text().toStdString();
+                }
                 for (const QWidget* other : parts)
                     EXPECT_TRUE(w == other || !w->geometry().intersects(other->geometry()))
                         << w->metaObject()->className() << " over "

@@ -23,10 +23,12 @@ compgen -G "/usr/lib/speech-dispatcher-modules/sd_espeak-ng" >/dev/null \
   || compgen -G "/usr/lib/*/speech-dispatcher-modules/sd_espeak-ng" >/dev/null \
   || skip "speech-dispatcher-espeak-ng is not installed"
 
-# 30 s game, 4 s per problem, verdict 2 s, correction 3 s, row 3 only, and
-# 3 x 4 the only weak fact: every problem is 3 x 4.
+# 36 s game, 10 s per problem, verdict 2 s, correction 3 s, row 3 only, and
+# 3 x 4 the only weak fact: every problem is 3 x 4. A busy machine's Orca
+# speaks seconds late; the answers, typed once a problem is heard, still
+# come in time.
 mkdir -p "$work/play"
-crlf 30 4 2 3 false false true false false false false false false false > "$work/play/einstellungen.lrn"
+crlf 36 10 2 3 false false true false false false false false false false > "$work/play/einstellungen.lrn"
 for i in $(seq 0 99); do [ "$i" = 34 ] && crlf 0 || crlf 5; done > "$work/play/basis.lrn"
 : > "$work/play/resultate.txt"
 # A class of two; Ben practises on another computer (a process holding his lock).
@@ -104,8 +106,8 @@ heard "Aufgabe: 3 mal 4" 2
 xdotool type 7; xdotool key Return       # wrong: the product is said with it
 heard "FALSCH, 12"
 heard "Aufgabe: 3 mal 4" 3
-heard "ZU LANGSAM, 12" 1 10              # left to run out
-heard "Die Übungsszeit ist abgelaufen" 1 40
+heard "ZU LANGSAM, 12" 1 40              # left to run out
+heard "Die Übungsszeit ist abgelaufen" 1 60
 focus_box
 xdotool key Return
 wait_until 10 "closing of the message" box_closed
@@ -150,7 +152,7 @@ xdotool key ctrl+a; xdotool type 13; xdotool key Return
 heard "FALSCH. 3 mal 4 gleich 2 mal 4 plus 4 gleich 8 plus 4 gleich 12. Tippe 12 ein."
 xdotool type 12; xdotool key Return
 heard "Aufgabe: 3 mal 4" $((problems + 2))
-heard "Die Übungszeit ist abgelaufen. In 30 Sekunden: 0 richtig, 1 falsch, 0 nicht gelöst." 1 40
+heard "Die Übungszeit ist abgelaufen. In 36 Sekunden: 0 richtig, 1 falsch, 0 nicht gelöst." 1 60
 heard "Das war dein erstes Spiel: 0,0 richtige Aufgaben pro Minute."
 echo "Orca said:"; said | sed 's/^/  /'
 SESSION

@@ -4,7 +4,13 @@
 # meets them, with real X key events, and waits for what the screen shows.
 # $XVFB_PLAY names this file; $XVFB_FB the frame buffer of a server started
 # with -fbdir "$(dirname "$XVFB_FB")".
-fail() { echo "FAIL: $*"; exit 1; }
+# With KALUMO_SHOTS set, a failure leaves a picture of the screen there.
+fail() {
+  if [ -n "${KALUMO_SHOTS:-}" ] && [ -e "${XVFB_FB:-}" ]; then
+    screen png "$XVFB_FB" "$KALUMO_SHOTS/failed-$$.png" || true
+  fi
+  echo "FAIL: $*"; exit 1
+}
 # A key at a person's pace.
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 
@@ -51,19 +57,27 @@ window_manager_ready() {
 wait_for_window_manager() { wait_until 60 "window manager on the screen" window_manager_ready; }
 
 screen() { python3 "$(dirname "$XVFB_PLAY")/screen.py" "$@"; }
-# Whether a part of WINDOW (in its own pixels) shows COLOUR (#rrggbb) alone.
-shows_only() { # WINDOW X Y W H COLOUR
+# The colours a part of WINDOW (in its own pixels) shows, most common first.
+part() { # WINDOW X Y W H
   local geometry WINDOW X Y WIDTH HEIGHT SCREEN
   geometry=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
   eval "$geometry"
-  [ "$(screen colours "$XVFB_FB" $((X + $2)) $((Y + $3)) "$4" "$5")" = "$6 $(($4 * $5))" ]
+  screen colours "$XVFB_FB" $((X + $2)) $((Y + $3)) "$4" "$5"
 }
-# Whether COLOUR is among the colours a part of WINDOW shows.
+# Whether the part shows COLOUR (#rrggbb) alone.
+shows_only() { # WINDOW X Y W H COLOUR
+  local colours
+  colours=$(part "$@") && [ "$colours" = "$6 $(($4 * $5))" ]
+}
+# Whether COLOUR is among the colours the part shows.
 shows_colour() { # WINDOW X Y W H COLOUR
-  local geometry WINDOW X Y WIDTH HEIGHT SCREEN
-  geometry=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
-  eval "$geometry"
-  [[ $'\n'"$(screen colours "$XVFB_FB" $((X + $2)) $((Y + $3)) "$4" "$5")" == *$'\n'"$6 "* ]]
+  local colours
+  colours=$(part "$@") && [[ $'\n'"$colours" == *$'\n'"$6 "* ]]
+}
+# Whether the part shows other than SEEN, an earlier output of part.
+changed() { # SEEN WINDOW X Y W H
+  local colours
+  colours=$(part "${@:2}") && [ "$colours" != "$1" ]
 }
 # A child's result page covers the window's top left corner with its white
 # plate; the start screen and the game leave it teal. The window is raised
@@ -85,10 +99,20 @@ start_in_folder() { # FOLDER EXE
   xdotool windowfocus --sync "$win"
 }
 
-# Starts a game in WINDOW and answers once.
+# A problem is open: its first factor shows, black on teal. The keys of an
+# answer wait for it: typed into a burst with the Enter that started the
+# game, X may stamp both Enters with one time, as it stamps a held key's
+# repeats, and the program rightly takes the second for a repeat.
+problem_shown() { # WINDOW
+  xdotool windowraise "$1" && shows_colour "$1" 240 160 52 52 "#000000"
+}
+
+# Starts a game in WINDOW (needs $XVFB_FB) and answers once.
 play() { # WINDOW ANSWER
   xdotool windowfocus --sync "$1"
-  key Return; xdotool type "$2"; key Return
+  key Return
+  wait_until 30 "first problem" problem_shown "$1"
+  xdotool type "$2"; key Return
 }
 
 # For the programs in $pids, children's windows (needs $XVFB_FB): waits for
