@@ -46,7 +46,7 @@ PLAY
 
 # A real X window, whatever platform the other tests use.
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24 -fbdir $fbdir" bash "$work/play.sh" "$work" "$exe"
+xvfb_run "-screen 0 1024x768x24 -fbdir $fbdir" bash "$work/play.sh" "$work" "$exe"
 
 fail() { echo "FAIL: $*"; exit 1; }
 results=$(tr -d '\r' < "$work/resultate.txt")

@@ -49,7 +49,7 @@ trap - EXIT
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1280x1024x24 -fbdir $fbdir" bash "$work/play.sh" "$work" "$exe" "$data"
+xvfb_run "-screen 0 1280x1024x24 -fbdir $fbdir" bash "$work/play.sh" "$work" "$exe" "$data"
 
 fail() { echo "FAIL: $*"; exit 1; }
 # Each child's right answer raised exactly their own weak fact.

@@ -145,9 +145,11 @@ for _ in $(seq 30); do
   xdotool key Return; sleep 0.15
   [ -s "$kinder/jonas-w/resultate.txt" ] && break
 done
-for _ in 1 2 3; do xdotool key Return; sleep 0.15; done
+# One more, as the result appears. A busy X server may hand a key over a
+# second late, when it rightly counts as deliberate: none is sent later.
+xdotool key Return
 [ "$(grep -c Zeit "$kinder/jonas-w/resultate.txt")" = 1 ] || fail "the game did not end once"
-wait_until 10 "result page" result_shown "$jonas"
+wait_until 10 "result page (an Enter meant for the game closed it?)" result_shown "$jonas"
 box_open "${pids[-1]}" && fail "a box at the end of a child's game"
 # Keys are ignored in the result's first second, a time the program keeps.
 sleep 1.2
@@ -194,6 +196,6 @@ trap - EXIT
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24 -fbdir $fbdir" \
+xvfb_run "-screen 0 1024x768x24 -fbdir $fbdir" \
   bash "$work/play.sh" "$work" "$exe" "$data" "$(dirname "$(realpath "$0")")"
 echo "1 passed, 0 failed"

@@ -35,5 +35,5 @@ timeout 20 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo – 
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe" "$data"
+xvfb_run "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe" "$data"
 echo "1 passed, 0 failed"

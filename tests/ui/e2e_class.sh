@@ -74,7 +74,7 @@ PLAY
 
 export QT_QPA_PLATFORM=xcb
 # The second computer has another host name, which X cookies are bound to.
-xvfb-run -a -n "$xvfb_first" -s "-ac -screen 0 1024x768x24 -fbdir $fbdir" bash "$work/play.sh" "$work" "$exe" "$data" "$klasse" "${second[@]}"
+xvfb_run "-ac -screen 0 1024x768x24 -fbdir $fbdir" bash "$work/play.sh" "$work" "$exe" "$data" "$klasse" "${second[@]}"
 
 fail() { echo "FAIL: $*"; exit 1; }
 for child in anna ben; do

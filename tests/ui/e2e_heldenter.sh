@@ -63,7 +63,7 @@ trap - EXIT
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-HOME=$work/home xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24 -fbdir $fbdir" \
+HOME=$work/home xvfb_run "-screen 0 1024x768x24 -fbdir $fbdir" \
   bash "$work/play.sh" "$work" "$exe" "$password"
 
 results=$(tr -d '\r' < "$work/resultate.txt")

@@ -158,6 +158,6 @@ echo "Orca said:"; said | sed 's/^/  /'
 SESSION
 
 export QT_ACCESSIBILITY=1
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" dbus-run-session -- \
+xvfb_run "-screen 0 1024x768x24" dbus-run-session -- \
   bash "$work/session.sh" "$work" "$exe" "$data" "$launcher"
 echo "1 passed, 0 failed"

@@ -47,7 +47,7 @@ status=0; wait "$pid" || status=$?
 trap - EXIT
 [ "$status" = 143 ] || fail "exit status $status after SIGTERM during the notice box"
 BOX
-QT_QPA_PLATFORM=xcb xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" \
+QT_QPA_PLATFORM=xcb xvfb_run "-screen 0 1024x768x24" \
   bash "$work/box.sh" "$exe" "$data" "$work" "$klasse"
 [ ! -e "$klasse/kinder/mia/.kalumo-sperre" ] || fail "the child's lock stayed after SIGTERM"
 echo "1 passed, 0 failed"
