@@ -50,7 +50,7 @@ colours_of() { # WINDOW X Y W H
   eval "$(xdotool getwindowgeometry --shell "$1")"
   read -r ratio first second < <(screen contrast "$XVFB_FB" $((X + $2)) $((Y + $3)) "$4" "$5")
 }
-above() { python3 -c "import sys; sys.exit(0 if float('$1') >= float('$2') else 1)"; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 # The text colour: whichever of the two is not the background.
 text_colour() { [ "$first" = "$1" ] && echo "$second" || echo "$first"; }
 hue() { # #rrggbb: the strongest channel, r, g or b
@@ -124,7 +124,7 @@ key Return
 jonas=$(window_of "Jonas W.") || fail "'jonas w' did not open Jonas W."
 xdotool windowfocus --sync "$jonas"
 key Return                           # "Spiel starten"
-started=$(date +%s.%N)
+started=${EPOCHREALTIME/./}
 wait_until 10 "first problem" problem_shown "$jonas"
 xdotool type 1o; key Return
 readable "$jonas" 144 216 425 26 "the German line"
@@ -140,7 +140,7 @@ verdict_is "$jonas" orange "ZU LANGSAM" 25
 
 # Enter, again and again, until just after the end (its results line is
 # written as the result appears): the result stays.
-while python3 -c "import sys,time; sys.exit(0 if time.time() < $started + 38.5 else 1)"; do sleep 0.2; done
+while ((${EPOCHREALTIME/./} < started + 38500000)); do sleep 0.2; done
 for _ in $(seq 30); do
   xdotool key Return; sleep 0.15
   [ -s "$kinder/jonas-w/resultate.txt" ] && break

@@ -4,7 +4,8 @@
 # where Xvfb, xauth, xdotool, python3 or a tool named in $XVFB_TOOLS is
 # missing or Xvfb cannot start, makes $work (removed on exit), xvfb_run, the
 # crlf helper for data files, and for the scripts run inside Xvfb
-# $XVFB_PLAY and $XVFB_FB, the frame buffer of a server given -fbdir "$fbdir".
+# $XVFB_PLAY, $XVFB_PYTHON and $XVFB_FB, the frame buffer of a server given
+# -fbdir "$fbdir".
 # Usage: [XVFB_TOOLS="tool ..."] . xvfb_common.sh
 skip() { echo "SKIPPED: $*"; exit 77; }
 for tool in Xvfb xauth mcookie xdotool python3 ${XVFB_TOOLS:-}; do
@@ -46,6 +47,10 @@ xvfb_run() { # "SERVER_ARGS" COMMAND...
 }
 xvfb_run "" true 2>/dev/null || skip "Xvfb cannot start here"
 export XVFB_FB=$fbdir/Xvfb_screen0
+# The interpreter itself, not a launcher in front of it: the scripts look at
+# the screen many times a second.
+export XVFB_PYTHON
+XVFB_PYTHON=$(python3 -c 'import sys; print(sys.executable)')
 crlf() { printf '%s\r\n' "$@"; }
 # What the scripts inside Xvfb source for their keys and games.
 export XVFB_PLAY

@@ -56,7 +56,7 @@ window_manager_ready() {
 # Before the first window is activated: a busy machine starts it slowly.
 wait_for_window_manager() { wait_until 60 "window manager on the screen" window_manager_ready; }
 
-screen() { python3 "$(dirname "$XVFB_PLAY")/screen.py" "$@"; }
+screen() { "$XVFB_PYTHON" "$(dirname "$XVFB_PLAY")/screen.py" "$@"; }
 # The colours a part of WINDOW (in its own pixels) shows, most common first.
 part() { # WINDOW X Y W H
   local geometry WINDOW X Y WIDTH HEIGHT SCREEN
