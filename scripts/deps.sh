@@ -14,7 +14,7 @@ packages=(cmake make g++ pkg-config qt6-base-dev libsodium-dev libicu-dev fonts-
 case "$mode" in
   run) ;;
   test)
-    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev
+    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
                desktop-file-utils appstream dpkg-dev file chromium poppler-utils
                dbus at-spi2-core python3-pyatspi lintian reuse acl
                orca openbox pulseaudio speech-dispatcher speech-dispatcher-espeak-ng) ;;

@@ -36,7 +36,7 @@ public:
 };
 
 QAccessibleInterface* kalumoInterfaces(const QString& className, QObject* object) {
-    if (className == QLatin1String("kalumo::ui::Announcer"))
+    if (className == QLatin1String("kalumo::ui::Announcement"))
         return new Notification(static_cast<QWidget*>(object));
     if (object == QCoreApplication::instance() && className == QLatin1String("QApplication"))
         return new NamedApplication;
@@ -47,19 +47,23 @@ QAccessibleInterface* kalumoInterfaces(const QString& className, QObject* object
 
 } // namespace
 
-Announcer::Announcer(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("announcer"));
+Announcement::Announcement(QWidget* parent, const QString& sentence) : QWidget(parent) {
+    setObjectName(QStringLiteral("announcement"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 1, 1);
-    hide();
+    setAccessibleName(sentence);
 }
 
 void Announcer::say(const QString& sentence) {
     if (sentence.isEmpty()) return;
-    hide();
-    setAccessibleName(sentence);
-    show();
+    if (!said_.empty() && said_.back()) said_.back()->hide();
+    if (said_.size() == kKept) {
+        if (said_.front()) said_.front()->deleteLater();
+        said_.pop_front();
+    }
+    said_.push_back(new Announcement(window_, sentence));
+    said_.back()->show();
 }
 
 void nameApplicationForScreenReaders() {

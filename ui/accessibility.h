@@ -3,7 +3,11 @@
 
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+#include <cstddef>
+#include <deque>
 
 namespace kalumo::ui {
 
@@ -14,19 +18,32 @@ namespace kalumo::ui {
 // once, before the first window.
 void nameApplicationForScreenReaders();
 
-// Speaks a sentence through a screen reader without anything a seeing user
-// would notice: a widget of one transparent pixel that the accessibility
-// bus presents as a notification, shown anew for each sentence. Qt 6.4 has
-// no announcement call, and its bridge sends a name or description change
-// with the object instead of the text, which Orca 43 cannot speak.
-class Announcer : public QWidget {
+// One sentence for a screen reader, without anything a seeing user would
+// notice: a widget of one transparent pixel that the accessibility bus
+// presents as a notification when it shows. Qt 6.4 has no announcement
+// call, and its bridge sends a name or description change with the object
+// instead of the text, which Orca 43 cannot speak. The name never changes:
+// a screen reader that lags behind reads what was said, not what came after.
+class Announcement : public QWidget {
     Q_OBJECT
 public:
-    explicit Announcer(QWidget* parent);
-    void say(const QString& sentence);
+    Announcement(QWidget* parent, const QString& sentence);
 
 protected:
     void paintEvent(QPaintEvent*) override {}
+};
+
+// Speaks sentences in a window, each through an Announcement of its own; the
+// last few stay, hidden, for a screen reader that is still catching up.
+class Announcer {
+public:
+    explicit Announcer(QWidget* window) : window_(window) {}
+    void say(const QString& sentence);
+
+private:
+    static constexpr std::size_t kKept = 16;
+    QWidget* window_;
+    std::deque<QPointer<Announcement>> said_;
 };
 
 } // namespace kalumo::ui

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace kalumo::ui {
 
 namespace {
@@ -25,6 +27,14 @@ double along(int i, double pitch, double gap) {
 
 QColor colour(QRgb rgb) {
     return QColor::fromRgb(rgb);
+}
+
+// A layout keeps the sizes it measured, in each nested layout too.
+void forgetSizes(QLayoutItem* item) {
+    item->invalidate();
+    if (QLayout* layout = item->layout())
+        for (int i = 0; i < layout->count(); ++i)
+            forgetSizes(layout->itemAt(i));
 }
 
 } // namespace
@@ -87,6 +97,13 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     title_ = label();
     title_->setText(QStringLiteral("Die Übungszeit ist abgelaufen."));
     counts_ = label();
+    // Part of the page, not a box over it: an Enter would close a box unread.
+    problem_ = label();
+    QPalette warning = problem_->palette();
+    warning.setColor(QPalette::WindowText, colour(childcolours::kWrong));
+    problem_->setPalette(warning);
+    problem_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    problem_->hide();
     comparison_ = label();
     newly_ = label();
     gridCaption_ = label();
@@ -118,27 +135,39 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     auto* all = new QVBoxLayout(this);
     all->addWidget(title_);
     all->addWidget(counts_);
+    all->addWidget(problem_);
     all->addWidget(comparison_);
     all->addWidget(newly_);
     all->addLayout(lower, 1);
     setScale(1.0);
 }
 
-void ResultPage::showGame(int seconds, int right, int wrong, int late) {
+void ResultPage::showGame(int seconds, int right, int wrong, int late, const QString& problem) {
     counts_->setText(QStringLiteral("In %1 Sekunden: %2 richtig, %3 falsch, %4 nicht gelöst.")
                          .arg(seconds)
                          .arg(right)
                          .arg(wrong)
                          .arg(late));
+    problem_->setText(problem);
+    problem_->setVisible(!problem.isEmpty());
     comparison_->clear();
     newly_->clear();
     newly_->hide();
     legend_->clear();
     grid_->setProgress({});
+    fit();
 }
 
 void ResultPage::showComparison(const QString& sentence) {
     comparison_->setText(sentence);
+    fit();
+}
+
+void ResultPage::addReadProblem(const QString& sentence) {
+    if (sentence.isEmpty()) return;
+    problem_->setText(problem_->text().isEmpty() ? sentence : problem_->text() + u' ' + sentence);
+    problem_->show();
+    fit();
 }
 
 void ResultPage::showProgress(const report::Progress& progress) {
@@ -151,11 +180,12 @@ void ResultPage::showProgress(const report::Progress& progress) {
                         u'.');
         newly_->show();
     }
+    fit();
 }
 
 QString ResultPage::spoken() const {
     QString text = title_->text() + u' ' + counts_->text();
-    for (const QLabel* l : {comparison_, newly_})
+    for (const QLabel* l : {problem_, comparison_, newly_})
         if (!l->text().isEmpty() && !l->isHidden()) text += u' ' + l->text();
     // The grid in words: its colours say nothing to a child who cannot see them.
     text += QStringLiteral(" Das kann ich schon sicher: %1 von 100 Aufgaben, %2 auf dem Weg. ")
@@ -165,10 +195,16 @@ QString ResultPage::spoken() const {
     return QString::fromStdString(spokenSums(text.toStdString()));
 }
 
+int ResultPage::px(int design) const {
+    return std::max(8, static_cast<int>(design * scale_ + 0.5));
+}
+
 void ResultPage::setScale(double scale) {
-    auto px = [scale](int design) { return std::max(8, static_cast<int>(design * scale + 0.5)); };
+    scale_ = scale;
     title_->setFont(designFont(QStringLiteral("Arial Black"), px(24), QFont::Black));
     counts_->setFont(designFont(QStringLiteral("Arial"), px(19), QFont::Bold));
+    problem_->setLineWidth(std::max(1, static_cast<int>(2 * scale + 0.5)));
+    problem_->setMargin(static_cast<int>(6 * scale + 0.5));
     for (QLabel* l : {comparison_, newly_})
         l->setFont(designFont(QStringLiteral("Arial"), px(17)));
     gridCaption_->setFont(designFont(QStringLiteral("Arial"), px(15), QFont::Bold));
@@ -176,9 +212,48 @@ void ResultPage::setScale(double scale) {
         l->setFont(designFont(QStringLiteral("Arial"), px(14)));
     weiter_->setFont(designFont(QStringLiteral("Arial Black"), px(21), QFont::Black));
     weiter_->setMinimumSize(px(160), px(41));
-    grid_->setFixedSize(px(170), px(170));
     layout()->setContentsMargins(px(16), px(10), px(16), px(12));
     layout()->setSpacing(px(6));
+    fit();
+}
+
+void ResultPage::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    fit();
+}
+
+// What could not be saved is read whole: where the page is short of room,
+// the grid gives way first, then the problem's letters, the key and the rule
+// beside the grid, and last the grid itself.
+void ResultPage::fit() {
+    const auto problemFont = [this](int design) {
+        problem_->setFont(designFont(QStringLiteral("Arial"), px(design), QFont::Bold));
+    };
+    const auto gridSide = [this](int design) { grid_->setFixedSize(px(design), px(design)); };
+    gridSide(170);
+    problemFont(15);
+    for (QWidget* w : std::initializer_list<QWidget*>{legend_, twoDays_, gridCaption_, grid_})
+        w->setVisible(true);
+    if (problem_->isHidden()) return;
+    const std::function<void()> steps[] = {
+        [&] { gridSide(130); },
+        [&] { gridSide(100); },
+        [&] { problemFont(13); },
+        [&] {
+            legend_->hide();
+            twoDays_->hide();
+        },
+        [&] { problemFont(11); },
+        [&] {
+            gridCaption_->hide();
+            grid_->hide();
+        },
+    };
+    for (const auto& step : steps) {
+        forgetSizes(layout());
+        if (layout()->totalHeightForWidth(width()) <= height()) return;
+        step();
+    }
 }
 
 } // namespace kalumo::ui

@@ -44,18 +44,21 @@ private:
     report::Progress progress_;
 };
 
-// The end of a child's game, in the window: the game's counts, how it
-// compares, what became known, the grid, and "Weiter". Fonts follow
-// setScale so that the page grows with the window.
+// The end of a child's game, in the window: the game's counts, what of it
+// could not be saved, how it compares, what became known, the grid, and
+// "Weiter". Fonts follow setScale so that the page grows with the window.
 class ResultPage : public QFrame {
     Q_OBJECT
 public:
     explicit ResultPage(QWidget* parent);
 
-    // This game's counts, at once; what needs the folder's logs follows.
-    void showGame(int seconds, int right, int wrong, int late);
+    // This game's counts and what of it could not be saved ("" when all
+    // was), at once; what needs the folder's logs follows.
+    void showGame(int seconds, int right, int wrong, int late, const QString& problem = {});
     // The comparison, or "" while it is not known.
     void showComparison(const QString& sentence);
+    // Lines of the logs that could not be read, after what could not be saved.
+    void addReadProblem(const QString& sentence);
     void showProgress(const report::Progress& progress);
     void setScale(double scale);
 
@@ -66,8 +69,15 @@ public:
 signals:
     void done();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QLabel *title_, *counts_, *comparison_, *newly_, *gridCaption_, *legend_, *twoDays_;
+    int px(int design) const;
+    void fit();
+
+    double scale_ = 1.0;
+    QLabel *title_, *counts_, *problem_, *comparison_, *newly_, *gridCaption_, *legend_, *twoDays_;
     FactGrid* grid_;
     QPushButton* weiter_;
 };

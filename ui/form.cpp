@@ -7,12 +7,9 @@
 
 #include "boxes.h"
 #include "buildconfig.h"
-#include "childview.h"
 #include "errors.h"
-#include "heldkeys.h"
 #include "hint.h"
 #include "placement.h"
-#include "progress.h"
 #include "spinbox.h"
 #include "style.h"
 
@@ -26,8 +23,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-
-#include <thread>
 
 namespace kalumo::ui {
 
@@ -59,33 +54,27 @@ void setSpokenName(QWidget* widget, const QString& name) {
     if (widget->accessibleName() != name) widget->setAccessibleName(name);
 }
 
-void setLabelText(QLabel* label, const std::string& text, bool growsToTheRight = false) {
-    const QString t = q(text);
-    if (label->text() == t) return;
-    label->setText(t);
-    if (growsToTheRight) label->adjustSize();
-}
-
 } // namespace
 
 TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* parent)
-    : QWidget(parent), child_(environment.child != nullptr), childFolder_(environment.child),
-      clock_(environment.clock),
-      game_(*this, environment),
+    : QWidget(parent), game_(*this, environment),
       panel_(*this, {std::move(passwordMatches), buildconfig::kContactEmail,
                      environment.workingDirectory, environment.child}) {
-    build();
-    if (child_) buildChildParts();
-    announcer_ = new Announcer(this);
+    build(environment.child != nullptr);
+    if (environment.child)
+        child_ =
+            std::make_unique<ChildWindow>(*this, kClientSize, environment.child, environment.clock,
+                                          [this](const QString& s) { announcer_->say(s); });
+    announcer_ = std::make_unique<Announcer>(this);
     game_.FormCreate();
     render();
-    if (child_) readProgress(std::nullopt);
+    if (child_) child_->readProgress();
 }
 
-void TForm1::build() {
+void TForm1::build(bool growing) {
     setWindowTitle(QStringLiteral("Lernprogramm Kalumo"));
     // A child's window may grow to a classroom screen; the folder's keeps its size.
-    if (child_) {
+    if (growing) {
         setMinimumSize(kClientSize);
         resize(kClientSize);
     } else {
@@ -219,122 +208,18 @@ void TForm1::build() {
         setTabOrder(order[i], order[i + 1]);
 }
 
-// A child's window: verdicts on a plate in colours a child tells apart, a
-// German line for a slip, the calm mode's hint, a greeting, the grid of what
-// is known, the result page, a visible focus, and everything scaling.
-void TForm1::buildChildParts() {
-    using namespace childcolours;
-    auto plate = [](QWidget* w, QRgb text) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, QColor::fromRgb(kPlate));
-        p.setColor(QPalette::WindowText, QColor::fromRgb(text));
-        w->setPalette(p);
-        w->setAutoFillBackground(true);
-    };
-    plate(w_.Label12, kWrong);
-    plate(w_.Label11, kWrong);
-    // White on the teal window (4.8 : 1, for large text), or dark on a plate.
-    auto label = [this, &plate](const QRect& r, const QFont& font, const QString& name,
-                                bool onPlate) {
-        auto* l = new QLabel(this);
-        l->setGeometry(r);
-        l->setFont(font);
-        l->setTextFormat(Qt::PlainText);
-        l->setAccessibleName(name);
-        if (onPlate) {
-            plate(l, kText);
-        } else {
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, Qt::white);
-            l->setPalette(p);
-        }
-        l->hide();
-        return l;
-    };
-    auto bold = [](int px) { return designFont(QStringLiteral("Arial"), px, QFont::Bold); };
-    c_.greeting = label({16, 40, 656, 52}, arialBlack(30), QStringLiteral("Begrüßung"), false);
-    c_.greeting->setAlignment(Qt::AlignCenter);
-    c_.grid = new FactGrid(this);
-    c_.grid->setGeometry(588, 100, 90, 90);
-    c_.grid->hide();
-    c_.gridCaption =
-        label({566, 194, 120, 32}, bold(12), QStringLiteral("Das kann ich schon sicher"), false);
-    c_.gridCaption->setText(QStringLiteral("Das kann ich\nschon sicher"));
-    c_.gridCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    c_.lastGame = label({0, 394, 300, 20}, bold(15), QStringLiteral("Letztes Spiel"), false);
-    c_.lastGame->setText(QStringLiteral("Letztes Spiel:"));
-
-    c_.slip = label({144, 216, 425, 26}, bold(17), QStringLiteral("Hinweis"), true);
-    c_.slip->setAlignment(Qt::AlignCenter);
-    c_.dots = new DotField(this);
-    c_.dots->setGeometry(144, 250, 156, 156);
-    c_.dots->hide();
-    c_.hint = label({308, 250, 372, 156}, bold(22), QStringLiteral("Tipp"), true);
-    c_.hint->setWordWrap(true);
-    c_.hint->setMargin(8);
-    c_.hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    c_.result = new ResultPage(this);
-    c_.result->setGeometry(16, 16, 656, 392);
-    c_.result->hide();
-    connect(c_.result, &ResultPage::done, this, &TForm1::WeiterClick);
-
-    // The chooser's buttons, with its visible focus.
-    const QString buttonStyle = framedButtonStyle(QStringLiteral("QPushButton"), 2, 8);
-    for (QPushButton* b : {w_.Button5, w_.Button6})
-        b->setStyleSheet(buttonStyle);
-    // Keys are ignored here for a moment around the result.
-    quiet_ = new QuietKeys(this);
-    for (QPushButton* b : {w_.Button1, w_.Button2, w_.Button4, c_.result->weiter()}) {
-        b->setStyleSheet(buttonStyle);
-        quiet_->watch(b);
-    }
-
-    for (QObject* o : children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w == nullptr || w == c_.result) continue;
-        placed_.push_back({w, w->geometry(), w->font().pixelSize(), w->property("grows").toBool()});
-    }
-    placed_.push_back({c_.result, c_.result->geometry(), -1, false});
+void TForm1::setChildName(const std::string& name) {
+    if (child_) child_->setName(name);
 }
 
-void TForm1::setChildName(const std::string& name) {
-    childName_ = name;
-    if (c_.greeting == nullptr) return;
-    c_.greeting->setText(QStringLiteral("Hallo %1!").arg(q(name)));
-    describeStartScreen();
+const ChildWidgets& TForm1::childWidgets() const {
+    static const ChildWidgets none{};
+    return child_ ? child_->widgets() : none;
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (child_) rescale();
-}
-
-// Everything grows alike, centred, keeping the design's proportions.
-void TForm1::rescale() {
-    scale_ =
-        std::min(width() / double(kClientSize.width()), height() / double(kClientSize.height()));
-    const double left = (width() - kClientSize.width() * scale_) / 2;
-    const double top = (height() - kClientSize.height() * scale_) / 2;
-    auto at = [&](double v, double offset) { return static_cast<int>(offset + v * scale_ + 0.5); };
-    for (const auto& p : placed_) {
-        if (p.fontPx > 0) {
-            QFont f = p.widget->font();
-            f.setPixelSize(std::max(1, static_cast<int>(p.fontPx * scale_ + 0.5)));
-            p.widget->setFont(f);
-        }
-        const QRect r(
-            QPoint(at(p.design.left(), left), at(p.design.top(), top)),
-            QPoint(at(p.design.right() + 1, left) - 1, at(p.design.bottom() + 1, top) - 1));
-        if (p.grows) {
-            p.widget->move(r.topLeft());
-            if (auto* l = qobject_cast<QLabel*>(p.widget); l != nullptr && !l->text().isEmpty())
-                l->adjustSize();
-        } else {
-            p.widget->setGeometry(r);
-        }
-    }
-    c_.result->setScale(scale_);
+    if (child_) child_->rescale();
 }
 
 // Draws the model. Only what changed is touched, so a redraw never moves the
@@ -387,7 +272,7 @@ void TForm1::render() {
     w_.Button5->setVisible(Button5.visible);
     w_.Button6->setVisible(Button6.visible);
 
-    if (child_) renderChildParts();
+    if (child_) child_->render();
 
     // Between games the keyboard stays useful: Enter or Space starts the next one.
     if (!w_.Edit1->isEnabled() && w_.Button2->isEnabled() &&
@@ -423,127 +308,12 @@ void TForm1::render() {
     }
 }
 
-void TForm1::renderChildParts() {
-    using namespace childcolours;
-    const QColor verdict = QColor::fromRgb(Label12.text == "RICHTIG"      ? kRight
-                                           : Label12.text == "ZU LANGSAM" ? kLate
-                                                                          : kWrong);
-    for (QLabel* l : {w_.Label12, w_.Label11})
-        if (l->palette().color(QPalette::WindowText) != verdict) {
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, verdict);
-            l->setPalette(p);
-        }
-    const bool playing = !game_.state.gameOver;
-    const bool between = !playing && !Result.visible;
-    // The game has the window to itself; the buttons come back between games.
-    for (QPushButton* b : {w_.Button1, w_.Button2, w_.Button4})
-        b->setVisible(between);
-    c_.greeting->setVisible(between && !childName_.empty() && !Label12.visible);
-    c_.grid->setVisible(between);
-    c_.gridCaption->setVisible(between);
-    c_.lastGame->setVisible(between && playedHere_);
-    describeStartScreen();
-
-    setLabelText(c_.slip, Slip.text);
-    c_.slip->setVisible(Slip.visible);
-    if (!Slip.visible) {
-        announcedSlip_.clear();
-    } else if (Slip.text != announcedSlip_) {
-        announcedSlip_ = Slip.text;
-        announcer_->say(q(Slip.text));
-    }
-    if (Hint.visible) {
-        c_.dots->setFact(Hint.a, Hint.b);
-        setLabelText(c_.hint, Hint.sentence);
-    }
-    c_.dots->setVisible(Hint.visible);
-    c_.hint->setVisible(Hint.visible);
-
-    if (Result.visible && !resultShown_) showResult();
-    if (!Result.visible && resultShown_) {
-        resultShown_ = false;
-        c_.result->hide();
-        // The start needs a deliberate press, not the Enter that closed the result.
-        quiet_->quietFor(std::chrono::seconds(1));
-        w_.Button2->setFocus();
-    }
-}
-
-// What the start screen shows, said with "Spiel starten" by a screen reader.
-void TForm1::describeStartScreen() {
-    QString about = c_.greeting->text();
-    if (playedHere_)
-        about += QStringLiteral(" Letztes Spiel: %1 richtig, %2 falsch, %3 nicht gelöst.")
-                     .arg(q(Label6.text), q(Label8.text), q(Label10.text));
-    about += QStringLiteral(" Das kann ich schon: ") + c_.grid->accessibleDescription() + u'.';
-    about = about.trimmed();
-    if (w_.Button2->accessibleDescription() != about) w_.Button2->setAccessibleDescription(about);
-}
-
-void TForm1::showResult() {
-    resultShown_ = true;
-    playedHere_ = true;
-    c_.result->showGame(Result.seconds, Result.right, Result.wrong, Result.late);
-    c_.result->show();
-    c_.result->raise();
-    // The Enter meant for the last problem closes nothing.
-    quiet_->quietFor(std::chrono::seconds(1));
-    c_.result->weiter()->setFocus();
-    if (!readProgress(
-            ResultsEntry{"", "", Result.seconds, Result.right, Result.wrong, Result.late}))
-        announcer_->say(c_.result->spoken()); // the counts at least
-}
-
-// The answer log may be large: it is read on a thread of its own, from a
-// descriptor of its own, and the window goes on meanwhile.
-bool TForm1::readProgress(std::optional<ResultsEntry> game) {
-    std::shared_ptr<ChildFolder> folder;
-    try {
-        folder = std::make_shared<ChildFolder>(childFolder_->sameFolder());
-    } catch (const Error&) {
-        return false; // only the picture is missing
-    }
-    const unsigned asked = ++progressAsked_;
-    const std::tm today = localTime(clock_.now());
-    std::thread([folder, game, asked, today, answersFrom = Result.answersFrom,
-                 alive = std::weak_ptr<TForm1*>(alive_)] {
-        report::AfterGame read;
-        try {
-            if (game)
-                read = report::readAfterGame(*folder, *game, answersFrom, today);
-            else
-                read.progress = report::readProgress(*folder, today);
-        } catch (const std::exception&) {
-            read = {};
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [alive, asked, read, forResult = game.has_value()] {
-                if (const auto form = alive.lock(); form && (*form)->progressAsked_ == asked)
-                    (*form)->progressRead(read.progress, read.comparison, forResult);
-            },
-            Qt::QueuedConnection);
-    }).detach();
-    return true;
-}
-
-void TForm1::progressRead(const report::Progress& progress, const std::string& comparison,
-                          bool forResult) {
-    c_.grid->setProgress(progress);
-    describeStartScreen();
-    if (!forResult || !resultShown_) return;
-    c_.result->showComparison(q(comparison));
-    c_.result->showProgress(progress);
-    announcer_->say(c_.result->spoken());
-}
-
 void TForm1::WeiterClick() {
     guarded([this] { game_.WeiterClick(); });
 }
 
 bool TForm1::keysQuiet() const {
-    return quiet_ != nullptr && quiet_->quiet();
+    return child_ && child_->keysQuiet();
 }
 
 // What the user typed or clicked goes into the model before a handler reads it.
@@ -576,7 +346,7 @@ void TForm1::Edit1KeyDown(int key) {
     guarded([this, key] { game_.Edit1KeyDown(key); });
 }
 void TForm1::Edit1Change() {
-    announcedSlip_.clear(); // the same slip again is said again
+    if (child_) child_->answerEdited();
     game_.Edit1Change();
 }
 void TForm1::Timer1Timer() {

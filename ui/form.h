@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "accessibility.h"
+#include "childwindow.h"
 #include "game.h"
 #include "panel.h"
 
@@ -11,9 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string_view>
-#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -22,23 +22,15 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 
-namespace kalumo::report {
-struct Progress;
-}
-
 namespace kalumo::ui {
-
-class DotField;
-class FactGrid;
-class QuietKeys;
-class ResultPage;
 
 // Whether a typed text (UTF-8) is the teacher password.
 using PasswordCheck = std::function<bool(std::string_view)>;
 
-// The main window. It draws the window model, copies what the user typed
+// The game window. It draws the window model, copies what the user typed
 // back into it before each handler, and sends every handler's error to the
-// one error box. No game rule lives here.
+// one error box. No game rule lives here. A child's window has the parts of
+// ChildWindow besides; the program started in a folder has these alone.
 class TForm1 : public QWidget, public Window {
     Q_OBJECT
 public:
@@ -71,13 +63,7 @@ public:
     const Widgets& widgets() const { return w_; }
 
     // What only a child's window has; all null in the program started in a folder.
-    struct ChildWidgets {
-        QLabel *greeting, *gridCaption, *lastGame, *slip, *hint;
-        FactGrid* grid;
-        DotField* dots;
-        ResultPage* result;
-    };
-    const ChildWidgets& childWidgets() const { return c_; }
+    const ChildWidgets& childWidgets() const;
     // The child greeted on the start screen.
     void setChildName(const std::string& name);
     void WeiterClick();
@@ -100,47 +86,16 @@ protected:
     void closeRequested() override;
 
 private:
-    void build();
-    void buildChildParts();
-    void rescale();
-    void renderChildParts();
-    void showResult();
-    void describeStartScreen();
-    // Reads the grid (and, after `game`, the comparison) on a thread of its
-    // own; false when the folder could not be opened for reading.
-    bool readProgress(std::optional<ResultsEntry> game);
-    void progressRead(const report::Progress& progress, const std::string& comparison,
-                      bool forResult);
+    void build(bool growing);
     void render();
     void pull();
     template <typename Handler> void guarded(Handler&& handler);
 
     Widgets w_{};
-    ChildWidgets c_{};
-    bool child_ = false;
-    std::shared_ptr<ChildFolder> childFolder_;
-    const Clock& clock_;
-    std::string childName_;
-    // Every control's place and font size in the design, for a child's
-    // window that grows: all scale alike.
-    struct Placed {
-        QWidget* widget;
-        QRect design;
-        int fontPx;
-        bool grows;
-    };
-    std::vector<Placed> placed_;
-    double scale_ = 1.0;
-    QuietKeys* quiet_ = nullptr;
-    bool resultShown_ = false;
-    bool playedHere_ = false;
-    unsigned progressAsked_ = 0;
-    std::string announcedSlip_;
-    // Expires with the window: a log still being read reports to nobody.
-    std::shared_ptr<TForm1*> alive_ = std::make_shared<TForm1*>(this);
     Game game_;
     SettingsPanel panel_;
-    class Announcer* announcer_ = nullptr;
+    std::unique_ptr<ChildWindow> child_;
+    std::unique_ptr<Announcer> announcer_;
     std::string announcedProblem_;
     std::string announcedVerdict_;
 };

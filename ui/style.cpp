@@ -4,6 +4,7 @@
 #include "style.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -36,6 +37,13 @@ void paintTeal(QWidget* widget) {
     teal.setColor(QPalette::Window, QColor(0, 128, 128));
     widget->setPalette(teal);
     widget->setAutoFillBackground(true);
+}
+
+void setLabelText(QLabel* label, const std::string& utf8, bool growsToTheRight) {
+    const QString text = QString::fromStdString(utf8);
+    if (label->text() == text) return;
+    label->setText(text);
+    if (growsToTheRight) label->adjustSize();
 }
 
 } // namespace kalumo::ui

@@ -6,6 +6,9 @@
 #include <QFont>
 #include <QString>
 
+#include <string>
+
+class QLabel;
 class QWidget;
 
 namespace kalumo::ui {
@@ -22,5 +25,9 @@ QString framedButtonStyle(const QString& selector, int vertical, int horizontal)
 
 // The program's teal background.
 void paintTeal(QWidget* widget);
+
+// Shows `utf8` in `label`, touching it only when the text changed; a label
+// that `growsToTheRight` takes the width of its new text.
+void setLabelText(QLabel* label, const std::string& utf8, bool growsToTheRight = false);
 
 } // namespace kalumo::ui

@@ -38,7 +38,7 @@ for c in range(children):
         continue
     with open(os.path.join(d, "resultate.txt"), "wb") as f:
         for g in range(games):
-            f.write((f"{g % 28 + 1:02d}.{g // 170 % 12 + 1:02d}.2026 10:15:07 Uhr: Zeit: 120  //"
+            f.write((f"{g % 28 + 1:02d}.{g // 170 % 12 + 1:02d}.2025 10:15:07 Uhr: Zeit: 120  //"
                      f"  Richtig: {g % 17}  //   Falsch: {g % 5} // zu langsam: {g % 3}\r\n")
                     .encode())
     with open(os.path.join(d, "antworten.csv"), "wb") as f:
@@ -53,6 +53,6 @@ for c in range(children):
             if ms > 5000:
                 verdict, ms = "zu langsam", 5000
             typed = "" if verdict == "zu langsam" else str(a * b if verdict == "richtig" else a * b + 1)
-            lines.append(f"2026-{day // 28 % 12 + 1:02d}-{day % 28 + 1:02d}T10:{k % 60:02d}:00+01:00;"
+            lines.append(f"2025-{day // 28 % 12 + 1:02d}-{day % 28 + 1:02d}T10:{k % 60:02d}:00+01:00;"
                          f"{a};{b};{typed};{verdict};nein;{ms // 2 if typed else ''};{ms}")
         f.write(("\n".join(lines) + "\n").encode())

@@ -46,6 +46,6 @@ exit "$status"
 SESSION
 
 status=0
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" dbus-run-session -- \
+xvfb_run "-screen 0 1024x768x24" dbus-run-session -- \
   bash "$work/session.sh" "$work" "$exe" "$here/atspi_client.py" "$launcher" || status=$?
 exit "$status"

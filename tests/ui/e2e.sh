@@ -15,21 +15,29 @@ cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail
 . "$XVFB_PLAY"
 start_in_folder "$1" "$2"
+# Answers right and waits for the next problem: the count of right answers
+# has changed, and the verdict shown with it has gone. A busy machine may
+# look too late to see a verdict of a second at all; the count stays.
+answer() { # TEXT ENTER
+  local right
+  right=$(part "$win" 208 416 40 22)
+  xdotool type "$1"; key "$2"
+  wait_until 10 "count of the answer" changed "$right" "$win" 208 416 40 22
+  wait_until 10 "next problem" shows_only "$win" 40 40 601 52 "#008080"
+}
 key Return                  # "Spiel starten" has the focus
-xdotool type 12; key Return # right
-sleep 1.9
-xdotool type 12; key shift+Return # right, Shift+Enter judges too
-sleep 1.9
+wait_until 10 "first problem" problem_shown "$win"
+answer 12 Return            # right
+answer 12 shift+Return      # right, Shift+Enter judges too
 xdotool type 7; key Return  # wrong
 # The game ends after 30 seconds with a message; Enter dismisses it.
-timeout 40 xdotool search --sync --onlyvisible --name '^Kalumo 4.0$' >/dev/null
-sleep 0.3
-xdotool key Return; sleep 0.5
+focus_box
+xdotool key Return
+wait_until 10 "closing of the message" box_closed
 xdotool windowfocus --sync "$win"
 key Tab                     # from "Spiel starten" to "Beenden"
 key Return
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then echo "FAIL: Beenden did not end the program"; kill "$pid"; exit 1; fi
+wait_until 30 "end after Beenden" process_ended "$pid"
 # A crash or a sanitizer report after the files were written fails the test too.
 status=0; wait "$pid" || status=$?
 trap - EXIT
@@ -38,7 +46,7 @@ PLAY
 
 # A real X window, whatever platform the other tests use.
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe"
+xvfb_run "-screen 0 1024x768x24 -fbdir $fbdir" bash "$work/play.sh" "$work" "$exe"
 
 fail() { echo "FAIL: $*"; exit 1; }
 results=$(tr -d '\r' < "$work/resultate.txt")

@@ -34,7 +34,7 @@ choose() {
   pids+=($!)
   local chooser
   chooser=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Wer übt heute\?$' | head -1)
-  xdotool windowfocus --sync "$chooser"; sleep 0.3
+  xdotool windowfocus --sync "$chooser"
   for _ in $(seq "$1"); do key Tab; done
   key Return
   window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Lernprogramm Kalumo – ' | head -1)
@@ -49,7 +49,7 @@ trap - EXIT
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1280x1024x24" bash "$work/play.sh" "$work" "$exe" "$data"
+xvfb_run "-screen 0 1280x1024x24 -fbdir $fbdir" bash "$work/play.sh" "$work" "$exe" "$data"
 
 fail() { echo "FAIL: $*"; exit 1; }
 # Each child's right answer raised exactly their own weak fact.

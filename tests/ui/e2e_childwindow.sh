@@ -23,16 +23,19 @@ XVFB_TOOLS=python3 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 kinder=$work/klasse/kinder
 # 3 x 4 is the only weak fact of row 3: every problem is 3 x 4. Verdicts and
 # corrections stay 5 s, long enough to be read from a busy machine's screen.
+# Jonas W.'s game is long enough for all its checks on a busy machine;
+# Zoe's calm game is ended by the test.
 for child in jonas-s:"Jonas S." jonas-w:"Jonas W." zoe:Zoe oezlem:Özlem uemit:Ümit emile:Émile; do
   folder=${child%%:*}
   game_folder "$kinder/$folder" 3 34 2
-  crlf 30 5 5 5 false false true false false false false false false false \
+  crlf 40 10 5 5 false false true false false false false false false false \
     > "$kinder/$folder/einstellungen.lrn"
   printf '%s\n' "${child#*:}" > "$kinder/$folder/name.txt"
 done
+crlf 300 5 5 5 false false true false false false false false false false > "$kinder/zoe/einstellungen.lrn"
 echo ja > "$kinder/zoe/ruhig-ueben.txt"
 game_folder "$work/ordner" 3 34 2
-mkdir -p "$work/home" "$work/fb"
+mkdir -p "$work/home"
 
 cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail
@@ -41,20 +44,13 @@ work=$1 exe=$2 data=$3 here=$4
 kinder=$work/klasse/kinder
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-screen() { python3 "$here/screen.py" "$@"; }
-# With KALUMO_SHOTS set, a failure leaves a picture of the screen there.
-fail() {
-  [ -z "${KALUMO_SHOTS:-}" ] || screen png "$work/fb/Xvfb_screen0" "$KALUMO_SHOTS/failed.png"
-  echo "FAIL: $*"; exit 1
-}
 # Two colours of a part of WINDOW (design pixels): the most common two.
 # Sets $ratio, $first and $second (#rrggbb).
 colours_of() { # WINDOW X Y W H
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  read -r ratio first second < <(screen contrast "$work/fb/Xvfb_screen0" $((X + $2)) $((Y + $3)) "$4" "$5")
+  read -r ratio first second < <(screen contrast "$XVFB_FB" $((X + $2)) $((Y + $3)) "$4" "$5")
 }
-is_box() { xdotool search --all --onlyvisible --pid "$1" --name '^Kalumo 4.0$' >/dev/null 2>&1; }
-above() { python3 -c "import sys; sys.exit(0 if float('$1') >= float('$2') else 1)"; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 # The text colour: whichever of the two is not the background.
 text_colour() { [ "$first" = "$1" ] && echo "$second" || echo "$first"; }
 hue() { # #rrggbb: the strongest channel, r, g or b
@@ -83,23 +79,15 @@ readable() { # WINDOW X Y W H WHAT
   done
   fail "$6 at a contrast of $ratio ($first, $second)"
 }
-# Waits until no verdict shows: the next problem is open.
-next_problem() { # WINDOW
-  for _ in $(seq 40); do
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    screen colours "$work/fb/Xvfb_screen0" $((X + 40)) $((Y + 40)) 601 52 | head -1 \
-      | grep -q '^#008080 ' && return 0
-    sleep 0.2
-  done
-  fail "no next problem"
-}
+# No verdict shows: the verdict's part is teal.
+no_verdict() { shows_only "$1" 40 40 601 52 "#008080"; }
 chooser() { # the chooser of a new program on the class folder
   HOME=$work/home "$exe" --children --children-folder "$work/klasse" --starting-files "$data" \
     >>"$work/out.txt" 2>&1 &
   pids+=($!)
   local c
   c=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Wer übt heute\?$' | head -1)
-  xdotool windowfocus --sync "$c"; sleep 0.5
+  xdotool windowfocus --sync "$c"
 }
 window_of() { # CHILD
   timeout 20 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name "^Lernprogramm Kalumo – $1\$" | head -1
@@ -112,62 +100,65 @@ zoe=$(window_of Zoe) || fail "End did not reach Zoe: the order is not German"
 
 # The calm mode: no late verdict after twice the answer time; after a miss
 # a hint and the right product typed before the next problem.
-xdotool windowfocus --sync "$zoe"; sleep 0.3
+xdotool windowfocus --sync "$zoe"
 key Return                          # "Spiel starten"
+# Past twice the answer time nothing may have happened: only waiting shows it.
 sleep 7
-eval "$(xdotool getwindowgeometry --shell "$zoe")"
-screen colours "$work/fb/Xvfb_screen0" $((X + 40)) $((Y + 40)) 601 52 | head -1 | grep -q '^#008080 ' \
-  || fail "a verdict appeared in the calm mode before any answer"
+no_verdict "$zoe" || fail "a verdict appeared in the calm mode before any answer"
 xdotool type 13; key Return
 verdict_is "$zoe" red "FALSCH in the calm mode"
 readable "$zoe" 308 250 372 156 "the hint"
-screen colours "$work/fb/Xvfb_screen0" $((X + 144)) $((Y + 250)) 156 156 | grep -q '^#b00020 ' \
-  || fail "no dot field with the hint"
+wait_until 5 "dot field with the hint" shows_colour "$zoe" 144 250 156 156 "#1f4e9c"
 sleep 6                              # past the correction time: still waiting
 verdict_is "$zoe" red "the correction after 3 s"
 xdotool type 11; key Return          # not the product: a line, still waiting
 readable "$zoe" 144 216 425 26 "the German line for a wrong correction"
 xdotool key ctrl+a; xdotool type 12; key Return
-screen colours "$work/fb/Xvfb_screen0" $((X + 40)) $((Y + 40)) 601 52 | head -1 | grep -q '^#008080 ' \
-  || fail "the right product did not end the correction"
+wait_until 5 "end of the correction after the right product" no_verdict "$zoe"
 kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
 
 # Type-ahead with a space, then a normal game in a child's window.
 chooser
-xdotool type --delay 120 "jonas w"; sleep 0.3
+xdotool type --delay 120 "jonas w"
 key Return
 jonas=$(window_of "Jonas W.") || fail "'jonas w' did not open Jonas W."
-xdotool windowfocus --sync "$jonas"; sleep 0.3
+xdotool windowfocus --sync "$jonas"
 key Return                           # "Spiel starten"
-started=$(date +%s.%N)
+started=${EPOCHREALTIME/./}
+wait_until 10 "first problem" problem_shown "$jonas"
 xdotool type 1o; key Return
-is_box "${pids[-1]}" && fail "a letter opened a box in a child's window"
 readable "$jonas" 144 216 425 26 "the German line"
+box_open "${pids[-1]}" && fail "a letter opened a box in a child's window"
 xdotool key ctrl+a; xdotool type 12; key Return
 verdict_is "$jonas" green RICHTIG
-next_problem "$jonas"
+wait_until 8 "next problem" no_verdict "$jonas"
 xdotool type 13; key Return
 readable "$jonas" 16 104 665 49 "'Merke dir die Aufgabe'"
 verdict_is "$jonas" red FALSCH
-# The correction ends within 5 s; 3 x 4 again runs out 5 s later.
-verdict_is "$jonas" orange "ZU LANGSAM" 14
+# The correction ends within 5 s; 3 x 4 again runs out 10 s later.
+verdict_is "$jonas" orange "ZU LANGSAM" 25
 
 # Enter, again and again, until just after the end (its results line is
 # written as the result appears): the result stays.
-while python3 -c "import sys,time; sys.exit(0 if time.time() < $started + 28.5 else 1)"; do sleep 0.2; done
+while ((${EPOCHREALTIME/./} < started + 38500000)); do sleep 0.2; done
 for _ in $(seq 30); do
   xdotool key Return; sleep 0.15
   [ -s "$kinder/jonas-w/resultate.txt" ] && break
 done
-for _ in 1 2 3; do xdotool key Return; sleep 0.15; done
+# One more, as the result appears. A busy X server may hand a key over a
+# second late, when it rightly counts as deliberate: none is sent later.
+xdotool key Return
 [ "$(grep -c Zeit "$kinder/jonas-w/resultate.txt")" = 1 ] || fail "the game did not end once"
-is_box "${pids[-1]}" && fail "a box at the end of a child's game"
-colours_of "$jonas" 30 30 200 20
-[ "$first" = "#ffffff" ] || fail "the result was closed by the Enters meant for the game ($first)"
-sleep 1
+wait_until 10 "result page (an Enter meant for the game closed it?)" result_shown "$jonas"
+box_open "${pids[-1]}" && fail "a box at the end of a child's game"
+# Keys are ignored in the result's first second, a time the program keeps.
+sleep 1.2
+result_shown "$jonas" || fail "the result was closed by the Enters meant for the game"
 key Return                           # "Weiter", deliberately
 key Return                           # an Enter right after it starts nothing
-sleep 2.5
+wait_until 5 "start screen after Weiter" result_closed "$jonas"
+# A game would hide "Spiel starten" at once; past the quiet second it shows still.
+sleep 1.5
 colours_of "$jonas" 150 232 50 10    # "Spiel starten" is back, not a game
 [ "$first" = "#ffffff" ] || fail "an Enter right after the result started a game ($first)"
 # Its focus frame: black, at least 3 px, at 3 : 1 or more against the teal
@@ -187,12 +178,12 @@ wait "${pids[-1]}" || status=$?
 start_in_folder "$work/ordner" "$exe"
 pids+=("$pid")
 key Return
+wait_until 10 "first problem in the folder" problem_shown "$win"
 xdotool type 1o; key Return
-sleep 0.5
-is_box "$pid" || fail "no conversion box in the folder"
-box=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Kalumo 4.0$' | head -1)
-xdotool windowfocus --sync "$box"; sleep 0.2; key Return
-xdotool windowfocus --sync "$win"; sleep 0.3
+focus_box
+key Return
+wait_until 10 "closing of the conversion box" box_closed "$pid"
+xdotool windowfocus --sync "$win"
 xdotool key ctrl+a; xdotool type 13; key Return
 for _ in $(seq 10); do
   colours_of "$win" 40 40 601 52
@@ -205,6 +196,6 @@ trap - EXIT
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24 -fbdir $work/fb" \
+xvfb_run "-screen 0 1024x768x24 -fbdir $fbdir" \
   bash "$work/play.sh" "$work" "$exe" "$data" "$(dirname "$(realpath "$0")")"
 echo "1 passed, 0 failed"

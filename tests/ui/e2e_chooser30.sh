@@ -27,7 +27,7 @@ chooser=$(timeout 20 xdotool search --sync --onlyvisible --name '^Wer übt heute
 eval "$(xdotool getwindowgeometry --shell "$chooser")"
 (( X >= 0 && Y >= 0 && X + WIDTH <= 1024 && Y + HEIGHT <= 768 )) \
   || fail "the chooser does not lie on the screen: ${WIDTH}x${HEIGHT}+${X}+${Y}"
-xdotool windowfocus --sync "$chooser"; sleep 0.3
+xdotool windowfocus --sync "$chooser"
 xdotool key End; sleep 0.3
 xdotool key Return
 timeout 20 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo – Kind 30$' >/dev/null \
@@ -35,5 +35,5 @@ timeout 20 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo – 
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe" "$data"
+xvfb_run "-screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe" "$data"
 echo "1 passed, 0 failed"

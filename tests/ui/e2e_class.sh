@@ -39,7 +39,7 @@ start() { # NAME [PREFIX...]
   pids+=($!)
   chooser=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name '^Wer übt heute\?$' | head -1) \
     || fail "no chooser on $name"
-  xdotool windowfocus --sync "$chooser"; sleep 0.3
+  xdotool windowfocus --sync "$chooser"
 }
 game() { # PID CHILD
   timeout 30 xdotool search --all --sync --onlyvisible --pid "$1" --name "^Lernprogramm Kalumo – $2\$" | head -1 \
@@ -57,8 +57,11 @@ box=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "${pids[1]}" --
 ben=
 for _ in 1 2 3; do
   box=$(xdotool search --all --onlyvisible --pid "${pids[1]}" --name '^Kalumo 4.0$' | head -1) || true
-  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; key Return; sleep 1; fi
-  xdotool windowfocus --sync "$chooser"; sleep 0.5
+  if [ -n "$box" ]; then
+    xdotool windowfocus --sync "$box"; key Return
+    wait_until 10 "closing of the busy message" box_closed "${pids[1]}"
+  fi
+  xdotool windowfocus --sync "$chooser"
   key Right; key Return
   ben=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "${pids[1]}" --name '^Lernprogramm Kalumo – Ben$' | head -1) && break
 done
@@ -71,7 +74,7 @@ PLAY
 
 export QT_QPA_PLATFORM=xcb
 # The second computer has another host name, which X cookies are bound to.
-xvfb-run -a -n "$xvfb_first" -s "-ac -screen 0 1024x768x24" bash "$work/play.sh" "$work" "$exe" "$data" "$klasse" "${second[@]}"
+xvfb_run "-ac -screen 0 1024x768x24 -fbdir $fbdir" bash "$work/play.sh" "$work" "$exe" "$data" "$klasse" "${second[@]}"
 
 fail() { echo "FAIL: $*"; exit 1; }
 for child in anna ben; do

@@ -24,18 +24,19 @@ cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail
 . "$XVFB_PLAY"
 start_in_folder "$1" "$2"
-xdotool key Return; sleep 0.3          # "Spiel starten" has the focus
+xdotool key Return                     # "Spiel starten" has the focus
+wait_until 10 "first problem" problem_shown "$win"
 xdotool type 12
 xdotool keydown Return; sleep 4; xdotool keyup Return
+# Nothing may open: a box would be there half a second after the last repeat.
 sleep 0.5
-if xdotool search --onlyvisible --name '^Kalumo 4.0$' >/dev/null; then
+if box_open; then
   fail "a repeat of the held Enter judged the empty answer field"
 fi
 # The game ends after 30 seconds with a message; a held Enter dismisses it.
-timeout 40 xdotool search --sync --onlyvisible --name '^Kalumo 4.0$' >/dev/null
-sleep 0.3
+focus_box
 xdotool keydown Return; sleep 3; xdotool keyup Return
-sleep 0.5
+wait_until 10 "closing of the message" box_closed
 xdotool windowfocus --sync "$win"
 xdotool key Tab; sleep 0.3             # from "Spiel starten" to "Beenden"
 xdotool key Return                     # disabled if a game had started
@@ -48,25 +49,21 @@ trap - EXIT
 start_in_folder "$1/panel" "$2"
 key Tab; key Tab                       # "Spiel starten", "Beenden", "Einstellungen"
 key Return
+wait_until 10 "password field" shows_colour "$win" 328 320 129 21 "#ffffff"
 xdotool type "$3"
 xdotool key Return                     # the right password: a message
-timeout 10 xdotool search --sync --onlyvisible --name '^Kalumo 4.0$' >/dev/null
-sleep 0.5
+focus_box
 xdotool key Return                     # closes it; the missing file's error box opens
 sleep 0.3
-timeout 10 xdotool search --sync --onlyvisible --name '^Kalumo 4.0$' >/dev/null \
-  || fail "no error box for the missing settings file"
+focus_box "$box"                       # the error box, not the closing message
 xdotool key Return                     # a separate press, 0.3 s after the first
-sleep 0.7
-if xdotool search --onlyvisible --name '^Kalumo 4.0$' >/dev/null; then
-  fail "an Enter 0.3 s after the one that closed a box was taken for a repeat"
-fi
+wait_until 10 "closing of the error box by a separate Enter" box_closed
 kill "$pid"; wait "$pid" 2>/dev/null || true
 trap - EXIT
 PLAY
 
 export QT_QPA_PLATFORM=xcb
-HOME=$work/home xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" \
+HOME=$work/home xvfb_run "-screen 0 1024x768x24 -fbdir $fbdir" \
   bash "$work/play.sh" "$work" "$exe" "$password"
 
 results=$(tr -d '\r' < "$work/resultate.txt")

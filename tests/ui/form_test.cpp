@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -109,6 +110,14 @@ QString spoken(QWidget* widget, QAccessible::Text which) {
     return QAccessible::queryAccessibleInterface(widget)->text(which);
 }
 
+// What the window says to a screen reader now: the one announcement showing.
+QString announced(const QWidget* window) {
+    QStringList showing;
+    for (const QWidget* w : window->findChildren<QWidget*>(QStringLiteral("announcement")))
+        if (w->isVisible()) showing << w->accessibleName();
+    return showing.size() == 1 ? showing.front() : showing.join(u'|');
+}
+
 TEST_F(FormTest, ProblemsAndVerdictsReachAScreenReader) {
     open(settingsLines(120, 5, 1, 2, {3}), onlyThreeTimesFour());
     QTest::mouseClick(w().Button2, Qt::LeftButton);
@@ -122,6 +131,21 @@ TEST_F(FormTest, ProblemsAndVerdictsReachAScreenReader) {
     EXPECT_EQ(spoken(w().Label8, QAccessible::Name), "Falsch 1");
     EXPECT_EQ(spoken(w().Edit1, QAccessible::Description), "")
         << "no problem is open while the correction shows";
+    EXPECT_EQ(announced(form.get()), "FALSCH, 12. Merke dir die Aufgabe");
+    tick(2);
+    EXPECT_EQ(announced(form.get()), "Aufgabe: 3 mal 4");
+
+    // Each sentence is an object of its own whose name stays: a screen reader
+    // still catching up reads the verdict, not the problem that followed.
+    QStringList said;
+    for (QWidget* w : form->findChildren<QWidget*>(QStringLiteral("announcement")))
+        said << spoken(w, QAccessible::Name);
+    EXPECT_EQ(said, (QStringList{"Aufgabe: 3 mal 4", "FALSCH, 12. Merke dir die Aufgabe",
+                                 "Aufgabe: 3 mal 4"}));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(
+                  form->findChild<QWidget*>(QStringLiteral("announcement")))
+                  ->role(),
+              QAccessible::Notification);
 }
 
 TEST_F(FormTest, AWholeShortGameByKeyboard) {
@@ -214,6 +238,94 @@ TEST_F(FormTest, AChildsGameEndsInAResultThatOnlyADeliberatePressCloses) {
     EXPECT_FALSE(w().Timer1->isActive()) << "no game started";
     EXPECT_TRUE(shown(c.lastGame));
     EXPECT_TRUE(shown(c.grid));
+}
+
+// What of a game could not be saved is part of the result page, whole and
+// beside nothing it covers, and said with the result; a box would close
+// unread under the child's next Enter. Long texts make the page give way,
+// at the designed size and grown.
+TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
+    const std::string reason = "Die Antwortzeiten dieses Spiels konnten nicht gespeichert "
+                               "werden. Die Datei „antworten.csv“ kann nicht geschrieben "
+                               "werden: keine Berechtigung.";
+    const std::string repaired = "Die Datei „resultate.txt“ war beschädigt (nur 3 von 5 Zeilen "
+                                 "lesbar); sie liegt jetzt als „resultate.txt.beschaedigt-2026-"
+                                 "12-16-031500“ daneben, und eine neue wurde begonnen.";
+    const std::string both = reason + "\n\n" + repaired;
+    const struct {
+        const char* what;
+        std::string problem;
+    } cases[] = {{"nothing lost", ""},
+                 {"one sentence", reason},
+                 {"two paragraphs", both},
+                 {"four paragraphs", both + "\n\n" + both}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour(), true);
+        BoxWatcher boxes;
+        ui::ResultPage* page = form->childWidgets().result;
+        // The engine fills the result at a game's end; here the model is set and drawn.
+        form->Result = {true, 30, 2, 1, 0, c.problem, std::nullopt};
+        form->giveFocus(Focus::None);
+        ASSERT_TRUE(shown(page));
+        EXPECT_TRUE(boxes.seen.empty());
+        EXPECT_EQ(QApplication::focusWidget(), page->weiter());
+
+        // Said once the comparison is read, right after the counts.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return announced(form.get()).contains(QStringLiteral("erstes Spiel"));
+        })) << announced(form.get()).toStdString();
+        const QString counts = QStringLiteral(
+            "Die Übungszeit ist abgelaufen. In 30 Sekunden: 2 richtig, 1 falsch, 0 nicht gelöst. ");
+        EXPECT_TRUE(announced(form.get())
+                        .startsWith(counts +
+                                    (c.problem.empty() ? QString()
+                                                       : QString::fromStdString(c.problem + " ")) +
+                                    QStringLiteral("Das war dein erstes Spiel")))
+            << announced(form.get()).toStdString();
+
+        const QLabel* problem = nullptr;
+        for (const QLabel* l : page->findChildren<QLabel*>())
+            if (!c.problem.empty() && l->text() == QString::fromStdString(c.problem)) problem = l;
+        EXPECT_EQ(problem != nullptr, !c.problem.empty());
+        const ui::FactGrid* grid = nullptr;
+        for (const QWidget* w : page->findChildren<QWidget*>())
+            if (const auto* g = dynamic_cast<const ui::FactGrid*>(w)) grid = g;
+        ASSERT_NE(grid, nullptr);
+        if (c.problem.empty()) {
+            EXPECT_EQ(grid->size(), QSize(170, 170)) << "the page as designed";
+        }
+        for (const QSize size : {QSize(688, 446), QSize(2 * 688, 2 * 446)}) {
+            form->resize(size);
+            page->layout()->activate();
+            if (problem != nullptr) {
+                EXPECT_TRUE(problem->isVisibleTo(form.get()));
+                EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()))
+                    << "cut off at " << size.width();
+            }
+            // Every part whole, on the page, and none over another.
+            QList<const QWidget*> parts;
+            for (const QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisibleTo(page)) parts << w;
+            for (const QWidget* w : parts) {
+                EXPECT_TRUE(page->rect().contains(w->geometry())) << w->metaObject()->className();
+                if (const auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap()) {
+                    EXPECT_GE(l->height(), l->heightForWidth(l->width()))
+                        << l->text().toStdString();
+                }
+                for (const QWidget* other : parts)
+                    EXPECT_TRUE(w == other || !w->geometry().intersects(other->geometry()))
+                        << w->metaObject()->className() << " over "
+                        << other->metaObject()->className();
+            }
+        }
+
+        QTest::keyClick(page->weiter(), Qt::Key_Return); // meant for the last problem
+        EXPECT_TRUE(shown(page));
+        page->weiter()->click();
+        EXPECT_FALSE(shown(page));
+        EXPECT_TRUE(boxes.seen.empty());
+    }
 }
 
 // A child's window grows and everything in it alike; the folder's keeps its size.

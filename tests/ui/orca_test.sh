@@ -15,7 +15,7 @@ set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
-XVFB_TOOLS="dbus-run-session orca openbox pulseaudio speech-dispatcher"
+XVFB_TOOLS="dbus-run-session orca openbox pulseaudio speech-dispatcher xprop"
 . "$here/xvfb_common.sh"
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || skip "at-spi2-core is not installed"
@@ -23,10 +23,12 @@ compgen -G "/usr/lib/speech-dispatcher-modules/sd_espeak-ng" >/dev/null \
   || compgen -G "/usr/lib/*/speech-dispatcher-modules/sd_espeak-ng" >/dev/null \
   || skip "speech-dispatcher-espeak-ng is not installed"
 
-# 30 s game, 4 s per problem, verdict 2 s, correction 3 s, row 3 only, and
-# 3 x 4 the only weak fact: every problem is 3 x 4.
+# 36 s game, 10 s per problem, verdict 2 s, correction 3 s, row 3 only, and
+# 3 x 4 the only weak fact: every problem is 3 x 4. A busy machine's Orca
+# speaks seconds late; the answers, typed once a problem is heard, still
+# come in time.
 mkdir -p "$work/play"
-crlf 30 4 2 3 false false true false false false false false false false > "$work/play/einstellungen.lrn"
+crlf 36 10 2 3 false false true false false false false false false false > "$work/play/einstellungen.lrn"
 for i in $(seq 0 99); do [ "$i" = 34 ] && crlf 0 || crlf 5; done > "$work/play/basis.lrn"
 : > "$work/play/resultate.txt"
 # A class of two; Ben practises on another computer (a process holding his lock).
@@ -53,13 +55,10 @@ openbox >"$work/openbox.log" 2>&1 & pids+=($!)
 pulseaudio --daemon=no --exit-idle-time=-1 -n --load=module-null-sink \
   --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 & pids+=($!)
 # Speech goes to the null sink once pulseaudio takes connections.
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/pulse/native" ] || fail "pulseaudio did not start"
+wait_until 60 "pulseaudio" test -S "$XDG_RUNTIME_DIR/pulse/native"
 # Started here, not by Orca's autospawn, so that it is ours to stop.
 speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 & pids+=($!)
-for _ in $(seq 100); do
-  [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.1
-done
+wait_until 60 "speech-dispatcher" test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
 log=$work/orca.log
 # No braille display here: brlapi is told so at once instead of asking polkit.
 BRLAPI_HOST=:99 BRLAPI_AUTH=none orca --debug-file="$log" >"$work/orca.out" 2>&1 & pids+=($!)
@@ -84,8 +83,10 @@ heard() { # PATTERN [COUNT] [SECONDS]
   echo "Orca said:"; said | sed 's/^/  /'
   fail "Orca did not say „$1“ (${2:-1} times)"
 }
-# Orca takes up to half a minute to start on a busy machine.
+# Orca takes up to half a minute to start on a busy machine, and openbox
+# must have taken the screen before a window can be activated.
 heard "Screen reader on." 1 90
+wait_for_window_manager
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 
 (cd "$work/play" && exec "$exe") >"$work/folder.log" 2>&1 & pids+=($!)
@@ -105,11 +106,13 @@ heard "Aufgabe: 3 mal 4" 2
 xdotool type 7; xdotool key Return       # wrong: the product is said with it
 heard "FALSCH, 12"
 heard "Aufgabe: 3 mal 4" 3
-heard "ZU LANGSAM, 12" 1 10              # left to run out
-heard "Die Übungsszeit ist abgelaufen" 1 40
-xdotool key Return; sleep 0.5
+heard "ZU LANGSAM, 12" 1 40              # left to run out
+heard "Die Übungsszeit ist abgelaufen" 1 60
+focus_box
+xdotool key Return
+wait_until 10 "closing of the message" box_closed
 xdotool windowactivate --sync "$win"; xdotool key Tab; sleep 0.3; xdotool key Return  # "Beenden"
-for _ in $(seq 50); do kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.2; done
+wait_until 30 "end of the folder's Kalumo after Beenden" process_ended "${pids[-1]}"
 
 # Ben's lock held elsewhere, as another computer's window would.
 python3 -c '
@@ -118,7 +121,7 @@ fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o660)
 fcntl.fcntl(fd, fcntl.F_OFD_SETLK, struct.pack("hhqqi", fcntl.F_WRLCK, 0, 1 << 30, 1, 0))
 print("held", flush=True); time.sleep(600)' "$work/klasse/kinder/ben/.kalumo-sperre" \
   >"$work/holder.log" & pids+=($!)
-for _ in $(seq 50); do grep -q held "$work/holder.log" && break; sleep 0.1; done
+wait_until 30 "lock held for Ben" grep -q held "$work/holder.log"
 "$exe" --children --children-folder "$work/klasse" --starting-files "$data" \
   >"$work/chooser.log" 2>&1 & pids+=($!)
 chooser=$(timeout 30 xdotool search --sync --onlyvisible --name '^Wer übt heute\?$' | head -1)
@@ -149,12 +152,12 @@ xdotool key ctrl+a; xdotool type 13; xdotool key Return
 heard "FALSCH. 3 mal 4 gleich 2 mal 4 plus 4 gleich 8 plus 4 gleich 12. Tippe 12 ein."
 xdotool type 12; xdotool key Return
 heard "Aufgabe: 3 mal 4" $((problems + 2))
-heard "Die Übungszeit ist abgelaufen. In 30 Sekunden: 0 richtig, 1 falsch, 0 nicht gelöst." 1 40
+heard "Die Übungszeit ist abgelaufen. In 36 Sekunden: 0 richtig, 1 falsch, 0 nicht gelöst." 1 60
 heard "Das war dein erstes Spiel: 0,0 richtige Aufgaben pro Minute."
 echo "Orca said:"; said | sed 's/^/  /'
 SESSION
 
 export QT_ACCESSIBILITY=1
-xvfb-run -a -n "$xvfb_first" -s "-screen 0 1024x768x24" dbus-run-session -- \
+xvfb_run "-screen 0 1024x768x24" dbus-run-session -- \
   bash "$work/session.sh" "$work" "$exe" "$data" "$launcher"
 echo "1 passed, 0 failed"

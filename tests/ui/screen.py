@@ -10,6 +10,7 @@
 import struct
 import sys
 import zlib
+from array import array
 from collections import Counter
 
 
@@ -31,6 +32,27 @@ def pixel(screen, x, y):
     b = pixels[i:i + 4]
     value = int.from_bytes(b, "little" if order == 0 else "big")
     return (value >> 16) & 255, (value >> 8) & 255, value & 255
+
+
+def rgb(value):
+    return (value >> 16) & 255, (value >> 8) & 255, value & 255
+
+
+def counted(screen, x, y, w, h):
+    """How often each colour shows in a part, counted a row at a time in C:
+    a busy machine must not make a look at the screen slower than what it
+    looks for."""
+    width, height, stride, order, pixels = screen
+    counts = Counter()
+    for j in range(h):
+        row = array("I", pixels[(y + j) * stride + 4 * x:(y + j) * stride + 4 * (x + w)])
+        if (order == 0) != (sys.byteorder == "little"):
+            row.byteswap()
+        counts.update(row)
+    merged = Counter()
+    for value, n in counts.items():
+        merged[rgb(value)] += n
+    return merged
 
 
 def area(screen, x, y, w, h):
@@ -68,10 +90,10 @@ def main():
     if command == "png":
         png(screen, sys.argv[3], *box)
     elif command == "colours":
-        for colour, n in Counter(area(screen, *box)).most_common(8):
+        for colour, n in counted(screen, *box).most_common(8):
             print("#%02x%02x%02x %d" % (*colour, n))
     elif command == "contrast":
-        common = Counter(area(screen, *box)).most_common(2)
+        common = counted(screen, *box).most_common(2)
         (a, _), (b, _) = common if len(common) == 2 else common * 2
         print("%.2f #%02x%02x%02x #%02x%02x%02x" % (contrast(a, b), *a, *b))
 

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "childpage.h"
+
+#include "charts.h"
+
+#include <algorithm>
+
+namespace kalumo::report::html {
+
+namespace {
+
+void childHeatMap(Html& h, const ChildData& child, const Summary& s) {
+    heatTable(h, "Punktestand jeder Aufgabe: Zeilen erster Faktor, Spalten zweiter Faktor",
+              [&](int i) {
+                  CellText c;
+                  const auto& score = child.scores[static_cast<std::size_t>(i)];
+                  c.cls = !s.enabled[i] ? "off" : score ? scoreClass(*score) : "unknown";
+                  if (s.next[i]) c.cls += " ring";
+                  c.shown = score ? std::to_string(*score) : "?";
+                  c.spoken = factWithProduct(i) + ", Punktestand " +
+                             (score ? std::to_string(*score) : "unbekannt");
+                  if (!s.enabled[i]) c.spoken += ", Reihe nicht eingestellt";
+                  if (s.next[i]) c.spoken += ", kommt im nächsten Spiel dran";
+                  return c;
+              });
+    h.raw("<div class=\"legend\" aria-hidden=\"true\"><span class=\"scale\">schwach ");
+    for (int v = 0; v <= 10; ++v)
+        h.raw("<span class=\"s")
+            .raw(std::to_string(v))
+            .raw("\">")
+            .raw(v == 10 ? "10+" : std::to_string(v))
+            .raw("</span>");
+    h.raw(" stark</span><span><span class=\"swatch off\"></span> Reihe nicht eingestellt</span>");
+    h.raw("<span><span class=\"swatch ring\"></span> kommt im nächsten Spiel dran</span></div>\n");
+}
+
+void tempoMap(Html& h, const ChildData& child) {
+    heatTable(h,
+              "Antwortzeit jeder Aufgabe (Median der letzten drei richtigen Antworten): Zeilen "
+              "erster Faktor, Spalten zweiter Faktor",
+              [&](int i) {
+                  const auto& t = child.answers.facts[static_cast<std::size_t>(i)];
+                  const auto median = t.medianMs();
+                  CellText c;
+                  c.spoken = fact(i);
+                  if (median) {
+                      c.cls = tempoClass(*median);
+                      c.shown = decimal(*median / 1000.0, 1);
+                      c.spoken += ", " + seconds(*median);
+                  } else if (t.answers > 0) {
+                      c.cls = "never";
+                      c.shown = "nie";
+                      c.spoken += ", noch nie richtig";
+                  } else {
+                      c.cls = "none";
+                      c.spoken += ", noch nicht beantwortet";
+                  }
+                  if (t.known()) {
+                      c.cls += " ring";
+                      c.spoken += ", sicher gewusst";
+                  }
+                  return c;
+              });
+    h.raw("<div class=\"legend\" aria-hidden=\"true\"><span class=\"scale\">");
+    for (int v = 10; v >= 0; --v) {
+        const int ms = 6000 - v * 500;
+        h.raw("<span class=\"t").raw(std::to_string(v)).raw("\">");
+        h.raw(v == 10 ? "≤1" : v == 0 ? "≥6" : ms % 1000 == 0 ? std::to_string(ms / 1000) : "");
+        h.raw("</span>");
+    }
+    h.raw(" Sekunden</span><span><span class=\"swatch ring t5\"></span> sicher gewusst: "
+          "von den letzten drei Antworten mindestens zwei richtig in höchstens 3 s, an zwei "
+          "Tagen mindestens 6 Stunden auseinander (eine Wiederholung gleich nach der Korrektur "
+          "zählt nicht)</span>"
+          "<span><span class=\"swatch never\">nie</span> noch nie richtig</span>"
+          "<span><span class=\"swatch none\"></span> noch nicht beantwortet</span></div>\n");
+}
+
+void practiseList(Html& h, const ChildData& child, const Summary& s) {
+    Block block(h, "Als Nächstes üben", "half");
+    if (s.nextCount == 0) {
+        h.raw("<p>Keine Aufgabe mit lesbarem Punktestand in den eingestellten Reihen.</p>\n");
+        return;
+    }
+    h.raw("<p class=\"note\">")
+        << "Das nächste Spiel wählt unter " + std::to_string(s.nextCount) +
+               (s.nextCount == 1 ? " Aufgabe" : " Aufgaben") +
+               " der eingestellten Reihen: denen mit dem niedrigsten Punktestand (" +
+               std::to_string(s.nextLowest) + ") und einem Punkt mehr.";
+    h.raw("</p>\n");
+    if (!s.practise.facts.empty()) {
+        h.raw("<ol>\n");
+        for (int i : s.practise.facts) {
+            const auto& t = child.answers.facts[static_cast<std::size_t>(i)];
+            std::string line = factWithProduct(i) + " (Punktestand " +
+                               std::to_string(*child.scores[static_cast<std::size_t>(i)]);
+            if (const int misses = t.recentMisses(); misses > 0)
+                line += t.lastCount == 1 ? std::string(", beim letzten Mal verfehlt")
+                                         : ", zuletzt " + std::to_string(misses) + " von " +
+                                               std::to_string(t.lastCount) + " verfehlt";
+            if (const auto m = t.medianMs()) line += ", " + seconds(*m);
+            h.raw("<li>") << line + ")";
+            h.raw("</li>\n");
+        }
+        h.raw("</ol>\n");
+    }
+    if (s.practise.tie) {
+        const auto& tie = *s.practise.tie;
+        // Which of them comes first is the game's draw: the list says so
+        // rather than pick some.
+        h.raw("<p>") << (s.practise.facts.empty() ? "An erster Stelle stehen " : "Danach stehen ") +
+                            std::to_string(tie.facts) + " Aufgaben mit Punktestand " +
+                            std::to_string(tie.score) +
+                            " gleichauf: gleich oft verfehlt und gleich schnell. Welche davon "
+                            "drankommt, entscheidet das Spiel zufällig.";
+        h.raw("</p>\n");
+    }
+}
+
+void slowestList(Html& h, const ChildData& child, const Summary& s) {
+    Block block(h, "Langsamste Aufgaben", "half");
+    if (s.slowest.empty()) {
+        h.raw("<p>Noch keine Aufgabe richtig beantwortet.</p>\n");
+        return;
+    }
+    h.raw("<ol>\n");
+    for (int i : s.slowest)
+        h.raw("<li>") << factWithProduct(i) + " (" +
+                             seconds(*child.answers.facts[static_cast<std::size_t>(i)].medianMs()) +
+                             ")",
+            h.raw("</li>\n");
+    h.raw("</ol>\n");
+}
+
+} // namespace
+
+void childPage(Html& h, const ChildData& child, const Summary& s, int id, const std::string& today,
+               const std::vector<std::string>& notes) {
+    h.raw("<section class=\"page child\" id=\"kind-").raw(std::to_string(id));
+    h.raw("\" aria-labelledby=\"name-").raw(std::to_string(id)).raw("\">\n<h1 id=\"name-");
+    h.raw(std::to_string(id)).raw("\">Lernbericht: ") << child.name;
+    h.raw("</h1>\n<p class=\"meta\">Stand: ") << today;
+    h.raw("</p>\n");
+    problemBox(h, "Übersprungen", notes);
+    problemBox(h, "Nicht alles war lesbar", child.problems);
+    h.raw("<dl class=\"totals\">");
+    const std::pair<const char*, std::string> totals[] = {
+        {"Spiele", std::to_string(child.games.games)},
+        {"Minuten geübt", std::to_string((child.games.seconds + 30) / 60)},
+        {"Richtig", std::to_string(child.games.right)},
+        {"Falsch", std::to_string(child.games.wrong)},
+        {"Zu langsam", std::to_string(child.games.slow)},
+        {"Anteil richtig", shareRight(child.games)}};
+    for (const auto& [term, value] : totals)
+        h.raw("<div><dt>").raw(term).raw("</dt><dd>") << value, h.raw("</dd></div>");
+    if (child.answers.present) {
+        const int enabledCount =
+            static_cast<int>(std::count(s.enabled.begin(), s.enabled.end(), true));
+        h.raw("<div><dt>Sicher gewusst</dt><dd>") << std::to_string(s.knownAll) + " von 100";
+        h.raw("</dd></div><div><dt>In den eingestellten Reihen</dt><dd>")
+            << std::to_string(s.knownEnabled) + " von " + std::to_string(enabledCount);
+        h.raw("</dd></div>");
+    }
+    h.raw("</dl>\n<div class=\"maps\">\n");
+    {
+        Block block(h, "Punktestand der 100 Aufgaben");
+        childHeatMap(h, child, s);
+    }
+    {
+        Block block(h, "Tempo: wie schnell jede Aufgabe gelingt");
+        if (child.answers.present)
+            tempoMap(h, child);
+        else
+            h.raw("<p>Antwortzeiten gibt es für dieses Kind noch nicht: sie werden ab dem "
+                  "nächsten Spiel aufgezeichnet.</p>\n");
+    }
+    h.raw("</div>\n");
+    h.raw("<div class=\"pair\">\n");
+    practiseList(h, child, s);
+    if (child.answers.present) slowestList(h, child, s);
+    h.raw("</div>\n");
+    // The charts stay together: never one alone on a page of its own.
+    h.raw("<div class=\"charts\">\n");
+    if (child.answers.days.size() == 1) {
+        // One dot is no course: said in words until there is a second day.
+        Block block(h, "Sicher gewusst im Verlauf");
+        const auto& day = child.answers.days.front();
+        h.raw("<p>") << "Bisher ein Übungstag (" +
+                            kalumo::report::germanDate(std::string_view(day.date)) + "): " +
+                            (day.known == 1 ? std::string("1 Aufgabe")
+                                            : std::to_string(day.known) + " Aufgaben") +
+                            " sicher gewusst. Der Verlauf erscheint ab dem zweiten Übungstag; "
+                            "sicher gewusst ist eine Aufgabe erst, wenn sie an zwei Tagen "
+                            "schnell richtig kam.";
+        h.raw("</p>\n");
+    } else if (!child.answers.days.empty()) {
+        Block block(h, "Sicher gewusst im Verlauf");
+        knownChart(h, child.answers.days);
+    }
+    {
+        Block block(h, "Verlauf");
+        historyChart(h, child.games);
+    }
+    h.raw("</div>\n</section>\n");
+}
+
+} // namespace kalumo::report::html

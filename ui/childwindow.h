@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#pragma once
+
+#include "progressreader.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QWidget;
+
+namespace kalumo::ui {
+
+class DotField;
+class FactGrid;
+class QuietKeys;
+class ResultPage;
+class TForm1;
+
+// What only a child's window has; all null in the program started in a folder.
+struct ChildWidgets {
+    QLabel *greeting, *gridCaption, *lastGame, *slip, *hint;
+    FactGrid* grid;
+    DotField* dots;
+    ResultPage* result;
+};
+
+// The parts of the game window that only a child's window has: verdicts on a
+// plate in colours a child tells apart, a German line for a slip, the calm
+// mode's hint, a greeting, the grid of what is known, the result page, a
+// visible focus, and everything scaling. Drawn from the window model after
+// the window's own controls; what a screen reader should hear goes to `say`.
+class ChildWindow {
+public:
+    using Say = std::function<void(const QString&)>;
+    // `designSize` is the window's client area as designed.
+    ChildWindow(TForm1& form, QSize designSize, std::shared_ptr<ChildFolder> folder,
+                const Clock& clock, Say say);
+
+    const ChildWidgets& widgets() const { return c_; }
+    // The child greeted on the start screen.
+    void setName(const std::string& name);
+    // Reads the grid of what the child knows, for the start screen.
+    void readProgress() { reader_.start(std::nullopt); }
+    // Everything grows alike with the window, centred, keeping the design's proportions.
+    void rescale();
+    void render();
+    bool keysQuiet() const;
+    // The child changed the answer: the same slip again is said again.
+    void answerEdited() { announcedSlip_.clear(); }
+
+private:
+    void build();
+    void describeStartScreen();
+    void showResult();
+    void progressRead(const report::AfterGame& read, bool afterGame);
+
+    TForm1& form_;
+    const QSize designSize_;
+    Say say_;
+    ChildWidgets c_{};
+    std::string name_;
+    // Every control's place and font size in the design: all scale alike.
+    struct Placed {
+        QWidget* widget;
+        QRect design;
+        int fontPx;
+        bool grows;
+    };
+    std::vector<Placed> placed_;
+    QuietKeys* quiet_ = nullptr;
+    bool resultShown_ = false;
+    bool playedHere_ = false;
+    std::string announcedSlip_;
+    ProgressReader reader_;
+};
+
+} // namespace kalumo::ui
