@@ -15,20 +15,8 @@ namespace kalumo {
 
 namespace {
 
-// The locked byte lies far beyond the file's end: an SMB byte-range lock
-// also blocks reading what it covers.
-constexpr off_t kLockedByte = off_t{1} << 30;
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 constexpr auto kPoll = std::chrono::milliseconds(10);
-
-struct flock writeLock() {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLockedByte;
-    fl.l_len = 1;
-    return fl;
-}
 
 // What an open of the name says about what stands there: no lock file of ours.
 bool plantedBy(int error) {
@@ -37,6 +25,15 @@ bool plantedBy(int error) {
 }
 
 } // namespace
+
+struct flock lockedByte(short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t{1} << 30;
+    fl.l_len = 1;
+    return fl;
+}
 
 bool lockUnsupported(int error) {
     return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS;
@@ -66,7 +63,7 @@ StepLock::StepLock(int dir, std::string_view name, std::chrono::milliseconds pat
     for (int round = 0; round < 100; ++round) {
         Fd fd(openOrMake());
         if (fd.get() < 0) return;
-        struct flock fl = writeLock();
+        struct flock fl = lockedByte(F_WRLCK);
         int locked;
         if (!bounded) {
             while ((locked = ::fcntl(fd.get(), F_OFD_SETLKW, &fl)) != 0 && errno == EINTR) {

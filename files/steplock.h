@@ -6,6 +6,7 @@
 #include "fd.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -15,6 +16,11 @@ namespace kalumo {
 // Whether an errno value from fcntl means that the file system keeps no
 // byte-range locks (rather than that someone holds one).
 bool lockUnsupported(int error);
+
+// The one byte every Kalumo lock takes, of `type` (F_WRLCK or F_UNLCK). It
+// lies far beyond a lock file's text: an SMB byte-range lock also blocks
+// reading what it covers, and the text must stay readable.
+struct flock lockedByte(short type);
 
 // A short step that no other process's step on the same folder interleaves
 // with, such as a game's end in a child's folder or two starts at once

@@ -23,9 +23,6 @@ namespace kalumo::profiles {
 
 namespace {
 
-// The locked byte lies far beyond the file's text: an SMB byte-range lock
-// also blocks reading what it covers, and the text must stay readable.
-constexpr off_t kLockedByte = off_t{1} << 30;
 constexpr std::size_t kTextLimit = 4096;
 
 std::string readSmall(const std::string& path, Reach reach = Reach::OwnFilesOnly) {
@@ -88,15 +85,6 @@ bool parse(const std::string& text, LockHolder& h, std::string* since = nullptr)
     }
     if (since != nullptr) std::getline(in, *since);
     return true;
-}
-
-struct flock lockedByte(short type) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLockedByte;
-    fl.l_len = 1;
-    return fl;
 }
 
 // Whether another open file holds the lock, asked through any descriptor.
