@@ -51,18 +51,32 @@ void killSavesAtRandom(const std::function<void(const TempDir&, const Lines&)>& 
     // have found both contents, the window widens every 50 rounds.
     for (int round = 0; round < 150 || ((sawA == 0 || sawB == 0) && round < 600); ++round) {
         if (round % 50 == 49 && (sawA == 0 || sawB == 0)) window *= 2;
+        // The saver says when its first save is done: a slow start (a busy
+        // machine, a sanitizer's fork) then never eats the whole window.
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(started[0]);
             for (unsigned i = 0;; ++i) {
                 try {
                     save(dir, i % 2 ? a : b);
                 } catch (...) {
                     ::_exit(1);
                 }
+                if (i == 0) {
+                    (void)::write(started[1], "x", 1);
+                    ::close(started[1]);
+                }
             }
         }
-        // Within the first few saves, so the kill lands at any of their steps.
+        ::close(started[1]);
+        char done = 0;
+        ASSERT_EQ(::read(started[0], &done, 1), 1)
+            << "the saving process ended before its first save";
+        ::close(started[0]);
+        // Within the next few saves, so the kill lands at any of their steps.
         std::this_thread::sleep_for(std::chrono::microseconds(random() % window));
         ::kill(pid, SIGKILL);
         int status = 0;
