@@ -326,7 +326,7 @@ void ChildFolder::cutTornLine(OpenLog& log, const LogRule& rule) const {
         if (crlf && log.end > 0 && log.lead.empty()) {
             char last = 0;
             if (::pread(fd, &last, 1, static_cast<off_t>(log.end - 1)) == 1 && last == '\r')
-                log.lead = "\n";
+                log.lead.assign(1, '\n');
         }
     }
     if (log.end == 0 && !rule.header.empty())

@@ -69,11 +69,11 @@ public:
                          [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
         std::string text;
         for (std::size_t i = 0; i < parts.size(); ++i)
-            text += (i == 0 ? "" : i + 1 == parts.size() ? " und " : ", ") + parts[i];
+            text.append(i == 0 ? "" : i + 1 == parts.size() ? " und " : ", ").append(parts[i]);
         text[0] = 'D'; // every part begins with "die" or "das"
         const bool one = parts.size() == 1 && parts[0].starts_with("das ");
-        text += " " + std::string(whose) + (one ? " konnte" : " konnten") +
-                " nicht gespeichert werden.";
+        text.append(" ").append(whose).append(one ? " konnte" : " konnten");
+        text.append(" nicht gespeichert werden.");
         for (const auto& reason : reasons_)
             text += " " + reason;
         return text;
