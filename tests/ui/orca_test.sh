@@ -63,7 +63,11 @@ log=$work/orca.log
 # No braille display here: brlapi is told so at once instead of asking polkit.
 BRLAPI_HOST=:99 BRLAPI_AUTH=none orca --debug-file="$log" >"$work/orca.out" 2>&1 & pids+=($!)
 
-said() { grep -a "SPEECH OUTPUT: " "$log" 2>/dev/null | sed "s/.*SPEECH OUTPUT: '//; s/'{.*//; s/' {.*//"; }
+# Nothing said yet is no error: the callers count.
+said() {
+  { grep -a "SPEECH OUTPUT: " "$log" 2>/dev/null || true; } |
+    sed "s/.*SPEECH OUTPUT: '//; s/'{.*//; s/' {.*//"
+}
 # How often Orca has said something matching PATTERN so far.
 times() { said | grep -c -- "$1" || true; }
 # Waits until Orca has said something matching PATTERN COUNT times. Orca
@@ -81,6 +85,11 @@ hears() { # PATTERN [COUNT] [SECONDS]: false when it was not said in time
 heard() { # PATTERN [COUNT] [SECONDS]
   hears "$@" && return 0
   echo "Orca said:"; said | sed 's/^/  /'
+  # What Orca and its speech printed last tells a slow start from a broken one.
+  for f in orca.out speechd.log bus.log; do
+    echo "== $f"; tail -n 15 "$work/$f" 2>/dev/null || true
+  done
+  echo "== orca.log ($(wc -c < "$log" 2>/dev/null || echo no) bytes)"; tail -n 30 "$log" 2>/dev/null || true
   fail "Orca did not say „$1“ (${2:-1} times)"
 }
 # Orca takes up to half a minute to start on a busy machine, and openbox
@@ -157,7 +166,24 @@ heard "Das war dein erstes Spiel: 0,0 richtige Aufgaben pro Minute."
 echo "Orca said:"; said | sed 's/^/  /'
 SESSION
 
+# Orca will not start while another Orca of this user runs anywhere on the
+# machine (a desktop's own, another checkout's test): where it can, the
+# session gets processes of its own, and otherwise waits for the others.
+isolate=()
+for how in "" "--user --map-root-user"; do
+  # shellcheck disable=SC2086
+  if unshare $how --pid --fork --mount-proc --kill-child true 2>/dev/null; then
+    read -ra isolate <<<"unshare $how --pid --fork --mount-proc --kill-child"
+    break
+  fi
+done
+if [ ${#isolate[@]} -eq 0 ]; then
+  exec 9>"${TMPDIR:-/tmp}/kalumo-orca-test-$(id -u).lock"
+  flock 9
+  pgrep -u "$(id -u)" -x orca >/dev/null && skip "another Orca of this user is running"
+fi
+
 export QT_ACCESSIBILITY=1
-xvfb_run "-screen 0 1024x768x24" dbus-run-session -- \
+xvfb_run "-screen 0 1024x768x24" "${isolate[@]}" dbus-run-session -- \
   bash "$work/session.sh" "$work" "$exe" "$data" "$launcher"
 echo "1 passed, 0 failed"
