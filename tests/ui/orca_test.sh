@@ -51,7 +51,7 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 "$launcher" --launch-immediately >"$work/bus.log" 2>&1 & pids+=($!)
-openbox >"$work/openbox.log" 2>&1 & pids+=($!)
+openbox >"$work/openbox.log" 2>&1 & pids+=($!); openbox=$!
 pulseaudio --daemon=no --exit-idle-time=-1 -n --load=module-null-sink \
   --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 & pids+=($!)
 # Speech goes to the null sink once pulseaudio takes connections.
@@ -95,7 +95,18 @@ heard() { # PATTERN [COUNT] [SECONDS]
 # Orca takes up to half a minute to start on a busy machine, and openbox
 # must have taken the screen before a window can be activated.
 heard "Screen reader on." 1 90
-wait_for_window_manager
+# On a loaded machine openbox has once been seen gone before it took the
+# screen: what it printed is shown, and a window manager that ended is
+# started once more, as a desktop session would.
+wm_ready_within() { local end=$((SECONDS + $1)); until window_manager_ready; do ((SECONDS < end)) || return 1; sleep 0.1; done; }
+if ! wm_ready_within 60; then
+  echo "== openbox.log"; cat "$work/openbox.log" || true
+  process_ended "$openbox" || fail "no window manager on the screen within 60 s"
+  wait "$openbox" && status=0 || status=$?
+  echo "openbox ended with status $status; started again"
+  openbox >>"$work/openbox.log" 2>&1 & pids+=($!)
+  wait_for_window_manager
+fi
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 
 (cd "$work/play" && exec "$exe") >"$work/folder.log" 2>&1 & pids+=($!)
