@@ -3,7 +3,9 @@
 
 #include "kindchoice.h"
 
+#include "convert.h"
 #include "errors.h"
+#include "linefile.h"
 
 namespace kalumo {
 
@@ -43,6 +45,14 @@ bool anyAsked(Kind kind, const KindsChosen& kinds, const RowFlags& timesRows) {
 }
 
 } // namespace
+
+ScoreTable scoreTableOf(Kind kind, const std::optional<std::string>& bytes) {
+    ScoreTable table{};
+    const std::vector<std::string> lines = splitLines(bytes.value_or(startingScores(kind)));
+    for (std::size_t line = 0; line < static_cast<std::size_t>(factCount(kind)); ++line)
+        if (line < lines.size()) table[line] = parseInt(lines[line]);
+    return table;
+}
 
 std::vector<Kind> kindTurns(const KindsChosen& kinds, const RowFlags& timesRows) {
     std::vector<Kind> turns;

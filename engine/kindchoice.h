@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kalumo {
@@ -16,6 +17,11 @@ namespace kalumo {
 // Every kind's scores by line; the facts with 0 take the first 31 entries
 // of theirs and leave the rest empty.
 using KindScores = std::array<ScoreTable, kKindCount>;
+
+// A kind's score file as the choice reads it: without a file (a kind never
+// played) every fact at 0; otherwise its lines, where a line that is no
+// number has no score and takes no part.
+ScoreTable scoreTableOf(Kind kind, const std::optional<std::string>& bytes);
 
 // The order in which a game asks its kinds, one turn each, over and over.
 // Not the weakest of all: a kind just chosen starts at 0 everywhere and

@@ -282,5 +282,25 @@ TEST(KindChoiceTest, AKindWithoutAReadableScoreIsRefused) {
     EXPECT_THROW(choice.next(scores, random), Error);
 }
 
+TEST(KindChoiceTest, AKindNeverPlayedStartsAtNought) {
+    for (Kind kind : kKinds) {
+        const ScoreTable fresh = scoreTableOf(kind, std::nullopt);
+        for (int line = 0; line < kFacts; ++line)
+            EXPECT_EQ(fresh[static_cast<std::size_t>(line)],
+                      line < factCount(kind) ? std::optional<int>(0) : std::nullopt)
+                << kindWord(kind) << " " << line;
+    }
+    std::string bytes = "7\r\nx\r\n-3\n";
+    for (int line = 3; line < 40; ++line)
+        bytes += std::to_string(line) + "\r\n";
+    const ScoreTable zero = scoreTableOf(Kind::Zero, bytes);
+    EXPECT_EQ(zero[0], 7);
+    EXPECT_EQ(zero[1], std::nullopt) << "no number, no score";
+    EXPECT_EQ(zero[2], -3);
+    EXPECT_EQ(zero[30], 30);
+    EXPECT_EQ(zero[31], std::nullopt) << "past the 31 facts";
+    EXPECT_EQ(scoreTableOf(Kind::Division, "5\r\n")[1], std::nullopt) << "a line missing";
+}
+
 } // namespace
 } // namespace kalumo
