@@ -69,8 +69,8 @@ std::string kindsBytes(const KindsChosen& kinds);
 // the decimals 1 to 10 without sign or leading zero, each at most once,
 // after "geteilt" only; at least one kind. Line ends may be CR LF, LF or
 // CR (a teacher's editor may write any); blanks and tabs separate words
-// and may stand around them. An empty line, a NUL byte or a file longer
-// than any choice is damage.
+// and may stand around them. An empty line, a NUL byte or more bytes than
+// kKindsFileLimit are damage.
 struct KindsRead {
     std::optional<KindsChosen> kinds;
     std::string damage; // "" when the kinds were read
