@@ -12,9 +12,9 @@ seconds=${FUZZ_SECONDS:-20}
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKALUMO_FUZZ=ON -DKALUMO_WITH_UI=OFF -DKALUMO_BUILD_TESTS=OFF >/dev/null
 # Only the fuzz targets: the rest of the tree is tested elsewhere.
-cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" --target convert_fuzz lines_fuzz report_fuzz
+cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" --target convert_fuzz kinds_fuzz lines_fuzz report_fuzz
 
-for target in convert lines report; do
+for target in convert kinds lines report; do
   exe=build-fuzz/fuzz/${target}_fuzz
   kept=fuzz/regressions/$target
   mkdir -p "$kept"
