@@ -83,10 +83,10 @@ changed() { # SEEN WINDOW X Y W H
 # plate; the start screen and the game leave it teal. The window is raised
 # first: windows of two children may lie on top of each other.
 result_shown() { # WINDOW
-  xdotool windowraise "$1" && shows_only "$1" 18 18 12 6 "#ffffff"
+  xdotool windowraise "$1" && shows_only "$1" 24 24 12 6 "#ffffff"
 }
 result_closed() { # WINDOW
-  xdotool windowraise "$1" && shows_only "$1" 18 18 12 6 "#008080"
+  xdotool windowraise "$1" && shows_only "$1" 24 24 12 6 "#008080"
 }
 
 # Starts the program EXE in FOLDER and sets $pid and $win, its game window,
