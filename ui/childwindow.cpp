@@ -223,10 +223,10 @@ void ChildWindow::showResult() {
     c_.result->showGame(result.seconds, result.right, result.wrong, result.late, q(result.problem));
     c_.result->show();
     c_.result->raise();
-    // The page itself has the focus, where Enter closes nothing: it is
-    // read whole, and "Weiter" is reached with Tab, its keys counting only
-    // from 3 s on. An Enter meant for the last problem, or for an empty
-    // field, may come later than a child or a screen reader would guess.
+    // The page itself has the focus, where Enter closes nothing, and it is
+    // read whole; "Weiter" is reached with Tab, its keys counting only from
+    // 3 s on. A child who presses on, or a blind child who answers after the
+    // speech, sends Enters well past the game's end.
     gate_.close(std::chrono::seconds(3));
     c_.result->setAccessibleDescription({});
     c_.result->setFocus();
