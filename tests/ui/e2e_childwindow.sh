@@ -25,12 +25,13 @@ XVFB_TOOLS=python3 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 kinder=$work/klasse/kinder
 # 3 x 4 is the only weak fact of row 3: every problem is 3 x 4. Verdicts and
 # corrections stay 5 s, long enough to be read from a busy machine's screen.
-# Jonas W.'s game is long enough for all its checks on a busy machine;
-# Zoe's calm game is ended by the test.
+# Jonas W.'s game is long enough for all its checks on a busy machine, and
+# for exactly two late answers (near 22 s and 37 s; a third could come only
+# after its end); Zoe's calm game is ended by the test.
 for child in jonas-s:"Jonas S." jonas-w:"Jonas W." zoe:Zoe oezlem:Özlem uemit:Ümit emile:Émile; do
   folder=${child%%:*}
   game_folder "$kinder/$folder" 3 34 2
-  crlf 40 10 5 5 false false true false false false false false false false \
+  crlf 46 10 5 5 false false true false false false false false false false \
     > "$kinder/$folder/einstellungen.lrn"
   printf '%s\n' "${child#*:}" > "$kinder/$folder/name.txt"
 done
@@ -156,11 +157,12 @@ verdict_is "$jonas" orange "ZU LANGSAM" 25
 
 # Enter again and again from then on: on the next, empty problem each one
 # only shows the German line, and the problem still runs out (a second
-# "zu langsam"). Through the end (its results line is written as the
-# result appears) Enter is held, then pressed again and again for some 7 s,
-# past the result's 3 s: an Enter never closes the result, and no game starts.
+# "zu langsam"). From the end (its results line is written as the result
+# appears) Enter is held for 2 s, then pressed again and again for some
+# 7 s, past the result's 3 s: an Enter never closes the result, and no game
+# starts.
 results=$kinder/jonas-w/resultate.txt answers=$kinder/jonas-w/antworten.csv
-for _ in $(seq 200); do
+for _ in $(seq 300); do
   [ -s "$results" ] && break
   xdotool key Return; sleep 0.15
 done
