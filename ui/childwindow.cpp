@@ -228,19 +228,17 @@ void ChildWindow::showResult() {
     // 3 s on. A child who presses on, or a blind child who answers after the
     // speech, sends Enters well past the game's end.
     gate_.close(std::chrono::seconds(3));
-    c_.result->setAccessibleDescription({});
     c_.result->setFocus();
     const ResultsEntry game{"", "", result.seconds, result.right, result.wrong, result.late};
     if (!reader_.start(ProgressReader::Game{game, result.answersFrom}))
         resultRead(); // the counts at least
 }
 
-// The page is complete, or as complete as it gets: said once, and kept as
-// the focused page's description for a screen reader that reads it again.
+// The page is complete, or as complete as it gets: said once. Not as the
+// focused page's description too: a screen reader that reads the focus
+// after the page is complete would say it all twice.
 void ChildWindow::resultRead() {
-    const QString spoken = c_.result->spoken();
-    c_.result->setAccessibleDescription(spoken);
-    say_(spoken);
+    say_(c_.result->spoken());
 }
 
 void ChildWindow::progressRead(const report::AfterGame& read, bool afterGame) {
