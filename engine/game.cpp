@@ -228,12 +228,14 @@ void Game::Edit1KeyDown(int key) {
         typedCorrection();
         return;
     }
-    state.questionSeconds = 0;
-    // A child's window says what to type instead of the conversion error.
+    // A child's window says what to type instead of the conversion error,
+    // and a refused Enter keeps the problem's time running: pressed again
+    // and again, it would never let the problem run out.
     if (env_.child && !parseInt(w.Edit1.text)) {
         showSlip(std::string(kDigitsOnly));
         return;
     }
+    state.questionSeconds = 0;
     w.Slip.visible = false;
     const int answer = textToInt(w.Edit1.text);
     // A text that is no number was refused above: no answer, its times run on.
@@ -261,6 +263,7 @@ void Game::Edit1KeyDown(int key) {
             correcting_ = true;
             state.correctionSeconds = kCorrectionParked;
             w.Edit1.text.clear();
+            showSlip(typeTheProduct(state.product));
             w.Hint = {true, state.factorA, state.factorB,
                       hintSentence(state.factorA, state.factorB)};
             return;
@@ -272,15 +275,13 @@ void Game::Edit1KeyDown(int key) {
 }
 
 // The typed correction is neither judged nor logged: only the right product
-// ends it, as the correction time would.
+// ends it, as the correction time would. Anything else is cleared, so that
+// the product typed next stands alone in the field; the line that asks for
+// it stays.
 void Game::typedCorrection() {
     auto& w = window_;
-    const auto typed = parseInt(w.Edit1.text);
-    if (!typed) {
-        showSlip(std::string(kDigitsOnly));
-        return;
-    }
-    if (*typed != state.product) {
+    if (parseInt(w.Edit1.text) != state.product) {
+        w.Edit1.text.clear();
         showSlip(typeTheProduct(state.product));
         return;
     }

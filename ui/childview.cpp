@@ -113,8 +113,8 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     twoDays_->setText(QStringLiteral("Eine Aufgabe zählt als sicher, wenn du sie an zwei "
                                      "verschiedenen Tagen schnell und richtig gelöst hast."));
     grid_ = new FactGrid(this);
+    setFocusPolicy(Qt::StrongFocus);
     weiter_ = new QPushButton(QStringLiteral("Weiter"), this);
-    weiter_->setDefault(true);
     weiter_->setAutoDefault(true);
     weiter_->setAccessibleName(QStringLiteral("Weiter"));
     connect(weiter_, &QPushButton::clicked, this, &ResultPage::done);
@@ -220,6 +220,28 @@ void ResultPage::setScale(double scale) {
 void ResultPage::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     fit();
+}
+
+// The focus frame of the buttons, 4 pixels black, inside the page's margin.
+void ResultPage::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter p(this);
+    const int line = std::max(4, static_cast<int>(4 * scale_ + 0.5));
+    p.setPen(QPen(Qt::black, line, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    const int half = line / 2;
+    p.drawRect(rect().adjusted(half, half, -half - line % 2, -half - line % 2));
+}
+
+void ResultPage::focusInEvent(QFocusEvent* event) {
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void ResultPage::focusOutEvent(QFocusEvent* event) {
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 // What could not be saved is read whole: where the page is short of room,

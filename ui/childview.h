@@ -47,6 +47,8 @@ private:
 // The end of a child's game, in the window: the game's counts, what of it
 // could not be saved, how it compares, what became known, the grid, and
 // "Weiter". Fonts follow setScale so that the page grows with the window.
+// The page takes the focus itself (framed while it has it), so that no
+// Enter closes it; "Weiter" follows it in the tab order.
 class ResultPage : public QFrame {
     Q_OBJECT
 public:
@@ -71,6 +73,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int px(int design) const;

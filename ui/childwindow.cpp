@@ -9,6 +9,7 @@
 #include "style.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace kalumo::ui {
@@ -23,7 +24,7 @@ QString q(const std::string& utf8) {
 
 ChildWindow::ChildWindow(TForm1& form, QSize designSize, std::shared_ptr<ChildFolder> folder,
                          const Clock& clock, Say say)
-    : form_(form), designSize_(designSize), say_(std::move(say)),
+    : form_(form), designSize_(designSize), say_(std::move(say)), gate_(clock),
       reader_(std::move(folder), clock, [this](const report::AfterGame& read, bool afterGame) {
           progressRead(read, afterGame);
       }) {
@@ -94,12 +95,17 @@ void ChildWindow::build() {
     const QString buttonStyle = framedButtonStyle(QStringLiteral("QPushButton"), 2, 8);
     for (QPushButton* b : {w.Button5, w.Button6})
         b->setStyleSheet(buttonStyle);
-    // Keys are ignored here for a moment around the result.
-    quiet_ = new QuietKeys(&form_);
+    // Only new presses count on "Weiter" and, just after it, on the start screen.
+    gated_ = new GatedKeys(gate_, &form_);
     for (QPushButton* b : {w.Button1, w.Button2, w.Button4, c_.result->weiter()}) {
         b->setStyleSheet(buttonStyle);
-        quiet_->watch(b);
+        gated_->watch(b);
     }
+    // German schools write a product with a dot; it sits centred between the factors.
+    w.Label2->setText(QStringLiteral("·"));
+    w.Label2->setGeometry(292, 160, 44, 52);
+    w.Label2->setAlignment(Qt::AlignCenter);
+    w.Label2->setProperty("grows", false);
 
     for (QObject* o : form_.children()) {
         auto* widget = qobject_cast<QWidget*>(o);
@@ -159,6 +165,10 @@ void ChildWindow::render() {
     // The game has the window to itself; the buttons come back between games.
     for (QPushButton* b : {w.Button1, w.Button2, w.Button4})
         b->setVisible(between);
+    // No empty problem on the start screen.
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{w.lfa1, w.Label2, w.lfa2, w.Label1, w.Edit1})
+        part->setVisible(playing);
     c_.greeting->setVisible(between && !name_.empty() && !form_.Label12.visible);
     c_.grid->setVisible(between);
     c_.gridCaption->setVisible(between);
@@ -166,15 +176,16 @@ void ChildWindow::render() {
     describeStartScreen();
 
     const auto& slip = form_.Slip;
+    const auto& hint = form_.Hint;
     setLabelText(c_.slip, slip.text);
     c_.slip->setVisible(slip.visible);
     if (!slip.visible) {
         announcedSlip_.clear();
     } else if (slip.text != announcedSlip_) {
         announcedSlip_ = slip.text;
-        say_(q(slip.text));
+        // A line that comes with a new hint is said with the verdict.
+        if (!(hint.visible && c_.hint->isHidden())) say_(q(slip.text));
     }
-    const auto& hint = form_.Hint;
     if (hint.visible) {
         c_.dots->setFact(hint.a, hint.b);
         setLabelText(c_.hint, hint.sentence);
@@ -186,8 +197,9 @@ void ChildWindow::render() {
     if (!form_.Result.visible && resultShown_) {
         resultShown_ = false;
         c_.result->hide();
-        // The start needs a deliberate press, not the Enter that closed the result.
-        quiet_->quietFor(std::chrono::seconds(1));
+        // The start needs a deliberate press, not one of the Enters that
+        // went on after the result.
+        gate_.close(std::chrono::seconds(2));
         w.Button2->setFocus();
     }
 }
@@ -211,12 +223,22 @@ void ChildWindow::showResult() {
     c_.result->showGame(result.seconds, result.right, result.wrong, result.late, q(result.problem));
     c_.result->show();
     c_.result->raise();
-    // The Enter meant for the last problem closes nothing.
-    quiet_->quietFor(std::chrono::seconds(1));
-    c_.result->weiter()->setFocus();
+    // The page itself has the focus, where Enter closes nothing, and it is
+    // read whole; "Weiter" is reached with Tab, its keys counting only from
+    // 3 s on. A child who presses on, or a blind child who answers after the
+    // speech, sends Enters well past the game's end.
+    gate_.close(std::chrono::seconds(3));
+    c_.result->setFocus();
     const ResultsEntry game{"", "", result.seconds, result.right, result.wrong, result.late};
     if (!reader_.start(ProgressReader::Game{game, result.answersFrom}))
-        say_(c_.result->spoken()); // the counts at least
+        resultRead(); // the counts at least
+}
+
+// The page is complete, or as complete as it gets: said once. Not as the
+// focused page's description too: a screen reader that reads the focus
+// after the page is complete would say it all twice.
+void ChildWindow::resultRead() {
+    say_(c_.result->spoken());
 }
 
 void ChildWindow::progressRead(const report::AfterGame& read, bool afterGame) {
@@ -226,11 +248,7 @@ void ChildWindow::progressRead(const report::AfterGame& read, bool afterGame) {
     c_.result->showComparison(q(read.comparison));
     c_.result->addReadProblem(q(read.problem));
     c_.result->showProgress(read.progress);
-    say_(c_.result->spoken());
-}
-
-bool ChildWindow::keysQuiet() const {
-    return quiet_->quiet();
+    resultRead();
 }
 
 } // namespace kalumo::ui

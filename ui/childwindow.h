@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "keygate.h"
 #include "progressreader.h"
 
 #include <QRect>
@@ -21,7 +22,7 @@ namespace kalumo::ui {
 
 class DotField;
 class FactGrid;
-class QuietKeys;
+class GatedKeys;
 class ResultPage;
 class TForm1;
 
@@ -53,7 +54,8 @@ public:
     // Everything grows alike with the window, centred, keeping the design's proportions.
     void rescale();
     void render();
-    bool keysQuiet() const;
+    // Keys on the result's "Weiter" and on the start screen after it do not count yet.
+    bool keysQuiet() const { return gate_.quiet(); }
     // The child changed the answer: the same slip again is said again.
     void answerEdited() { announcedSlip_.clear(); }
 
@@ -61,6 +63,7 @@ private:
     void build();
     void describeStartScreen();
     void showResult();
+    void resultRead();
     void progressRead(const report::AfterGame& read, bool afterGame);
 
     TForm1& form_;
@@ -76,7 +79,8 @@ private:
         bool grows;
     };
     std::vector<Placed> placed_;
-    QuietKeys* quiet_ = nullptr;
+    KeyGate gate_;
+    GatedKeys* gated_ = nullptr;
     bool resultShown_ = false;
     bool playedHere_ = false;
     std::string announcedSlip_;

@@ -209,7 +209,9 @@ void TForm1::build(bool growing) {
 }
 
 void TForm1::setChildName(const std::string& name) {
-    if (child_) child_->setName(name);
+    if (!child_) return;
+    child_->setName(name);
+    render(); // the greeting shows from the start, not from the next redraw
 }
 
 const ChildWidgets& TForm1::childWidgets() const {

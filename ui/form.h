@@ -67,8 +67,8 @@ public:
     // The child greeted on the start screen.
     void setChildName(const std::string& name);
     void WeiterClick();
-    // Key presses are ignored until then (the first second of the result,
-    // the first second after it).
+    // Keys on "Weiter" and on the start screen do not count yet (the first
+    // 3 s of the result, the first 2 s after it).
     bool keysQuiet() const;
 
     // Called once the window has closed, however: a child's lock is given

@@ -61,13 +61,17 @@ bool HeldEnterFilter::eventFilter(QObject* watched, QEvent* event) {
            QObject::eventFilter(watched, event);
 }
 
-bool QuietKeys::eventFilter(QObject* watched, QEvent* event) {
+bool GatedKeys::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease ||
-         type == QEvent::ShortcutOverride) &&
-        quiet())
-        return true;
-    return QObject::eventFilter(watched, event);
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!isEnter(event) && key->key() != Qt::Key_Space) return QObject::eventFilter(watched, event);
+    const auto time = static_cast<unsigned long>(key->timestamp());
+    const bool counts = type == QEvent::KeyPress
+                            ? gate_.press(key->key(), time, key->isAutoRepeat())
+                            : gate_.release(key->key(), time, key->isAutoRepeat());
+    return !counts || QObject::eventFilter(watched, event);
 }
 
 } // namespace kalumo::ui

@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include <QObject>
+#include "keygate.h"
 
-#include <chrono>
+#include <QObject>
 
 namespace kalumo::ui {
 
@@ -47,24 +47,21 @@ private:
     EnterRepeats repeats_;
 };
 
-// Swallows every key press and release sent to the watched widgets for a
-// while after something new appeared: the Enter a child meant for the last
-// problem must not close the result that replaced it, nor start a game.
-class QuietKeys : public QObject {
+// Hands the keys that press a button (Enter, Space) on the watched widgets
+// to a KeyGate and swallows those it says do not count: the Enter a child
+// meant for the last problem must not close the result that replaced it,
+// nor start a game.
+class GatedKeys : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    GatedKeys(KeyGate& gate, QObject* parent) : QObject(parent), gate_(gate) {}
     void watch(QObject* widget) { widget->installEventFilter(this); }
-    void quietFor(std::chrono::milliseconds span) {
-        until_ = std::chrono::steady_clock::now() + span;
-    }
-    bool quiet() const { return std::chrono::steady_clock::now() < until_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::chrono::steady_clock::time_point until_{};
+    KeyGate& gate_;
 };
 
 } // namespace kalumo::ui

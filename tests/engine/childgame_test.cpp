@@ -258,8 +258,9 @@ using test::settingsLines;
 using Lines = std::vector<std::string>;
 
 // A child's window tells a typing slip in a German line and keeps the text;
-// the answer is not judged and its time starts again, as after the
-// conversion error box that the program started in a folder shows.
+// the answer is not judged. Its time runs on, however often the Enter comes,
+// while the program started in a folder starts it again after its
+// conversion error box.
 TEST(ChildGameTest, ATypingSlipIsALineUnderTheFieldNotAnErrorBox) {
     for (const std::string typed : {"5o", "", "  ", "zwölf", "3 4"}) {
         SCOPED_TRACE("typed: '" + typed + "'");
@@ -280,15 +281,23 @@ TEST(ChildGameTest, ATypingSlipIsALineUnderTheFieldNotAnErrorBox) {
 
         EXPECT_NE(folder.answer(typed), "");
         EXPECT_FALSE(folder.window.Slip.visible);
-        // Both answer times started again: 4 more seconds are not late.
-        for (GameDriver* g : {&child, &folder}) {
-            EXPECT_EQ(g->game.state.questionSeconds, 0);
-            g->tick(4);
-            EXPECT_EQ(g->game.state.slowCount, 0);
-            g->tick(1);
-            EXPECT_EQ(g->game.state.slowCount, 1);
-        }
+        // The folder's answer time started again: 4 more seconds are not late.
+        EXPECT_EQ(folder.game.state.questionSeconds, 0);
+        folder.tick(4);
+        EXPECT_EQ(folder.game.state.slowCount, 0);
+        folder.tick(1);
+        EXPECT_EQ(folder.game.state.slowCount, 1);
+
+        // The child's runs on past Enters each second: 2 more seconds are late.
+        EXPECT_EQ(child.game.state.questionSeconds, 3);
+        child.tick(1);
+        EXPECT_EQ(child.answer(typed), "");
+        EXPECT_EQ(child.window.Slip.text, "Bitte nur Ziffern eingeben.");
+        EXPECT_EQ(child.game.state.slowCount, 0);
+        child.tick(1);
+        EXPECT_EQ(child.game.state.slowCount, 1);
         EXPECT_FALSE(child.window.Slip.visible); // the late verdict replaces it
+        EXPECT_EQ(child.game.pendingAnswers().size(), 1u) << "only the late answer";
     }
 }
 
@@ -306,12 +315,16 @@ TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
 
     const int missed = g.game.state.factIndex;
     const int product = g.product();
+    const std::string typeIt = "Tippe " + std::to_string(product) + " ein.";
     g.answerWrong();
     EXPECT_EQ(g.window.Label12.text, "FALSCH");
     EXPECT_TRUE(g.window.Label11.visible);
     EXPECT_TRUE(g.game.correcting());
     EXPECT_TRUE(g.window.Edit1.enabled);
     EXPECT_EQ(g.window.Edit1.text, "");
+    // What to do is said with the verdict, not only after a wrong correction.
+    EXPECT_TRUE(g.window.Slip.visible);
+    EXPECT_EQ(g.window.Slip.text, typeIt);
     EXPECT_TRUE(g.window.Hint.visible);
     EXPECT_EQ(g.window.Hint.a, g.game.state.factorA);
     EXPECT_EQ(g.window.Hint.b, g.game.state.factorB);
@@ -320,16 +333,15 @@ TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
     EXPECT_TRUE(g.game.correcting());
     EXPECT_EQ(g.scoreInList(missed), 3);
 
-    const std::pair<std::string, std::string> slips[] = {
-        {"x", "Bitte nur Ziffern eingeben."},
-        {"", "Bitte nur Ziffern eingeben."},
-        {std::to_string(product + 1), "Tippe " + std::to_string(product) + " ein."},
-    };
-    for (const auto& [typed, line] : slips) {
+    // Whatever else is typed is cleared, so that the product typed next
+    // stands alone ("91" then "81" is no "9181"); the line stays.
+    for (const std::string& typed : {std::to_string(product + 1), std::string("x"), std::string(""),
+                                     std::to_string(product) + "0", std::to_string(product + 10)}) {
         g.answer(typed);
         EXPECT_TRUE(g.game.correcting()) << typed;
-        EXPECT_EQ(g.window.Slip.text, line);
-        EXPECT_EQ(g.window.Edit1.text, typed);
+        EXPECT_TRUE(g.window.Slip.visible);
+        EXPECT_EQ(g.window.Slip.text, typeIt);
+        EXPECT_EQ(g.window.Edit1.text, "") << typed;
     }
     EXPECT_EQ(g.game.state.wrongCount, 1);
     g.answer(std::to_string(product));

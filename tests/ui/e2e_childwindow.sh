@@ -10,10 +10,12 @@
 #  - a letter and Enter: a German line in the child's window, the English
 #    box in the folder;
 #  - the focused button's frame;
-#  - Enter pressed again and again as the time runs out closes nothing, and
-#    an Enter just after "Weiter" starts no game;
+#  - the greeting on the first start screen, and no empty problem line;
+#  - Enter held through the end of a game and pressed again and again long
+#    after it closes nothing and adds nothing to the logs; "Weiter", reached
+#    with Tab, closes the result, and an Enter just after it starts no game;
 #  - the calm mode waits past the answer time and asks for the right
-#    product, with a hint, after a miss.
+#    product with FALSCH, with a hint; a wrong correction is cleared.
 # Usage: e2e_childwindow.sh path/to/kalumo path/to/data
 set -euo pipefail
 exe=$(realpath "$1")
@@ -23,12 +25,13 @@ XVFB_TOOLS=python3 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 kinder=$work/klasse/kinder
 # 3 x 4 is the only weak fact of row 3: every problem is 3 x 4. Verdicts and
 # corrections stay 5 s, long enough to be read from a busy machine's screen.
-# Jonas W.'s game is long enough for all its checks on a busy machine;
-# Zoe's calm game is ended by the test.
+# Jonas W.'s game is long enough for all its checks on a busy machine, and
+# for exactly two late answers (near 22 s and 37 s; a third could come only
+# after its end); Zoe's calm game is ended by the test.
 for child in jonas-s:"Jonas S." jonas-w:"Jonas W." zoe:Zoe oezlem:Özlem uemit:Ümit emile:Émile; do
   folder=${child%%:*}
   game_folder "$kinder/$folder" 3 34 2
-  crlf 40 10 5 5 false false true false false false false false false false \
+  crlf 46 10 5 5 false false true false false false false false false false \
     > "$kinder/$folder/einstellungen.lrn"
   printf '%s\n' "${child#*:}" > "$kinder/$folder/name.txt"
 done
@@ -81,6 +84,10 @@ readable() { # WINDOW X Y W H WHAT
 }
 # No verdict shows: the verdict's part is teal.
 no_verdict() { shows_only "$1" 40 40 601 52 "#008080"; }
+# Digits stand in the answer field, or none: its right part, where the
+# cursor of an empty field never is, shows black or not.
+typed_in() { shows_colour "$1" 452 166 45 38 "#000000"; }
+field_empty() { ! typed_in "$1"; }
 chooser() { # the chooser of a new program on the class folder
   HOME=$work/home "$exe" --children --children-folder "$work/klasse" --starting-files "$data" \
     >>"$work/out.txt" 2>&1 &
@@ -107,13 +114,19 @@ sleep 7
 no_verdict "$zoe" || fail "a verdict appeared in the calm mode before any answer"
 xdotool type 13; key Return
 verdict_is "$zoe" red "FALSCH in the calm mode"
+readable "$zoe" 144 216 425 26 "the line that says what to type, with FALSCH"
 readable "$zoe" 308 250 372 156 "the hint"
 wait_until 5 "dot field with the hint" shows_colour "$zoe" 144 250 156 156 "#1f4e9c"
 sleep 6                              # past the correction time: still waiting
 verdict_is "$zoe" red "the correction after 3 s"
-xdotool type 11; key Return          # not the product: a line, still waiting
-readable "$zoe" 144 216 425 26 "the German line for a wrong correction"
-xdotool key ctrl+a; xdotool type 12; key Return
+xdotool type 11
+wait_until 5 "the typed 11 in the field" typed_in "$zoe"
+key Return                           # not the product: cleared, still waiting
+wait_until 5 "a wrong correction cleared" field_empty "$zoe"
+readable "$zoe" 144 216 425 26 "the line after a wrong correction"
+verdict_is "$zoe" red "the correction after a wrong one"
+shot calm-correction-cleared
+xdotool type 12; key Return          # in the field alone, not after the 11
 wait_until 5 "end of the correction after the right product" no_verdict "$zoe"
 kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
 
@@ -123,8 +136,12 @@ xdotool type --delay 120 "jonas w"
 key Return
 jonas=$(window_of "Jonas W.") || fail "'jonas w' did not open Jonas W."
 xdotool windowfocus --sync "$jonas"
+# The first start screen greets the child, white on teal, before any key;
+# no empty problem line (factors, sign, a white field) shows.
+wait_until 10 "greeting on the first start screen" shows_colour "$jonas" 16 40 656 52 "#ffffff"
+shows_only "$jonas" 240 160 265 52 "#008080" || fail "an empty problem line on the start screen"
+shot first-start
 key Return                           # "Spiel starten"
-started=${EPOCHREALTIME/./}
 wait_until 10 "first problem" problem_shown "$jonas"
 xdotool type 1o; key Return
 readable "$jonas" 144 216 425 26 "the German line"
@@ -138,41 +155,49 @@ verdict_is "$jonas" red FALSCH
 # The correction ends within 5 s; 3 x 4 again runs out 10 s later.
 verdict_is "$jonas" orange "ZU LANGSAM" 25
 
-# Enter, again and again, until just after the end (its results line is
-# written as the result appears): the result stays.
-while ((${EPOCHREALTIME/./} < started + 38500000)); do sleep 0.2; done
-for _ in $(seq 30); do
+# Enter again and again from then on: on the next, empty problem each one
+# only shows the German line, and the problem still runs out (a second
+# "zu langsam"). From the end (its results line is written as the result
+# appears) Enter is held for 2 s, then pressed again and again for some
+# 7 s, past the result's 3 s: an Enter never closes the result, and no game
+# starts.
+results=$kinder/jonas-w/resultate.txt answers=$kinder/jonas-w/antworten.csv
+for _ in $(seq 300); do
+  [ -s "$results" ] && break
   xdotool key Return; sleep 0.15
-  [ -s "$kinder/jonas-w/resultate.txt" ] && break
 done
-# One more, as the result appears. A busy X server may hand a key over a
-# second late, when it rightly counts as deliberate: none is sent later.
-xdotool key Return
-[ "$(grep -c Zeit "$kinder/jonas-w/resultate.txt")" = 1 ] || fail "the game did not end once"
-wait_until 10 "result page (an Enter meant for the game closed it?)" result_shown "$jonas"
+xdotool keydown Return; sleep 2; xdotool keyup Return
+[ -s "$results" ] || fail "the game did not end"
+grep -q "zu langsam: 2" "$results" || fail "the empty Enters kept the problem from running out: $(cat "$results")"
+wait_until 10 "answer log of the game" test -s "$answers"
+logged=$(wc -l < "$answers")
+for _ in $(seq 40); do xdotool key Return; sleep 0.15; done
+wait_until 10 "result page (an Enter closed it?)" result_shown "$jonas"
 box_open "${pids[-1]}" && fail "a box at the end of a child's game"
-# Keys are ignored in the result's first second, a time the program keeps.
-sleep 1.2
-result_shown "$jonas" || fail "the result was closed by the Enters meant for the game"
-key Return                           # "Weiter", deliberately
-key Return                           # an Enter right after it starts nothing
-wait_until 5 "start screen after Weiter" result_closed "$jonas"
-# A game would hide "Spiel starten" at once; past the quiet second it shows still.
-sleep 1.5
-colours_of "$jonas" 150 232 50 10    # "Spiel starten" is back, not a game
-[ "$first" = "#ffffff" ] || fail "an Enter right after the result started a game ($first)"
-# Its focus frame: black, at least 3 px, at 3 : 1 or more against the teal
-# window and the white button.
+shot result-after-enters
+[ "$(grep -c Zeit "$results")" = 1 ] || fail "the Enters played another game: $(cat "$results")"
+[ "$(wc -l < "$answers")" = "$logged" ] || fail "the Enters logged answers after the end"
+key Tab                              # to "Weiter", framed
+press_until 10 "start screen after Weiter" Return result_closed "$jonas"
+xdotool key Return                   # an Enter right after it starts nothing
+# A game would show its problem and hide "Spiel starten" (and its focus
+# frame, below) at once; past the start screen's quiet 2 s neither shows.
+sleep 2.5
+problem_shown "$jonas" && fail "an Enter right after the result started a game"
+# The focus frame of "Spiel starten": black, at least 3 px, at 3 : 1 or
+# more against the teal window and the white button.
 colours_of "$jonas" 160 224 170 3
 [ "$first" = "#000000" ] || fail "no focus frame on 'Spiel starten' ($first)"
 colours_of "$jonas" 160 218 170 9
 above "$ratio" 3 || fail "the focus frame at $ratio against the window"
-key Tab; key Return                  # "Beenden"
+key Tab                              # "Beenden"
+press_until 10 "closing by Beenden" Return window_gone "$jonas"
 status=0
 for _ in $(seq 50); do kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.2; done
 wait "${pids[-1]}" || status=$?
 [ "$status" = 0 ] || fail "the child's program ended with status $status"
-[ "$(grep -c Zeit "$kinder/jonas-w/resultate.txt")" = 1 ] || fail "a second game was played"
+[ "$(grep -c Zeit "$results")" = 1 ] || fail "a second game was played"
+[ "$(wc -l < "$answers")" = "$logged" ] || fail "answers were logged after the game"
 
 # The program started in a folder: its box and its red on teal.
 start_in_folder "$work/ordner" "$exe"

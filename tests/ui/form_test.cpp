@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace kalumo {
 namespace {
@@ -41,6 +42,9 @@ Lines onlyThreeTimesFour() {
     scores[34] = "0";
     return scores;
 }
+
+// What a held Enter sends after its first press.
+void heldEnter(QWidget* target);
 
 class FormTest : public test::FormFixture {
 protected:
@@ -199,8 +203,10 @@ TEST_F(FormTest, AWholeShortGameByKeyboard) {
 }
 
 // A child's window: no box during or at the end of a game, the result in
-// the window until "Weiter", and keys ignored just after it appears and
-// just after it closes, so a late Enter neither closes it nor starts a game.
+// the window until "Weiter". The page itself has the focus, where no Enter
+// closes it; on "Weiter", reached with Tab, keys count only from 3 s on and
+// only as new presses; the start screen after it takes no key for 2 s. The
+// window's clock is the fixture's, moved by hand.
 TEST_F(FormTest, AChildsGameEndsInAResultThatOnlyADeliberatePressCloses) {
     open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour(), true);
     const auto& c = form->childWidgets();
@@ -222,22 +228,131 @@ TEST_F(FormTest, AChildsGameEndsInAResultThatOnlyADeliberatePressCloses) {
     EXPECT_TRUE(w().Label12->autoFillBackground()) << "on its plate";
 
     tick(30);
+    const auto endedAt = clock.steady;
+    const auto at = [&](int ms) { clock.steady = endedAt + std::chrono::milliseconds(ms); };
     EXPECT_TRUE(boxes.seen.empty()) << "no box at the end";
     ASSERT_TRUE(shown(c.result));
     QPushButton* weiter = c.result->weiter();
-    EXPECT_EQ(QApplication::focusWidget(), weiter);
+    EXPECT_EQ(QApplication::focusWidget(), c.result) << "the page, not Weiter";
     EXPECT_TRUE(form->keysQuiet());
-    QTest::keyClick(weiter, Qt::Key_Return); // meant for the last problem
-    EXPECT_TRUE(shown(c.result));
-    weiter->click();
+    for (const int ms : {0, 1600, 5000, 60000}) {
+        at(ms);
+        QTest::keyClick(c.result, Qt::Key_Return);
+        QTest::keyClick(c.result, Qt::Key_Space);
+        EXPECT_TRUE(shown(c.result)) << "Enter on the page at " << ms << " ms";
+    }
+
+    // Each row: keys on "Weiter" at a time after the end; the last one
+    // closes the page, all before it leave it.
+    at(0);
+    QTest::keyClick(c.result, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), weiter);
+    const struct {
+        int ms;
+        std::function<void()> keys;
+        const char* what;
+    } before[] = {
+        {0, [&] { QTest::keyClick(weiter, Qt::Key_Return); }, "Enter at once"},
+        {2999, [&] { QTest::keyClick(weiter, Qt::Key_Return); }, "Enter just before 3 s"},
+        {2999, [&] { QTest::keyClick(weiter, Qt::Key_Space); }, "Space just before 3 s"},
+        {2500, [&] { QTest::keyPress(weiter, Qt::Key_Space); }, "Space down at 2.5 s"},
+        {3500, [&] { QTest::keyRelease(weiter, Qt::Key_Space); }, "and up after 3 s"},
+        {3600, [&] { heldEnter(weiter); }, "a held Enter's repeat after 3 s"},
+        {3700,
+         [&] {
+             QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QString(), true);
+             QApplication::sendEvent(weiter, &repeat);
+             QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+             QApplication::sendEvent(weiter, &up);
+         },
+         "a held Space's repeat and its release after 3 s"},
+    };
+    for (const auto& k : before) {
+        at(k.ms);
+        k.keys();
+        EXPECT_TRUE(shown(c.result)) << k.what;
+    }
+    EXPECT_FALSE(form->keysQuiet());
+    QTest::keyClick(weiter, Qt::Key_Return); // a new press after 3 s
     EXPECT_FALSE(shown(c.result));
     EXPECT_EQ(QApplication::focusWidget(), w().Button2);
-    EXPECT_TRUE(form->keysQuiet());
-    QTest::keyClick(w().Button2, Qt::Key_Return);
-    QTest::keyClick(w().Button2, Qt::Key_Space);
-    EXPECT_FALSE(w().Timer1->isActive()) << "no game started";
+
+    // The start screen takes no key in its first 2 s, then a new press.
+    const auto closedAt = clock.steady;
+    for (const int ms : {0, 1000, 1999}) {
+        clock.steady = closedAt + std::chrono::milliseconds(ms);
+        EXPECT_TRUE(form->keysQuiet());
+        QTest::keyClick(w().Button2, Qt::Key_Return);
+        QTest::keyClick(w().Button2, Qt::Key_Space);
+        EXPECT_FALSE(w().Timer1->isActive()) << "a game started at " << ms << " ms";
+    }
     EXPECT_TRUE(shown(c.lastGame));
     EXPECT_TRUE(shown(c.grid));
+    clock.steady = closedAt + std::chrono::seconds(2);
+    QTest::keyClick(w().Button2, Qt::Key_Return);
+    EXPECT_TRUE(w().Timer1->isActive()) << "a deliberate press after 2 s starts the next game";
+
+    // A click on "Weiter" needs no wait.
+    tick(30);
+    ASSERT_TRUE(shown(c.result));
+    weiter->click();
+    EXPECT_FALSE(shown(c.result));
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+// The start screen greets the child from the moment the window opens and
+// shows no empty problem; a problem is written with "·", as German schools
+// write it, and said in words. The folder's window keeps its "x".
+TEST_F(FormTest, AChildsStartScreenGreetsAtOnceAndWritesADot) {
+    open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour(), true);
+    form->setChildName("Mia");
+    const auto& c = form->childWidgets();
+    EXPECT_TRUE(shown(c.greeting));
+    EXPECT_EQ(c.greeting->text(), "Hallo Mia!");
+    const QWidget* problemLine[] = {w().lfa1, w().Label2, w().lfa2, w().Label1, w().Edit1};
+    for (const QWidget* part : problemLine)
+        EXPECT_FALSE(shown(part)) << part->accessibleName().toStdString();
+    EXPECT_EQ(w().Label2->text(), "·");
+    QTest::keyClick(w().Button2, Qt::Key_Return);
+    for (const QWidget* part : problemLine)
+        EXPECT_TRUE(shown(part)) << part->accessibleName().toStdString();
+    EXPECT_FALSE(shown(c.greeting));
+    EXPECT_EQ(w().lfa1->text() + w().Label2->text() + w().lfa2->text(), "3·4");
+    // The dot stands between the factors, clear of both.
+    EXPECT_GE(w().Label2->geometry().left(), w().lfa1->geometry().right());
+    EXPECT_LE(w().Label2->geometry().right(), w().lfa2->geometry().left());
+    EXPECT_EQ(w().Label2->accessibleName(), "mal");
+    EXPECT_EQ(announced(form.get()), "Aufgabe: 3 mal 4");
+    form.reset();
+
+    open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour());
+    EXPECT_EQ(w().Label2->text(), "x");
+    const QWidget* folderLine[] = {w().lfa1, w().Label2, w().lfa2, w().Label1, w().Edit1};
+    for (const QWidget* part : folderLine)
+        EXPECT_TRUE(shown(part)) << "the folder's start screen as always";
+}
+
+// Calmly, the line that says what to type comes with FALSCH, said once
+// with the verdict; a wrong correction is cleared and the line stays.
+TEST_F(FormTest, AChildsCalmMissSaysAtOnceWhatToType) {
+    open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour(), true);
+    ChildFolder(dir.path()).saveCalm(true);
+    const auto& c = form->childWidgets();
+    QTest::keyClick(w().Button2, Qt::Key_Return);
+    type("13");
+    EXPECT_EQ(w().Label12->text(), "FALSCH");
+    EXPECT_TRUE(shown(c.slip));
+    EXPECT_EQ(c.slip->text(), "Tippe 12 ein.");
+    EXPECT_TRUE(shown(c.hint));
+    EXPECT_EQ(announced(form.get()),
+              "FALSCH. 3 mal 4 gleich 2 mal 4 plus 4 gleich 8 plus 4 gleich 12. Tippe 12 ein.");
+    type("91");
+    EXPECT_EQ(w().Edit1->text(), "");
+    EXPECT_EQ(c.slip->text(), "Tippe 12 ein.");
+    EXPECT_EQ(announced(form.get()), "Tippe 12 ein.") << "said again after a wrong correction";
+    type("12");
+    EXPECT_FALSE(shown(c.slip));
+    EXPECT_FALSE(shown(c.hint));
 }
 
 // What of a game could not be saved is part of the result page, whole and
@@ -269,7 +384,7 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
         form->giveFocus(Focus::None);
         ASSERT_TRUE(shown(page));
         EXPECT_TRUE(boxes.seen.empty());
-        EXPECT_EQ(QApplication::focusWidget(), page->weiter());
+        EXPECT_EQ(QApplication::focusWidget(), page);
 
         // Said once the comparison is read, right after the counts.
         ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -351,7 +466,6 @@ TEST_F(FormTest, AChildsWindowGrowsAndTheFoldersKeepsItsSize) {
     EXPECT_EQ(w().Edit1->geometry(), QRect(field.topLeft() + QPoint(344, 0), field.size()));
 }
 
-// What a held Enter sends after its first press.
 void heldEnter(QWidget* target) {
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(target, &repeat);

@@ -8,8 +8,8 @@
 # each problem, a right answer, a wrong one, one left to run out, the end;
 # then a chooser of two children, one of them practising elsewhere, and a
 # child's calm game opened from it: a typing slip, a miss with its hint, the
-# result. Every process started here is stopped by its
-# own id. Skipped (77) where Orca or its helpers are not installed.
+# result, which Enter does not close. Every process started here is stopped
+# by its own id. Skipped (77) where Orca or its helpers are not installed.
 # Usage: orca_test.sh path/to/kalumo path/to/data
 set -euo pipefail
 exe=$(realpath "$1")
@@ -174,6 +174,14 @@ xdotool type 12; xdotool key Return
 heard "Aufgabe: 3 mal 4" $((problems + 2))
 heard "Die Übungszeit ist abgelaufen. In 36 Sekunden: 0 richtig, 1 falsch, 0 nicht gelöst." 1 60
 heard "Das war dein erstes Spiel: 0,0 richtige Aufgaben pro Minute."
+# The page keeps the focus: Enters, as from a child who goes on pressing,
+# close nothing and cut nothing off; "Weiter" is reached with Tab.
+starts=$(times "Spiel starten push button")
+weiter=$(times "Weiter push button")
+xdotool key Return; sleep 0.3; xdotool key Return
+xdotool key Tab
+heard "Weiter push button" $((weiter + 1))
+[ "$(times "Spiel starten push button")" = "$starts" ] || fail "an Enter closed the result"
 echo "Orca said:"; said | sed 's/^/  /'
 SESSION
 

@@ -4,6 +4,10 @@
 # meets them, with real X key events, and waits for what the screen shows.
 # $XVFB_PLAY names this file; $XVFB_FB the frame buffer of a server started
 # with -fbdir "$(dirname "$XVFB_FB")".
+window_gone() { # WINDOW
+  ! xdotool search --all --onlyvisible --name '^Lernprogramm Kalumo' 2>/dev/null | grep -qx "$1"
+}
+
 # With KALUMO_SHOTS set, a failure leaves a picture of the screen there.
 fail() {
   if [ -n "${KALUMO_SHOTS:-}" ] && [ -e "${XVFB_FB:-}" ]; then
@@ -83,10 +87,10 @@ changed() { # SEEN WINDOW X Y W H
 # plate; the start screen and the game leave it teal. The window is raised
 # first: windows of two children may lie on top of each other.
 result_shown() { # WINDOW
-  xdotool windowraise "$1" && shows_only "$1" 18 18 12 6 "#ffffff"
+  xdotool windowraise "$1" && shows_only "$1" 24 24 12 6 "#ffffff"
 }
 result_closed() { # WINDOW
-  xdotool windowraise "$1" && shows_only "$1" 18 18 12 6 "#008080"
+  xdotool windowraise "$1" && shows_only "$1" 24 24 12 6 "#008080"
 }
 
 # Starts the program EXE in FOLDER and sets $pid and $win, its game window,
@@ -115,12 +119,34 @@ play() { # WINDOW ANSWER
   xdotool type "$2"; key Return
 }
 
+# Presses KEY in the focused window, a press at a time, until COMMAND
+# succeeds; fails naming WHAT after SECONDS. For keys that count only after
+# a time the program keeps, which nothing on the screen shows.
+press_until() { # SECONDS WHAT KEY COMMAND...
+  local end=$((SECONDS + $1)) what=$2 name=$3
+  shift 3
+  until "$@"; do
+    ((SECONDS < end)) || fail "no $what within $1 s"
+    xdotool key "$name"
+    for _ in $(seq 15); do "$@" && return 0; sleep 0.1; done
+  done
+}
+
+window_gone() { # WINDOW
+  ! xdotool search --all --onlyvisible --name '^Lernprogramm Kalumo' 2>/dev/null | grep -qx "$1"
+}
+
+# With KALUMO_SHOTS set, a picture of the screen there as NAME.png.
+shot() { # NAME
+  [ -z "${KALUMO_SHOTS:-}" ] || screen png "$XVFB_FB" "$KALUMO_SHOTS/$1.png"
+}
+
 # For the programs in $pids, children's windows (needs $XVFB_FB): waits for
 # each game's end (its results line in FOLDER, its result page), closes the
-# result with "Weiter" once its first second is over, presses "Beenden"
-# after the next second, and fails unless every program ends with status 0.
-# Those seconds, in which keys are ignored, are the program's own clock:
-# nothing on the screen shows them.
+# result with Tab and "Weiter", presses "Beenden" once the start screen
+# takes keys, and fails unless every program ends with status 0. Keys on
+# "Weiter" count from the result's third second, and on the start screen
+# from its second: Return is pressed until it does.
 end_games() { # WINDOW:FOLDER...
   local pid pair win folder status
   for pair in "$@"; do
@@ -128,18 +154,17 @@ end_games() { # WINDOW:FOLDER...
     wait_until 60 "end of the game in $folder" test -s "$folder/resultate.txt"
     wait_until 30 "result page in $folder" result_shown "$win"
   done
-  sleep 1.2
   for pair in "$@"; do
     win=${pair%%:*}
     xdotool windowfocus --sync "$win"
-    key Return # "Weiter"
-    wait_until 10 "start screen after Weiter" result_closed "$win"
+    key Tab # from the page to "Weiter"
+    press_until 20 "start screen after Weiter" Return result_closed "$win"
   done
-  sleep 1.2
   for pair in "$@"; do
     win=${pair%%:*}
     xdotool windowfocus --sync "$win"
-    key Tab; key Return # "Beenden"
+    key Tab # "Beenden"
+    press_until 20 "closing by Beenden" Return window_gone "$win"
   done
   for pid in "${pids[@]}"; do
     status=0
