@@ -46,6 +46,6 @@ passed=$((passed + 1))
 
 echo "== Fuzz"
 fuzz/run.sh
-passed=$((passed + 3))
+passed=$((passed + 4))
 
 echo "kalumo: $passed passed, 0 failed"
