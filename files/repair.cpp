@@ -20,7 +20,7 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
         const ChildFolder::Entry judged = folder.readEntry(name);
         const auto why = judged.error != 0 ? std::optional(readProblem(judged.error))
                                            : formatDamage(rule, judged.bytes);
-        if (!why) return std::nullopt;
+        if (!why || (rule.optional && !judged.present)) return std::nullopt;
         std::string text = folder.damageSentence(rule, *why);
         std::string done = " Kalumo hat ";
         if (judged.present) {
@@ -43,6 +43,7 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
             if (!folder.saveDataFile(step, rule, good.bytes, &gone)) continue;
             return text + done + "eine frühere Fassung wieder eingesetzt.";
         }
+        if (rule.optional) return text + done + std::string(rule.restarted);
         const std::string startingFile = dataPath(folder.startingFiles(), name);
         std::string starting;
         try {
