@@ -85,6 +85,15 @@ void ChildWindow::build() {
     c_.hint->setMargin(8);
     c_.hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
+    // A warm-up's number stands where a problem stands, in its font and colour.
+    c_.warmUp = new QLabel(&form_);
+    c_.warmUp->setGeometry(16, 160, 408, 52);
+    c_.warmUp->setFont(w.lfa1->font());
+    c_.warmUp->setTextFormat(Qt::PlainText);
+    c_.warmUp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c_.warmUp->setAccessibleName(QStringLiteral("Aufwärmen"));
+    c_.warmUp->hide();
+
     c_.result = new ResultPage(&form_);
     c_.result->setGeometry(16, 16, 656, 392);
     c_.result->hide();
@@ -174,6 +183,13 @@ void ChildWindow::render() {
         announcedSlip_ = slip.text;
         say_(q(slip.text));
     }
+    const auto& warmUp = form_.WarmUp;
+    setLabelText(c_.warmUp, warmUp.text);
+    c_.warmUp->setVisible(warmUp.visible);
+    // A number alone: the problem's "x" and "=" would stand beside it.
+    w.Label1->setVisible(!warmUp.visible);
+    w.Label2->setVisible(!warmUp.visible);
+
     const auto& hint = form_.Hint;
     if (hint.visible) {
         c_.dots->setFact(hint.a, hint.b);

@@ -21,10 +21,9 @@ bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& passwo
 
 // Children and the teacher password, behind the teacher password: add
 // children one by one or as a pasted class list, set the game for all of
-// them ("Einstellungen für alle"), rename and remove children ("Entfernen" moves the folder aside, it deletes
-// nothing), free a child's lock that a dead computer left ("Sperre
-// aufheben") and "Passwort ändern". Its operations are public so the buttons'
-// questions can be answered by tests.
+// them ("Einstellungen für alle"), rename and remove children ("Entfernen" moves the folder aside,
+// it deletes nothing), free a child's lock that a dead computer left ("Sperre aufheben") and
+// "Passwort ändern". Its operations are public so the buttons' questions can be answered by tests.
 class ManageDialog : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +37,8 @@ public:
     bool removeChild(int row);
     // Frees the lock a computer that died left on the child's folder.
     bool freeLock(int row);
+    // A warm-up before the child's next game measures the extra time anew.
+    bool measureAgain(int row);
     bool changePassword(const QString& current, const QString& next, const QString& repeated);
     // The notes a child's window left in the child's folder, such as a child
     // open in two windows at once; "" when there are none.
@@ -62,6 +63,7 @@ private:
     void askFreeLock();
     void askPasswordChange();
     void askNotes();
+    void askMeasureAgain();
     void askErase();
 
     profiles::Account account_;
@@ -72,6 +74,7 @@ private:
     QPushButton* remove_;
     QPushButton* freeLock_;
     QPushButton* notes_;
+    QPushButton* measure_;
 };
 
 } // namespace kalumo::ui
