@@ -48,22 +48,6 @@ std::optional<std::optional<long long>> day(std::string_view line) {
         daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)));
 }
 
-std::string dayText(long long days) {
-    // The inverse of daysFromCivil.
-    days += 719468;
-    const long long era = (days >= 0 ? days : days - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(days - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const long long y = static_cast<long long>(yoe) + era * 400 + (m <= 2);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", y, m, d);
-    return text;
-}
-
 } // namespace
 
 std::string_view paceLineProblem(std::size_t index, std::string_view line) {
@@ -93,6 +77,22 @@ std::string paceText(const Pace& pace) {
     const int ms = std::clamp(pace.extraMs, 0, kMaxExtraMs);
     return joinLines({std::to_string(ms), pace.day ? dayText(*pace.day) : std::string(),
                       std::string(pace.mode == Pace::Mode::Fixed ? kFixed : kMeasure)});
+}
+
+std::string dayText(long long days) {
+    // The inverse of daysFromCivil.
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const long long y = static_cast<long long>(yoe) + era * 400 + (m <= 2);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", y, m, d);
+    return text;
 }
 
 long long dayOf(const std::tm& local) {

@@ -39,6 +39,8 @@ std::string paceText(const Pace& pace);
 
 // The calendar day of a local time, as days since 1970-01-01.
 long long dayOf(const std::tm& local);
+// Such a day as YYYY-MM-DD.
+std::string dayText(long long days);
 
 // The extra time in whole seconds of the game clock, rounded up: the clock
 // ticks in seconds, and less than a child needs is no help.

@@ -134,6 +134,18 @@ void slowestList(Html& h, const ChildData& child, const Summary& s) {
     h.raw("</ol>\n");
 }
 
+// The extra time as the teacher chose it, for the totals.
+std::string paceText(const std::optional<Pace>& pace) {
+    if (!pace) return "keine";
+    const std::string time = seconds(pace->extraMs);
+    if (pace->mode == Pace::Mode::Fixed) return time + " (fest eingestellt)";
+    if (!pace->day)
+        return pace->extraMs > 0 ? time + ", wird vor dem nächsten Spiel neu gemessen"
+                                 : "wird vor dem nächsten Spiel gemessen";
+    return time + " (gemessen am " +
+           kalumo::report::germanDate(std::string_view(dayText(*pace->day))) + ")";
+}
+
 } // namespace
 
 void childPage(Html& h, const ChildData& child, const Summary& s, int id, const std::string& today,
@@ -163,7 +175,17 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id, const 
             << std::to_string(s.knownEnabled) + " von " + std::to_string(enabledCount);
         h.raw("</dd></div>");
     }
-    h.raw("</dl>\n<div class=\"maps\">\n");
+    h.raw("<div><dt>Zusatzzeit</dt><dd>") << paceText(child.pace);
+    h.raw("</dd></div>");
+    h.raw("</dl>\n");
+    if (s.suggestPace)
+        h.raw("<p class=\"note\">")
+            << "Dieses Kind antwortet überall langsam, auch bei × 1 und × 10. Das spricht eher "
+               "dafür, dass es Zeit zum Hören der Aufgabe oder zum Tippen braucht, als gegen sein "
+               "Wissen: Unter „Einstellungen für alle“ kann Kalumo vor dem Spiel eine Zusatzzeit "
+               "messen.",
+            h.raw("</p>\n");
+    h.raw("<div class=\"maps\">\n");
     {
         Block block(h, "Punktestand der 100 Aufgaben");
         childHeatMap(h, child, s);
