@@ -29,10 +29,10 @@ struct DataFileRule {
     bool scores;            // changed by a game's score steps
     // What the starting file in its place means, for the sentence that tells it.
     std::string_view restarted;
-    // A file a child may do without: a missing one is none, a damaged one
-    // without a good version is set aside and not replaced (the
-    // installation has no starting file of it), and the teacher is told
-    // rather than the child.
+    // A file a child may do without: a missing one is none (unless its good
+    // version stands: a pupil removed it), a damaged one without a good
+    // version is set aside and not replaced (the installation has no
+    // starting file of it), and the teacher is told rather than the child.
     bool optional = false;
 };
 

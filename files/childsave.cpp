@@ -414,8 +414,8 @@ void saveChildPace(const ChildFolder& folder, const std::optional<Pace>& pace) {
         folder.saveDataFile(step, *dataFileRule(kPaceFile), paceText(*pace));
         return;
     }
-    // The good copy goes too: mending must not bring back what was switched off.
-    for (const std::string& name : {std::string(kPaceFile), goodCopyOf(kPaceFile)})
+    // The good copy goes first: mending brings a missing file back from it.
+    for (const std::string& name : {goodCopyOf(kPaceFile), std::string(kPaceFile)})
         if (::unlinkat(folder.fd(), name.c_str(), 0) != 0 && errno != ENOENT)
             folder.fail("löschen", name, errno);
 }

@@ -20,7 +20,13 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
         const ChildFolder::Entry judged = folder.readEntry(name);
         const auto why = judged.error != 0 ? std::optional(readProblem(judged.error))
                                            : formatDamage(rule, judged.bytes);
-        if (!why || (rule.optional && !judged.present)) return std::nullopt;
+        if (!why) return std::nullopt;
+        // A file the child may do without is missing when none was chosen;
+        // only where its good version stands did a pupil remove it.
+        if (rule.optional && !judged.present) {
+            const ChildFolder::Entry good = folder.readEntry(goodCopyOf(name));
+            if (good.error != 0 || formatDamage(rule, good.bytes)) return std::nullopt;
+        }
         std::string text = folder.damageSentence(rule, *why);
         std::string done = " Kalumo hat ";
         if (judged.present) {

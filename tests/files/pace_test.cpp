@@ -184,6 +184,18 @@ TEST_F(PaceFolderTest, WithoutAGoodVersionTheChildHasNone) {
     EXPECT_NE(dir.read("hinweise.txt").find("hat das Kind keine"), std::string::npos);
 }
 
+// A pupil who removes the file takes nothing away: its good version comes back.
+TEST_F(PaceFolderTest, ARemovedFileComesBackFromItsGoodVersion) {
+    const ChildFolder folder(dir.path(), test::kStartingFiles);
+    saveChildPace(folder, Pace{2500, daysFromCivil(2026, 12, 10), Pace::Mode::Fixed});
+    const std::string chosen = dir.read(kPaceFile);
+    fs::remove(dir.file(kPaceFile));
+    EXPECT_TRUE(mend().empty());
+    EXPECT_EQ(dir.read(kPaceFile), chosen);
+    EXPECT_NE(dir.read("hinweise.txt").find("fehlt. Kalumo hat eine frühere Fassung"),
+              std::string::npos);
+}
+
 TEST_F(PaceFolderTest, AMeasurementIsKeptOnlyWhileTheFileStillAsksForOne) {
     const ChildFolder folder(dir.path());
     const Pace measured{2300, daysFromCivil(2026, 12, 15), Pace::Mode::Measure};
