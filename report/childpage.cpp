@@ -154,6 +154,12 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id, const 
     h.raw("\" aria-labelledby=\"name-").raw(std::to_string(id)).raw("\">\n<h1 id=\"name-");
     h.raw(std::to_string(id)).raw("\">Lernbericht: ") << child.name;
     h.raw("</h1>\n<p class=\"meta\">Stand: ") << today;
+    // Beside the date, so that the page keeps its length.
+    h.raw(" · Zusatzzeit: ") << paceText(child.pace);
+    // The time is then more likely spent hearing the problem or typing.
+    if (s.suggestPace)
+        h << " (Messen empfohlen unter „Einstellungen für alle“: überall langsam, auch bei × 1 "
+             "und × 10)";
     h.raw("</p>\n");
     problemBox(h, "Übersprungen", notes);
     problemBox(h, "Nicht alles war lesbar", child.problems);
@@ -175,17 +181,7 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id, const 
             << std::to_string(s.knownEnabled) + " von " + std::to_string(enabledCount);
         h.raw("</dd></div>");
     }
-    h.raw("<div><dt>Zusatzzeit</dt><dd>") << paceText(child.pace);
-    h.raw("</dd></div>");
-    h.raw("</dl>\n");
-    if (s.suggestPace)
-        h.raw("<p class=\"note\">")
-            << "Dieses Kind antwortet überall langsam, auch bei × 1 und × 10. Das spricht eher "
-               "dafür, dass es Zeit zum Hören der Aufgabe oder zum Tippen braucht, als gegen sein "
-               "Wissen: Unter „Einstellungen für alle“ kann Kalumo vor dem Spiel eine Zusatzzeit "
-               "messen.",
-            h.raw("</p>\n");
-    h.raw("<div class=\"maps\">\n");
+    h.raw("</dl>\n<div class=\"maps\">\n");
     {
         Block block(h, "Punktestand der 100 Aufgaben");
         childHeatMap(h, child, s);

@@ -103,15 +103,15 @@ TEST(PaceReportTest, ThePageNamesTheExtraTimeAndSuggestsOneWhereItHelps) {
         std::string shown;
         bool suggested;
     } cases[] = {
-        {"none", "", 4500, "<dt>Zusatzzeit</dt><dd>keine</dd>", true},
-        {"none, quick", "", 2000, "<dt>Zusatzzeit</dt><dd>keine</dd>", false},
+        {"none", "", 4500, "Zusatzzeit: keine", true},
+        {"none, quick", "", 2000, "Zusatzzeit: keine", false},
         {"measured", "1600\r\n2026-12-14\r\nmessen\r\n", 4500,
-         "<dd>1,6 s (gemessen am 14.12.2026)</dd>", false},
+         "Zusatzzeit: 1,6 s (gemessen am 14.12.2026)", false},
         {"waiting for its warm-up", "0\r\n\r\nmessen\r\n", 4500,
-         "<dd>wird vor dem nächsten Spiel gemessen</dd>", false},
-        {"fixed", "2500\r\n2026-12-01\r\nfest\r\n", 4500, "<dd>2,5 s (fest eingestellt)</dd>",
-         true},
-        {"damaged", "99999\r\n\r\nfest\r\n", 4500, "<dd>keine</dd>", true},
+         "Zusatzzeit: wird vor dem nächsten Spiel gemessen", false},
+        {"fixed", "2500\r\n2026-12-01\r\nfest\r\n", 4500,
+         "Zusatzzeit: 2,5 s (fest eingestellt)", true},
+        {"damaged", "99999\r\n\r\nfest\r\n", 4500, "Zusatzzeit: keine", true},
     };
     for (const auto& c : cases) {
         TempDir dir;
