@@ -73,7 +73,8 @@ TEST_F(ClassSettingsTest, EveryChildGetsTheFourteenLinesTheSettingsPanelWrites) 
                                             "false", "false", "false", "false", "false", "true"});
     EXPECT_EQ(dir.read("klasse/kinder/anna/einstellungen.lrn"), written);
     EXPECT_EQ(dir.read("klasse/kinder/cem/einstellungen.lrn"), written);
-    EXPECT_EQ(dir.read("klasse/kinder/ben/einstellungen.lrn"), dir.read("start/einstellungen.lrn"))
+    EXPECT_EQ(dir.read("klasse/kinder/ben/einstellungen.lrn"),
+              dir.read("start/einstellungen.lrn"))
         << "the refused child's file is as it was";
 
     // Read back as the dialog starts from it.
