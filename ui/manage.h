@@ -21,9 +21,11 @@ bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& passwo
 
 // Children and the teacher password, behind the teacher password: add
 // children one by one or as a pasted class list, set the game for all of
-// them ("Einstellungen für alle"), rename and remove children ("Entfernen" moves the folder aside,
-// it deletes nothing), free a child's lock that a dead computer left ("Sperre aufheben") and
-// "Passwort ändern". Its operations are public so the buttons' questions can be answered by tests.
+// them ("Einstellungen für alle"), rename and remove children ("Entfernen" moves the folder aside, it deletes
+// nothing), free a child's lock that a dead computer left ("Sperre
+// aufheben"), ask for a warm-up that measures a child's extra time anew and
+// "Passwort ändern". Its operations are public so the buttons'
+// questions can be answered by tests.
 class ManageDialog : public QDialog {
     Q_OBJECT
 public:
