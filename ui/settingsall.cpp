@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -76,6 +77,7 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     fixedSeconds_->setDecimals(1);
     fixedSeconds_->setSingleStep(0.5);
     fixedSeconds_->setSuffix(QStringLiteral(" s"));
+    fixedSeconds_->setLocale(QLocale(QLocale::German)); // "1,5 s", as the report writes it
     fixedSeconds_->setAccessibleName(QStringLiteral("Feste Zusatzzeit in Sekunden"));
     connect(pace_, &QComboBox::currentIndexChanged, this, [this](int index) {
         fixedSeconds_->setEnabled(index == static_cast<int>(profiles::PaceChoice::Kind::Fixed));

@@ -498,6 +498,7 @@ TEST_F(ManageTest, TheExtraTimeIsChosenPerChildAndMeasuredAgainOnRequest) {
         dialog.pace()->setCurrentIndex(2);
         EXPECT_TRUE(dialog.fixedSeconds()->isEnabled());
         dialog.fixedSeconds()->setValue(2.5);
+        EXPECT_EQ(dialog.fixedSeconds()->text(), QStringLiteral("2,5 s"));
         ASSERT_TRUE(dialog.save());
         const auto lines = splitLines(dir.read(anna));
         ASSERT_EQ(lines.size(), 3u);
