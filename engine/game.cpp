@@ -80,6 +80,21 @@ void Game::startGame() {
         w.showMessage(kNoRowChosen);
         return;
     }
+    extraMs_ = 0;
+    if (env_.child) {
+        const auto pace = env_.child->pace();
+        if (pace) extraMs_ = pace->extraMs;
+        if (warmUpDue(pace, dayOf(localTime(env_.clock.now())))) {
+            beginWarmUp();
+            return;
+        }
+    }
+    beginGame();
+}
+
+void Game::beginGame() {
+    auto& w = window_;
+    auto& list = w.ListBox1;
     w.setMainButtonsEnabled(false);
     state.slowCount = state.correctCount = state.wrongCount = 0;
     state.elapsedSeconds = state.questionSeconds = 0;
@@ -96,6 +111,66 @@ void Game::startGame() {
     w.switchTimer(true);
     w.giveFocus(Focus::Edit1);
     problemShown(false);
+}
+
+// The numbers stand where a problem stands and are timed as one is; the
+// game's clock does not run, and nothing of them is logged or scored.
+void Game::beginWarmUp() {
+    auto& w = window_;
+    w.setMainButtonsEnabled(false);
+    warmUp_.emplace(millisecondsOfDayUtc(env_.clock.now()));
+    w.lfa1.text.clear();
+    w.lfa2.text.clear();
+    w.WarmUp = {warmUp_->shown(), true};
+    w.Edit1.text.clear();
+    w.Edit1.enabled = true;
+    w.giveFocus(Focus::Edit1);
+    problemShown(false);
+}
+
+// A number's time runs from its showing to the Enter of that very number:
+// a slip on the way is part of how long the child needs.
+void Game::warmUpEntered() {
+    auto& w = window_;
+    const auto typed = parseInt(w.Edit1.text);
+    if (!typed || *typed != warmUp_->number()) {
+        showSlip(typed ? typeTheProduct(warmUp_->number()) : std::string(kDigitsOnly));
+        return;
+    }
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    w.Slip.visible = false;
+    w.Edit1.text.clear();
+    if (warmUp_->entered(duration_cast<milliseconds>(env_.clock.monotonic() - shownAt_).count())) {
+        w.WarmUp.text = warmUp_->shown();
+        problemShown(false);
+        return;
+    }
+    finishWarmUp();
+}
+
+void Game::finishWarmUp() {
+    Pace measured;
+    measured.extraMs = warmUp_->extraMs();
+    measured.day = dayOf(localTime(env_.clock.now()));
+    warmUp_.reset();
+    window_.WarmUp.visible = false;
+    extraMs_ = measured.extraMs;
+    try {
+        // The teacher may have fixed the time meanwhile: that one holds.
+        if (!saveMeasuredPace(*env_.child, measured)) {
+            const auto fixed = env_.child->pace();
+            extraMs_ = fixed ? fixed->extraMs : 0;
+        }
+    } catch (const Error&) {
+        // Not kept: this game has it, and the next start measures again.
+    }
+    try {
+        beginGame();
+    } catch (...) {
+        abandonStart();
+        throw;
+    }
 }
 
 // The moment a problem appears is the end of the handler that shows it.
@@ -136,6 +211,7 @@ void Game::recordAnswer(AnswerRecord::Verdict verdict, std::string typed) {
     if (firstChangeAt_)
         r.firstChange = duration_cast<milliseconds>(*firstChangeAt_ - shownAt_).count();
     r.answered = duration_cast<milliseconds>(now - shownAt_).count();
+    r.extraMs = extraMs_;
     answers_.push_back(std::move(r));
 }
 
@@ -147,6 +223,7 @@ SaveOutcome Game::saveChildGame() {
     GameEnd end;
     end.steps = std::exchange(steps_, {});
     end.answers = std::exchange(answers_, {});
+    end.extraMs = extraMs_;
     SaveOutcome saved;
     try {
         if (env_.beforeChildSave) env_.beforeChildSave();
@@ -173,6 +250,8 @@ SaveOutcome Game::saveChildGame() {
 // A start that did not get going leaves the window as it was between games.
 void Game::abandonStart() {
     state.gameOver = true;
+    warmUp_.reset();
+    window_.WarmUp.visible = false;
     window_.setMainButtonsEnabled(true);
     window_.Edit1.enabled = false;
 }
@@ -224,6 +303,10 @@ void Game::showSlip(std::string text) {
 void Game::Edit1KeyDown(int key) {
     auto& w = window_;
     if (key != kEnter || !w.Edit1.enabled) return;
+    if (warmUp_) {
+        warmUpEntered();
+        return;
+    }
     if (correcting_) {
         typedCorrection();
         return;
@@ -305,7 +388,10 @@ void Game::Timer1Timer() {
     window_.Label4.text += " s";
 
     if (state.elapsedSeconds == state.gameLength) endGame();
-    if (state.questionSeconds == state.answerTime && window_.Edit1.enabled && !calm_) answerLate();
+    // The extra time in whole ticks: 0 in the program started in a folder.
+    if (state.questionSeconds == state.answerTime + extraSeconds(extraMs_) &&
+        window_.Edit1.enabled && !calm_)
+        answerLate();
     const bool wasOpen = window_.Edit1.enabled;
     if (state.correctionSeconds == state.correctionTime) endCorrection();
     if (state.feedbackSeconds == state.feedbackTime && !state.gameOver) endVerdict();

@@ -10,6 +10,7 @@
 #include "clock.h"
 #include "datafiles.h"
 #include "state.h"
+#include "warmup.h"
 #include "window.h"
 
 #include <chrono>
@@ -61,12 +62,22 @@ public:
     // The calm mode waits for the right product after a miss.
     bool correcting() const { return correcting_; }
 
+    // A child's window measures the extra time before the game (see warmup.h).
+    bool warmingUp() const { return warmUp_.has_value(); }
+    // The extra time in force in this game, in ms; 0 in the program started
+    // in a folder.
+    int extraMs() const { return extraMs_; }
+
     // The answer log's lines of the running game, not yet written.
     const std::vector<AnswerRecord>& pendingAnswers() const { return answers_; }
 
 private:
     std::string path(std::string_view name) const;
     void startGame();
+    void beginGame();
+    void beginWarmUp();
+    void warmUpEntered();
+    void finishWarmUp();
     void abandonStart();
     ScoreTable scores() const;
     void scanLowestScore();
@@ -98,6 +109,8 @@ private:
     std::vector<AnswerRecord> answers_;
     bool calm_ = false;
     bool correcting_ = false;
+    std::optional<WarmUp> warmUp_;
+    int extraMs_ = 0;
     // This game's score changes in a child's folder, in the order made.
     std::vector<ScoreStep> steps_;
 };

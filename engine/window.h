@@ -75,6 +75,8 @@ public:
     // Only a child's window shows these. A German line under the answer
     // field instead of the conversion error box.
     Label Slip{"", false};
+    // A warm-up's number, where the problem stands ("Zum Aufwärmen: 47").
+    Label WarmUp{"", false};
     // The calm mode's hint with a correction: a dot field of a × b and a sentence.
     struct HintView {
         bool visible = false;

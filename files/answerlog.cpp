@@ -4,6 +4,7 @@
 #include "answerlog.h"
 
 #include "convert.h"
+#include "pace.h"
 
 #include <algorithm>
 
@@ -139,16 +140,20 @@ std::string answerLine(const AnswerRecord& r) {
     line.append(";").append(r.repeat ? kYes : kNo);
     line.append(";").append(r.firstChange < 0 ? std::string() : std::to_string(r.firstChange));
     line.append(";").append(std::to_string(r.answered));
+    line.append(";").append(std::to_string(r.extraMs));
     return line;
 }
 
 std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
-    std::string cells[8];
+    // The ninth cell, the extra time, is missing from lines written before it.
+    std::string cells[9];
     bool more = true;
     for (int i = 0; i < 8; ++i) {
         if (!more || !nextCell(line, cells[i], more)) return std::nullopt;
     }
-    if (more) return std::nullopt;
+    const bool withExtra = more;
+    if (withExtra && (!nextCell(line, cells[8], more) || more)) return std::nullopt;
+    const auto extra = withExtra ? count(cells[8], kMaxExtraMs) : std::optional<long long>(0);
     const auto a = count(cells[1], 10);
     const auto b = count(cells[2], 10);
     const auto first = cells[6].empty() ? std::optional<long long>(-1) : count(cells[6], kAbsurdMs);
@@ -160,7 +165,7 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
     if (!typedText || !at || at->day < daysFromCivil(kFirstAnswerYear, 1, 1) || !a || !b ||
-        *a < 1 || *b < 1 || !first || !ms ||
+        *a < 1 || *b < 1 || !first || !ms || !extra ||
         (verdict != kRight && verdict != kWrong && verdict != kLate) ||
         (cells[5] != kYes && cells[5] != kNo))
         return std::nullopt;
@@ -175,6 +180,7 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
     r.repeat = cells[5] == kYes;
     r.firstChange = *first;
     r.answered = *ms;
+    r.extraMs = *extra;
     if (!typedFits(r.typed, r.verdict, r.a * r.b)) return std::nullopt;
     return r;
 }
@@ -187,6 +193,10 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line, const std::tm
         1;
     if (r && answerTime(r->when)->day > tomorrow) return std::nullopt;
     return r;
+}
+
+long long factMs(const AnswerRecord& record) {
+    return std::max(0LL, record.answered - record.extraMs);
 }
 
 } // namespace kalumo

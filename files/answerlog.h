@@ -14,10 +14,14 @@ namespace kalumo {
 // The answer log of a child's folder: one line per judged answer or problem
 // that ran out, so that a report can tell how fast each fact is answered.
 // UTF-8, semicolons between the columns, a header line naming them:
-//   zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort
-//   2026-12-15T09:14:03+01:00;3;4;12;richtig;nein;850;2100
+//   zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz
+//   2026-12-15T09:14:03+01:00;3;4;12;richtig;nein;850;2100;0
+// A log begun before the extra time keeps its shorter header and lines; such
+// a line reads as given without extra time.
 inline constexpr std::string_view kAnswerLogFile = "antworten.csv";
 inline constexpr std::string_view kAnswerLogHeader =
+    "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz";
+inline constexpr std::string_view kAnswerLogOldHeader =
     "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort";
 
 // When an answer was given, as the log's "zeit" tells it.
@@ -41,6 +45,7 @@ struct AnswerRecord {
     bool repeat = false;        // the problem was a missed fact asked again
     long long firstChange = -1; // ms from the problem appearing to the first edit; -1: none
     long long answered = 0;     // ms to the judged Enter, or to the tick that found it late
+    long long extraMs = 0;      // the child's extra time in force then (see pace.h)
 };
 
 // A cell of a semicolon-separated file, RFC 4180: in quotes, with its quotes
@@ -57,8 +62,9 @@ inline constexpr long long kAbsurdMs = 600000;
 // No answer was given before this year: a line dated earlier is forged.
 inline constexpr int kFirstAnswerYear = 2000;
 
-// A line as answerLine writes it, or nothing when it is not one: a cell too
-// few or too many, a factor outside 1..10, a time beyond kAbsurdMs, a date
+// A line as answerLine writes it (or wrote it before the extra time), or
+// nothing when it is not one: a cell too few or too many, a factor outside
+// 1..10, a time beyond kAbsurdMs, an extra time beyond kMaxExtraMs, a date
 // before kFirstAnswerYear, or a typed text that is not what its verdict
 // needs (a right answer's product, a wrong answer's other number, as the
 // game reads numbers; nothing for a late one).
@@ -66,5 +72,9 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line);
 // The same, and nothing for a line dated after the day after `today`: a
 // clock a day ahead is no forgery, a line from next week is.
 std::optional<AnswerRecord> parseAnswerLine(std::string_view line, const std::tm& today);
+
+// The time an answer took the child at the fact itself: its time less the
+// extra time it was given, never below 0.
+long long factMs(const AnswerRecord& record);
 
 } // namespace kalumo

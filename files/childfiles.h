@@ -5,6 +5,7 @@
 
 #include "answerlog.h"
 #include "datafiles.h"
+#include "pace.h"
 
 #include <cstddef>
 #include <optional>
@@ -28,6 +29,11 @@ struct DataFileRule {
     bool scores;            // changed by a game's score steps
     // What the starting file in its place means, for the sentence that tells it.
     std::string_view restarted;
+    // A file a child may do without: a missing one is none (unless its good
+    // version stands: a pupil removed it), a damaged one without a good
+    // version is set aside and not replaced (the installation has no
+    // starting file of it), and the teacher is told rather than the child.
+    bool optional = false;
 };
 
 std::string_view numberProblem(std::size_t index, std::string_view line);
@@ -38,6 +44,10 @@ inline constexpr DataFileRule kChildDataFiles[] = {
      "die Starteinstellungen eingesetzt."},
     {kScoreFile, kFacts, numberProblem, "Die Punktedatei", true,
      "die Startdatei eingesetzt: Die Punkte dieses Kindes beginnen wieder bei 0."},
+    {kPaceFile, kPaceLines, paceLineProblem, "Die Datei der Zusatzzeit", false,
+     "keine neue eingesetzt: Bis eine Lehrkraft unter „Einstellungen für alle“ wieder eine "
+     "Zusatzzeit wählt, hat das Kind keine.",
+     true},
 };
 
 // A log: lines appended, never rewritten. One that is missing where it

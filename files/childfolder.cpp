@@ -201,6 +201,7 @@ std::optional<std::string> ChildFolder::damage(std::string_view name) const {
     const DataFileRule* rule = dataFileRule(name);
     if (rule == nullptr) return std::nullopt;
     const Entry entry = readEntry(name);
+    if (rule->optional && !entry.present) return std::nullopt;
     if (entry.error != 0) return readProblem(entry.error);
     return formatDamage(*rule, entry.bytes);
 }
@@ -391,6 +392,12 @@ std::string ChildFolder::recordedName() const {
     if (result.error != 0) return "";
     const auto lines = splitLines(result.bytes);
     return lines.empty() ? "" : lines.front();
+}
+
+std::optional<Pace> ChildFolder::pace() const {
+    const ReadResult result = read(kPaceFile, 4096);
+    if (result.error != 0) return std::nullopt;
+    return parsePace(result.bytes);
 }
 
 bool ChildFolder::calm() const {

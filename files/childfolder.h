@@ -8,6 +8,7 @@
 #include "datafiles.h"
 #include "fd.h"
 #include "linefile.h"
+#include "pace.h"
 #include "steplock.h"
 
 #include <chrono>
@@ -54,7 +55,7 @@ public:
     // Every file the folder holds by name, hidden ones included.
     static constexpr std::string_view kFiles[] = {
         kSettingsFile, kScoreFile, kResultsFile,  kOverviewFile, kAnswerLogFile, kNameFile,
-        kNotesFile,    kLockFile,  kStepLockFile, kJournalFile,  kCalmFile};
+        kNotesFile,    kLockFile,  kStepLockFile, kJournalFile,  kCalmFile,      kPaceFile};
     // How long a step waits for another window's step (see StepLock).
     static constexpr std::chrono::milliseconds kStepPatience{3000};
 
@@ -153,6 +154,10 @@ public:
     void appendNote(const StepLock& step, std::string_view note, const std::tm& now) const;
     std::string notes() const;
     void dismissNotes() const;
+
+    // The child's extra time; none for a missing, unreadable or damaged file
+    // (see childsave.h for its saves, childfiles.h for its mending).
+    std::optional<Pace> pace() const;
 
     // Whether the child plays calmly; a missing or unreadable file means no.
     bool calm() const;

@@ -9,8 +9,10 @@
 #include "savepoint.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace kalumo {
 
@@ -279,9 +281,11 @@ std::vector<std::string> mendBeforePlay(ChildFolder& folder, const std::tm& now)
     const StepLock step = folder.step();
     completeLeftBehind(folder, step, now, told);
     tellTeacher(folder, &step, told, now);
+    told.teacher.clear();
     for (const auto& rule : kChildDataFiles)
         if (auto mended = repairDataFile(folder, step, rule, now))
-            told.window.push_back(std::move(*mended));
+            (rule.optional ? told.teacher : told.window).push_back(std::move(*mended));
+    tellTeacher(folder, &step, told, now);
     return told.window;
 }
 
@@ -314,10 +318,12 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
         for (const auto& rule : kChildDataFiles) {
             try {
                 if (auto mended = repairDataFile(folder, *step, rule, now))
-                    told.window.push_back(std::move(*mended));
+                    (rule.optional ? told.teacher : told.window).push_back(std::move(*mended));
             } catch (...) {
                 // Settings that cannot be mended cost this game nothing.
-                if (rule.scores)
+                if (rule.optional)
+                    told.teacher.push_back(reasonOf(std::current_exception()));
+                else if (rule.scores)
                     losses.add(kScoresPart, reasonOf(std::current_exception()));
                 else
                     told.window.push_back(reasonOf(std::current_exception()));
@@ -388,6 +394,30 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
 void saveChildSettings(const ChildFolder& folder, const Settings& settings) {
     const StepLock step = folder.step();
     folder.saveDataFile(step, *dataFileRule(kSettingsFile), joinLines(settingsLines(settings)));
+}
+
+bool saveMeasuredPace(const ChildFolder& folder, const Pace& measured) {
+    const StepLock step = folder.step();
+    const DataFileRule& rule = *dataFileRule(kPaceFile);
+    const ChildFolder::Entry read = folder.readEntry(kPaceFile);
+    const auto now = read.error == 0 ? parsePace(read.bytes) : std::nullopt;
+    // The teacher may have fixed the time or switched it off meanwhile.
+    if (!now || now->mode != Pace::Mode::Measure) return false;
+    Pace pace = measured;
+    pace.mode = Pace::Mode::Measure;
+    return folder.saveDataFile(step, rule, paceText(pace), &read);
+}
+
+void saveChildPace(const ChildFolder& folder, const std::optional<Pace>& pace) {
+    const StepLock step = folder.step();
+    if (pace) {
+        folder.saveDataFile(step, *dataFileRule(kPaceFile), paceText(*pace));
+        return;
+    }
+    // The good copy goes first: mending brings a missing file back from it.
+    for (const std::string& name : {goodCopyOf(kPaceFile), std::string(kPaceFile)})
+        if (::unlinkat(folder.fd(), name.c_str(), 0) != 0 && errno != ENOENT)
+            folder.fail("löschen", name, errno);
 }
 
 } // namespace kalumo

@@ -28,6 +28,8 @@ struct GameEnd {
     // One line per game for a further log of childfiles.h, by its name,
     // without its line end (a record of each game).
     std::vector<std::pair<std::string_view, std::string>> records;
+    // The extra time in force in this game, in ms (see pace.h); 0 for none.
+    int extraMs = 0;
 };
 
 struct SaveOutcome {
@@ -65,5 +67,11 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
 
 // The settings panel's save, in a step.
 void saveChildSettings(const ChildFolder& folder, const Settings& settings);
+
+// A warm-up's measurement, in a step, only while the file still asks for
+// one (the teacher may have fixed the time meanwhile): false when it did not.
+bool saveMeasuredPace(const ChildFolder& folder, const Pace& measured);
+// The teacher's choice, in a step: the file as `pace` says, or none at all.
+void saveChildPace(const ChildFolder& folder, const std::optional<Pace>& pace);
 
 } // namespace kalumo

@@ -21,6 +21,12 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
         const auto why = judged.error != 0 ? std::optional(readProblem(judged.error))
                                            : formatDamage(rule, judged.bytes);
         if (!why) return std::nullopt;
+        // A file the child may do without is missing when none was chosen;
+        // only where its good version stands did a pupil remove it.
+        if (rule.optional && !judged.present) {
+            const ChildFolder::Entry good = folder.readEntry(goodCopyOf(name));
+            if (good.error != 0 || formatDamage(rule, good.bytes)) return std::nullopt;
+        }
         std::string text = folder.damageSentence(rule, *why);
         std::string done = " Kalumo hat ";
         if (judged.present) {
@@ -43,6 +49,7 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
             if (!folder.saveDataFile(step, rule, good.bytes, &gone)) continue;
             return text + done + "eine frühere Fassung wieder eingesetzt.";
         }
+        if (rule.optional) return text + done + std::string(rule.restarted);
         const std::string startingFile = dataPath(folder.startingFiles(), name);
         std::string starting;
         try {

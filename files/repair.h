@@ -14,8 +14,8 @@ namespace kalumo {
 // Mends a damaged data file in a step: sets it aside (only while its name
 // still names the very file judged damaged, never over another file) and
 // puts its last good version (checked the same way) or its starting file in
-// its place. The German sentence that tells it; nothing when the file is
-// fine. kalumo::Error when neither can be put there.
+// its place (an optional file only its good version). The German sentence that tells it; nothing
+// when the file is fine. kalumo::Error when neither can be put there.
 std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepLock& step,
                                           const DataFileRule& rule, const std::tm& now);
 

@@ -26,7 +26,8 @@ namespace {
 
 constexpr std::string_view kFiles[] = {kalumo::kScoreFile,    kalumo::kSettingsFile,
                                        kalumo::kResultsFile,  kalumo::kOverviewFile,
-                                       "antworten.csv",       "name.txt"};
+                                       "antworten.csv",       "name.txt",
+                                       "zusatzzeit.txt"};
 
 const std::string& folder() {
     // Never destroyed: the clean-up at exit still needs it.

@@ -29,8 +29,45 @@ bool calmIn(const std::string& folder) {
     return ChildFolder(folder).calm();
 }
 
+PaceChoice paceIn(const std::string& folder) {
+    const auto pace = ChildFolder(folder).pace();
+    if (!pace) return {};
+    if (pace->mode == Pace::Mode::Measure) return {PaceChoice::Kind::Measure, 0, 0};
+    return {PaceChoice::Kind::Fixed, pace->extraMs, pace->day.value_or(0)};
+}
+
+void measureAgain(const std::string& folder) {
+    const ChildFolder child(folder);
+    const auto pace = child.pace();
+    // Until the warm-up, the child keeps the time measured before.
+    const int ms = pace && pace->mode == Pace::Mode::Measure ? pace->extraMs : 0;
+    saveChildPace(child, Pace{ms, std::nullopt, Pace::Mode::Measure});
+}
+
+namespace {
+
+void applyPace(const ChildFolder& folder, const PaceChoice& choice) {
+    const auto now = folder.pace();
+    switch (choice.kind) {
+    case PaceChoice::Kind::None:
+        saveChildPace(folder, std::nullopt);
+        break;
+    case PaceChoice::Kind::Measure:
+        if (!now || now->mode != Pace::Mode::Measure)
+            saveChildPace(folder, Pace{0, std::nullopt, Pace::Mode::Measure});
+        break;
+    case PaceChoice::Kind::Fixed:
+        if (!now || now->mode != Pace::Mode::Fixed || now->extraMs != choice.fixedMs)
+            saveChildPace(folder, Pace{choice.fixedMs, choice.today, Pace::Mode::Fixed});
+        break;
+    }
+}
+
+} // namespace
+
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
-                                        const Settings& settings, bool calm) {
+                                        const Settings& settings, bool calm,
+                                        const PaceChoice& pace) {
     if (!settings.rowEnabled.any()) throw Error(std::string(kNoRowChecked));
     std::vector<ChildOutcome> outcomes;
     for (const auto& child : children) {
@@ -39,6 +76,7 @@ std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
             const ChildFolder folder(child.folder);
             saveChildSettings(folder, settings);
             folder.saveCalm(calm);
+            applyPace(folder, pace);
         } catch (const Error& e) {
             outcome.problem =
                 std::string("Die Einstellungen können nicht gespeichert werden. ") + e.what();

@@ -22,6 +22,19 @@ Settings settingsIn(const std::string& folder);
 // Whether the child in `folder` plays calmly ("Ruhig üben").
 bool calmIn(const std::string& folder);
 
+// What the teacher chooses of a child's extra time (see pace.h): none (no
+// file, the game as it always was), measured by a warm-up, or fixed.
+struct PaceChoice {
+    enum class Kind { None, Measure, Fixed };
+    Kind kind = Kind::None;
+    int fixedMs = 0;
+    long long today = 0; // the day a fixed time is written with, days since 1970-01-01
+};
+// The choice in `folder`; a damaged file counts as none.
+PaceChoice paceIn(const std::string& folder);
+// Asks for a warm-up before the child's next game, switching measuring on.
+void measureAgain(const std::string& folder);
+
 // What happened for one child.
 struct ChildOutcome {
     Child child;
@@ -29,12 +42,14 @@ struct ChildOutcome {
 };
 
 // Writes `settings` as each child's settings file, replaced atomically, as
-// the settings panel writes it, and `calm` as the calm mode's own file; kalumo::Error with the
+// the settings panel writes it, `calm` as the calm mode's own file and `pace`
+// as the extra time's (a child already measured keeps the measurement); kalumo::Error with the
 // panel's sentence for settings without a row, which change nothing. A child whose folder cannot be
 // written is named with the reason; the others still get it. A child playing now gets the settings
 // at their next game's start.
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
-                                        const Settings& settings, bool calm = false);
+                                        const Settings& settings, bool calm = false,
+                                        const PaceChoice& pace = {});
 
 // A class list pasted by the teacher, one name per line, as new children in
 // one step: empty lines are skipped, every name goes through the rules of a

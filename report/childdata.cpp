@@ -189,6 +189,8 @@ ChildData readChild(const std::string& folder, const std::string& name, const st
     readScores(*opened, child);
     readRows(*opened, child);
     readGames(*opened, child);
+    child.pace = opened->pace();
+    if (auto damaged = opened->damageSentence(kPaceFile)) child.problems.push_back(*damaged);
     child.answers = readAnswers(*opened, today);
     if (!child.answers.problem.empty()) child.problems.push_back(child.answers.problem);
     if (child.answers.olderLeftOut)

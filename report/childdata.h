@@ -5,6 +5,7 @@
 
 #include "datafiles.h"
 #include "dates.h"
+#include "pace.h"
 #include "tempo.h"
 
 #include <array>
@@ -73,6 +74,8 @@ struct ChildData {
     bool rowsKnown = false;
     GameHistory games;
     AnswerHistory answers;
+    // The child's extra time (see pace.h); none without a file or for a damaged one.
+    std::optional<Pace> pace;
     std::vector<std::string> problems;
 };
 

@@ -134,6 +134,18 @@ void slowestList(Html& h, const ChildData& child, const Summary& s) {
     h.raw("</ol>\n");
 }
 
+// The extra time as the teacher chose it, for the totals.
+std::string paceText(const std::optional<Pace>& pace) {
+    if (!pace) return "keine";
+    const std::string time = seconds(pace->extraMs);
+    if (pace->mode == Pace::Mode::Fixed) return time + " (fest eingestellt)";
+    if (!pace->day)
+        return pace->extraMs > 0 ? time + ", wird vor dem nächsten Spiel neu gemessen"
+                                 : "wird vor dem nächsten Spiel gemessen";
+    return time + " (gemessen am " +
+           kalumo::report::germanDate(std::string_view(dayText(*pace->day))) + ")";
+}
+
 } // namespace
 
 void childPage(Html& h, const ChildData& child, const Summary& s, int id, const std::string& today,
@@ -142,6 +154,12 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id, const 
     h.raw("\" aria-labelledby=\"name-").raw(std::to_string(id)).raw("\">\n<h1 id=\"name-");
     h.raw(std::to_string(id)).raw("\">Lernbericht: ") << child.name;
     h.raw("</h1>\n<p class=\"meta\">Stand: ") << today;
+    // Beside the date, so that the page keeps its length.
+    h.raw(" · Zusatzzeit: ") << paceText(child.pace);
+    // The time is then more likely spent hearing the problem or typing.
+    if (s.suggestPace)
+        h << " (Messen empfohlen unter „Einstellungen für alle“: überall langsam, auch bei × 1 "
+             "und × 10)";
     h.raw("</p>\n");
     problemBox(h, "Übersprungen", notes);
     problemBox(h, "Nicht alles war lesbar", child.problems);

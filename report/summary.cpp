@@ -85,7 +85,26 @@ Summary summarise(const ChildData& child) {
     });
     answeredRight.resize(std::min<std::size_t>(answeredRight.size(), 10));
     s.slowest = std::move(answeredRight);
+    // Measuring already, the warm-up will tell; otherwise the teacher may want to.
+    const bool measuring = child.pace && child.pace->mode == Pace::Mode::Measure;
+    s.suggestPace = !measuring && slowEverywhere(child.answers);
     return s;
+}
+
+bool slowEverywhere(const AnswerHistory& answers) {
+    std::vector<int> easy;
+    int all = 0, slow = 0;
+    for (int i = 0; i < 100; ++i) {
+        const auto median = answers.facts[static_cast<std::size_t>(i)].medianMs();
+        if (!median) continue;
+        ++all;
+        slow += *median > kQuickMs ? 1 : 0;
+        const auto [a, b] = factors(i);
+        if (a == 1 || a == 10 || b == 1 || b == 10) easy.push_back(*median);
+    }
+    if (static_cast<int>(easy.size()) < kEasyFactsNeeded || all < kFactsNeeded) return false;
+    std::sort(easy.begin(), easy.end());
+    return easy[easy.size() / 2] > kQuickMs && 4 * slow >= 3 * all;
 }
 
 std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children) {

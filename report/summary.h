@@ -40,9 +40,20 @@ struct Summary {
     int knownEnabled = 0;  // ... among the enabled ones
     // Facts answered right, the slowest (by median) first, at most 10.
     std::vector<int> slowest;
+    // Slow everywhere, also where a fact needs no thought: see slowEverywhere.
+    bool suggestPace = false;
 };
 
 Summary summarise(const ChildData& child);
+
+// Whether a child answers slowly everywhere, even at × 1 and × 10: then the
+// time is more likely spent hearing the problem or typing than at the facts.
+// At least kEasyFactsNeeded facts with a factor 1 or 10 and kFactsNeeded
+// facts in all have a median; the easy ones' median of medians and three in
+// four of all lie above kQuickMs (each answer less its own extra time).
+inline constexpr int kEasyFactsNeeded = 3;
+inline constexpr int kFactsNeeded = 10;
+bool slowEverywhere(const AnswerHistory& answers);
 
 // The median of the children's median times of a fact, and of how many
 // children; `children` is 0 where none has answered the fact right.

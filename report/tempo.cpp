@@ -81,7 +81,8 @@ int FactTempo::recentMisses() const {
 
 void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
     if (text.empty() && !tooLong) return;
-    if (text == kAnswerLogHeader) return; // also where two logs were joined
+    // Also where two logs were joined.
+    if (text == kAnswerLogHeader || text == kAnswerLogOldHeader) return;
     // The game ends every line it writes: one without its end was torn.
     const auto answer = ended && !tooLong ? parseAnswerLine(text, today_) : std::nullopt;
     const auto at = answer ? answerTime(answer->when) : std::nullopt;
@@ -97,7 +98,8 @@ void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
     }
     FactTempo& fact = h_.facts[static_cast<std::size_t>(factIndex(answer->a, answer->b))];
     const bool wasKnown = fact.known();
-    fact.add(answer->verdict == AnswerRecord::Verdict::Right, static_cast<int>(answer->answered),
+    // Each answer less its own extra time: a new measurement never rewrites the past.
+    fact.add(answer->verdict == AnswerRecord::Verdict::Right, static_cast<int>(factMs(*answer)),
              *at, answer->repeat);
     known_ += (fact.known() ? 1 : 0) - (wasKnown ? 1 : 0);
 }

@@ -86,6 +86,15 @@ void ChildWindow::build() {
     c_.hint->setMargin(8);
     c_.hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
+    // A warm-up's number stands where a problem stands, in its font and colour.
+    c_.warmUp = new QLabel(&form_);
+    c_.warmUp->setGeometry(16, 160, 408, 52);
+    c_.warmUp->setFont(w.lfa1->font());
+    c_.warmUp->setTextFormat(Qt::PlainText);
+    c_.warmUp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c_.warmUp->setAccessibleName(QStringLiteral("Aufwärmen"));
+    c_.warmUp->hide();
+
     c_.result = new ResultPage(&form_);
     c_.result->setGeometry(16, 16, 656, 392);
     c_.result->hide();
@@ -165,10 +174,12 @@ void ChildWindow::render() {
     // The game has the window to itself; the buttons come back between games.
     for (QPushButton* b : {w.Button1, w.Button2, w.Button4})
         b->setVisible(between);
-    // No empty problem on the start screen.
-    for (QWidget* part :
-         std::initializer_list<QWidget*>{w.lfa1, w.Label2, w.lfa2, w.Label1, w.Edit1})
-        part->setVisible(playing);
+    // No empty problem on the start screen; a warm-up's number stands alone
+    // where the problem stands.
+    const bool problem = playing && !form_.WarmUp.visible;
+    for (QWidget* part : std::initializer_list<QWidget*>{w.lfa1, w.Label2, w.lfa2, w.Label1})
+        part->setVisible(problem);
+    w.Edit1->setVisible(playing);
     c_.greeting->setVisible(between && !name_.empty() && !form_.Label12.visible);
     c_.grid->setVisible(between);
     c_.gridCaption->setVisible(between);
@@ -186,6 +197,8 @@ void ChildWindow::render() {
         // A line that comes with a new hint is said with the verdict.
         if (!(hint.visible && c_.hint->isHidden())) say_(q(slip.text));
     }
+    setLabelText(c_.warmUp, form_.WarmUp.text);
+    c_.warmUp->setVisible(form_.WarmUp.visible);
     if (hint.visible) {
         c_.dots->setFact(hint.a, hint.b);
         setLabelText(c_.hint, hint.sentence);

@@ -28,7 +28,7 @@ class TForm1;
 
 // What only a child's window has; all null in the program started in a folder.
 struct ChildWidgets {
-    QLabel *greeting, *gridCaption, *lastGame, *slip, *hint;
+    QLabel *greeting, *gridCaption, *lastGame, *slip, *hint, *warmUp;
     FactGrid* grid;
     DotField* dots;
     ResultPage* result;

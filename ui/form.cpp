@@ -283,14 +283,17 @@ void TForm1::render() {
 
     // A screen reader hears each new problem and each verdict as it appears.
     // A calm correction is no new problem: the one after it is announced anew.
-    const std::string problem =
-        Edit1.enabled && !game_.correcting() ? lfa1.text + " mal " + lfa2.text : "";
+    // A warm-up's number is heard the same way, for it measures that too.
+    const std::string problem = WarmUp.visible ? WarmUp.text
+                                : Edit1.enabled && !game_.correcting()
+                                    ? "Aufgabe: " + lfa1.text + " mal " + lfa2.text
+                                    : "";
     if (problem != announcedProblem_) {
         announcedProblem_ = problem;
-        w_.Edit1->setAccessibleDescription(problem.empty() ? QString() : "Aufgabe: " + q(problem));
+        w_.Edit1->setAccessibleDescription(q(problem));
         QAccessibleEvent changed(w_.Edit1, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);
-        if (!problem.empty()) announcer_->say("Aufgabe: " + q(problem));
+        if (!problem.empty()) announcer_->say(q(problem));
     }
     const std::string verdict = Label12.visible ? Label12.text : "";
     if (verdict != announcedVerdict_) {

@@ -123,6 +123,10 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     remove_ = button(QStringLiteral("&Entfernen …"), &ManageDialog::askRemove);
     freeLock_ = button(QStringLiteral("Sperre &aufheben …"), &ManageDialog::askFreeLock);
     notes_ = button(QStringLiteral("&Hinweise lesen …"), &ManageDialog::askNotes);
+    measure_ = button(QStringLiteral("&Zusatzzeit neu messen"), &ManageDialog::askMeasureAgain);
+    measure_->setAccessibleDescription(
+        QStringLiteral("Vor dem nächsten Spiel wärmt sich das Kind auf; dabei misst Kalumo, wie "
+                       "viel Zeit es zum Hören oder Tippen braucht."));
     auto* erase = button(QStringLiteral("Entfernte endgültig &löschen …"), &ManageDialog::askErase);
     auto* password = button(QStringLiteral("&Passwort ändern …"), &ManageDialog::askPasswordChange);
     auto* close = new QPushButton(QStringLiteral("&Schließen"), this);
@@ -131,7 +135,7 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
 
     auto* side = new QVBoxLayout;
     for (QPushButton* b :
-         {add, addSeveral, rename_, remove_, freeLock_, notes_, erase, forAll, password})
+         {add, addSeveral, rename_, remove_, freeLock_, notes_, erase, forAll, measure_, password})
         side->addWidget(b);
     side->addStretch();
     side->addWidget(close);
@@ -149,7 +153,7 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
                        .arg(QString::fromStdString(children_.removedFolder())));
     lists->addWidget(where);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        for (QPushButton* b : {rename_, remove_, freeLock_})
+        for (QPushButton* b : {rename_, remove_, freeLock_, measure_})
             b->setEnabled(row >= 0);
         notes_->setEnabled(row >= 0 && !notesOf(row).isEmpty());
     });
@@ -170,7 +174,7 @@ void ManageDialog::refresh() {
         list_->addItem(text);
     }
     list_->setCurrentRow(std::min(std::max(row, 0), static_cast<int>(shown_.size()) - 1));
-    for (QPushButton* b : {rename_, remove_, freeLock_})
+    for (QPushButton* b : {rename_, remove_, freeLock_, measure_})
         b->setEnabled(list_->currentRow() >= 0);
     notes_->setEnabled(list_->currentRow() >= 0 && !notesOf(list_->currentRow()).isEmpty());
 }
@@ -242,6 +246,24 @@ bool ManageDialog::freeLock(int row) {
     showMessageBox(this, QStringLiteral("Die Sperre von „%1“ ist aufgehoben.")
                              .arg(QString::fromStdString(child.name)));
     return true;
+}
+
+bool ManageDialog::measureAgain(int row) {
+    const auto& child = shown_.at(static_cast<std::size_t>(row));
+    try {
+        profiles::measureAgain(child.folder);
+    } catch (const Error& e) {
+        showErrorBox(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+    showMessageBox(this, QStringLiteral("„%1“ wärmt sich vor dem nächsten Spiel auf; dabei misst "
+                                        "Kalumo die Zusatzzeit neu.")
+                             .arg(QString::fromStdString(child.name)));
+    return true;
+}
+
+void ManageDialog::askMeasureAgain() {
+    if (list_->currentRow() >= 0) measureAgain(list_->currentRow());
 }
 
 bool ManageDialog::changePassword(const QString& current, const QString& next,

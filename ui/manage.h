@@ -23,7 +23,8 @@ bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& passwo
 // children one by one or as a pasted class list, set the game for all of
 // them ("Einstellungen für alle"), rename and remove children ("Entfernen" moves the folder aside, it deletes
 // nothing), free a child's lock that a dead computer left ("Sperre
-// aufheben") and "Passwort ändern". Its operations are public so the buttons'
+// aufheben"), ask for a warm-up that measures a child's extra time anew and
+// "Passwort ändern". Its operations are public so the buttons'
 // questions can be answered by tests.
 class ManageDialog : public QDialog {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
     bool removeChild(int row);
     // Frees the lock a computer that died left on the child's folder.
     bool freeLock(int row);
+    // A warm-up before the child's next game measures the extra time anew.
+    bool measureAgain(int row);
     bool changePassword(const QString& current, const QString& next, const QString& repeated);
     // The notes a child's window left in the child's folder, such as a child
     // open in two windows at once; "" when there are none.
@@ -62,6 +65,7 @@ private:
     void askFreeLock();
     void askPasswordChange();
     void askNotes();
+    void askMeasureAgain();
     void askErase();
 
     profiles::Account account_;
@@ -72,6 +76,7 @@ private:
     QPushButton* remove_;
     QPushButton* freeLock_;
     QPushButton* notes_;
+    QPushButton* measure_;
 };
 
 } // namespace kalumo::ui

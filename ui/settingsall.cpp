@@ -7,13 +7,17 @@
 #include "errors.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -59,6 +63,34 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     calm_->setToolTip(calm_->accessibleDescription());
     connect(calm_, &QCheckBox::toggled, this, [this] { edited_ = true; });
 
+    // The combo's entries in the order of PaceChoice::Kind.
+    pace_ = new QComboBox(this);
+    pace_->addItems({QStringLiteral("keine"), QStringLiteral("vor dem Spiel messen (Aufwärmen)"),
+                     QStringLiteral("fest")});
+    pace_->setAccessibleName(QStringLiteral("Zusatzzeit"));
+    pace_->setAccessibleDescription(
+        QStringLiteral("Zeit, die ein Kind zum Hören der Aufgabe (Bildschirmleser) oder zum Tippen "
+                       "braucht: Sie kommt zur Antwortzeit hinzu und zählt nicht als langsam."));
+    pace_->setToolTip(pace_->accessibleDescription());
+    fixedSeconds_ = new QDoubleSpinBox(this);
+    fixedSeconds_->setRange(0, kMaxExtraMs / 1000.0);
+    fixedSeconds_->setDecimals(1);
+    fixedSeconds_->setSingleStep(0.5);
+    fixedSeconds_->setSuffix(QStringLiteral(" s"));
+    fixedSeconds_->setLocale(QLocale(QLocale::German)); // "1,5 s", as the report writes it
+    fixedSeconds_->setAccessibleName(QStringLiteral("Feste Zusatzzeit in Sekunden"));
+    connect(pace_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        fixedSeconds_->setEnabled(index == static_cast<int>(profiles::PaceChoice::Kind::Fixed));
+        edited_ = true;
+    });
+    connect(fixedSeconds_, &QDoubleSpinBox::valueChanged, this, [this] { edited_ = true; });
+    auto* paceLabel = new QLabel(QStringLiteral("&Zusatzzeit:"), this);
+    paceLabel->setBuddy(pace_);
+    auto* paceRow = new QHBoxLayout;
+    paceRow->addWidget(paceLabel);
+    paceRow->addWidget(pace_, 1);
+    paceRow->addWidget(fixedSeconds_);
+
     auto* caption =
         new QLabel(QStringLiteral("Für diese &Kinder (keines angekreuzt: für alle):"), this);
     caption->setWordWrap(true);
@@ -86,6 +118,7 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     settingsSide->addLayout(times);
     settingsSide->addWidget(rowBox);
     settingsSide->addWidget(calm_);
+    settingsSide->addLayout(paceRow);
     auto* childrenSide = new QVBoxLayout;
     childrenSide->addWidget(caption);
     childrenSide->addWidget(list_);
@@ -96,13 +129,17 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     layout->addLayout(both);
     layout->addWidget(buttons);
 
-    showSettings(starting_, false);
+    showSettings(starting_, false, {});
     edited_ = false;
-    resize(640, 420);
+    resize(640, 440);
 }
 
-void SettingsForAllDialog::showSettings(const Settings& settings, bool calm) {
+void SettingsForAllDialog::showSettings(const Settings& settings, bool calm,
+                                        const profiles::PaceChoice& pace) {
     calm_->setChecked(calm);
+    pace_->setCurrentIndex(static_cast<int>(pace.kind));
+    fixedSeconds_->setEnabled(pace.kind == profiles::PaceChoice::Kind::Fixed);
+    fixedSeconds_->setValue(pace.fixedMs / 1000.0);
     const int values[] = {settings.gameLength, settings.answerTime, settings.feedbackTime,
                           settings.correctionTime};
     for (std::size_t n = 0; n < 4; ++n)
@@ -122,6 +159,14 @@ Settings SettingsForAllDialog::shown() const {
     return s;
 }
 
+profiles::PaceChoice SettingsForAllDialog::shownPace() const {
+    profiles::PaceChoice pace;
+    pace.kind = static_cast<profiles::PaceChoice::Kind>(pace_->currentIndex());
+    pace.fixedMs = static_cast<int>(fixedSeconds_->value() * 1000 + 0.5);
+    pace.today = QDate::currentDate().toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+    return pace;
+}
+
 std::vector<profiles::Child> SettingsForAllDialog::chosen() const {
     std::vector<profiles::Child> ticked;
     for (int i = 0; i < list_->count(); ++i)
@@ -135,6 +180,7 @@ void SettingsForAllDialog::tickedChanged() {
     if (edited_) return;
     Settings from = starting_;
     bool calm = false;
+    profiles::PaceChoice pace;
     for (int i = 0; i < list_->count(); ++i)
         if (list_->item(i)->checkState() == Qt::Checked) {
             const auto& folder = children_.at(static_cast<std::size_t>(i)).folder;
@@ -144,16 +190,21 @@ void SettingsForAllDialog::tickedChanged() {
             } catch (const Error&) {
                 // An unreadable file starts from the installation's settings.
             }
+            try {
+                pace = profiles::paceIn(folder);
+            } catch (const Error&) {
+                // A folder that cannot be opened has no extra time.
+            }
             break;
         }
-    showSettings(from, calm);
+    showSettings(from, calm, pace);
     edited_ = false;
 }
 
 bool SettingsForAllDialog::save() {
     std::vector<profiles::ChildOutcome> outcomes;
     try {
-        outcomes = profiles::applySettings(chosen(), shown(), calm_->isChecked());
+        outcomes = profiles::applySettings(chosen(), shown(), calm_->isChecked(), shownPace());
     } catch (const Error& e) {
         showMessageBox(this, QString::fromUtf8(e.what())); // no row, as in the settings panel
         return false;

@@ -11,6 +11,8 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QListWidget;
 class QSpinBox;
 
@@ -18,7 +20,8 @@ namespace kalumo::ui {
 
 // "Einstellungen für alle": the four times and ten rows of the settings
 // panel, with its ranges and its refusal of no row, and "Ruhig üben" (no
-// answer runs out, a miss is typed right with a hint), for every child of the
+// answer runs out, a miss is typed right with a hint) and the extra time
+// (none, measured by a warm-up before the game, or fixed), for every child of the
 // class or the ones the teacher ticks. It starts with the first ticked
 // child's settings, or `starting` while none is ticked. "Speichern" writes
 // every chosen child's settings file and tells, per child, what failed.
@@ -35,9 +38,12 @@ public:
     const std::array<QSpinBox*, 4>& timings() const { return timings_; }
     const std::array<QCheckBox*, 10>& rows() const { return rows_; }
     QCheckBox* calm() const { return calm_; }
+    QComboBox* pace() const { return pace_; }
+    QDoubleSpinBox* fixedSeconds() const { return fixedSeconds_; }
 
 private:
-    void showSettings(const Settings& settings, bool calm);
+    void showSettings(const Settings& settings, bool calm, const profiles::PaceChoice& pace);
+    profiles::PaceChoice shownPace() const;
     Settings shown() const;
     std::vector<profiles::Child> chosen() const;
     void tickedChanged();
@@ -48,6 +54,8 @@ private:
     std::array<QSpinBox*, 4> timings_{};
     std::array<QCheckBox*, 10> rows_{};
     QCheckBox* calm_;
+    QComboBox* pace_;
+    QDoubleSpinBox* fixedSeconds_;
     bool edited_ = false; // the teacher changed a value: ticks no longer load one
 };
 

@@ -86,9 +86,10 @@ TEST_F(AnswerLogTest, EveryJudgedAnswerWithItsTimes) {
     ASSERT_EQ(g.game.state.slowCount, 1);
 
     const std::string f = std::to_string(a) + ";" + std::to_string(b) + ";";
-    EXPECT_EQ(logged(g), (Lines{"a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort",
-                                f + "12;richtig;nein;800;2100", f + "13;falsch;nein;500;700",
-                                f + "12;richtig;nein;300;1500", f + ";zu langsam;ja;;20000"}));
+    EXPECT_EQ(logged(g),
+              (Lines{"a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz",
+                     f + "12;richtig;nein;800;2100;0", f + "13;falsch;nein;500;700;0",
+                     f + "12;richtig;nein;300;1500;0", f + ";zu langsam;ja;;20000;0"}));
     const std::regex iso(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d;.*)");
     const Lines lines = g.fileLines(kAnswerLogFile);
     ASSERT_FALSE(lines.empty());
@@ -242,7 +243,7 @@ TEST(AnswerLineTest, CellsAreQuotedOnlyWhereTheyMustBe) {
     r.b = 8;
     r.typed = "5;6\"";
     r.verdict = AnswerRecord::Verdict::Wrong;
-    EXPECT_EQ(answerLine(r), "2026-12-15T09:14:03+01:00;7;8;\"5;6\"\"\";falsch;nein;;0");
+    EXPECT_EQ(answerLine(r), "2026-12-15T09:14:03+01:00;7;8;\"5;6\"\"\";falsch;nein;;0;0");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "classsettings.h"
 #include "driver.h"
+#include "linefile.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,77 @@ TEST_F(ClassSettingsTest, APastedClassListAddsWhatTheRulesAllow) {
     EXPECT_EQ(result.refused[2].reason, "Der Name darf keine Steuerzeichen enthalten.");
     EXPECT_TRUE(fs::exists(dir.file("klasse/kinder/dilara-oeztuerk/basis.lrn")))
         << "seeded like a single new child";
+}
+
+// Each choice of the extra time from each file a child may have: a child
+// measured keeps the measurement, "keine" leaves no file, a fixed time is
+// written only where it changes; measuring again keeps the time until then.
+TEST_F(ClassSettingsTest, TheExtraTimeChosenForAClassMeetsEachChildsFile) {
+    using Kind = PaceChoice::Kind;
+    const long long today = daysFromCivil(2026, 12, 15);
+    const std::string measured = "1800\r\n2026-12-14\r\nmessen\r\n";
+    const std::string fixed = "2500\r\n2026-12-01\r\nfest\r\n";
+    const struct {
+        const char* name;
+        std::string before; // "": no file
+        PaceChoice choice;
+        std::string after; // "": no file
+        std::string again; // after measureAgain
+    } cases[] = {
+        {"none stays none", "", {Kind::None}, "", "0\r\n\r\nmessen\r\n"},
+        {"a measured child switched off", measured, {Kind::None}, "", "0\r\n\r\nmessen\r\n"},
+        {"measuring is switched on",
+         "",
+         {Kind::Measure},
+         "0\r\n\r\nmessen\r\n",
+         "0\r\n\r\nmessen\r\n"},
+        {"a measured child keeps it",
+         measured,
+         {Kind::Measure},
+         measured,
+         "1800\r\n\r\nmessen\r\n"},
+        {"a fixed child is measured",
+         fixed,
+         {Kind::Measure},
+         "0\r\n\r\nmessen\r\n",
+         "0\r\n\r\nmessen\r\n"},
+        {"the same fixed time keeps its day",
+         fixed,
+         {Kind::Fixed, 2500, today},
+         fixed,
+         "0\r\n\r\nmessen\r\n"},
+        {"another fixed time",
+         measured,
+         {Kind::Fixed, 3000, today},
+         "3000\r\n2026-12-15\r\nfest\r\n",
+         "0\r\n\r\nmessen\r\n"},
+        {"a damaged file is replaced",
+         "99999\r\n",
+         {Kind::Fixed, 0, today},
+         "0\r\n2026-12-15\r\nfest\r\n",
+         "0\r\n\r\nmessen\r\n"},
+    };
+    const auto added = addChildren(children, "Anna\n", starting);
+    ASSERT_EQ(added.added.size(), 1u);
+    const std::string folder = added.added[0].folder;
+    const std::string file = folder + "/zusatzzeit.txt";
+    Settings settings;
+    settings.rowEnabled.set(3, true);
+    for (const auto& c : cases) {
+        fs::remove(file);
+        fs::remove(folder + "/.zusatzzeit.txt.gut");
+        if (!c.before.empty()) writeBytes(file, c.before);
+        const auto outcomes = applySettings(added.added, settings, false, c.choice);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].problem, "") << c.name;
+        EXPECT_EQ(fs::exists(file) ? readBytes(file) : "", c.after) << c.name;
+        EXPECT_EQ(paceIn(folder).kind, c.after.empty()                   ? Kind::None
+                                       : c.after.ends_with("messen\r\n") ? Kind::Measure
+                                                                         : Kind::Fixed)
+            << c.name;
+        measureAgain(folder);
+        EXPECT_EQ(readBytes(file), c.again) << c.name;
+    }
 }
 
 } // namespace

@@ -324,7 +324,8 @@ TEST(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
     EXPECT_NE(dir.read("kalumo-bericht.html").find("Lernbericht: Lena"), std::string::npos);
     const std::string scores = dir.read("lena/basis.lrn");
     for (const std::string target :
-         {"lena/basis.lrn", "lena/resultate.txt", "woanders/basis.lrn", "ruhig-ueben.txt"}) {
+         {"lena/basis.lrn", "lena/resultate.txt", "woanders/basis.lrn", "ruhig-ueben.txt",
+          "zusatzzeit.txt"}) {
         SCOPED_TRACE(target);
         EXPECT_THROW(writeReport(sources, {dir.file(target), {}}, kToday), Error);
         EXPECT_THROW(writeReport(sources, {{}, dir.file(target)}, kToday), Error);

@@ -132,7 +132,7 @@ TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
         "2026-12-14T09:14:03+01:00;3;4;\"13\";falsch;ja;400;1000", // a quoted answer
         "2026-12-14T09:14:03+01:00;3;4;\"12;1\"\"\";falsch;ja;400;1000", // a quoted non-number
         "2026-12-14T09:14:03+01:00;3;4;\"12;falsch;ja;400;1000",  // a quote left open
-        "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;1000;9", // a cell too many
+        "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;1000;0;9", // a cell too many
         "2026-13-14T09:14:03+01:00;3;4;12;richtig;nein;400;1000", // no month 13
         "2026-12-14T09:14:03+01:00;3;4;1" + std::string(1, '\0') + "2;richtig;nein;400;1000", // NUL
         "0000-01-01T09:14:03+01:00;3;4;12;richtig;nein;400;1000", // forged: before any game

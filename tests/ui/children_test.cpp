@@ -4,7 +4,9 @@
 #include "boxwatcher.h"
 #include "buildconfig.h"
 #include "children.h"
+#include "classsettings.h"
 #include "chooser.h"
+#include "linefile.h"
 #include "driver.h"
 #include "lock.h"
 #include "manage.h"
@@ -16,6 +18,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -458,6 +462,68 @@ TEST_F(ManageTest, SettingsForAllStartFromTheFirstTickedChildAndReachEveryChosen
     EXPECT_TRUE(profiles::calmIn(dir.file("data/kinder/ben")));
     EXPECT_FALSE(profiles::calmIn(dir.file("data/kinder/lena")));
     EXPECT_EQ(boxes.seen.back().text, "Die Einstellungen gelten jetzt für 2 Kinder.");
+}
+
+// Off by default; a measured child keeps the measurement when measuring is
+// chosen again, a fixed time is written as seconds chose it, "keine" leaves
+// no file; the management asks for a warm-up before the next game.
+TEST_F(ManageTest, TheExtraTimeIsChosenPerChildAndMeasuredAgainOnRequest) {
+    auto store = account.children();
+    ASSERT_EQ(profiles::addChildren(store, "Anna\nBen\n", account.startingFiles).added.size(), 2u);
+    const auto list = account.children().list(); // Anna, Ben, lena
+    const std::string anna = "data/kinder/anna/zusatzzeit.txt";
+    const std::string ben = "data/kinder/ben/zusatzzeit.txt";
+    dir.write(ben, "1800\r\n2026-12-14\r\nmessen\r\n");
+    Settings starting{120, 5, 2, 2, {}};
+    starting.rowEnabled.set(1, true);
+    BoxWatcher boxes;
+    {
+        ui::SettingsForAllDialog dialog(list, starting);
+        EXPECT_EQ(dialog.pace()->currentIndex(), 0) << "none ticked: no extra time";
+        EXPECT_FALSE(dialog.fixedSeconds()->isEnabled());
+        dialog.children()->item(1)->setCheckState(Qt::Checked); // Ben
+        EXPECT_EQ(dialog.pace()->currentIndex(), 1) << "Ben's is measured";
+        dialog.pace()->setCurrentIndex(0);
+        dialog.pace()->setCurrentIndex(1); // chosen: ticking Anna keeps it
+        dialog.children()->item(0)->setCheckState(Qt::Checked);
+        EXPECT_EQ(dialog.pace()->currentIndex(), 1);
+        ASSERT_TRUE(dialog.save());
+        EXPECT_EQ(dir.read(ben), "1800\r\n2026-12-14\r\nmessen\r\n") << "kept as measured";
+        EXPECT_EQ(dir.read(anna), "0\r\n\r\nmessen\r\n") << "measured before her next game";
+        EXPECT_FALSE(dir.exists("data/kinder/lena/zusatzzeit.txt"));
+    }
+    {
+        ui::SettingsForAllDialog dialog(list, starting);
+        dialog.children()->item(0)->setCheckState(Qt::Checked); // Anna
+        dialog.pace()->setCurrentIndex(2);
+        EXPECT_TRUE(dialog.fixedSeconds()->isEnabled());
+        dialog.fixedSeconds()->setValue(2.5);
+        EXPECT_EQ(dialog.fixedSeconds()->text(), QStringLiteral("2,5 s"));
+        ASSERT_TRUE(dialog.save());
+        const auto lines = splitLines(dir.read(anna));
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "2500");
+        EXPECT_EQ(lines[2], "fest");
+        EXPECT_EQ(profiles::paceIn(dir.file("data/kinder/anna")).fixedMs, 2500);
+    }
+    {
+        ui::ManageDialog manage(account);
+        ASSERT_EQ(shown(manage).at(0), "Anna");
+        EXPECT_TRUE(manage.measureAgain(0));
+        EXPECT_EQ(dir.read(anna), "0\r\n\r\nmessen\r\n") << "a fixed time is measured instead";
+        EXPECT_TRUE(manage.measureAgain(1));
+        EXPECT_EQ(dir.read(ben), "1800\r\n\r\nmessen\r\n") << "the old time until the warm-up";
+        EXPECT_TRUE(boxes.seen.back().text.startsWith(QStringLiteral("„Ben“ wärmt sich")));
+    }
+    {
+        ui::SettingsForAllDialog dialog(list, starting);
+        dialog.children()->item(1)->setCheckState(Qt::Checked); // Ben
+        dialog.pace()->setCurrentIndex(0);
+        ASSERT_TRUE(dialog.save());
+        EXPECT_FALSE(dir.exists(ben)) << "no extra time: no file";
+        EXPECT_FALSE(dir.exists("data/kinder/ben/.zusatzzeit.txt.gut"));
+        EXPECT_TRUE(dir.exists(anna)) << "Anna was not ticked";
+    }
 }
 
 TEST_F(ManageTest, APastedListIsAddedAndWhatIsRefusedIsListed) {

@@ -7,9 +7,10 @@
 # debug log, whose "SPEECH OUTPUT" lines are what it said. A game in a folder:
 # each problem, a right answer, a wrong one, one left to run out, the end;
 # then a chooser of two children, one of them practising elsewhere, and a
-# child's calm game opened from it: a typing slip, a miss with its hint, the
-# result, which Enter does not close. Every process started here is stopped
-# by its own id. Skipped (77) where Orca or its helpers are not installed.
+# child's calm game opened from it: its warm-up's numbers, a typing slip, a
+# miss with its hint, the result, which Enter does not close. Every process
+# started here is stopped by its own id. Skipped (77) where Orca or its
+# helpers are not installed.
 # Usage: orca_test.sh path/to/kalumo path/to/data
 set -euo pipefail
 exe=$(realpath "$1")
@@ -39,8 +40,9 @@ for child in anna:Anna ben:Ben; do
      "$work/klasse/kinder/$folder/"
   printf '%s\n' "$name" > "$work/klasse/kinder/$folder/name.txt"
 done
-# Anna plays calmly: a miss brings a hint.
+# Anna plays calmly: a miss brings a hint. Her extra time is measured first.
 echo ja > "$work/klasse/kinder/anna/ruhig-ueben.txt"
+crlf 0 "" messen > "$work/klasse/kinder/anna/zusatzzeit.txt"
 
 cat > "$work/session.sh" <<'SESSION'
 set -euo pipefail
@@ -163,6 +165,19 @@ fi
 heard "Spiel starten push button" $((starts + 1))
 heard "Hallo Anna! Das kann ich schon: 0 von 100 Aufgaben sicher, 0 auf dem Weg."
 xdotool key Return
+# The warm-up: each number heard as a problem is, and typed as it is heard.
+# Two numbers in a row always differ, so each new one is a new item.
+warm_ups() { said | grep -ao "Zum Aufwärmen: [0-9]*" | uniq; }
+for item in 1 2 3 4 5; do
+  for ((i = 0; i < 300; i++)); do
+    [ "$(warm_ups | wc -l)" -ge "$item" ] && break
+    [ $((i % 10)) = 9 ] && xdotool key shift   # Orca writes its log out, see hears
+    sleep 0.1
+  done
+  [ "$(warm_ups | wc -l)" -ge "$item" ] || { said | sed 's/^/  /'; fail "Orca did not say warm-up number $item"; }
+  number=$(warm_ups | sed -n "${item}p")
+  xdotool type "${number##* }"; xdotool key Return
+done
 heard "Aufgabe: 3 mal 4" $((problems + 1))
 # A child's window: the greeting and the grid with the start button (above),
 # the German line for a slip, the hint after a miss, the result.
