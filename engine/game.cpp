@@ -157,6 +157,9 @@ SaveOutcome Game::saveChildGame() {
         const std::tm now = localTime(env_.clock.now());
         end.resultsLine = childResultsLine(now, state.gameLength, state.correctCount,
                                            state.wrongCount, state.slowCount);
+        // No extra time per problem yet: 0 ms.
+        end.record = GameRecord{recordTime(now),    state.gameLength, calm_,          0,
+                                state.correctCount, state.wrongCount, state.slowCount};
         saved = saveGameEnd(*env_.child, end, now);
     } catch (...) {
         saved.problem = "Dieses Spiel konnte nicht gespeichert werden. Kalumo ist dabei auf einen "
@@ -343,7 +346,8 @@ void Game::endGame() {
                     state.wrongCount,
                     state.slowCount,
                     std::move(saved.problem),
-                    saved.answersFrom};
+                    saved.answersFrom,
+                    calm_};
     } else {
         w.showMessage(kTimeIsUp);
     }

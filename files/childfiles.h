@@ -5,6 +5,7 @@
 
 #include "answerlog.h"
 #include "datafiles.h"
+#include "gamelog.h"
 
 #include <cstddef>
 #include <optional>
@@ -55,8 +56,10 @@ inline constexpr LogRule kResultsLog{kResultsFile, "\r\n", "", true, "das Ergebn
 inline constexpr LogRule kAnswerLog{kAnswerLogFile, "\n", kAnswerLogHeader, false,
                                     "die Antwortzeiten"};
 // Notes for the teacher, one per line (UTF-8), until the teacher has read them.
+// Missing in a folder from before it, which is no damage either.
+inline constexpr LogRule kGameLog{kGameLogFile, "\n", kGameLogHeader, false, "die Eckdaten"};
 inline constexpr LogRule kNotesLog{"hinweise.txt", "\n", "", false, ""};
-inline constexpr const LogRule* kChildLogs[] = {&kResultsLog, &kAnswerLog, &kNotesLog};
+inline constexpr const LogRule* kChildLogs[] = {&kResultsLog, &kAnswerLog, &kGameLog, &kNotesLog};
 
 // By name; nullptr for a name that is no row.
 const DataFileRule* dataFileRule(std::string_view name);

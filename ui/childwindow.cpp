@@ -215,7 +215,7 @@ void ChildWindow::showResult() {
     quiet_->quietFor(std::chrono::seconds(1));
     c_.result->weiter()->setFocus();
     const ResultsEntry game{"", "", result.seconds, result.right, result.wrong, result.late};
-    if (!reader_.start(ProgressReader::Game{game, result.answersFrom}))
+    if (!reader_.start(ProgressReader::Game{game, result.answersFrom, result.calm}))
         say_(c_.result->spoken()); // the counts at least
 }
 

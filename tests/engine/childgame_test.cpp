@@ -136,8 +136,8 @@ TEST(ChildGameTest, WhatCouldNotBeSavedIsToldOnceInGermanAndBeendenStillCloses) 
         const auto& problem = g.window.Result.problem;
         const bool told =
             m.size() == 1 && g.window.Result.visible && !g.window.Result.answersFrom &&
-            problem.starts_with("Die Punkte, das Ergebnis und die Antwortzeiten dieses Spiels "
-                                "konnten nicht gespeichert werden. Kalumo kann") &&
+            problem.starts_with("Die Punkte, das Ergebnis, die Antwortzeiten und die Eckdaten "
+                                "dieses Spiels konnten nicht gespeichert werden. Kalumo kann") &&
             problem.find("die Datei würde größer, als dieser Computer es erlaubt") !=
                 std::string::npos &&
             m[0].starts_with("Die Übersicht der Punkte konnte nicht gespeichert werden.");

@@ -275,8 +275,7 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return announced(form.get()).contains(QStringLiteral("erstes Spiel"));
         })) << announced(form.get()).toStdString();
-        const QString counts = QStringLiteral(
-            "Die Übungszeit ist abgelaufen. In 30 Sekunden: 2 richtig, 1 falsch, 0 nicht gelöst. ");
+        const QString counts = QStringLiteral("Ergebnis: 2 richtig, 1 falsch, 0 nicht gelöst. ");
         EXPECT_TRUE(announced(form.get())
                         .startsWith(counts +
                                     (c.problem.empty() ? QString()
