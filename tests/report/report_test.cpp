@@ -323,8 +323,8 @@ TEST(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
     EXPECT_TRUE(writeReport(sources, {dir.file("kalumo-bericht.html"), {}}, kToday).complete());
     EXPECT_NE(dir.read("kalumo-bericht.html").find("Lernbericht: Lena"), std::string::npos);
     const std::string scores = dir.read("lena/basis.lrn");
-    for (const std::string target :
-         {"lena/basis.lrn", "lena/resultate.txt", "woanders/basis.lrn", "ruhig-ueben.txt"}) {
+    for (const std::string target : {"lena/basis.lrn", "lena/resultate.txt", "woanders/basis.lrn",
+                                     "ruhig-ueben.txt", "spiele.csv"}) {
         SCOPED_TRACE(target);
         EXPECT_THROW(writeReport(sources, {dir.file(target), {}}, kToday), Error);
         EXPECT_THROW(writeReport(sources, {{}, dir.file(target)}, kToday), Error);
