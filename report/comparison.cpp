@@ -8,7 +8,6 @@
 #include "logread.h"
 
 #include <cmath>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -48,15 +47,21 @@ struct Record {
     bool matched = false;
 };
 
-// The same game in both logs: written in one step, at one time.
-bool sameGame(const GameRecord& r, const std::string& iso, const ResultsEntry& e) {
-    return r.when == iso && r.seconds == e.length && r.right == e.right && r.wrong == e.wrong &&
-           r.late == e.slow;
+// The same game in both logs has the same key: written in one step, at one time.
+std::string keyOf(std::string_view iso, int seconds, int right, int wrong, int late) {
+    std::string key(iso);
+    for (int n : {seconds, right, wrong, late})
+        key.append(";").append(std::to_string(n));
+    return key;
 }
 
-std::size_t keyOf(std::string_view iso, int right) {
-    return std::hash<std::string_view>{}(iso) ^ static_cast<std::size_t>(right);
-}
+// The game log's lines of one key, oldest first, and the first not yet
+// named by a results line: each results line costs one look-up, however
+// many lines a planted log repeats.
+struct SameKey {
+    std::vector<std::size_t> records;
+    std::size_t next = 0;
+};
 
 } // namespace
 
@@ -104,7 +109,7 @@ EarlierGames gamesBefore(const ChildFolder& folder, const ResultsEntry& game) {
     // The game log first, whole within its bound: a results line may name
     // any of its lines.
     std::vector<Record> records;
-    std::unordered_multimap<std::size_t, std::size_t> byKey;
+    std::unordered_map<std::string, SameKey> byKey;
     const LogReading recordsRead =
         readLog(folder, kGameLogFile, LineEnds::Lf, kMaxLine, kGameLogBound, [&](const LogLine& l) {
             if ((l.text.empty() && !l.tooLong) || isGameLogHeader(l.text)) return;
@@ -114,7 +119,8 @@ EarlierGames gamesBefore(const ChildFolder& folder, const ResultsEntry& game) {
                 ++before.skippedRecords;
                 return;
             }
-            byKey.emplace(keyOf(record->when, record->right), records.size());
+            byKey[keyOf(record->when, record->seconds, record->right, record->wrong, record->late)]
+                .records.push_back(records.size());
             records.push_back({std::move(*record)});
         });
     before.recordsCut = recordsRead.olderLeftOut;
@@ -150,15 +156,12 @@ EarlierGames gamesBefore(const ChildFolder& folder, const ResultsEntry& game) {
             const std::string iso = isoOf(*entry);
             bool calm = false;
             if (!iso.empty()) {
-                const auto [from, to] = byKey.equal_range(keyOf(iso, entry->right));
-                std::size_t found = records.size();
-                for (auto it = from; it != to; ++it)
-                    if (it->second < found && !records[it->second].matched &&
-                        sameGame(records[it->second].game, iso, *entry))
-                        found = it->second;
-                if (found < records.size()) {
-                    records[found].matched = true;
-                    calm = records[found].game.calm;
+                const auto same =
+                    byKey.find(keyOf(iso, entry->length, entry->right, entry->wrong, entry->slow));
+                if (same != byKey.end() && same->second.next < same->second.records.size()) {
+                    Record& record = records[same->second.records[same->second.next++]];
+                    record.matched = true;
+                    calm = record.game.calm;
                 }
                 // Games only the game log holds, from before this one.
                 addRecordsBefore(iso);
