@@ -8,14 +8,18 @@
 #include "childsave.h"
 #include "comparison.h"
 #include "gamelog.h"
+#include "logread.h"
 #include "progress.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <unistd.h>
 
 namespace kalumo::report {
 namespace {
@@ -202,6 +206,58 @@ TEST(ComparisonTest, TheGameLogOfALaterVersionOrDamagedIsReadOn) {
     const AfterGame after = f.after(calm(60, 8));
     EXPECT_EQ(after.comparison, "3 mehr als beim letzten Mal.");
     EXPECT_EQ(after.problem, "2 Zeilen in der Spielliste sind beschädigt und wurden ausgelassen.");
+}
+
+double cpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// A pupil's `truncate -s 4G spiele.csv`, or both logs filled with one game
+// again and again: read within their bounds, in a moment.
+TEST(ComparisonTest, AHugeGameLogCostsNoMoreThanItsBound) {
+    {
+        SCOPED_TRACE("sparse");
+        Folder f;
+        f.play(calm(60, 5));
+        f.play(calm(60, 8));
+        f.dir.write(kResultsFile, f.results);
+        const std::string path = f.dir.file(kGameLogFile);
+        f.dir.write(kGameLogFile, std::string(kGameLogHeader) + "\n");
+        ASSERT_EQ(::truncate(path.c_str(), off_t{4} << 30), 0);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+        const std::string tail = "\n" + f.records;
+        ASSERT_EQ(::write(fd, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
+        ::close(fd);
+        const double before = cpuSeconds();
+        const AfterGame after = readAfterGame(ChildFolder(f.dir.path()), {"", "", 60, 8, 1, 0},
+                                              true, std::nullopt, test::calendar(2026, 12, 15));
+        EXPECT_LT(cpuSeconds() - before, 1.0);
+        EXPECT_EQ(after.comparison, "3 mehr als beim letzten Mal.");
+        EXPECT_EQ(after.problem, "Die Spielliste ist zu lang, um sie ganz zu lesen: der Vergleich "
+                                 "kennt nur die neuesten Spiele.");
+    }
+    {
+        SCOPED_TRACE("one game again and again");
+        TempDir dir;
+        const std::tm when = test::calendar(2026, 12, 15, 9, 0, 0);
+        const std::string result = childResultsLine(when, 60, 5, 1, 0) + "\r\n";
+        const std::string record = gameRecordLine({recordTime(when), 60, true, 0, 5, 1, 0}) + "\n";
+        std::string results, records;
+        while (results.size() < kResultsLogBound.bytes)
+            results += result;
+        while (records.size() < kGameLogBound.bytes)
+            records += record;
+        dir.write(kResultsFile, results);
+        dir.write(kGameLogFile, records);
+        const double before = cpuSeconds();
+        const EarlierGames earlier = gamesBefore(ChildFolder(dir.path()), {"", "", 60, 6, 1, 0});
+        EXPECT_LT(cpuSeconds() - before, 2.0);
+        ASSERT_TRUE(earlier.last(true).has_value());
+        EXPECT_EQ(earlier.last(true)->right, 5);
+        EXPECT_FALSE(earlier.last(false).has_value()) << "every results line found its record";
+    }
 }
 
 // About 25 words, whatever the comparison; what "sicher" means once.
