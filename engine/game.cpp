@@ -157,9 +157,14 @@ SaveOutcome Game::saveChildGame() {
         const std::tm now = localTime(env_.clock.now());
         end.resultsLine = childResultsLine(now, state.gameLength, state.correctCount,
                                            state.wrongCount, state.slowCount);
-        // No extra time per problem yet: 0 ms.
-        end.record = GameRecord{recordTime(now),    state.gameLength, calm_,          0,
-                                state.correctCount, state.wrongCount, state.slowCount};
+        // No extra time per problem yet.
+        end.record = GameRecord{.when = recordTime(now),
+                                .seconds = state.gameLength,
+                                .calm = calm_,
+                                .extraMs = 0,
+                                .right = state.correctCount,
+                                .wrong = state.wrongCount,
+                                .late = state.slowCount};
         saved = saveGameEnd(*env_.child, end, now);
     } catch (...) {
         saved.problem = "Dieses Spiel konnte nicht gespeichert werden. Kalumo ist dabei auf einen "

@@ -55,9 +55,10 @@ struct LogRule {
 inline constexpr LogRule kResultsLog{kResultsFile, "\r\n", "", true, "das Ergebnis"};
 inline constexpr LogRule kAnswerLog{kAnswerLogFile, "\n", kAnswerLogHeader, false,
                                     "die Antwortzeiten"};
-// Notes for the teacher, one per line (UTF-8), until the teacher has read them.
-// Missing in a folder from before it, which is no damage either.
+// How each game was played (gamelog.h); a folder older than this log has
+// none yet, which is no damage.
 inline constexpr LogRule kGameLog{kGameLogFile, "\n", kGameLogHeader, false, "die Eckdaten"};
+// Notes for the teacher, one per line (UTF-8), until the teacher has read them.
 inline constexpr LogRule kNotesLog{"hinweise.txt", "\n", "", false, ""};
 inline constexpr const LogRule* kChildLogs[] = {&kResultsLog, &kAnswerLog, &kGameLog, &kNotesLog};
 
