@@ -61,7 +61,9 @@ speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 & pids+=($!
 wait_until 60 "speech-dispatcher" test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
 log=$work/orca.log
 # No braille display here: brlapi is told so at once instead of asking polkit.
-BRLAPI_HOST=:99 BRLAPI_AUTH=none orca --debug-file="$log" >"$work/orca.out" 2>&1 & pids+=($!)
+# Orca refuses to start beside another Orca of the same user, such as a test
+# run side by side on a shared machine: a pid namespace of its own hides them.
+BRLAPI_HOST=:99 BRLAPI_AUTH=none unshare --pid --fork --mount-proc --kill-child orca --debug-file="$log" >"$work/orca.out" 2>&1 & pids+=($!)
 
 said() { grep -a "SPEECH OUTPUT: " "$log" 2>/dev/null | sed "s/.*SPEECH OUTPUT: '//; s/'{.*//; s/' {.*//"; }
 # How often Orca has said something matching PATTERN so far.
