@@ -223,7 +223,6 @@ SaveOutcome Game::saveChildGame() {
     GameEnd end;
     end.steps = std::exchange(steps_, {});
     end.answers = std::exchange(answers_, {});
-    end.extraMs = extraMs_;
     SaveOutcome saved;
     try {
         if (env_.beforeChildSave) env_.beforeChildSave();
@@ -234,6 +233,13 @@ SaveOutcome Game::saveChildGame() {
         const std::tm now = localTime(env_.clock.now());
         end.resultsLine = childResultsLine(now, state.gameLength, state.correctCount,
                                            state.wrongCount, state.slowCount);
+        end.record = GameRecord{.when = recordTime(now),
+                                .seconds = state.gameLength,
+                                .calm = calm_,
+                                .extraMs = extraMs_,
+                                .right = state.correctCount,
+                                .wrong = state.wrongCount,
+                                .late = state.slowCount};
         saved = saveGameEnd(*env_.child, end, now);
     } catch (...) {
         saved.problem = "Dieses Spiel konnte nicht gespeichert werden. Kalumo ist dabei auf einen "
@@ -430,7 +436,8 @@ void Game::endGame() {
                     state.wrongCount,
                     state.slowCount,
                     std::move(saved.problem),
-                    saved.answersFrom};
+                    saved.answersFrom,
+                    calm_};
     } else {
         w.showMessage(kTimeIsUp);
     }

@@ -92,6 +92,7 @@ public:
         // Where this game's answers begin in the answer log, in bytes; none
         // when they could not be appended, so that no fact is called new.
         std::optional<std::uint64_t> answersFrom;
+        bool calm = false; // compared with calm games only
     } Result;
 
     // The three main buttons: "Beenden", "Spiel starten", "Einstellungen".

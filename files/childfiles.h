@@ -5,6 +5,7 @@
 
 #include "answerlog.h"
 #include "datafiles.h"
+#include "gamelog.h"
 #include "pace.h"
 
 #include <cstddef>
@@ -64,9 +65,12 @@ struct LogRule {
 inline constexpr LogRule kResultsLog{kResultsFile, "\r\n", "", true, "das Ergebnis"};
 inline constexpr LogRule kAnswerLog{kAnswerLogFile, "\n", kAnswerLogHeader, false,
                                     "die Antwortzeiten"};
+// How each game was played (gamelog.h); a folder older than this log has
+// none yet, which is no damage.
+inline constexpr LogRule kGameLog{kGameLogFile, "\n", kGameLogHeader, false, "die Eckdaten"};
 // Notes for the teacher, one per line (UTF-8), until the teacher has read them.
 inline constexpr LogRule kNotesLog{"hinweise.txt", "\n", "", false, ""};
-inline constexpr const LogRule* kChildLogs[] = {&kResultsLog, &kAnswerLog, &kNotesLog};
+inline constexpr const LogRule* kChildLogs[] = {&kResultsLog, &kAnswerLog, &kGameLog, &kNotesLog};
 
 // By name; nullptr for a name that is no row.
 const DataFileRule* dataFileRule(std::string_view name);

@@ -304,9 +304,8 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
             lines.append(answerLine(record)).append(kAnswerLog.lineEnd);
         texts.emplace_back(&kAnswerLog, std::move(lines));
     }
-    for (const auto& [name, line] : game.records)
-        if (const LogRule* rule = logRule(name))
-            texts.emplace_back(rule, line + std::string(rule->lineEnd));
+    if (game.record)
+        texts.emplace_back(&kGameLog, gameRecordLine(*game.record).append(kGameLog.lineEnd));
     for (const auto& [rule, text] : texts)
         parts.push_back(rule->part);
     bool applied = false;

@@ -5,13 +5,13 @@
 
 #include "answerlog.h"
 #include "childfolder.h"
+#include "gamelog.h"
 
 #include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kalumo {
@@ -25,11 +25,9 @@ struct GameEnd {
     std::vector<ScoreStep> steps; // in the order played
     std::string resultsLine;      // without its line end
     std::vector<AnswerRecord> answers;
-    // One line per game for a further log of childfiles.h, by its name,
-    // without its line end (a record of each game).
-    std::vector<std::pair<std::string_view, std::string>> records;
-    // The extra time in force in this game, in ms (see pace.h); 0 for none.
-    int extraMs = 0;
+    // How the game was played, for the game log; its time is the results
+    // line's, so that a reader can tell which line it belongs to.
+    std::optional<GameRecord> record;
 };
 
 struct SaveOutcome {
@@ -59,7 +57,7 @@ std::vector<std::string> mendBeforePlay(ChildFolder& folder, const std::tm& now)
 // A game's end in one step: an entry left behind is completed, damaged data
 // files are mended, the game's end goes into the journal, then the score
 // steps are applied to each score file as it is on disk now, the results
-// line, the answers and the records are appended, and the entry goes.
+// line, the answers and the game's record are appended, and the entry goes.
 // Never throws: whatever fails, of any kind, is told in `problem`, and the
 // rest is saved all the same. Notes for the teacher go into the child's
 // notes file.

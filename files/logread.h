@@ -26,10 +26,12 @@ struct LogBound {
 // An answer line takes about 60 bytes, and a year of daily practice writes
 // a few megabytes: 32 MiB hold half a million answers, several school years
 // of even the keenest child. A results line takes about 85 bytes, one per
-// game: 4 MiB hold some 50,000 games. Reading either from a local disk
+// game: 4 MiB hold some 50,000 games, and as many lines of the game log
+// (some 40 bytes each) with room to spare. Reading either from a local disk
 // takes a fraction of a second; the time is for a share that crawls.
 inline constexpr LogBound kAnswerLogBound{std::uint64_t{32} << 20, std::chrono::seconds(5)};
 inline constexpr LogBound kResultsLogBound{std::uint64_t{4} << 20, std::chrono::seconds(5)};
+inline constexpr LogBound kGameLogBound{std::uint64_t{4} << 20, std::chrono::seconds(5)};
 
 // One line as readLog hands it.
 struct LogLine {

@@ -5,6 +5,7 @@
 
 #include "answerlog.h"
 #include "childfolder.h"
+#include "comparison.h"
 #include "errors.h"
 #include "linefile.h"
 #include "logread.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 
 namespace kalumo::report {
 
@@ -20,13 +20,6 @@ namespace {
 
 // Answer lines are short; a longer one is damage and is skipped whole.
 constexpr std::size_t kMaxLine = 4096;
-
-// Changes smaller than this (right answers per minute, or a tenth) are "about as many".
-constexpr double kAboutTheSame = 0.5;
-
-bool aboutTheSame(double a, double b) {
-    return std::abs(a - b) < std::max(kAboutTheSame, 0.1 * std::max(a, b));
-}
 
 void joinTo(std::string& text, const std::string& more) {
     if (!more.empty()) text += (text.empty() ? "" : " ") + more;
@@ -90,76 +83,22 @@ int Progress::onTheWayCount() const {
     return static_cast<int>(std::count(onTheWay.begin(), onTheWay.end(), true));
 }
 
-double perMinute(const ResultsEntry& game) {
-    return game.length > 0 ? game.right * 60.0 / game.length : 0.0;
-}
-
-std::string germanRate(double perMinute) {
-    const long tenths = std::lround(perMinute * 10);
-    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
-}
-
-void EarlierGames::add(const ResultsEntry& game) {
-    best = std::max(best, perMinute(game));
-    previous = game;
-}
-
-std::string comparison(const EarlierGames& earlier, const ResultsEntry& game) {
-    const double rate = perMinute(game);
-    std::string text = germanRate(rate) + " richtige Aufgaben pro Minute";
-    if (!earlier.previous) return "Das war dein erstes Spiel: " + text + ".";
-    const double previous = perMinute(*earlier.previous);
-    if (aboutTheSame(rate, previous))
-        text += ", etwa so viele wie im letzten Spiel.";
-    else if (rate > previous)
-        text += ", mehr als im letzten Spiel (" + germanRate(previous) + ").";
-    else
-        text += ". Im letzten Spiel waren es " + germanRate(previous) + ". Jedes Spiel ist anders.";
-    // After a weaker game the best one is not held up against it.
-    if (rate < previous && !aboutTheSame(rate, previous)) return text;
-    const double best = earlier.best;
-    if (rate > best && !aboutTheSame(rate, best))
-        text += " Das ist dein bestes Spiel bisher.";
-    else if (!aboutTheSame(best, previous))
-        text += aboutTheSame(rate, best)
-                    ? " Etwa so viele wie in deinem besten Spiel (" + germanRate(best) + ")."
-                    : " Dein bestes Spiel bisher: " + germanRate(best) + ".";
-    return text;
-}
-
-EarlierGames gamesBefore(const ChildFolder& folder, const ResultsEntry& game) {
-    EarlierGames before; // every game but the last one read so far
-    std::optional<ResultsEntry> last;
-    const LogReading read = readLog(
-        folder, kResultsFile, LineEnds::AsSaved, kMaxLine, kResultsLogBound, [&](const LogLine& l) {
-            auto entry = l.tooLong || l.nul ? std::nullopt : parseResultsLine(l.text);
-            if (!entry) {
-                ++before.skipped;
-                return;
-            }
-            if (last) before.add(*last);
-            last = std::move(entry);
-        });
-    before.olderLeftOut = read.olderLeftOut;
-    const bool isThisGame = last && last->length == game.length && last->right == game.right &&
-                            last->wrong == game.wrong && last->slow == game.slow &&
-                            (game.date.empty() || last->date == game.date) &&
-                            (game.time.empty() || last->time == game.time);
-    if (last && !isThisGame) before.add(*last);
-    return before;
-}
-
-AfterGame readAfterGame(const ChildFolder& folder, const ResultsEntry& game,
+AfterGame readAfterGame(const ChildFolder& folder, const ResultsEntry& game, bool calm,
                         std::optional<std::uint64_t> answersFrom, const std::tm& today) {
     AfterGame after;
     after.progress = readProgress(folder, today, answersFrom);
     const EarlierGames earlier = gamesBefore(folder, game);
-    after.comparison = comparison(earlier, game);
+    after.comparison = comparison(earlier, {game.length, game.right, calm});
     after.problem = after.progress.problem;
     joinTo(after.problem,
            leftOut("Das Spielprotokoll ist zu lang, um es ganz zu lesen: der Vergleich kennt nur "
                    "die neuesten Spiele.",
-                   earlier.olderLeftOut, earlier.skipped, "im Spielprotokoll"));
+                   earlier.resultsCut, earlier.skippedResults, "im Spielprotokoll"));
+    joinTo(after.problem,
+           leftOut("Die Spielliste ist zu lang, um sie ganz zu lesen: der Vergleich kennt nur "
+                   "die neuesten Spiele.",
+                   earlier.recordsCut && !earlier.resultsCut, earlier.skippedRecords,
+                   "in der Spielliste"));
     return after;
 }
 

@@ -44,42 +44,16 @@ struct Progress {
 Progress readProgress(const ChildFolder& folder, const std::tm& today,
                       std::optional<std::uint64_t> answersFrom = std::nullopt);
 
-// Right answers per minute, as games of different lengths compare.
-double perMinute(const ResultsEntry& game);
-// "4,5"
-std::string germanRate(double perMinute);
-
-// What a comparison needs of the games before one: the one right before
-// and the best, so that a results log of any length takes the same room.
-struct EarlierGames {
-    std::optional<ResultsEntry> previous;
-    double best = 0;                    // right answers per minute
-    long long skipped = 0;              // damaged lines of the results log left out
-    bool olderLeftOut = false;          // only the log's newest part was read
-    void add(const ResultsEntry& game); // oldest first
-};
-
-// How the game just played compares with the one before and the best one
-// before, said kindly: a change of less than half an answer per minute (or
-// a tenth) is "about as many", a weaker game gets no reproach and is not
-// held against the best, and the best gets no fanfare.
-std::string comparison(const EarlierGames& earlier, const ResultsEntry& game);
-
-// The games of the newest part of the results log (see kResultsLogBound)
-// before `game`, damaged lines left out. The log's last game is `game`
-// itself when saving it worked: the same counts and, where `game` names
-// them, the same date and time as written.
-EarlierGames gamesBefore(const ChildFolder& folder, const ResultsEntry& game);
-
 // What the end of a game shows: the progress, with this game's answers
-// where they were appended (see readProgress), the comparison, and what of
-// the two logs was left out, in German ("" when nothing).
+// where they were appended (see readProgress), the comparison (see
+// comparison.h), and what of the logs was left out, in German ("" when nothing).
 struct AfterGame {
     Progress progress;
     std::string comparison;
     std::string problem;
 };
-AfterGame readAfterGame(const ChildFolder& folder, const ResultsEntry& game,
+// `calm` tells how `game` was played.
+AfterGame readAfterGame(const ChildFolder& folder, const ResultsEntry& game, bool calm,
                         std::optional<std::uint64_t> answersFrom, const std::tm& today);
 
 } // namespace kalumo::report

@@ -39,16 +39,22 @@ void forgetSizes(QLayoutItem* item) {
 
 } // namespace
 
-FactGrid::FactGrid(QWidget* parent) : QWidget(parent) {
+FactGrid::FactGrid(QWidget* parent, bool describesRule)
+    : QWidget(parent), describesRule_(describesRule) {
     setAccessibleName(QStringLiteral("Das kann ich schon sicher"));
+    if (describesRule_) setAccessibleDescription(QString::fromUtf8(report::kSureRule));
     setProgress({});
 }
 
 void FactGrid::setProgress(const report::Progress& progress) {
     progress_ = progress;
-    setAccessibleDescription(QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg")
-                                 .arg(progress.knownCount())
-                                 .arg(progress.onTheWayCount()));
+    const QString counts = QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg")
+                               .arg(progress.knownCount())
+                               .arg(progress.onTheWayCount());
+    if (describesRule_)
+        setAccessibleName(QStringLiteral("Das kann ich schon sicher: ") + counts);
+    else
+        setAccessibleDescription(counts);
     update();
 }
 
@@ -110,9 +116,8 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     gridCaption_->setText(QStringLiteral("Das kann ich schon sicher"));
     legend_ = label();
     twoDays_ = label();
-    twoDays_->setText(QStringLiteral("Eine Aufgabe zählt als sicher, wenn du sie an zwei "
-                                     "verschiedenen Tagen schnell und richtig gelöst hast."));
-    grid_ = new FactGrid(this);
+    twoDays_->setText(QString::fromUtf8(report::kSureRule));
+    grid_ = new FactGrid(this, true);
     setFocusPolicy(Qt::StrongFocus);
     weiter_ = new QPushButton(QStringLiteral("Weiter"), this);
     weiter_->setAutoDefault(true);
@@ -143,6 +148,10 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
 }
 
 void ResultPage::showGame(int seconds, int right, int wrong, int late, const QString& problem) {
+    right_ = right;
+    wrong_ = wrong;
+    late_ = late;
+    progressShown_ = false;
     counts_->setText(QStringLiteral("In %1 Sekunden: %2 richtig, %3 falsch, %4 nicht gelöst.")
                          .arg(seconds)
                          .arg(right)
@@ -171,6 +180,7 @@ void ResultPage::addReadProblem(const QString& sentence) {
 }
 
 void ResultPage::showProgress(const report::Progress& progress) {
+    progressShown_ = true;
     grid_->setProgress(progress);
     legend_->setText(QStringLiteral("Dunkelgrün: %1 sicher gewusst.\nHellgrün: %2 auf dem Weg.")
                          .arg(progress.knownCount())
@@ -183,16 +193,12 @@ void ResultPage::showProgress(const report::Progress& progress) {
     fit();
 }
 
-QString ResultPage::spoken() const {
-    QString text = title_->text() + u' ' + counts_->text();
-    for (const QLabel* l : {problem_, comparison_, newly_})
-        if (!l->text().isEmpty() && !l->isHidden()) text += u' ' + l->text();
-    // The grid in words: its colours say nothing to a child who cannot see them.
-    text += QStringLiteral(" Das kann ich schon sicher: %1 von 100 Aufgaben, %2 auf dem Weg. ")
-                .arg(grid_->progress().knownCount())
-                .arg(grid_->progress().onTheWayCount()) +
-            twoDays_->text();
-    return QString::fromStdString(spokenSums(text.toStdString()));
+QString ResultPage::spoken() {
+    const std::string text = speech_.next(
+        right_, wrong_, late_, problem_->isHidden() ? "" : problem_->text().toStdString(),
+        comparison_->text().toStdString(),
+        progressShown_ ? std::optional(grid_->progress().knownCount()) : std::nullopt);
+    return QString::fromStdString(spokenSums(text));
 }
 
 int ResultPage::px(int design) const {

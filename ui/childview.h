@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "comparison.h"
 #include "dotfield.h"
 #include "progress.h"
 
@@ -33,7 +34,8 @@ inline constexpr QRgb kEmpty = 0xdde6e6;
 // lighter mark where on the way, split at five like the dot field.
 class FactGrid : public QWidget {
 public:
-    explicit FactGrid(QWidget* parent);
+    // `describesRule`: the counts are its name and what "sicher" means its description.
+    explicit FactGrid(QWidget* parent, bool describesRule = false);
     void setProgress(const report::Progress& progress);
     const report::Progress& progress() const { return progress_; }
 
@@ -42,6 +44,7 @@ protected:
 
 private:
     report::Progress progress_;
+    bool describesRule_;
 };
 
 // The end of a child's game, in the window: the game's counts, what of it
@@ -65,8 +68,9 @@ public:
     void setScale(double scale);
 
     QPushButton* weiter() const { return weiter_; }
-    // What a screen reader says once the page is complete.
-    QString spoken() const;
+    // What a screen reader says once the page is complete: short, as it is
+    // heard after every game; what "sicher" means only the first time.
+    QString spoken();
 
 signals:
     void done();
@@ -83,6 +87,9 @@ private:
 
     double scale_ = 1.0;
     QLabel *title_, *counts_, *problem_, *comparison_, *newly_, *gridCaption_, *legend_, *twoDays_;
+    int right_ = 0, wrong_ = 0, late_ = 0;
+    bool progressShown_ = false;
+    report::ResultSpeech speech_;
     FactGrid* grid_;
     QPushButton* weiter_;
 };

@@ -243,7 +243,7 @@ void ChildWindow::showResult() {
     gate_.close(std::chrono::seconds(3));
     c_.result->setFocus();
     const ResultsEntry game{"", "", result.seconds, result.right, result.wrong, result.late};
-    if (!reader_.start(ProgressReader::Game{game, result.answersFrom}))
+    if (!reader_.start(ProgressReader::Game{game, result.answersFrom, result.calm}))
         resultRead(); // the counts at least
 }
 

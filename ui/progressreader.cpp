@@ -29,7 +29,8 @@ bool ProgressReader::start(std::optional<Game> game) {
         report::AfterGame read;
         try {
             if (game)
-                read = report::readAfterGame(*folder, game->entry, game->answersFrom, today);
+                read = report::readAfterGame(*folder, game->entry, game->calm, game->answersFrom,
+                                             today);
             else
                 read.progress = report::readProgress(*folder, today);
         } catch (const std::exception&) {

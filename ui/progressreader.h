@@ -29,6 +29,7 @@ public:
     struct Game {
         ResultsEntry entry;
         std::optional<std::uint64_t> answersFrom;
+        bool calm = false;
     };
     using Done = std::function<void(const report::AfterGame& read, bool afterGame)>;
 

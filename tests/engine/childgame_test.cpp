@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace kalumo {
@@ -69,6 +70,47 @@ TEST(ChildGameTest, TwoGamesAtOnceOnOneChildLoseNothing) {
               std::string::npos);
     const Lines answers = readLines(a.dir.file(kAnswerLogFile));
     EXPECT_EQ(answers.size(), 1u + sum(a.game.state) + sum(b.game.state));
+}
+
+// Each game of a child leaves one record of how it was played, at its
+// results line's time; the program started in a folder writes none.
+TEST(ChildGameTest, EachGameLeavesARecordOfItsModeAtItsResultsLinesTime) {
+    GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "0"), true);
+    for (const bool calm : {false, true}) {
+        SCOPED_TRACE(calm);
+        ChildFolder(g.folder).saveCalm(calm);
+        ASSERT_EQ(g.start(), "");
+        g.answerRight();
+        g.tick(2);
+        g.answerWrong();
+        g.tick(60);
+        ASSERT_TRUE(g.window.Result.visible);
+        EXPECT_EQ(g.window.Result.calm, calm);
+        g.game.WeiterClick();
+    }
+    const Lines records = readLines(g.dir.file(kGameLogFile));
+    const Lines results = g.fileLines(kResultsFile);
+    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(records[0], kGameLogHeader);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto record = parseGameRecordLine(records[i + 1]);
+        const auto result = parseResultsLine(results[i]);
+        ASSERT_TRUE(record && result) << records[i + 1] << " / " << results[i];
+        EXPECT_EQ(record->calm, i == 1);
+        EXPECT_EQ(record->extraMs, 0);
+        EXPECT_EQ(std::tie(record->seconds, record->right, record->wrong, record->late),
+                  std::tie(result->length, result->right, result->wrong, result->slow));
+        // "15.12.2026" and "09:14:03" as "2026-12-15T09:14:03".
+        const std::string& d = result->date;
+        EXPECT_EQ(record->when,
+                  d.substr(6) + "-" + d.substr(3, 2) + "-" + d.substr(0, 2) + "T" + result->time);
+    }
+
+    GameDriver folder(settingsLines(30, 20, 1, 2, {3}));
+    ASSERT_EQ(folder.start(), "");
+    folder.tick(60);
+    EXPECT_FALSE(folder.dir.exists(kGameLogFile));
 }
 
 // The replay keeps the game's own rules on a file changed meanwhile: never
@@ -136,8 +178,8 @@ TEST(ChildGameTest, WhatCouldNotBeSavedIsToldOnceInGermanAndBeendenStillCloses) 
         const auto& problem = g.window.Result.problem;
         const bool told =
             m.size() == 1 && g.window.Result.visible && !g.window.Result.answersFrom &&
-            problem.starts_with("Die Punkte, das Ergebnis und die Antwortzeiten dieses Spiels "
-                                "konnten nicht gespeichert werden. Kalumo kann") &&
+            problem.starts_with("Die Punkte, das Ergebnis, die Antwortzeiten und die Eckdaten "
+                                "dieses Spiels konnten nicht gespeichert werden. Kalumo kann") &&
             problem.find("die Datei würde größer, als dieser Computer es erlaubt") !=
                 std::string::npos &&
             m[0].starts_with("Die Übersicht der Punkte konnte nicht gespeichert werden.");

@@ -33,6 +33,8 @@ const std::string kHeader = std::string(kAnswerLogHeader) + "\n";
 const std::string kOldResult = "14.12.2026 10:00:00 Uhr: Zeit: 60  //  Richtig: 1  //   Falsch: "
                                "0 // zu langsam: 0\r\n";
 const std::string kOldAnswer = "2026-12-14T10:00:00+01:00;3;4;12;richtig;nein;900;2100\n";
+const std::string kGameHeader = std::string(kGameLogHeader) + "\n";
+const std::string kOldRecord = "2026-12-14T10:00:00;60;zeit;0;1;0;0\n";
 
 std::tm morning() {
     return test::calendar(2026, 12, 15, 9, 0, 0);
@@ -56,16 +58,20 @@ void seedChild(const TempDir& dir) {
     dir.write(kScoreFile, crlf(Lines(100, "10")));
     dir.write(kResultsFile, kOldResult);
     dir.write(kAnswerLogFile, kHeader + kOldAnswer);
+    dir.write(kGameLogFile, kGameHeader + kOldRecord);
 }
 
-// Two steps up on line 5, one down on line 7, three answers.
+// Two steps up on line 5, one down on line 7, three answers, played calmly.
 GameEnd aGame() {
     GameEnd game;
     game.steps = {{kScoreFile, 5, +1}, {kScoreFile, 7, -1}, {kScoreFile, 5, +1}};
     game.resultsLine = childResultsLine(morning(), 60, 2, 1, 0);
     game.answers = {answer(2, 3, 1500), answer(4, 5, 2500), answer(6, 7, 3500)};
+    game.record = GameRecord{recordTime(morning()), 60, true, 0, 2, 1, 0};
     return game;
 }
+
+const std::string kRecord = "2026-12-15T09:00:00;60;ruhig;0;2;1;0\n";
 
 std::string answerLines(const GameEnd& game) {
     std::string text;
@@ -82,6 +88,7 @@ void expectTheGameOnce(const TempDir& dir) {
     EXPECT_EQ(dir.read(kScoreFile), crlf(scores));
     EXPECT_EQ(dir.read(kResultsFile), kOldResult + aGame().resultsLine + "\r\n");
     EXPECT_EQ(dir.read(kAnswerLogFile), kHeader + kOldAnswer + answerLines(aGame()));
+    EXPECT_EQ(dir.read(kGameLogFile), kGameHeader + kOldRecord + kRecord);
     EXPECT_FALSE(dir.exists(ChildFolder::kJournalFile));
 }
 
@@ -115,6 +122,7 @@ const Point kGameEndPoints[] = {
     {SavePoint::ScoresSaved, "basis.lrn", "the scores saved"},
     {SavePoint::Appended, "resultate.txt", "the results line appended"},
     {SavePoint::Appended, "antworten.csv", "the answers appended"},
+    {SavePoint::Appended, "spiele.csv", "the game's record appended"},
     {SavePoint::Applied, "", "everything applied, the entry still there"},
 };
 
@@ -405,6 +413,7 @@ protected:
         c.write(kScoreFile, crlf(Lines(100, "10")));
         c.write(kResultsFile, kOldResult);
         c.write(kAnswerLogFile, kHeader + kOldAnswer);
+        c.write(kGameLogFile, kGameHeader + kOldRecord);
     }
 };
 
@@ -467,6 +476,24 @@ TEST_F(PupilFolderTest, LogsThatCannotTakeTheLinesAreSetAsideAndBegunAnewWithANo
              ::symlink((o + "/antworten.csv").c_str(), p.c_str());
          },
          "war eine Verknüpfung, keine Datei", true},
+        {"the game log made read-only", kGameLogFile,
+         [](const std::string& p, const std::string&) { ::chmod(p.c_str(), 0440); },
+         "war schreibgeschützt", true},
+        {"the game log a hard link to Ben's", kGameLogFile,
+         [](const std::string& p, const std::string& o) {
+             ::unlink(p.c_str());
+             ::link((o + "/spiele.csv").c_str(), p.c_str());
+         },
+         "war mit einer anderen Datei verknüpft (ein harter Link)", true},
+        {"the game log a folder", kGameLogFile,
+         [](const std::string& p, const std::string&) {
+             ::unlink(p.c_str());
+             ::mkdir(p.c_str(), 0770);
+         },
+         "war keine gewöhnliche Datei", true},
+        // A folder from before the game log: no damage, nothing to tell.
+        {"the game log missing", kGameLogFile,
+         [](const std::string& p, const std::string&) { ::unlink(p.c_str()); }, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -475,7 +502,7 @@ TEST_F(PupilFolderTest, LogsThatCannotTakeTheLinesAreSetAsideAndBegunAnewWithANo
             if (name.find(".beschaedigt-") != std::string::npos || name == "hinweise.txt")
                 fs::remove(folder + "/" + name);
         const std::string bens = kOldResult + kOldResult;
-        for (std::string_view f : {kResultsFile, kAnswerLogFile}) {
+        for (std::string_view f : {kResultsFile, kAnswerLogFile, kGameLogFile}) {
             const std::string p = other + "/" + std::string(f);
             const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0660);
             (void)!::write(fd, bens.data(), bens.size());
@@ -486,15 +513,22 @@ TEST_F(PupilFolderTest, LogsThatCannotTakeTheLinesAreSetAsideAndBegunAnewWithANo
         c.spoil(path, other);
         EXPECT_EQ(playAsMia(), 0);
 
-        const bool results = c.log == kResultsFile;
-        const std::string lines = results ? aGame().resultsLine + "\r\n" : answerLines(aGame());
-        const std::string fresh = results ? "" : kHeader;
+        const std::string lines = c.log == kResultsFile     ? aGame().resultsLine + "\r\n"
+                                  : c.log == kAnswerLogFile ? answerLines(aGame())
+                                                            : kRecord;
+        const std::string fresh = c.log == kResultsFile     ? ""
+                                  : c.log == kAnswerLogFile ? kHeader
+                                                            : kGameHeader;
         EXPECT_EQ(child.read(c.log), fresh + lines) << "begun anew, with the game's lines";
         EXPECT_EQ(fs::hard_link_count(path), 1u);
-        EXPECT_EQ(readBytes(other + "/resultate.txt"), bens) << "Ben's file untouched";
-        EXPECT_EQ(readBytes(other + "/antworten.csv"), bens);
+        for (const char* log : {"/resultate.txt", "/antworten.csv", "/spiele.csv"})
+            EXPECT_EQ(readBytes(other + log), bens) << "Ben's file untouched";
         const std::string aside = std::string(c.log) + ".beschaedigt-2026-12-15-090000";
         EXPECT_EQ(child.exists(aside), c.setAside);
+        if (c.why == nullptr) {
+            EXPECT_FALSE(child.exists("hinweise.txt"));
+            continue;
+        }
         const std::string note = "Die Datei „" + path + "“ " + c.why + ". Kalumo hat sie " +
                                  (c.setAside ? "als „" + aside + "“ beiseitegelegt und " : "") +
                                  "neu begonnen.\n";

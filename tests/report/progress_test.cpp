@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
 // What a child's window shows at the end of a game: the grid of facts known
-// by heart, the facts this game added, and the comparison with earlier games.
+// by heart, the facts this game added, and what of the logs was left out.
 
 #include "childfolder.h"
+#include "comparison.h"
 #include "facts.h"
 #include "progress.h"
 #include "tempdir.h"
@@ -85,9 +86,9 @@ TEST(ProgressTest, ThisGamesAnswersAreWhereTheyWereAppended) {
         EXPECT_EQ(p.knownCount(), 2) << "the grid is the same";
         EXPECT_EQ(p.newlyKnown, c.newlyKnown);
         const AfterGame after =
-            readAfterGame(folder, ResultsEntry{"", "", 60, 3, 0, 0}, c.from, kToday);
+            readAfterGame(folder, ResultsEntry{"", "", 60, 3, 0, 0}, false, c.from, kToday);
         EXPECT_EQ(after.progress.newlyKnown, c.newlyKnown);
-        EXPECT_EQ(after.comparison, "Das war dein erstes Spiel: 3,0 richtige Aufgaben pro Minute.");
+        EXPECT_EQ(after.comparison, "Das war dein erstes Spiel.");
     }
 }
 
@@ -108,55 +109,17 @@ TEST(ProgressTest, DamageIsSkippedAndCountedNotTheEndOfTheLog) {
                     "zu langsam: 1\r\n");
     const ChildFolder folder(f.dir.path());
     const std::uint64_t from = damaged.find("2026-12-15");
-    const AfterGame after = readAfterGame(folder, ResultsEntry{"", "", 60, 9, 0, 0}, from, kToday);
+    const AfterGame after =
+        readAfterGame(folder, ResultsEntry{"", "", 60, 9, 0, 0}, false, from, kToday);
     EXPECT_EQ(after.progress.newlyKnown, std::vector<int>{factIndex(3, 4)});
     EXPECT_FALSE(after.progress.known[static_cast<std::size_t>(factIndex(9, 9))]);
     EXPECT_EQ(after.progress.skipped, 2);
     EXPECT_EQ(after.progress.problem,
               "2 Zeilen der Antwortzeiten sind beschädigt und wurden ausgelassen.");
-    EXPECT_NE(after.comparison.find("mehr als im letzten Spiel (7,0)"), std::string::npos)
-        << "the game after the NUL is read: " << after.comparison;
+    EXPECT_EQ(after.comparison, "2 mehr als beim letzten Mal.") << "the game after the NUL is read";
     EXPECT_EQ(after.problem,
               "2 Zeilen der Antwortzeiten sind beschädigt und wurden ausgelassen. Eine Zeile im "
               "Spielprotokoll ist beschädigt und wurde ausgelassen.");
-}
-
-// Right answers per minute, as games of different lengths compare; kind
-// words, no blame, no fanfare for a small change.
-TEST(ProgressTest, TheComparisonIsKindAndCountsPerMinute) {
-    auto game = [](int seconds, int right) { return ResultsEntry{"", "", seconds, right, 0, 0}; };
-    const struct {
-        std::vector<ResultsEntry> earlier;
-        ResultsEntry now;
-        const char* said;
-    } cases[] = {
-        {{}, game(120, 9), "Das war dein erstes Spiel: 4,5 richtige Aufgaben pro Minute."},
-        {{game(300, 21)},
-         game(120, 9),
-         "4,5 richtige Aufgaben pro Minute, etwa so viele wie im letzten Spiel."},
-        {{game(120, 8)},
-         game(60, 6),
-         "6,0 richtige Aufgaben pro Minute, mehr als im letzten Spiel (4,0). Das ist dein "
-         "bestes Spiel bisher."},
-        {{game(60, 9), game(60, 6)},
-         game(60, 8),
-         "8,0 richtige Aufgaben pro Minute, mehr als im letzten Spiel (6,0). Dein bestes Spiel "
-         "bisher: 9,0."},
-        {{game(60, 9), game(60, 8)},
-         game(60, 5),
-         "5,0 richtige Aufgaben pro Minute. Im letzten Spiel waren es 8,0. Jedes Spiel ist "
-         "anders."},
-        {{game(60, 8), game(60, 3)},
-         game(60, 8),
-         "8,0 richtige Aufgaben pro Minute, mehr als im letzten Spiel (3,0). Etwa so viele wie "
-         "in deinem besten Spiel (8,0)."},
-    };
-    for (const auto& c : cases) {
-        EarlierGames earlier;
-        for (const auto& g : c.earlier)
-            earlier.add(g);
-        EXPECT_EQ(comparison(earlier, c.now), c.said);
-    }
 }
 
 // The games before this one, damaged lines left out; the log's last line is
@@ -171,25 +134,26 @@ TEST(ProgressTest, GamesAreReadFromTheResultsLogSkippingDamage) {
         "1\r\n");
     const ChildFolder folder(dir.path());
     const auto notSaved = gamesBefore(folder, ResultsEntry{"", "", 30, 5, 0, 0});
-    ASSERT_TRUE(notSaved.previous.has_value());
-    EXPECT_EQ(notSaved.previous->length, 60);
-    EXPECT_EQ(notSaved.previous->right, 7);
-    EXPECT_EQ(notSaved.previous->slow, 1);
-    EXPECT_EQ(notSaved.best, 7.0);
+    ASSERT_TRUE(notSaved.last(false).has_value());
+    EXPECT_EQ(notSaved.last(false)->length, 60);
+    EXPECT_EQ(notSaved.last(false)->right, 7);
+    EXPECT_EQ(notSaved.last(false, 30)->right, 2);
+    EXPECT_FALSE(notSaved.last(true).has_value()) << "no record: timed";
     const auto saved = gamesBefore(folder, ResultsEntry{"", "", 60, 7, 0, 1});
-    ASSERT_TRUE(saved.previous.has_value());
-    EXPECT_EQ(saved.previous->length, 30);
-    EXPECT_EQ(saved.best, 4.0);
-    EXPECT_EQ(saved.skipped, 1);
+    ASSERT_TRUE(saved.last(false).has_value());
+    EXPECT_EQ(saved.last(false)->length, 30);
+    EXPECT_FALSE(saved.last(false, 60).has_value());
+    EXPECT_EQ(saved.skippedResults, 1);
     // Where the window knows this game's date and time, an earlier game of
     // the same counts is not taken for it.
     const auto sameCounts =
         gamesBefore(folder, ResultsEntry{"26.06.2004", "09:00:00", 60, 7, 0, 1});
-    ASSERT_TRUE(sameCounts.previous.has_value());
-    EXPECT_EQ(sameCounts.previous->date, "25.06.2004");
-    EXPECT_EQ(
-        gamesBefore(folder, ResultsEntry{"25.06.2004", "10:15:07", 60, 7, 0, 1}).previous->length,
-        30);
+    ASSERT_TRUE(sameCounts.last(false).has_value());
+    EXPECT_EQ(sameCounts.last(false)->length, 60);
+    EXPECT_EQ(gamesBefore(folder, ResultsEntry{"25.06.2004", "10:15:07", 60, 7, 0, 1})
+                  .last(false)
+                  ->length,
+              30);
 }
 
 } // namespace

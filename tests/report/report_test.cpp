@@ -325,7 +325,7 @@ TEST(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
     const std::string scores = dir.read("lena/basis.lrn");
     for (const std::string target :
          {"lena/basis.lrn", "lena/resultate.txt", "woanders/basis.lrn", "ruhig-ueben.txt",
-          "zusatzzeit.txt"}) {
+          "spiele.csv", "zusatzzeit.txt"}) {
         SCOPED_TRACE(target);
         EXPECT_THROW(writeReport(sources, {dir.file(target), {}}, kToday), Error);
         EXPECT_THROW(writeReport(sources, {{}, dir.file(target)}, kToday), Error);

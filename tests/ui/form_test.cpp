@@ -390,14 +390,16 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return announced(form.get()).contains(QStringLiteral("erstes Spiel"));
         })) << announced(form.get()).toStdString();
-        const QString counts = QStringLiteral(
-            "Die Übungszeit ist abgelaufen. In 30 Sekunden: 2 richtig, 1 falsch, 0 nicht gelöst. ");
+        const QString counts = QStringLiteral("Ergebnis: 2 richtig, 1 falsch, 0 nicht gelöst. ");
         EXPECT_TRUE(announced(form.get())
                         .startsWith(counts +
                                     (c.problem.empty() ? QString()
                                                        : QString::fromStdString(c.problem + " ")) +
                                     QStringLiteral("Das war dein erstes Spiel")))
             << announced(form.get()).toStdString();
+        // What "sicher" means: with the window's first result, and the grid's description.
+        const QString rule = QString::fromUtf8(report::kSureRule);
+        EXPECT_TRUE(announced(form.get()).endsWith(rule)) << announced(form.get()).toStdString();
 
         const QLabel* problem = nullptr;
         for (const QLabel* l : page->findChildren<QLabel*>())
@@ -407,6 +409,7 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
         for (const QWidget* w : page->findChildren<QWidget*>())
             if (const auto* g = dynamic_cast<const ui::FactGrid*>(w)) grid = g;
         ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->accessibleDescription(), rule);
         if (c.problem.empty()) {
             EXPECT_EQ(grid->size(), QSize(170, 170)) << "the page as designed";
         }
@@ -440,6 +443,15 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
         page->weiter()->click();
         EXPECT_FALSE(shown(page));
         EXPECT_TRUE(boxes.seen.empty());
+
+        // The next result in the same window leaves the rule out.
+        form->Result = {true, 30, 3, 0, 0, "", std::nullopt};
+        form->giveFocus(Focus::None);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return announced(form.get()).startsWith(QStringLiteral("Ergebnis: 3 richtig"));
+        })) << announced(form.get()).toStdString();
+        EXPECT_FALSE(announced(form.get()).contains(rule)) << announced(form.get()).toStdString();
+        page->weiter()->click();
     }
 }
 

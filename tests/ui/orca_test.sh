@@ -187,8 +187,11 @@ xdotool key ctrl+a; xdotool type 13; xdotool key Return
 heard "FALSCH. 3 mal 4 gleich 2 mal 4 plus 4 gleich 8 plus 4 gleich 12. Tippe 12 ein."
 xdotool type 12; xdotool key Return
 heard "Aufgabe: 3 mal 4" $((problems + 2))
-heard "Die Übungszeit ist abgelaufen. In 36 Sekunden: 0 richtig, 1 falsch, 0 nicht gelöst." 1 60
-heard "Das war dein erstes Spiel: 0,0 richtige Aufgaben pro Minute."
+# Short, as it is heard after every game; what "sicher" means with the first.
+heard "Ergebnis: 0 richtig, 1 falsch, 0 nicht gelöst." 1 60
+heard "Das war dein erstes Spiel."
+heard "Noch keine Aufgabe ist sicher."
+heard "Eine Aufgabe zählt als sicher, wenn du sie an zwei verschiedenen Tagen"
 # The page keeps the focus: Enters, as from a child who goes on pressing,
 # close nothing and cut nothing off; "Weiter" is reached with Tab.
 starts=$(times "Spiel starten push button")

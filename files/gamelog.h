@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kalumo {
+
+// The game log of a child's folder: one line per game saved, saying how it
+// was played, which the results log does not (a comparison must not set a
+// calm game beside a timed one). UTF-8, semicolons, a header line:
+//   zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam
+//   2026-12-15T09:14:03;120;zeit;0;12;3;1
+// Later versions add columns at the end; a reader takes what it knows.
+inline constexpr std::string_view kGameLogFile = "spiele.csv";
+inline constexpr std::string_view kGameLogHeader =
+    "zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam";
+
+struct GameRecord {
+    std::string when; // local date and time of the game's end, "2026-12-15T09:14:03"
+    int seconds = 0;  // the game's length
+    bool calm = false;
+    long long extraMs = 0; // the child's extra time per problem in force
+    int right = 0;
+    int wrong = 0;
+    int late = 0;
+};
+
+// "2026-12-15T09:14:03"
+std::string recordTime(const std::tm& when);
+
+// One line of the log, without its line end.
+std::string gameRecordLine(const GameRecord& record);
+
+// A line as gameRecordLine writes it, further columns after the known ones
+// ignored; nothing when it is not one: a time that is no such time or
+// before kFirstAnswerYear, a mode the log does not know, a length beyond
+// any game, more answers than its clock allows (as for a results line) or
+// an extra time beyond kAbsurdMs.
+std::optional<GameRecord> parseGameRecordLine(std::string_view line);
+
+// Whether a line is the log's header, also one of a later version with
+// more columns.
+bool isGameLogHeader(std::string_view line);
+
+} // namespace kalumo
