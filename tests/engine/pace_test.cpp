@@ -5,6 +5,7 @@
 // runs, and the late verdict that waits for it.
 
 #include "driver.h"
+#include "gamelog.h"
 #include "linefile.h"
 #include "warmup.h"
 
@@ -165,6 +166,11 @@ TEST(PaceGameTest, AWarmUpBeforeTheGameMeasuresTheExtraTime) {
         ASSERT_TRUE(answer) << log[i];
         EXPECT_TRUE(answer->a == 3 || answer->b == 3) << "a problem of row 3: " << log[i];
     }
+    const Lines records = readLines(g.dir.file(kGameLogFile));
+    ASSERT_EQ(records.size(), 2u);
+    const auto record = parseGameRecordLine(records[1]);
+    ASSERT_TRUE(record) << records[1];
+    EXPECT_EQ(record->extraMs, 1600) << "the game's record names the extra time it was played with";
     const Lines scores = g.fileLines(kScoreFile);
     int changed = 0;
     for (const auto& s : scores)
