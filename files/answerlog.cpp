@@ -18,6 +18,8 @@ constexpr std::string_view kWrong = "falsch";
 constexpr std::string_view kLate = "zu langsam";
 constexpr std::string_view kYes = "ja";
 constexpr std::string_view kNo = "nein";
+constexpr std::string_view kTimes = "mal";
+constexpr std::string_view kDivided = "geteilt";
 
 std::string_view verdictWord(AnswerRecord::Verdict v) {
     switch (v) {
@@ -141,20 +143,44 @@ std::string answerLine(const AnswerRecord& r) {
     line.append(";").append(r.firstChange < 0 ? std::string() : std::to_string(r.firstChange));
     line.append(";").append(std::to_string(r.answered));
     line.append(";").append(std::to_string(r.extraMs));
+    line.append(";").append(r.op == AnswerRecord::Op::Divided ? kDivided : kTimes);
     return line;
 }
 
+bool isAnswerLogHeader(std::string_view line) {
+    // Each later version added a column at the end: ms_zusatz, then art.
+    constexpr std::string_view full = kAnswerLogHeader;
+    constexpr auto withoutOp = full.substr(0, full.rfind(';'));
+    constexpr auto withoutExtra = withoutOp.substr(0, withoutOp.rfind(';'));
+    return line == full || line == withoutOp || line == withoutExtra;
+}
+
+int resultOf(const AnswerRecord& r) {
+    return r.op == AnswerRecord::Op::Divided ? r.a / r.b : r.a * r.b;
+}
+
+bool isTableFact(const AnswerRecord& r) {
+    return r.op == AnswerRecord::Op::Times && r.a >= 1 && r.b >= 1;
+}
+
 std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
-    // The ninth cell, the extra time, is missing from lines written before it.
-    std::string cells[9];
+    // The ninth cell, the extra time, and the tenth, the operation, are
+    // missing from lines written before them.
+    std::string cells[10];
     bool more = true;
-    for (int i = 0; i < 8; ++i) {
-        if (!more || !nextCell(line, cells[i], more)) return std::nullopt;
+    int n = 0;
+    while (more && n < 10) {
+        if (!nextCell(line, cells[n], more)) return std::nullopt;
+        ++n;
     }
-    const bool withExtra = more;
-    if (withExtra && (!nextCell(line, cells[8], more) || more)) return std::nullopt;
-    const auto extra = withExtra ? count(cells[8], kMaxExtraMs) : std::optional<long long>(0);
-    const auto a = count(cells[1], 10);
+    if (more || n < 8) return std::nullopt;
+    const auto extra = n > 8 ? count(cells[8], kMaxExtraMs) : std::optional<long long>(0);
+    const bool withOp = n > 9;
+    if (withOp && cells[9] != kTimes && cells[9] != kDivided) return std::nullopt;
+    const bool divided = withOp && cells[9] == kDivided;
+    // Before the operation, only the hundred facts of 1 to 10 were asked.
+    const long long least = withOp ? 0 : 1;
+    const auto a = count(cells[1], divided ? 100 : 10);
     const auto b = count(cells[2], 10);
     const auto first = cells[6].empty() ? std::optional<long long>(-1) : count(cells[6], kAbsurdMs);
     const auto ms = count(cells[7], kAbsurdMs);
@@ -165,8 +191,8 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
     if (!typedText || !at || at->day < daysFromCivil(kFirstAnswerYear, 1, 1) || !a || !b ||
-        *a < 1 || *b < 1 || !first || !ms || !extra ||
-        (verdict != kRight && verdict != kWrong && verdict != kLate) ||
+        *a < least || *b < least || (divided && (*b == 0 || *a % *b != 0 || *a / *b > 10)) ||
+        !first || !ms || !extra || (verdict != kRight && verdict != kWrong && verdict != kLate) ||
         (cells[5] != kYes && cells[5] != kNo))
         return std::nullopt;
     AnswerRecord r;
@@ -181,7 +207,8 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
     r.firstChange = *first;
     r.answered = *ms;
     r.extraMs = *extra;
-    if (!typedFits(r.typed, r.verdict, r.a * r.b)) return std::nullopt;
+    r.op = divided ? AnswerRecord::Op::Divided : AnswerRecord::Op::Times;
+    if (!typedFits(r.typed, r.verdict, resultOf(r))) return std::nullopt;
     return r;
 }
 

@@ -82,7 +82,7 @@ int FactTempo::recentMisses() const {
 void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
     if (text.empty() && !tooLong) return;
     // Also where two logs were joined.
-    if (text == kAnswerLogHeader || text == kAnswerLogOldHeader) return;
+    if (isAnswerLogHeader(text)) return;
     // The game ends every line it writes: one without its end was torn.
     const auto answer = ended && !tooLong ? parseAnswerLine(text, today_) : std::nullopt;
     const auto at = answer ? answerTime(answer->when) : std::nullopt;
@@ -91,6 +91,9 @@ void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
         return;
     }
     ++h_.lines;
+    // The maps show the hundred facts of the table; division and the facts
+    // with 0 are counted as lines, not drawn there.
+    if (!isTableFact(*answer)) return;
     const std::string_view date = text.substr(0, 10);
     if (date != day_) {
         if (!day_.empty()) closeDay();

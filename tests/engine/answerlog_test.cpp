@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -87,9 +89,9 @@ TEST_F(AnswerLogTest, EveryJudgedAnswerWithItsTimes) {
 
     const std::string f = std::to_string(a) + ";" + std::to_string(b) + ";";
     EXPECT_EQ(logged(g),
-              (Lines{"a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz",
-                     f + "12;richtig;nein;800;2100;0", f + "13;falsch;nein;500;700;0",
-                     f + "12;richtig;nein;300;1500;0", f + ";zu langsam;ja;;20000;0"}));
+              (Lines{"a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz;art",
+                     f + "12;richtig;nein;800;2100;0;mal", f + "13;falsch;nein;500;700;0;mal",
+                     f + "12;richtig;nein;300;1500;0;mal", f + ";zu langsam;ja;;20000;0;mal"}));
     const std::regex iso(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d;.*)");
     const Lines lines = g.fileLines(kAnswerLogFile);
     ASSERT_FALSE(lines.empty());
@@ -243,7 +245,67 @@ TEST(AnswerLineTest, CellsAreQuotedOnlyWhereTheyMustBe) {
     r.b = 8;
     r.typed = "5;6\"";
     r.verdict = AnswerRecord::Verdict::Wrong;
-    EXPECT_EQ(answerLine(r), "2026-12-15T09:14:03+01:00;7;8;\"5;6\"\"\";falsch;nein;;0;0");
+    EXPECT_EQ(answerLine(r), "2026-12-15T09:14:03+01:00;7;8;\"5;6\"\"\";falsch;nein;;0;0;mal");
+}
+
+// The problems a line may hold: with its operation any fact a game asks,
+// the facts with 0 and division among them; without it, as the hundred
+// facts of 1 to 10 were all that was asked then.
+TEST(AnswerLineTest, ALineHoldsOnlyAProblemAGameAsks) {
+    const struct {
+        std::string problem; // "a;b;typed;verdict"
+        std::string after;   // what follows the times: the extra time and the operation
+        std::optional<int> result;
+        bool table;
+    } cases[] = {
+        {"3;4;12;richtig", ";0;mal", 12, true},
+        {"42;7;6;richtig", ";0;geteilt", 6, false},
+        {"42;7;7;falsch", ";0;geteilt", 6, false},
+        {"70;7;10;richtig", ";0;geteilt", 10, false},
+        {"7;7;1;richtig", ";0;geteilt", 1, false},
+        {"0;6;0;richtig", ";0;mal", 0, false},
+        {"6;0;0;richtig", ";0;mal", 0, false},
+        {"0;0;0;richtig", ";0;mal", 0, false},
+        {"0;6;0;richtig", ";0;geteilt", 0, false},
+        {"6;0;;zu langsam", ";0;geteilt", std::nullopt, false}, // never by 0
+        {"0;0;0;richtig", ";0;geteilt", std::nullopt, false},
+        {"43;7;6;richtig", ";0;geteilt", std::nullopt, false},  // no whole result
+        {"77;7;11;richtig", ";0;geteilt", std::nullopt, false}, // beyond the table
+        {"101;1;;zu langsam", ";0;geteilt", std::nullopt, false},
+        {"11;4;44;richtig", ";0;mal", std::nullopt, false},
+        {"42;7;6;richtig", ";0;Geteilt", std::nullopt, false},
+        {"42;7;6;richtig", ";0;", std::nullopt, false},
+        {"3;4;12;richtig", ";0;mal;", std::nullopt, false}, // a cell too many
+        {"3;4;12;richtig", ";0", 12, true},                 // before the operation
+        {"3;4;12;richtig", "", 12, true},                   // before the extra time
+        {"0;6;0;richtig", ";0", std::nullopt, false},       // 0 was never asked then
+        {"42;7;6;richtig", ";0", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        const std::string line =
+            "2026-12-15T09:14:03+01:00;" + c.problem + ";nein;400;1200" + c.after;
+        const auto r = parseAnswerLine(line);
+        ASSERT_EQ(r.has_value(), c.result.has_value()) << line;
+        if (!r) continue;
+        if (r->verdict != AnswerRecord::Verdict::Late) {
+            EXPECT_EQ(resultOf(*r), c.result) << line;
+        }
+        EXPECT_EQ(isTableFact(*r), c.table) << line;
+        if (c.after.ends_with("mal") || c.after.ends_with("geteilt")) {
+            EXPECT_EQ(answerLine(*r), line) << "written as read";
+        }
+    }
+}
+
+TEST(AnswerLineTest, EveryHeaderAVersionWroteIsAHeader) {
+    EXPECT_TRUE(isAnswerLogHeader(kAnswerLogHeader));
+    EXPECT_TRUE(isAnswerLogHeader(
+        "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz"));
+    EXPECT_TRUE(
+        isAnswerLogHeader("zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort"));
+    EXPECT_FALSE(isAnswerLogHeader("zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe"));
+    EXPECT_FALSE(isAnswerLogHeader(std::string(kAnswerLogHeader) + ";"));
+    EXPECT_FALSE(isAnswerLogHeader(""));
 }
 
 } // namespace

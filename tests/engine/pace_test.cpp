@@ -161,7 +161,7 @@ TEST(PaceGameTest, AWarmUpBeforeTheGameMeasuresTheExtraTime) {
         << "the header and the game's answers, no warm-up";
     EXPECT_EQ(log[0], kAnswerLogHeader);
     for (std::size_t i = 1; i < log.size(); ++i) {
-        EXPECT_TRUE(log[i].ends_with(";1600")) << log[i];
+        EXPECT_TRUE(log[i].ends_with(";1600;mal")) << log[i];
         const auto answer = parseAnswerLine(log[i]);
         ASSERT_TRUE(answer) << log[i];
         EXPECT_TRUE(answer->a == 3 || answer->b == 3) << "a problem of row 3: " << log[i];

@@ -250,7 +250,7 @@ TEST(ChildFolderTest, AnAppendCutShortIsTakenBackAndTheNextOneStartsOnAWholeLine
     appendTo(folder, kAnswerLog, answerLines({4100}));
     const auto lines = splitLines(dir.read(kAnswerLogFile));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(lines[2].ends_with(";4100;0"));
+    EXPECT_TRUE(lines[2].ends_with(";4100;0;mal"));
 }
 
 // A line torn by a crash stays torn: the next append cuts it instead of
