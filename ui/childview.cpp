@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,11 +18,6 @@
 namespace kalumo::ui {
 
 namespace {
-
-// Where the i-th of n dots or cells starts, with an extra gap after the fifth.
-double along(int i, double pitch, double gap) {
-    return i * pitch + (i >= 5 ? gap : 0);
-}
 
 QColor colour(QRgb rgb) {
     return QColor::fromRgb(rgb);
@@ -38,34 +32,6 @@ void forgetSizes(QLayoutItem* item) {
 }
 
 } // namespace
-
-FactGrid::FactGrid(QWidget* parent) : QWidget(parent) {
-    setAccessibleName(QStringLiteral("Das kann ich schon sicher"));
-    setProgress({});
-}
-
-void FactGrid::setProgress(const report::Progress& progress) {
-    progress_ = progress;
-    setAccessibleDescription(QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg")
-                                 .arg(progress.knownCount())
-                                 .arg(progress.onTheWayCount()));
-    update();
-}
-
-void FactGrid::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const double side = std::min(width(), height());
-    const double gap = side / 40;
-    const double pitch = (side - gap) / 10;
-    for (int i = 0; i < kFacts; ++i) {
-        const auto [a, b] = factors(i);
-        const QRectF cell(along(b - 1, pitch, gap), along(a - 1, pitch, gap), pitch - 1, pitch - 1);
-        const auto at = static_cast<std::size_t>(i);
-        p.fillRect(cell, progress_.known[at]      ? colour(childcolours::kKnown)
-                         : progress_.onTheWay[at] ? colour(childcolours::kOnTheWay)
-                                                  : colour(childcolours::kEmpty));
-    }
-}
 
 QString factList(const std::vector<int>& facts) {
     QString text;
@@ -172,9 +138,10 @@ void ResultPage::addReadProblem(const QString& sentence) {
 
 void ResultPage::showProgress(const report::Progress& progress) {
     grid_->setProgress(progress);
-    legend_->setText(QStringLiteral("Dunkelgrün: %1 sicher gewusst.\nHellgrün: %2 auf dem Weg.")
-                         .arg(progress.knownCount())
-                         .arg(progress.onTheWayCount()));
+    legend_->setText(
+        QStringLiteral("Dunkelgrün mit Haken: %1 sicher gewusst.\nGrün mit Punkt: %2 auf dem Weg.")
+            .arg(progress.knownCount())
+            .arg(progress.onTheWayCount()));
     if (!progress.newlyKnown.empty()) {
         newly_->setText(QStringLiteral("Neu sicher gewusst: ") + factList(progress.newlyKnown) +
                         u'.');
