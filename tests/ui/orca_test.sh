@@ -8,7 +8,8 @@
 # each problem, a right answer, a wrong one, one left to run out, the end;
 # then a chooser of two children, one of them practising elsewhere, and a
 # child's calm game opened from it: a typing slip, a miss with its hint, the
-# result. Every process started here is stopped by its
+# result, and the first problem of a second game; the child's window says
+# its sentences without a role's word. Every process started here is stopped by its
 # own id. Skipped (77) where Orca or its helpers are not installed.
 # Usage: orca_test.sh path/to/kalumo path/to/data
 set -euo pipefail
@@ -60,8 +61,16 @@ wait_until 60 "pulseaudio" test -S "$XDG_RUNTIME_DIR/pulse/native"
 speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 & pids+=($!)
 wait_until 60 "speech-dispatcher" test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
 log=$work/orca.log
+# Orca will not start while any other Orca of this user runs (it asks
+# pgrep), as another test's may on a shared machine: where it can, it runs
+# in a process namespace of its own, which it leaves with its launcher.
+alone=()
+if unshare --pid --fork --mount-proc --kill-child true 2>/dev/null; then
+  alone=(unshare --pid --fork --mount-proc --kill-child)
+fi
 # No braille display here: brlapi is told so at once instead of asking polkit.
-BRLAPI_HOST=:99 BRLAPI_AUTH=none orca --debug-file="$log" >"$work/orca.out" 2>&1 & pids+=($!)
+BRLAPI_HOST=:99 BRLAPI_AUTH=none "${alone[@]}" orca --debug-file="$log" >"$work/orca.out" 2>&1 &
+pids+=($!)
 
 said() { grep -a "SPEECH OUTPUT: " "$log" 2>/dev/null | sed "s/.*SPEECH OUTPUT: '//; s/'{.*//; s/' {.*//"; }
 # How often Orca has said something matching PATTERN so far.
@@ -80,7 +89,7 @@ hears() { # PATTERN [COUNT] [SECONDS]: false when it was not said in time
 }
 heard() { # PATTERN [COUNT] [SECONDS]
   hears "$@" && return 0
-  echo "Orca said:"; said | sed 's/^/  /'
+  echo "Orca said:"; said | sed 's/^/  /' || true
   fail "Orca did not say „$1“ (${2:-1} times)"
 }
 # Orca takes up to half a minute to start on a busy machine, and openbox
@@ -133,6 +142,7 @@ xdotool key shift+Tab
 heard "Anna push button"
 starts=$(times "Spiel starten push button")
 problems=$(times "Aufgabe: 3 mal 4")
+folder_lines=$(said | wc -l)
 xdotool key Return                       # Anna
 heard "Lernprogramm Kalumo – Anna frame"
 # A busy Orca may miss the focus of a window that opens as it speaks; a
@@ -154,6 +164,43 @@ xdotool type 12; xdotool key Return
 heard "Aufgabe: 3 mal 4" $((problems + 2))
 heard "Die Übungszeit ist abgelaufen. In 36 Sekunden: 0 richtig, 1 falsch, 0 nicht gelöst." 1 60
 heard "Das war dein erstes Spiel: 0,0 richtige Aufgaben pro Minute."
+
+# A second game: its first problem is said once, though the focus comes to
+# the answer field with it. Keys are ignored in the result's first second
+# and in the start screen's, a time the program keeps: the result is said
+# after the first began, "Spiel starten" after the second.
+sleep 1.2
+xdotool key Return                       # "Weiter"
+if ! hears "Spiel starten push button" $((starts + 2)) 10; then
+  xdotool key Tab; sleep 0.3; xdotool key shift+Tab
+fi
+heard "Spiel starten push button" $((starts + 2))
+sleep 1.2
+rights=$(times "RICHTIG")
+second_game=$(said | wc -l)
+xdotool key Return
+heard "Aufgabe: 3 mal 4" $((problems + 3))
+xdotool type 12; xdotool key Return
+heard "RICHTIG" $((rights + 1))
+# What was said from the start to the verdict.
+opening=$(said | tail -n +$((second_game + 1)) | sed -n '1,/RICHTIG/p')
+if [ "$(grep -c "Aufgabe: 3 mal 4" <<<"$opening" || true)" != 1 ]; then
+  echo "Orca said:"; sed 's/^/  /' <<<"$opening"
+  fail "the first problem of a second game was not said exactly once"
+fi
+
+# The folder's announcements keep their role's word; a child's window
+# says its sentences without it.
+role_word='^(notification|Benachrichtigung) '
+all=$(said)
+folder_said=$(head -n "$folder_lines" <<<"$all")
+child_said=$(tail -n +$((folder_lines + 1)) <<<"$all")
+grep -Eq "${role_word}Aufgabe: 3 mal 4" <<<"$folder_said" \
+  || fail "the folder's problem was not said as a notification"
+if grep -Eq "$role_word" <<<"$child_said"; then
+  grep -E "$role_word" <<<"$child_said" | sed 's/^/  /'
+  fail "a child's window said the role's word before an announcement"
+fi
 echo "Orca said:"; said | sed 's/^/  /'
 SESSION
 
