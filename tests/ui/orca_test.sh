@@ -52,7 +52,7 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 "$launcher" --launch-immediately >"$work/bus.log" 2>&1 & pids+=($!)
-openbox >"$work/openbox.log" 2>&1 & pids+=($!)
+openbox >"$work/openbox.log" 2>&1 & openbox=$! pids+=($!)
 pulseaudio --daemon=no --exit-idle-time=-1 -n --load=module-null-sink \
   --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 & pids+=($!)
 # Speech goes to the null sink once pulseaudio takes connections.
@@ -95,7 +95,17 @@ heard() { # PATTERN [COUNT] [SECONDS]
 # Orca takes up to half a minute to start on a busy machine, and openbox
 # must have taken the screen before a window can be activated.
 heard "Screen reader on." 1 90
-wait_for_window_manager
+# An openbox that ended before it took the screen (on a shared machine,
+# another test's cleanup may end it) is started again, saying so.
+window_manager_up() {
+  window_manager_ready && return 0
+  if process_ended "$openbox"; then
+    echo "openbox ended:"; cat "$work/openbox.log"
+    openbox >"$work/openbox.log" 2>&1 & openbox=$! pids+=($!)
+  fi
+  return 1
+}
+wait_until 60 "window manager on the screen" window_manager_up
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 
 (cd "$work/play" && exec "$exe") >"$work/folder.log" 2>&1 & pids+=($!)
