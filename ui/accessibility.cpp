@@ -38,6 +38,8 @@ public:
 QAccessibleInterface* kalumoInterfaces(const QString& className, QObject* object) {
     if (className == QLatin1String("kalumo::ui::Announcement"))
         return new Notification(static_cast<QWidget*>(object));
+    if (className == QLatin1String("kalumo::ui::AnnouncementBar"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
     if (object == QCoreApplication::instance() && className == QLatin1String("QApplication"))
         return new NamedApplication;
     if (isOurWindow(className, object))
@@ -55,6 +57,14 @@ Announcement::Announcement(QWidget* parent, const QString& sentence) : QWidget(p
     setAccessibleName(sentence);
 }
 
+AnnouncementBar::AnnouncementBar(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("announcements"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 1, 1);
+    show();
+}
+
 void Announcer::say(const QString& sentence) {
     if (sentence.isEmpty()) return;
     if (!said_.empty() && said_.back()) said_.back()->hide();
@@ -62,7 +72,7 @@ void Announcer::say(const QString& sentence) {
         if (said_.front()) said_.front()->deleteLater();
         said_.pop_front();
     }
-    said_.push_back(new Announcement(window_, sentence));
+    said_.push_back(new Announcement(parent_, sentence));
     said_.back()->show();
 }
 

@@ -33,16 +33,30 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
+// Where the announcements of a child's window are kept: Orca 43 says the
+// word "Benachrichtigung" before every notification but one a status bar
+// holds, which is a second lost in a problem of five.
+class AnnouncementBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnnouncementBar(QWidget* window);
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 // Speaks sentences in a window, each through an Announcement of its own; the
 // last few stay, hidden, for a screen reader that is still catching up.
 class Announcer {
 public:
-    explicit Announcer(QWidget* window) : window_(window) {}
+    // Without `bar` the announcements lie in the window itself.
+    explicit Announcer(QWidget* window, AnnouncementBar* bar = nullptr)
+        : parent_(bar != nullptr ? bar : window) {}
     void say(const QString& sentence);
 
 private:
     static constexpr std::size_t kKept = 16;
-    QWidget* window_;
+    QWidget* parent_;
     std::deque<QPointer<Announcement>> said_;
 };
 

@@ -14,16 +14,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace kalumo::ui {
 
 namespace {
-
-// Where the i-th of n dots or cells starts, with an extra gap after the fifth.
-double along(int i, double pitch, double gap) {
-    return i * pitch + (i >= 5 ? gap : 0);
-}
 
 QColor colour(QRgb rgb) {
     return QColor::fromRgb(rgb);
@@ -38,40 +34,6 @@ void forgetSizes(QLayoutItem* item) {
 }
 
 } // namespace
-
-FactGrid::FactGrid(QWidget* parent, bool describesRule)
-    : QWidget(parent), describesRule_(describesRule) {
-    setAccessibleName(QStringLiteral("Das kann ich schon sicher"));
-    if (describesRule_) setAccessibleDescription(QString::fromUtf8(report::kSureRule));
-    setProgress({});
-}
-
-void FactGrid::setProgress(const report::Progress& progress) {
-    progress_ = progress;
-    const QString counts = QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg")
-                               .arg(progress.knownCount())
-                               .arg(progress.onTheWayCount());
-    if (describesRule_)
-        setAccessibleName(QStringLiteral("Das kann ich schon sicher: ") + counts);
-    else
-        setAccessibleDescription(counts);
-    update();
-}
-
-void FactGrid::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const double side = std::min(width(), height());
-    const double gap = side / 40;
-    const double pitch = (side - gap) / 10;
-    for (int i = 0; i < kFacts; ++i) {
-        const auto [a, b] = factors(i);
-        const QRectF cell(along(b - 1, pitch, gap), along(a - 1, pitch, gap), pitch - 1, pitch - 1);
-        const auto at = static_cast<std::size_t>(i);
-        p.fillRect(cell, progress_.known[at]      ? colour(childcolours::kKnown)
-                         : progress_.onTheWay[at] ? colour(childcolours::kOnTheWay)
-                                                  : colour(childcolours::kEmpty));
-    }
-}
 
 QString factList(const std::vector<int>& facts) {
     QString text;
@@ -182,9 +144,10 @@ void ResultPage::addReadProblem(const QString& sentence) {
 void ResultPage::showProgress(const report::Progress& progress) {
     progressShown_ = true;
     grid_->setProgress(progress);
-    legend_->setText(QStringLiteral("Dunkelgrün: %1 sicher gewusst.\nHellgrün: %2 auf dem Weg.")
-                         .arg(progress.knownCount())
-                         .arg(progress.onTheWayCount()));
+    legend_->setText(
+        QStringLiteral("Dunkelgrün mit Haken: %1 sicher gewusst.\nGrün mit Punkt: %2 auf dem Weg.")
+            .arg(progress.knownCount())
+            .arg(progress.onTheWayCount()));
     if (!progress.newlyKnown.empty()) {
         newly_->setText(QStringLiteral("Neu sicher gewusst: ") + factList(progress.newlyKnown) +
                         u'.');

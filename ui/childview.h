@@ -5,6 +5,7 @@
 
 #include "comparison.h"
 #include "dotfield.h"
+#include "factgrid.h"
 #include "progress.h"
 
 #include <QFrame>
@@ -25,27 +26,7 @@ inline constexpr QRgb kRight = 0x0b6b1f; // green, 6.7 : 1 on the plate
 inline constexpr QRgb kWrong = 0xb00020; // red, 7.3 : 1
 inline constexpr QRgb kLate = 0xa34700;  // orange, 6.1 : 1
 inline constexpr QRgb kText = 0x102020;
-inline constexpr QRgb kKnown = 0x0b6b1f;    // a fact known by heart
-inline constexpr QRgb kOnTheWay = 0x7cc48a; // a lighter mark
-inline constexpr QRgb kEmpty = 0xdde6e6;
 } // namespace childcolours
-
-// The 100 facts, a row per first factor: filled where known by heart, a
-// lighter mark where on the way, split at five like the dot field.
-class FactGrid : public QWidget {
-public:
-    // `describesRule`: the counts are its name and what "sicher" means its description.
-    explicit FactGrid(QWidget* parent, bool describesRule = false);
-    void setProgress(const report::Progress& progress);
-    const report::Progress& progress() const { return progress_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    report::Progress progress_;
-    bool describesRule_;
-};
 
 // The end of a child's game, in the window: the game's counts, what of it
 // could not be saved, how it compares, what became known, the grid, and

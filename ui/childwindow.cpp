@@ -67,10 +67,11 @@ void ChildWindow::build() {
               QStringLiteral("Begrüßung"), false);
     c_.greeting->setAlignment(Qt::AlignCenter);
     c_.grid = new FactGrid(&form_);
-    c_.grid->setGeometry(588, 100, 90, 90);
+    // As large as the room beside the problem allows, its numbers readable.
+    c_.grid->setGeometry(562, 94, 124, 124);
     c_.grid->hide();
     c_.gridCaption =
-        label({566, 194, 120, 32}, bold(12), QStringLiteral("Das kann ich schon sicher"), false);
+        label({570, 220, 112, 32}, bold(12), QStringLiteral("Das kann ich schon sicher"), false);
     c_.gridCaption->setText(QStringLiteral("Das kann ich\nschon sicher"));
     c_.gridCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     c_.lastGame = label({0, 394, 300, 20}, bold(15), QStringLiteral("Letztes Spiel"), false);
@@ -198,6 +199,8 @@ void ChildWindow::render() {
         if (!(hint.visible && c_.hint->isHidden())) say_(q(slip.text));
     }
     setLabelText(c_.warmUp, form_.WarmUp.text);
+    // Found by its name when a screen reader looks around, and read by it.
+    c_.warmUp->setAccessibleDescription(q(form_.WarmUp.text));
     c_.warmUp->setVisible(form_.WarmUp.visible);
     if (hint.visible) {
         c_.dots->setFact(hint.a, hint.b);
@@ -223,7 +226,7 @@ void ChildWindow::describeStartScreen() {
     if (playedHere_)
         about += QStringLiteral(" Letztes Spiel: %1 richtig, %2 falsch, %3 nicht gelöst.")
                      .arg(q(form_.Label6.text), q(form_.Label8.text), q(form_.Label10.text));
-    about += QStringLiteral(" Das kann ich schon: ") + c_.grid->accessibleDescription() + u'.';
+    about += QStringLiteral(" Das kann ich schon: ") + c_.grid->counts() + u'.';
     about = about.trimmed();
     QPushButton* start = form_.widgets().Button2;
     if (start->accessibleDescription() != about) start->setAccessibleDescription(about);

@@ -65,7 +65,7 @@ TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* 
         child_ =
             std::make_unique<ChildWindow>(*this, kClientSize, environment.child, environment.clock,
                                           [this](const QString& s) { announcer_->say(s); });
-    announcer_ = std::make_unique<Announcer>(this);
+    announcer_ = std::make_unique<Announcer>(this, child_ ? new AnnouncementBar(this) : nullptr);
     game_.FormCreate();
     render();
     if (child_) child_->readProgress();
@@ -290,9 +290,14 @@ void TForm1::render() {
                                     : "";
     if (problem != announcedProblem_) {
         announcedProblem_ = problem;
-        w_.Edit1->setAccessibleDescription(q(problem));
-        QAccessibleEvent changed(w_.Edit1, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
+        // A child's window says the problem once, by its announcement: Orca
+        // reads the field's description again when the focus comes to it, as
+        // at a game's start.
+        if (!child_) {
+            w_.Edit1->setAccessibleDescription(q(problem));
+            QAccessibleEvent changed(w_.Edit1, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
         if (!problem.empty()) announcer_->say(q(problem));
     }
     const std::string verdict = Label12.visible ? Label12.text : "";

@@ -63,9 +63,9 @@ for child in anna ben; do
   [ ! -e "$kinder/$child/.kalumo-sperre" ] || fail "$child's lock stayed"
   # The answer log: its header, then the right answer with its times, typed
   # by xdotool (so the first change comes before the Enter).
-  head -1 "$kinder/$child/antworten.csv" | grep -qx 'zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz' \
+  head -1 "$kinder/$child/antworten.csv" | grep -qx 'zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz;art' \
     || fail "$child's answer log has no header"
-  grep -qE '^[0-9-]{10}T[0-9:]{8}[+-][0-9]{2}:[0-9]{2};[0-9]+;[0-9]+;[0-9]+;richtig;nein;[0-9]+;[0-9]+;0$' \
+  grep -qE '^[0-9-]{10}T[0-9:]{8}[+-][0-9]{2}:[0-9]{2};[0-9]+;[0-9]+;[0-9]+;richtig;nein;[0-9]+;[0-9]+;0;mal$' \
     "$kinder/$child/antworten.csv" || fail "$child's answer log: $(cat "$kinder/$child/antworten.csv")"
 done
 echo "1 passed, 0 failed"

@@ -409,7 +409,8 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
         for (const QWidget* w : page->findChildren<QWidget*>())
             if (const auto* g = dynamic_cast<const ui::FactGrid*>(w)) grid = g;
         ASSERT_NE(grid, nullptr);
-        EXPECT_EQ(grid->accessibleDescription(), rule);
+        EXPECT_TRUE(grid->accessibleDescription().startsWith(rule))
+            << grid->accessibleDescription().toStdString();
         if (c.problem.empty()) {
             EXPECT_EQ(grid->size(), QSize(170, 170)) << "the page as designed";
         }

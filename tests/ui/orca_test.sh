@@ -8,9 +8,10 @@
 # each problem, a right answer, a wrong one, one left to run out, the end;
 # then a chooser of two children, one of them practising elsewhere, and a
 # child's calm game opened from it: its warm-up's numbers, a typing slip, a
-# miss with its hint, the result, which Enter does not close. Every process
-# started here is stopped by its own id. Skipped (77) where Orca or its
-# helpers are not installed.
+# miss with its hint, the result, which Enter does not close, and the first
+# problem of a second game; the child's window says its sentences without a
+# role's word. Every process started here is stopped by its own id. Skipped
+# (77) where Orca or its helpers are not installed.
 # Usage: orca_test.sh path/to/kalumo path/to/data
 set -euo pipefail
 exe=$(realpath "$1")
@@ -53,7 +54,7 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 "$launcher" --launch-immediately >"$work/bus.log" 2>&1 & pids+=($!)
-openbox >"$work/openbox.log" 2>&1 & pids+=($!); openbox=$!
+openbox >"$work/openbox.log" 2>&1 & openbox=$! pids+=($!)
 pulseaudio --daemon=no --exit-idle-time=-1 -n --load=module-null-sink \
   --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 & pids+=($!)
 # Speech goes to the null sink once pulseaudio takes connections.
@@ -97,18 +98,17 @@ heard() { # PATTERN [COUNT] [SECONDS]
 # Orca takes up to half a minute to start on a busy machine, and openbox
 # must have taken the screen before a window can be activated.
 heard "Screen reader on." 1 90
-# On a loaded machine openbox has once been seen gone before it took the
-# screen: what it printed is shown, and a window manager that ended is
-# started once more, as a desktop session would.
-wm_ready_within() { local end=$((SECONDS + $1)); until window_manager_ready; do ((SECONDS < end)) || return 1; sleep 0.1; done; }
-if ! wm_ready_within 60; then
-  echo "== openbox.log"; cat "$work/openbox.log" || true
-  process_ended "$openbox" || fail "no window manager on the screen within 60 s"
-  wait "$openbox" && status=0 || status=$?
-  echo "openbox ended with status $status; started again"
-  openbox >>"$work/openbox.log" 2>&1 & pids+=($!)
-  wait_for_window_manager
-fi
+# An openbox that ended before it took the screen (on a shared machine,
+# it has been seen to end) is started again, saying so.
+window_manager_up() {
+  window_manager_ready && return 0
+  if process_ended "$openbox"; then
+    echo "openbox ended:"; cat "$work/openbox.log"
+    openbox >"$work/openbox.log" 2>&1 & openbox=$! pids+=($!)
+  fi
+  return 1
+}
+wait_until 60 "window manager on the screen" window_manager_up
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 
 (cd "$work/play" && exec "$exe") >"$work/folder.log" 2>&1 & pids+=($!)
@@ -155,6 +155,7 @@ xdotool key shift+Tab
 heard "Anna push button"
 starts=$(times "Spiel starten push button")
 problems=$(times "Aufgabe: 3 mal 4")
+folder_lines=$(said | wc -l)
 xdotool key Return                       # Anna
 heard "Lernprogramm Kalumo – Anna frame"
 # A busy Orca may miss the focus of a window that opens as it speaks; a
@@ -200,6 +201,38 @@ xdotool key Return; sleep 0.3; xdotool key Return
 xdotool key Tab
 heard "Weiter push button" $((weiter + 1))
 [ "$(times "Spiel starten push button")" = "$starts" ] || fail "an Enter closed the result"
+
+# A second game: its first problem is said once, though the focus comes to
+# the answer field with it. "Weiter" and then "Spiel starten" take keys only
+# after a while the program keeps: Enter is pressed until the game is on.
+second_game=$(said | wc -l)
+rights=$(times "RICHTIG")
+for ((i = 0; i < 30; i++)); do
+  xdotool key Return
+  hears "Aufgabe: 3 mal 4" $((problems + 3)) 1 && break
+done
+heard "Aufgabe: 3 mal 4" $((problems + 3))
+xdotool type 12; xdotool key Return
+heard "RICHTIG" $((rights + 1))
+# What was said from the result to the verdict.
+opening=$(said | tail -n +$((second_game + 1)) | sed -n '1,/RICHTIG/p')
+if [ "$(grep -c "Aufgabe: 3 mal 4" <<<"$opening" || true)" != 1 ]; then
+  echo "Orca said:"; sed 's/^/  /' <<<"$opening"
+  fail "the first problem of a second game was not said exactly once"
+fi
+
+# The folder's announcements keep their role's word; a child's window
+# says its sentences without it.
+role_word='^(notification|Benachrichtigung) '
+all=$(said)
+folder_said=$(head -n "$folder_lines" <<<"$all")
+child_said=$(tail -n +$((folder_lines + 1)) <<<"$all")
+grep -Eq "${role_word}Aufgabe: 3 mal 4" <<<"$folder_said" \
+  || fail "the folder's problem was not said as a notification"
+if grep -Eq "$role_word" <<<"$child_said"; then
+  grep -E "$role_word" <<<"$child_said" | sed 's/^/  /'
+  fail "a child's window said the role's word before an announcement"
+fi
 echo "Orca said:"; said | sed 's/^/  /'
 SESSION
 

@@ -67,11 +67,12 @@ def application():
     fail("no application named 'Kalumo 4.0' on the bus")
 
 
-def field():
+def warm_up_text():
+    """The warm-up's line as the label holds it, or ""."""
     for node in walk(app):
-        if node.getRole() == pyatspi.ROLE_TEXT and node.name == "Antwort" and showing(node):
-            return node
-    return None
+        if node.name == "Aufwärmen" and showing(node):
+            return node.description
+    return ""
 
 
 def colours(x, y, w, h):
@@ -105,8 +106,7 @@ prefix = "Zum Aufwärmen: "
 last = None
 for item in range(5):
     def next_number():
-        f = field()
-        text = f.description if f is not None else ""
+        text = warm_up_text()
         return text.startswith(prefix) and text != last and text
 
     shown = wait_for("warm-up number %d" % (item + 1), next_number)
@@ -121,7 +121,7 @@ for item in range(5):
     keys("key", "Return")
 
 wait_for("the game's first problem after the warm-up",
-         lambda: field() is not None and field().description == "Aufgabe: 3 mal 4")
+         lambda: "Aufgabe: 3 mal 4" in heard())
 wait_for("the problem line without the warm-up", problem_line_bare, timeout=10)
 if not any(n == "Aufgabe: 3 mal 4" for n in heard()):
     fail("the first problem is not heard: %s" % heard())
@@ -138,7 +138,7 @@ if len(lines) != 4 or lines[3] != "" or lines[2] != "messen" or \
     fail("zusatzzeit.txt after the warm-up: %r" % pace)
 with open(child + "/antworten.csv", newline="", encoding="utf-8") as f:
     log = f.read().split("\n")
-if log[0] != "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz" or \
+if log[0] != "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz;art" or \
         log[-1] != "":
     fail("the answer log's header: %r" % log[:1])
 answers = [line.split(";") for line in log[1:-1]]

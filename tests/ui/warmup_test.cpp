@@ -49,7 +49,7 @@ TEST_F(WarmUpFormTest, TheNumbersStandAndAreHeardWhereAProblemIs) {
         EXPECT_EQ(warmUp->geometry().top(), w().lfa1->geometry().top());
         EXPECT_LE(warmUp->geometry().right(), w().Edit1->geometry().left());
         EXPECT_FALSE(shown(w().Label1) || shown(w().Label2)) << "no x and = beside a number";
-        EXPECT_EQ(w().Edit1->accessibleDescription(), text);
+        EXPECT_TRUE(w().Edit1->accessibleDescription().isEmpty()) << "said once, as a problem";
         EXPECT_EQ(announced(form.get()).split(u'|').back(), text);
         EXPECT_EQ(QApplication::focusWidget(), w().Edit1);
         EXPECT_FALSE(w().Timer1->isActive());
@@ -58,7 +58,6 @@ TEST_F(WarmUpFormTest, TheNumbersStandAndAreHeardWhereAProblemIs) {
     EXPECT_FALSE(shown(warmUp));
     EXPECT_TRUE(shown(w().Label1) && shown(w().Label2));
     EXPECT_TRUE(w().Timer1->isActive());
-    EXPECT_EQ(w().Edit1->accessibleDescription(), "Aufgabe: 3 mal 4");
     EXPECT_EQ(announced(form.get()).split(u'|').back(), "Aufgabe: 3 mal 4");
 }
 
@@ -70,7 +69,6 @@ TEST_F(WarmUpFormTest, TheProgramStartedInAFolderHasNone) {
     EXPECT_TRUE(w().Timer1->isActive());
     EXPECT_TRUE(shown(w().Label1) && shown(w().Label2));
     EXPECT_EQ(w().Label2->text(), "x");
-    EXPECT_EQ(w().Edit1->accessibleDescription(), "Aufgabe: 3 mal 4");
     EXPECT_EQ(dir.read(kPaceFile), "0\r\n\r\nmessen\r\n");
 }
 
