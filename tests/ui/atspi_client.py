@@ -7,6 +7,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 work = sys.argv[1]
 
@@ -19,7 +20,11 @@ def fail(message):
 def wait_for(what, check, timeout=15):
     end = time.time() + timeout
     while time.time() < end:
-        found = check()
+        try:
+            found = check()
+        except GLib.GError:
+            # An object went away while it was looked at (a box closing): look again.
+            found = None
         if found:
             return found
         time.sleep(0.1)

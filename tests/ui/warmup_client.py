@@ -9,6 +9,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 work, program = sys.argv[1], sys.argv[2]
 child = work + "/klasse/kinder/mia"
@@ -24,7 +25,11 @@ def wait_for(what, check, timeout=30):
     # A busy machine may take long to draw and to reach the bus.
     end = time.time() + timeout
     while time.time() < end:
-        found = check()
+        try:
+            found = check()
+        except GLib.GError:
+            # An object went away while it was looked at (a box closing): look again.
+            found = None
         if found:
             return found
         time.sleep(0.1)
