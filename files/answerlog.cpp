@@ -62,16 +62,6 @@ bool nextCell(std::string_view& rest, std::string& cell, bool& more) {
     return true;
 }
 
-std::optional<long long> count(std::string_view text, long long max) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    long long v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    if (v > max) return std::nullopt;
-    return v;
-}
 
 int digits(std::string_view t, std::size_t at, std::size_t n) {
     int v = 0;
@@ -91,6 +81,17 @@ bool typedFits(std::string_view typed, AnswerRecord::Verdict verdict, int produc
 }
 
 } // namespace
+
+std::optional<long long> countCell(std::string_view text, long long max) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    long long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (v > max) return std::nullopt;
+    return v;
+}
 
 long long daysFromCivil(long long y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -174,16 +175,16 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
         ++n;
     }
     if (more || n < 8) return std::nullopt;
-    const auto extra = n > 8 ? count(cells[8], kMaxExtraMs) : std::optional<long long>(0);
+    const auto extra = n > 8 ? countCell(cells[8], kMaxExtraMs) : std::optional<long long>(0);
     const bool withOp = n > 9;
     if (withOp && cells[9] != kTimes && cells[9] != kDivided) return std::nullopt;
     const bool divided = withOp && cells[9] == kDivided;
     // Before the operation, only the hundred facts of 1 to 10 were asked.
     const long long least = withOp ? 0 : 1;
-    const auto a = count(cells[1], divided ? 100 : 10);
-    const auto b = count(cells[2], 10);
-    const auto first = cells[6].empty() ? std::optional<long long>(-1) : count(cells[6], kAbsurdMs);
-    const auto ms = count(cells[7], kAbsurdMs);
+    const auto a = countCell(cells[1], divided ? 100 : 10);
+    const auto b = countCell(cells[2], 10);
+    const auto first = cells[6].empty() ? std::optional<long long>(-1) : countCell(cells[6], kAbsurdMs);
+    const auto ms = countCell(cells[7], kAbsurdMs);
     const auto at = answerTime(cells[0]);
     const std::string& verdict = cells[4];
     // What a child types holds no control character; a line with one is damage.

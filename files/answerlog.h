@@ -57,6 +57,10 @@ struct AnswerRecord {
 // doubled, when it holds a separator, a quote or a line end.
 std::string csvCell(std::string_view text);
 
+// A cell of digits alone, at most `max` (and nine digits), as the game's
+// logs write their counts; nothing for anything else.
+std::optional<long long> countCell(std::string_view text, long long max);
+
 // One line of the log, without its line end.
 std::string answerLine(const AnswerRecord& record);
 

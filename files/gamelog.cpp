@@ -15,17 +15,6 @@ constexpr std::string_view kTimed = "zeit";
 constexpr std::string_view kCalm = "ruhig";
 constexpr std::size_t kKnownColumns = 7;
 
-std::optional<long long> number(std::string_view text, long long max) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    long long v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    if (v > max) return std::nullopt;
-    return v;
-}
-
 // "2026-12-15T09:14:03" and nothing else, from kFirstAnswerYear on.
 bool isRecordTime(std::string_view t) {
     if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' ||
@@ -63,11 +52,11 @@ std::optional<GameRecord> parseGameRecordLine(std::string_view line) {
         cells[i] = line.substr(0, end);
         line.remove_prefix(end == std::string_view::npos ? line.size() : end + 1);
     }
-    const auto seconds = number(cells[1], kGameLengthRange.max);
-    const auto extra = number(cells[3], kAbsurdMs);
-    const auto right = number(cells[4], kGameLengthRange.max);
-    const auto wrong = number(cells[5], kMaxAnswersPerSecond * kGameLengthRange.max);
-    const auto late = number(cells[6], kGameLengthRange.max);
+    const auto seconds = countCell(cells[1], kGameLengthRange.max);
+    const auto extra = countCell(cells[3], kAbsurdMs);
+    const auto right = countCell(cells[4], kGameLengthRange.max);
+    const auto wrong = countCell(cells[5], kMaxAnswersPerSecond * kGameLengthRange.max);
+    const auto late = countCell(cells[6], kGameLengthRange.max);
     if (!isRecordTime(cells[0]) || !seconds || *seconds == 0 ||
         (cells[2] != kTimed && cells[2] != kCalm) || !extra || !right || !wrong || !late)
         return std::nullopt;

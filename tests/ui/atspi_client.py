@@ -7,39 +7,14 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from atspi_common import fail, showing, walk
+from atspi_common import wait_for as common_wait_for
 
 work = sys.argv[1]
 
 
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
 def wait_for(what, check, timeout=15):
-    end = time.time() + timeout
-    while time.time() < end:
-        try:
-            found = check()
-        except GLib.GError:
-            # An object went away while it was looked at (a box closing): look again.
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    fail("not heard within %d s: %s; heard: %s" % (timeout, what, heard(app)))
-
-
-def walk(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from walk(child)
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
+    return common_wait_for(what, check, timeout, lambda: "; heard: %s" % heard(app))
 
 
 def heard(app):

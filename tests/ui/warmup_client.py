@@ -9,42 +9,11 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from atspi_common import fail, showing, wait_for, walk
 
 work, program = sys.argv[1], sys.argv[2]
 child = work + "/klasse/kinder/mia"
 here = os.path.dirname(os.path.realpath(__file__))
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def wait_for(what, check, timeout=30):
-    # A busy machine may take long to draw and to reach the bus.
-    end = time.time() + timeout
-    while time.time() < end:
-        try:
-            found = check()
-        except GLib.GError:
-            # An object went away while it was looked at (a box closing): look again.
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    fail("not within %d s: %s" % (timeout, what))
-
-
-def walk(node):
-    yield node
-    for child_node in node:
-        if child_node is not None:
-            yield from walk(child_node)
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
 def heard():

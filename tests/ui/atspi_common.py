@@ -1,0 +1,41 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
+"""What the clients of the accessibility bus share: looking at the tree of
+objects as a screen reader does, and waiting for what they watch."""
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def wait_for(what, check, timeout=30, told=lambda: ""):
+    """check() until it is true, for at most `timeout` s on a busy machine;
+    the failure names `what` and what `told()` says of the moment."""
+    end = time.time() + timeout
+    while time.time() < end:
+        try:
+            found = check()
+        except GLib.GError:
+            # An object went away while it was looked at (a box closing): look again.
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    fail("not within %d s: %s%s" % (timeout, what, told()))
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
