@@ -201,6 +201,7 @@ xdotool key Return; sleep 0.3; xdotool key Return
 xdotool key Tab
 heard "Weiter push button" $((weiter + 1))
 [ "$(times "Spiel starten push button")" = "$starts" ] || fail "an Enter closed the result"
+[ "$(times "Ergebnis: 0 richtig")" = 1 ] || fail "the result was said $(times "Ergebnis: 0 richtig") times"
 
 # A second game: its first problem is said once, though the focus comes to
 # the answer field with it. "Weiter" and then "Spiel starten" take keys only
