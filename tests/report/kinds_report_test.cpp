@@ -3,11 +3,16 @@
 
 #include "childdata.h"
 #include "childfolder.h"
+#include "csv.h"
 #include "facts.h"
+#include "html.h"
 #include "tempdir.h"
 #include "tempo.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace kalumo::report {
 namespace {
@@ -121,6 +126,116 @@ TEST(KindsTempoTest, AKindsScoreFileIsReadWhereItStandsAndItsAbsenceIsNoProblem)
                      "Zahl (Zeile 4).",
                      "Die Punktedatei der Aufgaben mit 0 „null.lrn“ hat nur 20 von 31 Zeilen; die "
                      "übrigen Aufgaben sind ohne Punktestand."}));
+}
+
+// Lena practises the 7-row with its division facts and the facts with 0:
+// 7 x 8 and 8 x 7 at the lowest scores, 56 : 7 the weakest division.
+void writeMixedFolder(const TempDir& dir) {
+    Lines times(100, "5");
+    times[static_cast<std::size_t>(factIndex(7, 8))] = "0";
+    times[static_cast<std::size_t>(factIndex(8, 7))] = "1";
+    Lines division(100, "5");
+    division[static_cast<std::size_t>(factIndex(8, 7))] = "0";
+    dir.write("basis.lrn", crlf(times));
+    dir.write("geteilt.lrn", crlf(division));
+    dir.write("null.lrn", crlf(Lines(31, "0")));
+    dir.write("einstellungen.lrn", crlf({"120", "5", "2", "2", "false", "false", "false", "false",
+                                         "false", "false", "true", "false", "false", "false"}));
+    dir.write("resultate.txt", "");
+    dir.write("antworten.csv", joined(mixedLog()));
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlainWords) {
+    TempDir dir;
+    writeMixedFolder(dir);
+    const ChildData child = readChild(dir.path(), "Lena", kToday);
+    ASSERT_EQ(child.problems, Lines{});
+    const std::string page = renderReport({child}, kToday);
+    const char* expected[] = {
+        "<p>Lena kann 1 Malaufgabe, 1 Geteiltaufgabe und 0 Aufgaben mit 0 auswendig: schnell "
+        "richtig an zwei Tagen.</p>",
+        "<p>Gerade übt Lena die 7er-Reihe mit den Geteiltaufgaben und die Aufgaben mit 0.</p>",
+        "<p>Als Nächstes: 7 × 8, 56 : 7 und 8 × 7.</p>",
+        // The division maps by divisor down and quotient across.
+        "Punktestand jeder Geteiltaufgabe: Zeilen Teiler, Spalten Ergebnis",
+        "<td class=\"cell s5\" title=\"42 : 7 = 6, Punktestand 5\">",
+        "<td class=\"cell s0\" title=\"56 : 7 = 8, Punktestand 0\">",
+        "<td class=\"cell off\" title=\"42 : 6 = 7, Punktestand 5, Reihe nicht eingestellt\">",
+        "<td class=\"cell t8 ring\" title=\"42 : 7, 2,1 s, sicher gewusst\">",
+        "<p>Sicher gewusst: 1 von 100 Geteiltaufgaben.</p>",
+        // The facts with 0 listed.
+        "<li>Sicher gewusst: noch keine.</li>",
+        "<li>Geübt: 0 × 6 = 0 (0,9 s), 6 × 0 = 0 (1,1 s) und 0 : 6 = 0 (noch nie richtig).</li>",
+        "<li>Noch nicht beantwortet: 28 von 31.</li>",
+    };
+    for (const char* part : expected)
+        EXPECT_TRUE(has(page, part)) << part;
+    // The sentences come before anything that needs the legend.
+    EXPECT_LT(page.find("Als Nächstes: 7"), page.find("<table class=\"heat\">"));
+    // The division row 7 down: 7 : 7 first, 70 : 7 last.
+    const auto row7 = page.find("<tr><th scope=\"row\">7</th>", page.find("Zeilen Teiler"));
+    EXPECT_LT(page.find("title=\"7 : 7 = 1,", row7), page.find("title=\"70 : 7 = 10,", row7));
+
+    // The class sees each kind's known facts where a child practised it.
+    ChildData max = child;
+    max.name = "Max";
+    max.divisionPresent = max.zeroPresent = false;
+    max.answers.kindLines = {2, 0, 0};
+    const std::string both = renderReport({child, max}, kToday);
+    const auto classTable = both.substr(0, both.find("</table>"));
+    EXPECT_TRUE(has(classTable, "<th scope=\"col\">sicher</th><th scope=\"col\">sicher "
+                                "geteilt</th><th scope=\"col\">sicher mit 0</th>"));
+    EXPECT_TRUE(has(classTable, "Lena</a></th><td class=\"num\">0</td><td>–</td><td "
+                                "class=\"num\">–</td><td class=\"num\">1</td><td "
+                                "class=\"num\">1</td><td class=\"num\">0</td>"));
+    EXPECT_TRUE(has(classTable, "<td class=\"num\">1</td><td class=\"num\">–</td><td "
+                                "class=\"num\">–</td><td>7 × 8"));
+
+    const std::string csv = renderCsv({child});
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 100 + 100 + 31);
+    const char* rows[] = {
+        "\r\nLena;Malaufgabe;6 × 7;6;7;42;5;2;2;1450;ja\r\n",
+        "\r\nLena;Geteiltaufgabe;42 : 7;42;7;6;5;2;2;2100;ja\r\n",
+        "\r\nLena;Geteiltaufgabe;56 : 7;56;7;8;0;1;1;5200;nein\r\n",
+        "\r\nLena;Aufgabe mit 0;0 × 6;0;6;0;0;1;1;900;nein\r\n",
+        "\r\nLena;Aufgabe mit 0;6 × 0;6;0;0;0;1;1;1100;nein\r\n",
+        "\r\nLena;Aufgabe mit 0;0 : 6;0;6;0;0;1;0;;nein\r\n",
+    };
+    for (const char* row : rows)
+        EXPECT_TRUE(has(csv, row)) << row;
+}
+
+// A child who practised only the multiplication facts sees no other kind,
+// and before the first games the page says in one line that the facts tie.
+TEST(KindsReportTest, OnlyMultiplicationShowsNoOtherKindAndFirstGamesSayTheyTie) {
+    TempDir dir;
+    writeMixedFolder(dir);
+    std::filesystem::remove(dir.path() + "/geteilt.lrn");
+    std::filesystem::remove(dir.path() + "/null.lrn");
+    dir.write("antworten.csv", joined({kHeader, answer(6, 'x', 7, 'R', 1500, 12)}));
+    ChildData child = readChild(dir.path(), "Lena", kToday);
+    std::string page = renderReport({child}, kToday);
+    EXPECT_TRUE(has(page, "<p>Lena kann 0 Malaufgaben auswendig: schnell richtig an zwei "
+                          "Tagen.</p>"));
+    EXPECT_TRUE(has(page, "<p>Gerade übt Lena die 7er-Reihe.</p>"));
+    EXPECT_FALSE(has(page, "Geteilt"));
+    EXPECT_FALSE(has(page, "Aufgaben mit 0"));
+    EXPECT_FALSE(has(page, "sicher mit 0"));
+    const std::string csv = renderCsv({child});
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 101);
+
+    dir.write("basis.lrn", crlf(Lines(100, "0")));
+    std::filesystem::remove(dir.path() + "/antworten.csv");
+    child = readChild(dir.path(), "Lena", kToday);
+    page = renderReport({child}, kToday);
+    EXPECT_TRUE(has(page, "<p>Als Nächstes: Noch liegen die meisten Aufgaben gleichauf; welche "
+                          "drankommt, entscheidet das Spiel zufällig.</p>"));
+    EXPECT_TRUE(has(page, "<p>Was Lena auswendig kann, zeigt der Bericht ab dem nächsten "
+                          "Spiel.</p>"));
 }
 
 } // namespace
