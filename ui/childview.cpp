@@ -194,6 +194,11 @@ void ResultPage::showProgress(const report::Progress& progress) {
         QStringLiteral("Dunkelgrün mit Haken: %1 sicher gewusst.\nGrün mit Punkt: %2 auf dem Weg.")
             .arg(progress.knownCount())
             .arg(progress.onTheWayCount()));
+    if (divisionShown_)
+        legend_->setText(legend_->text() +
+                         QStringLiteral("\nGeteiltaufgaben: %1 sicher, %2 auf dem Weg.")
+                             .arg(progress.divisionKnownCount())
+                             .arg(progress.divisionOnTheWayCount()));
     if (const QString newly = newlyKnownList(progress); !newly.isEmpty()) {
         newly_->setText(QStringLiteral("Neu sicher gewusst: ") + newly + u'.');
         newly_->show();

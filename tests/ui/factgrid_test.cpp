@@ -309,6 +309,14 @@ TEST(FactGridTest, TheDivisionGridRunsByDivisorAndQuotientAndIsShownOnlyWherePra
         page.showProgress(q);
         EXPECT_EQ(shownGrids(), c.shown);
         EXPECT_EQ(newly(), c.newly);
+        const auto labels = page.findChildren<QLabel*>();
+        EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
+                                [](QLabel* l) {
+                                    return l->text().endsWith(
+                                        "\nGeteiltaufgaben: 0 sicher, 0 auf dem Weg.");
+                                }),
+                  c.practised ? 1 : 0)
+            << "the division counts in the key only beside its grid";
     }
     if (const char* shots = std::getenv("KALUMO_SHOTS"))
         page.grab().save(QString::fromStdString(
