@@ -206,6 +206,7 @@ TEST_F(FactGridInWindowTest, TheStartScreenHasRoomForTheGridAndSaysItsCounts) {
     EXPECT_TRUE(w().Button2->accessibleDescription().endsWith(
         "Das kann ich schon: 1 von 100 Aufgaben sicher, 1 auf dem Weg."))
         << w().Button2->accessibleDescription().toStdString();
+    EXPECT_TRUE(c.divisionGrid->isHidden()) << "no division grid without division";
 
     // Beside every control of the start screen and of the settings there,
     // at the designed size and grown.
@@ -231,6 +232,47 @@ TEST_F(FactGridInWindowTest, TheStartScreenHasRoomForTheGridAndSaysItsCounts) {
     if (const char* shots = std::getenv("KALUMO_SHOTS"))
         form->grab().save(QString::fromStdString(
             (std::filesystem::path(shots) / "start-screen-2x.png").string()));
+}
+
+// A child who practised division sees its grid left of the other on the
+// start screen, beside every control there, and hears its counts.
+TEST_F(FactGridInWindowTest, TheStartScreenShowsTheDivisionGridToAChildWhoPractisedIt) {
+    std::string answers = std::string(kAnswerLogHeader) + "\n";
+    for (const char* day : {"2004-06-20", "2004-06-23"})
+        answers += std::string(day) + "T09:14:03+02:00;42;7;6;richtig;nein;400;1200;0;geteilt\n";
+    dir.write(std::string(kAnswerLogFile), answers);
+    dir.write("geteilt.lrn", test::crlf(std::vector<std::string>(100, "0")));
+    open(test::settingsLines(30, 20, 1, 2, {7}), std::vector<std::string>(100, "5"), true);
+    const auto& c = form->childWidgets();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return c.divisionGrid->progress().divisionKnownCount() == 1; }));
+    EXPECT_TRUE(c.divisionGrid->progress().divisionKnown[factIndex(6, 7)]);
+    EXPECT_TRUE(w().Button2->accessibleDescription().endsWith(
+        "Das kann ich schon: 0 von 100 Aufgaben sicher, 0 auf dem Weg. 1 von 100 Geteiltaufgaben "
+        "sicher, 0 auf dem Weg."))
+        << w().Button2->accessibleDescription().toStdString();
+    const QList<const QWidget*> others{
+        w().lfa1,        w().lfa2,        w().Label1,      w().Edit1,       w().Button1,
+        w().Button2,     w().Button4,     w().Edit2,       w().Label13,     w().Label14,
+        w().Label15,     w().Label16,     w().Label17,     w().Button5,     w().Button6,
+        w().SpinEdit[0], w().SpinEdit[1], w().SpinEdit[2], w().SpinEdit[3], c.greeting,
+        c.lastGame,      c.grid,          c.gridCaption};
+    for (const QSize size : {QSize(688, 446), QSize(2 * 688, 2 * 446)}) {
+        form->resize(size);
+        ASSERT_TRUE(shown(c.divisionGrid) && shown(c.divisionCaption));
+        EXPECT_EQ(c.divisionGrid->size(), c.grid->size());
+        for (const QWidget* part : {static_cast<const QWidget*>(c.divisionGrid),
+                                    static_cast<const QWidget*>(c.divisionCaption)}) {
+            EXPECT_TRUE(form->rect().contains(part->geometry()));
+            for (const QWidget* other : others)
+                EXPECT_FALSE(part->geometry().intersects(other->geometry()))
+                    << other->accessibleName().toStdString() << " at " << size.width();
+        }
+        EXPECT_FALSE(c.divisionGrid->geometry().intersects(c.divisionCaption->geometry()));
+    }
+    if (const char* shots = std::getenv("KALUMO_SHOTS"))
+        form->grab().save(QString::fromStdString(
+            (std::filesystem::path(shots) / "start-screen-division-2x.png").string()));
 }
 
 // The division grid runs by divisor down and quotient across: 42 : 7 = 6
