@@ -13,6 +13,7 @@
 #include "logread.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace kalumo::report {
 
@@ -43,26 +44,45 @@ std::optional<std::vector<std::string>> load(const ChildFolder& folder, std::str
     }
 }
 
-void readScores(const ChildFolder& folder, ChildData& child) {
-    const auto lines = load(folder, kScoreFile, child, "Die Punktedatei");
-    if (!lines) return;
+// `what` names the file in a sentence ("Die Punktedatei"); `scores` gets
+// what its lines hold.
+template <std::size_t N>
+void readScoreLines(const std::vector<std::string>& lines, std::string_view file,
+                    std::string_view what, std::array<std::optional<int>, N>& scores,
+                    ChildData& child) {
     std::vector<int> bad;
-    for (std::size_t i = 0; i < child.scores.size() && i < lines->size(); ++i) {
-        if (const auto v = parseInt((*lines)[i]))
-            child.scores[i] = *v;
+    for (std::size_t i = 0; i < scores.size() && i < lines.size(); ++i) {
+        if (const auto v = parseInt(lines[i]))
+            scores[i] = *v;
         else
             bad.push_back(static_cast<int>(i) + 1);
     }
-    if (lines->size() < child.scores.size())
-        child.problems.push_back("Die Punktedatei " + quoted(kScoreFile) + " hat nur " +
-                                 std::to_string(lines->size()) +
-                                 " von 100 Zeilen; die übrigen Aufgaben sind ohne Punktestand.");
+    if (lines.size() < scores.size())
+        child.problems.push_back(std::string(what) + " " + quoted(file) + " hat nur " +
+                                 std::to_string(lines.size()) + " von " +
+                                 std::to_string(scores.size()) +
+                                 " Zeilen; die übrigen Aufgaben sind ohne Punktestand.");
     if (!bad.empty())
         child.problems.push_back(
-            "In der Punktedatei " + quoted(kScoreFile) +
+            "In der " + std::string(what.substr(what.find(' ') + 1)) + " " + quoted(file) +
             (bad.size() == 1 ? " ist eine Zeile"
                              : " sind " + std::to_string(bad.size()) + " Zeilen") +
             " keine Zahl (" + lineList(bad, static_cast<long long>(bad.size())) + ").");
+}
+
+void readScores(const ChildFolder& folder, ChildData& child) {
+    if (const auto lines = load(folder, kScoreFile, child, "Die Punktedatei"))
+        readScoreLines(*lines, kScoreFile, "Die Punktedatei", child.scores, child);
+}
+
+// A kind's score file; false when the kind was never practised.
+template <std::size_t N>
+bool readKindScores(const ChildFolder& folder, const DataFileRule& rule,
+                    std::array<std::optional<int>, N>& scores, ChildData& child) {
+    if (folder.read(rule.name, 0).error == ENOENT) return false;
+    if (const auto lines = load(folder, rule.name, child, rule.title))
+        readScoreLines(*lines, rule.name, rule.title, scores, child);
+    return true;
 }
 
 void readRows(const ChildFolder& folder, ChildData& child) {
@@ -187,6 +207,8 @@ ChildData readChild(const std::string& folder, const std::string& name, const st
         return child;
     }
     readScores(*opened, child);
+    child.divisionPresent = readKindScores(*opened, kDivisionScores, child.divisionScores, child);
+    child.zeroPresent = readKindScores(*opened, kZeroScores, child.zeroScores, child);
     readRows(*opened, child);
     readGames(*opened, child);
     child.pace = opened->pace();

@@ -5,6 +5,7 @@
 
 #include "datafiles.h"
 #include "dates.h"
+#include "kindsfile.h"
 #include "pace.h"
 #include "tempo.h"
 
@@ -70,6 +71,12 @@ struct ChildData {
     std::string name; // UTF-8
     std::string folder;
     std::array<std::optional<int>, 100> scores{};
+    // The other kinds' score files, by their lines (see engine/kinds.h);
+    // a missing file is a kind never practised, and no problem.
+    bool divisionPresent = false;
+    std::array<std::optional<int>, 100> divisionScores{};
+    bool zeroPresent = false;
+    std::array<std::optional<int>, kZeroFacts> zeroScores{};
     RowFlags rowEnabled;
     bool rowsKnown = false;
     GameHistory games;
@@ -79,7 +86,7 @@ struct ChildData {
     std::vector<std::string> problems;
 };
 
-// Reads the folder's score file, settings file, results log and answer log
+// Reads the folder's score files, settings file, results log and answer log
 // (of each log its newest part within its bound, see logread.h). `name` is
 // the name to show; see profiles::childName. An answer dated after the day
 // after `today` is forged and left out.

@@ -4,6 +4,7 @@
 #include "childpage.h"
 
 #include "charts.h"
+#include "kindpage.h"
 
 #include <algorithm>
 
@@ -160,7 +161,10 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id, const 
     if (s.suggestPace)
         h << " (Messen empfohlen unter „Einstellungen für alle“: überall langsam, auch bei × 1 "
              "und × 10)";
-    h.raw("</p>\n");
+    h.raw("</p>\n<div class=\"plain\">\n");
+    for (const auto& sentence : plainSentences(child, s))
+        h.raw("<p>") << sentence, h.raw("</p>\n");
+    h.raw("</div>\n");
     problemBox(h, "Übersprungen", notes);
     problemBox(h, "Nicht alles war lesbar", child.problems);
     h.raw("<dl class=\"totals\">");
@@ -199,6 +203,15 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id, const 
     practiseList(h, child, s);
     if (child.answers.present) slowestList(h, child, s);
     h.raw("</div>\n");
+    // Each kind apart: a division fact is remembered as a fact of its own.
+    if (practised(child, Kind::Division)) {
+        Block block(h, "Geteiltaufgaben");
+        divisionMaps(h, child);
+    }
+    if (practised(child, Kind::Zero)) {
+        Block block(h, "Aufgaben mit 0", "zero");
+        zeroList(h, child);
+    }
     // The charts stay together: never one alone on a page of its own.
     h.raw("<div class=\"charts\">\n");
     if (child.answers.days.size() == 1) {

@@ -3,6 +3,10 @@
 
 #include "classpage.h"
 
+#include "kindpage.h"
+
+#include <algorithm>
+
 namespace kalumo::report::html {
 
 namespace {
@@ -36,10 +40,20 @@ void classPage(Html& h, const std::vector<ChildData>& children,
     h.raw("</p>\n");
     problemBox(h, "Übersprungen", notes);
     if (!group.played.empty()) {
+        // A column per kind only where some child practised it: a class of
+        // the multiplication facts alone keeps its table.
+        const auto anyPractised = [&](Kind kind) {
+            return std::any_of(group.played.begin(), group.played.end(),
+                               [&](std::size_t c) { return practised(children[c], kind); });
+        };
+        const bool division = anyPractised(Kind::Division);
+        const bool zero = anyPractised(Kind::Zero);
         h.raw("<table class=\"class\">\n<thead><tr><th scope=\"col\">Kind</th><th "
               "scope=\"col\">Spiele</th><th scope=\"col\">Letztes Spiel</th><th "
-              "scope=\"col\">Anteil richtig</th><th scope=\"col\">sicher</th><th "
-              "scope=\"col\">Schwächste Aufgaben</th></tr></thead>\n<tbody>\n");
+              "scope=\"col\">Anteil richtig</th><th scope=\"col\">sicher</th>");
+        if (division) h.raw("<th scope=\"col\">sicher geteilt</th>");
+        if (zero) h.raw("<th scope=\"col\">sicher mit 0</th>");
+        h.raw("<th scope=\"col\">Schwächste Aufgaben</th></tr></thead>\n<tbody>\n");
         for (std::size_t c : group.played) {
             const Summary& s = summaries[c];
             h.raw("<tr><th scope=\"row\"><a href=\"#kind-").raw(std::to_string(c + 1)).raw("\">");
@@ -52,6 +66,17 @@ void classPage(Html& h, const std::vector<ChildData>& children,
             h.raw("</td><td class=\"num\">") << shareRight(games);
             h.raw("</td><td class=\"num\">")
                 << (children[c].answers.present ? std::to_string(s.knownAll) : "–");
+            const auto kindKnown = [&](Kind kind, const auto& facts) {
+                if (!children[c].answers.present || !practised(children[c], kind))
+                    return std::string("–");
+                return std::to_string(std::count_if(facts.begin(), facts.end(),
+                                                    [](const FactTempo& t) { return t.known(); }));
+            };
+            if (division)
+                h.raw("</td><td class=\"num\">")
+                    << kindKnown(Kind::Division, children[c].answers.division);
+            if (zero)
+                h.raw("</td><td class=\"num\">") << kindKnown(Kind::Zero, children[c].answers.zero);
             h.raw("</td><td>") << factList(s.weakFive, 5);
             h.raw("</td></tr>\n");
         }

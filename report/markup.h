@@ -55,11 +55,13 @@ std::string seconds(int ms);
 // in half seconds. One scale for every child, so that pages compare.
 std::string tempoClass(int ms);
 
-// A 10 x 10 table: first factor down, second across. `cell` gives a fact's
-// class, the text shown and the text a screen reader reads before it.
-template <typename Cell> void heatTable(Html& h, std::string_view caption, Cell&& cell) {
+// A 10 x 10 table of numbers 1 to 10 down and across; `corner` is the
+// markup of its corner, `cell(row, column)` gives a cell's class, the text
+// shown and the text a screen reader reads before it.
+template <typename Cell>
+void heatGrid(Html& h, std::string_view caption, std::string_view corner, Cell&& cell) {
     h.raw("<table class=\"heat\">\n<caption>") << caption;
-    h.raw("</caption>\n<thead><tr><th scope=\"col\"><span class=\"sr\">erster Faktor</span>×");
+    h.raw("</caption>\n<thead><tr><th scope=\"col\">").raw(corner);
     h.raw("</th>");
     for (int b = 1; b <= 10; ++b)
         h.raw("<th scope=\"col\">").raw(std::to_string(b)).raw("</th>");
@@ -68,7 +70,7 @@ template <typename Cell> void heatTable(Html& h, std::string_view caption, Cell&
         h.raw("<tr><th scope=\"row\">") << a;
         h.raw("</th>");
         for (int b = 1; b <= 10; ++b) {
-            const auto [cls, shown, spoken] = cell(factIndex(a, b));
+            const auto [cls, shown, spoken] = cell(a, b);
             h.raw("<td class=\"cell ").raw(cls).raw("\" title=\"") << spoken;
             h.raw("\"><span class=\"sr\">") << spoken;
             h.raw(": </span>") << shown;
@@ -77,6 +79,13 @@ template <typename Cell> void heatTable(Html& h, std::string_view caption, Cell&
         h.raw("</tr>\n");
     }
     h.raw("</tbody></table>\n");
+}
+
+// The multiplication facts: first factor down, second across. `cell` takes
+// the fact's index.
+template <typename Cell> void heatTable(Html& h, std::string_view caption, Cell&& cell) {
+    heatGrid(h, caption, "<span class=\"sr\">erster Faktor</span>×",
+             [&](int a, int b) { return cell(factIndex(a, b)); });
 }
 
 struct CellText {

@@ -7,6 +7,7 @@
 #include "childfolder.h"
 #include "comparison.h"
 #include "errors.h"
+#include "kindsfile.h"
 #include "linefile.h"
 #include "logread.h"
 #include "tempo.h"
@@ -64,6 +65,18 @@ Progress readProgress(const ChildFolder& folder, const std::tm& today,
         if (thisGameKnown && p.known[i] && !earlier.facts[i].known())
             p.newlyKnown.push_back(static_cast<int>(i));
     }
+    for (std::size_t i = 0; i < after.division.size(); ++i) {
+        p.divisionKnown[i] = after.division[i].known();
+        p.divisionOnTheWay[i] = !p.divisionKnown[i] && after.division[i].onTheWay();
+        if (thisGameKnown && p.divisionKnown[i] && !earlier.division[i].known())
+            p.newlyKnownDivision.push_back(static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < after.zero.size(); ++i)
+        if (thisGameKnown && after.zero[i].known() && !earlier.zero[i].known())
+            p.newlyKnownZero.push_back(static_cast<int>(i));
+    p.divisionPractised =
+        after.kindLines[static_cast<std::size_t>(kindNumber(Kind::Division))] > 0 ||
+        folder.read(kDivisionScoreFile, 0).error != ENOENT;
     p.skipped = after.skipped;
     p.olderLeftOut = read.olderLeftOut;
     if (read.error != 0)
@@ -77,6 +90,14 @@ Progress readProgress(const ChildFolder& folder, const std::tm& today,
 
 int Progress::knownCount() const {
     return static_cast<int>(std::count(known.begin(), known.end(), true));
+}
+
+int Progress::divisionKnownCount() const {
+    return static_cast<int>(std::count(divisionKnown.begin(), divisionKnown.end(), true));
+}
+
+int Progress::divisionOnTheWayCount() const {
+    return static_cast<int>(std::count(divisionOnTheWay.begin(), divisionOnTheWay.end(), true));
 }
 
 int Progress::onTheWayCount() const {

@@ -26,6 +26,13 @@ struct Progress {
     std::array<bool, 100> onTheWay{}; // right and quick, not yet on two days
     // Facts known by heart after the game just played that were not before it.
     std::vector<int> newlyKnown;
+    // The other kinds, each apart, by line of its score file (see
+    // engine/kinds.h). A child who never practised division sees no grid of it.
+    bool divisionPractised = false;
+    std::array<bool, 100> divisionKnown{};
+    std::array<bool, 100> divisionOnTheWay{};
+    std::vector<int> newlyKnownDivision;
+    std::vector<int> newlyKnownZero;
     long long skipped = 0;     // damaged or forged lines of the log left out
     bool olderLeftOut = false; // only the log's newest part was read
     // German, for whoever looks after the child: what of the log could not
@@ -34,6 +41,8 @@ struct Progress {
 
     int knownCount() const;
     int onTheWayCount() const;
+    int divisionKnownCount() const;
+    int divisionOnTheWayCount() const;
 };
 
 // Reads the newest part of the answer log that kAnswerLogBound allows. The

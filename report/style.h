@@ -17,6 +17,7 @@ body { font-family: "Liberation Sans", "DejaVu Sans", Arial, sans-serif; color: 
        margin: 0 auto; max-width: 190mm; padding: 8mm 0; font-size: 11pt; }
 h1 { font-size: 17pt; margin: 0 0 1mm; } h2 { font-size: 12.5pt; margin: 5mm 0 2mm; }
 .meta { color: #444; margin: 0 0 3mm; }
+.plain { margin: 0 0 3mm; } .plain p { margin: 0 0 1mm; }
 .page { break-after: page; } .page:last-child { break-after: auto; }
 .page + .page { border-top: 1px solid #999; padding-top: 6mm; }
 table, figure, .totals, .problems, .legend, .block, ol, .charts { break-inside: avoid; }
@@ -77,10 +78,12 @@ table.class tbody th { width: 27%; overflow-wrap: anywhere; }
                .page + .page { border-top: none; padding-top: 0; }
                /* One A4 page per child: the maps and lists a little denser. */
                h2 { margin: 3mm 0 1.5mm; }
-               .maps table.heat td { height: 4.8mm; } table.heat caption { font-size: 8pt; }
+               .maps table.heat td { height: 4.5mm; } table.heat caption { font-size: 8pt; }
                .legend, figcaption { font-size: 8pt; } .charts h2 { margin-top: 2mm; }
                .pair { font-size: 9pt; } .pair .half:first-child { flex: 3 1 0; }
-               .pair .half + .half { flex: 2 1 0; } .legend { margin: 1mm 0; } }
+               .pair .half + .half { flex: 2 1 0; } .legend { margin: 1mm 0; }
+               .plain { font-size: 9.5pt; margin: 0 0 1.5mm; }
+               .plain p { display: inline; margin: 0; } .plain p + p::before { content: " "; } }
 )";
 
 } // namespace kalumo::report

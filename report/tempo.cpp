@@ -7,6 +7,7 @@
 #include "childfolder.h"
 #include "errors.h"
 #include "facts.h"
+#include "kinds.h"
 #include "linefile.h"
 #include "logread.h"
 
@@ -91,9 +92,25 @@ void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
         return;
     }
     ++h_.lines;
-    // The maps show the hundred facts of the table; division and the facts
-    // with 0 are counted as lines, not drawn there.
-    if (!isTableFact(*answer)) return;
+    const bool repeat = answer->repeat;
+    const bool right = answer->verdict == AnswerRecord::Verdict::Right;
+    // Each answer less its own extra time: a new measurement never rewrites the past.
+    const int ms = static_cast<int>(factMs(*answer));
+    if (!isTableFact(*answer)) {
+        // The parser lets through only problems some kind asks.
+        const auto fact = factOf({answer->a,
+                                  answer->op == AnswerRecord::Op::Divided ? Operation::Op::Divided
+                                                                          : Operation::Op::Times,
+                                  answer->b, resultOf(*answer)});
+        if (!fact) return;
+        ++h_.kindLines[static_cast<std::size_t>(kindNumber(fact->kind))];
+        const auto line = static_cast<std::size_t>(fact->line);
+        FactTempo& tempo = fact->kind == Kind::Zero ? h_.zero.at(line) : h_.division.at(line);
+        tempo.add(right, ms, *at, repeat);
+        return;
+    }
+    ++h_.kindLines[static_cast<std::size_t>(kindNumber(Kind::Times))];
+    // The chart over the days counts the multiplication facts, as it always did.
     const std::string_view date = text.substr(0, 10);
     if (date != day_) {
         if (!day_.empty()) closeDay();
@@ -101,9 +118,7 @@ void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
     }
     FactTempo& fact = h_.facts[static_cast<std::size_t>(factIndex(answer->a, answer->b))];
     const bool wasKnown = fact.known();
-    // Each answer less its own extra time: a new measurement never rewrites the past.
-    fact.add(answer->verdict == AnswerRecord::Verdict::Right, static_cast<int>(factMs(*answer)),
-             *at, answer->repeat);
+    fact.add(right, ms, *at, repeat);
     known_ += (fact.known() ? 1 : 0) - (wasKnown ? 1 : 0);
 }
 

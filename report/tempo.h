@@ -4,6 +4,7 @@
 #pragma once
 
 #include "answerlog.h"
+#include "kindsfile.h"
 
 #include <array>
 #include <ctime>
@@ -66,12 +67,17 @@ struct KnownOnDay {
 };
 
 struct AnswerHistory {
-    bool present = false; // whether the folder has an answer log at all
-    std::array<FactTempo, 100> facts{};
-    long long lines = 0;          // answer lines read
-    long long skipped = 0;        // damaged or forged lines left out
+    bool present = false;               // whether the folder has an answer log at all
+    std::array<FactTempo, 100> facts{}; // the multiplication facts, by line of basis.lrn
+    // Each kind apart: practice transfers to the same operation only. By
+    // line of the kind's score file (see engine/kinds.h).
+    std::array<FactTempo, 100> division{};
+    std::array<FactTempo, kZeroFacts> zero{};
+    std::array<long long, kKindCount> kindLines{}; // answer lines read, per kind
+    long long lines = 0;                           // answer lines read
+    long long skipped = 0;                         // damaged or forged lines left out
     bool olderLeftOut = false;    // only the log's newest part was read (see kAnswerLogBound)
-    std::vector<KnownOnDay> days; // in the log's order, at most kMaxDays
+    std::vector<KnownOnDay> days; // multiplication facts only; in the log's order, at most kMaxDays
     std::string problem;          // German, when the log exists but cannot be read
 };
 

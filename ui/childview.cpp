@@ -5,6 +5,7 @@
 
 #include "facts.h"
 #include "hint.h"
+#include "kinds.h"
 #include "style.h"
 
 #include <QGridLayout>
@@ -31,6 +32,34 @@ void forgetSizes(QLayoutItem* item) {
     if (QLayout* layout = item->layout())
         for (int i = 0; i < layout->count(); ++i)
             forgetSizes(layout->itemAt(i));
+}
+
+// "3 · 4, 42 : 7 und 0 · 6": the facts newly known of each kind, in the
+// order of the kinds.
+QString newlyKnownList(const report::Progress& progress) {
+    QStringList facts;
+    for (int i : progress.newlyKnown) {
+        const auto [a, b] = factors(i);
+        facts << QStringLiteral("%1 · %2").arg(a).arg(b);
+    }
+    for (int line : progress.newlyKnownDivision) {
+        const Operation o = operationOf(Fact{Kind::Division, line});
+        facts << QStringLiteral("%1 : %2").arg(o.left).arg(o.right);
+    }
+    for (int line : progress.newlyKnownZero) {
+        const Operation o = operationOf(Fact{Kind::Zero, line});
+        facts << (o.op == Operation::Op::Times ? QStringLiteral("%1 · %2")
+                                               : QStringLiteral("%1 : %2"))
+                     .arg(o.left)
+                     .arg(o.right);
+    }
+    QString text;
+    for (qsizetype i = 0; i < facts.size(); ++i)
+        text += (i == 0                  ? QString()
+                 : i + 1 == facts.size() ? QStringLiteral(" und ")
+                                         : QStringLiteral(", ")) +
+                facts[i];
+    return text;
 }
 
 } // namespace
@@ -80,6 +109,11 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     twoDays_ = label();
     twoDays_->setText(QString::fromUtf8(report::kSureRule));
     grid_ = new FactGrid(this, true);
+    divisionCaption_ = label();
+    divisionCaption_->setText(QStringLiteral("Geteiltaufgaben"));
+    divisionCaption_->hide();
+    divisionGrid_ = new FactGrid(this, true, true);
+    divisionGrid_->hide();
     setFocusPolicy(Qt::StrongFocus);
     weiter_ = new QPushButton(QStringLiteral("Weiter"), this);
     weiter_->setAutoDefault(true);
@@ -96,8 +130,13 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     gridBox->addWidget(gridCaption_);
     gridBox->addWidget(grid_);
     gridBox->addStretch(1);
+    auto* divisionBox = new QVBoxLayout;
+    divisionBox->addWidget(divisionCaption_);
+    divisionBox->addWidget(divisionGrid_);
+    divisionBox->addStretch(1);
     auto* lower = new QHBoxLayout;
     lower->addLayout(gridBox);
+    lower->addLayout(divisionBox);
     lower->addLayout(side, 1);
     auto* all = new QVBoxLayout(this);
     all->addWidget(title_);
@@ -126,6 +165,8 @@ void ResultPage::showGame(int seconds, int right, int wrong, int late, const QSt
     newly_->hide();
     legend_->clear();
     grid_->setProgress({});
+    divisionGrid_->setProgress({});
+    divisionShown_ = false;
     fit();
 }
 
@@ -144,13 +185,22 @@ void ResultPage::addReadProblem(const QString& sentence) {
 void ResultPage::showProgress(const report::Progress& progress) {
     progressShown_ = true;
     grid_->setProgress(progress);
+    divisionGrid_->setProgress(progress);
+    divisionShown_ = progress.divisionPractised;
+    // Two grids side by side name their kinds; one keeps its caption.
+    gridCaption_->setText(divisionShown_ ? QStringLiteral("Malaufgaben")
+                                         : QStringLiteral("Das kann ich schon sicher"));
     legend_->setText(
         QStringLiteral("Dunkelgrün mit Haken: %1 sicher gewusst.\nGrün mit Punkt: %2 auf dem Weg.")
             .arg(progress.knownCount())
             .arg(progress.onTheWayCount()));
-    if (!progress.newlyKnown.empty()) {
-        newly_->setText(QStringLiteral("Neu sicher gewusst: ") + factList(progress.newlyKnown) +
-                        u'.');
+    if (divisionShown_)
+        legend_->setText(legend_->text() +
+                         QStringLiteral("\nGeteiltaufgaben: %1 sicher, %2 auf dem Weg.")
+                             .arg(progress.divisionKnownCount())
+                             .arg(progress.divisionOnTheWayCount()));
+    if (const QString newly = newlyKnownList(progress); !newly.isEmpty()) {
+        newly_->setText(QStringLiteral("Neu sicher gewusst: ") + newly + u'.');
         newly_->show();
     }
     fit();
@@ -176,7 +226,8 @@ void ResultPage::setScale(double scale) {
     problem_->setMargin(static_cast<int>(6 * scale + 0.5));
     for (QLabel* l : {comparison_, newly_})
         l->setFont(designFont(QStringLiteral("Arial"), px(17)));
-    gridCaption_->setFont(designFont(QStringLiteral("Arial"), px(15), QFont::Bold));
+    for (QLabel* l : {gridCaption_, divisionCaption_})
+        l->setFont(designFont(QStringLiteral("Arial"), px(15), QFont::Bold));
     for (QLabel* l : {legend_, twoDays_})
         l->setFont(designFont(QStringLiteral("Arial"), px(14)));
     weiter_->setFont(designFont(QStringLiteral("Arial Black"), px(21), QFont::Black));
@@ -220,11 +271,16 @@ void ResultPage::fit() {
     const auto problemFont = [this](int design) {
         problem_->setFont(designFont(QStringLiteral("Arial"), px(design), QFont::Bold));
     };
-    const auto gridSide = [this](int design) { grid_->setFixedSize(px(design), px(design)); };
+    const auto gridSide = [this](int design) {
+        grid_->setFixedSize(px(design), px(design));
+        divisionGrid_->setFixedSize(px(design), px(design));
+    };
     gridSide(170);
     problemFont(15);
     for (QWidget* w : std::initializer_list<QWidget*>{legend_, twoDays_, gridCaption_, grid_})
         w->setVisible(true);
+    divisionCaption_->setVisible(divisionShown_);
+    divisionGrid_->setVisible(divisionShown_);
     if (problem_->isHidden()) return;
     const std::function<void()> steps[] = {
         [&] { gridSide(130); },
@@ -238,6 +294,8 @@ void ResultPage::fit() {
         [&] {
             gridCaption_->hide();
             grid_->hide();
+            divisionCaption_->hide();
+            divisionGrid_->hide();
         },
     };
     for (const auto& step : steps) {

@@ -68,6 +68,10 @@ private:
 
     double scale_ = 1.0;
     QLabel *title_, *counts_, *problem_, *comparison_, *newly_, *gridCaption_, *legend_, *twoDays_;
+    // The division facts' grid, beside the other, only for a child who practised them.
+    QLabel* divisionCaption_;
+    FactGrid* divisionGrid_;
+    bool divisionShown_ = false;
     int right_ = 0, wrong_ = 0, late_ = 0;
     bool progressShown_ = false;
     report::ResultSpeech speech_;

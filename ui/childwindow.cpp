@@ -74,6 +74,14 @@ void ChildWindow::build() {
         label({570, 220, 112, 32}, bold(12), QStringLiteral("Das kann ich schon sicher"), false);
     c_.gridCaption->setText(QStringLiteral("Das kann ich\nschon sicher"));
     c_.gridCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Mirrored on the left, where the start screen has room as well.
+    c_.divisionGrid = new FactGrid(&form_, false, true);
+    c_.divisionGrid->setGeometry(16, 94, 124, 124);
+    c_.divisionGrid->hide();
+    c_.divisionCaption =
+        label({16, 220, 124, 32}, bold(12), QStringLiteral("Geteiltaufgaben"), false);
+    c_.divisionCaption->setText(QStringLiteral("Geteiltaufgaben\nschon sicher"));
+    c_.divisionCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     c_.lastGame = label({0, 394, 300, 20}, bold(15), QStringLiteral("Letztes Spiel"), false);
     c_.lastGame->setText(QStringLiteral("Letztes Spiel:"));
 
@@ -184,6 +192,8 @@ void ChildWindow::render() {
     c_.greeting->setVisible(between && !name_.empty() && !form_.Label12.visible);
     c_.grid->setVisible(between);
     c_.gridCaption->setVisible(between);
+    c_.divisionGrid->setVisible(between && divisionPractised_);
+    c_.divisionCaption->setVisible(between && divisionPractised_);
     c_.lastGame->setVisible(between && playedHere_);
     describeStartScreen();
 
@@ -227,6 +237,7 @@ void ChildWindow::describeStartScreen() {
         about += QStringLiteral(" Letztes Spiel: %1 richtig, %2 falsch, %3 nicht gelöst.")
                      .arg(q(form_.Label6.text), q(form_.Label8.text), q(form_.Label10.text));
     about += QStringLiteral(" Das kann ich schon: ") + c_.grid->counts() + u'.';
+    if (divisionPractised_) about += u' ' + c_.divisionGrid->counts() + u'.';
     about = about.trimmed();
     QPushButton* start = form_.widgets().Button2;
     if (start->accessibleDescription() != about) start->setAccessibleDescription(about);
@@ -259,6 +270,10 @@ void ChildWindow::resultRead() {
 
 void ChildWindow::progressRead(const report::AfterGame& read, bool afterGame) {
     c_.grid->setProgress(read.progress);
+    c_.divisionGrid->setProgress(read.progress);
+    divisionPractised_ = read.progress.divisionPractised;
+    c_.divisionGrid->setVisible(!c_.grid->isHidden() && divisionPractised_);
+    c_.divisionCaption->setVisible(!c_.grid->isHidden() && divisionPractised_);
     describeStartScreen();
     if (!afterGame || !resultShown_) return;
     c_.result->showComparison(q(read.comparison));

@@ -30,6 +30,9 @@ class TForm1;
 struct ChildWidgets {
     QLabel *greeting, *gridCaption, *lastGame, *slip, *hint, *warmUp;
     FactGrid* grid;
+    // The division facts' grid, left of the other, for a child who practised them.
+    QLabel* divisionCaption;
+    FactGrid* divisionGrid;
     DotField* dots;
     ResultPage* result;
 };
@@ -83,6 +86,7 @@ private:
     GatedKeys* gated_ = nullptr;
     bool resultShown_ = false;
     bool playedHere_ = false;
+    bool divisionPractised_ = false;
     std::string announcedSlip_;
     ProgressReader reader_;
 };

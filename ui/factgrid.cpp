@@ -38,13 +38,18 @@ Geometry geometryFor(QSize size) {
 
 } // namespace
 
-FactGrid::FactGrid(QWidget* parent, bool describesRule)
-    : QWidget(parent), describesRule_(describesRule) {
-    setAccessibleName(QStringLiteral("Das kann ich schon sicher"));
+FactGrid::FactGrid(QWidget* parent, bool describesRule, bool division)
+    : QWidget(parent), describesRule_(describesRule), division_(division) {
+    setAccessibleName(division ? QStringLiteral("Geteiltaufgaben, die ich schon sicher kann")
+                               : QStringLiteral("Das kann ich schon sicher"));
     setProgress({});
 }
 
 QString FactGrid::counts() const {
+    if (division_)
+        return QStringLiteral("%1 von 100 Geteiltaufgaben sicher, %2 auf dem Weg")
+            .arg(progress_.divisionKnownCount())
+            .arg(progress_.divisionOnTheWayCount());
     return QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg")
         .arg(progress_.knownCount())
         .arg(progress_.onTheWayCount());
@@ -52,11 +57,17 @@ QString FactGrid::counts() const {
 
 void FactGrid::setProgress(const report::Progress& progress) {
     progress_ = progress;
-    const QString reading = QStringLiteral("Zeilen: erster Faktor 1 bis 10, Spalten: zweiter "
-                                           "Faktor 1 bis 10; ein Haken heißt sicher, ein Punkt "
-                                           "auf dem Weg.");
+    const QString reading =
+        division_ ? QStringLiteral("Zeilen: Teiler 1 bis 10, Spalten: Ergebnis 1 bis 10; ein "
+                                   "Haken heißt sicher, ein Punkt auf dem Weg.")
+                  : QStringLiteral("Zeilen: erster Faktor 1 bis 10, Spalten: zweiter "
+                                   "Faktor 1 bis 10; ein Haken heißt sicher, ein Punkt "
+                                   "auf dem Weg.");
     if (describesRule_) {
-        setAccessibleName(QStringLiteral("Das kann ich schon sicher: ") + counts());
+        setAccessibleName((division_
+                               ? QStringLiteral("Geteiltaufgaben, die ich schon sicher kann: ")
+                               : QStringLiteral("Das kann ich schon sicher: ")) +
+                          counts());
         setAccessibleDescription(QString::fromUtf8(report::kSureRule) + u' ' + reading);
     } else {
         setAccessibleDescription(counts() + QStringLiteral(". ") + reading);
@@ -94,9 +105,11 @@ void FactGrid::paintEvent(QPaintEvent*) {
               Qt::RoundJoin);
     for (int i = 0; i < kFacts; ++i) {
         const auto [a, b] = factors(i);
-        const QRectF c = cell(a, b).adjusted(0, 0, -1, -1);
         const auto at = static_cast<std::size_t>(i);
-        const bool known = progress_.known[at], onTheWay = progress_.onTheWay[at];
+        // Line i of the division facts is (a · b) : b = a: row b, column a.
+        const QRectF c = (division_ ? cell(b, a) : cell(a, b)).adjusted(0, 0, -1, -1);
+        const bool known = division_ ? progress_.divisionKnown[at] : progress_.known[at];
+        const bool onTheWay = division_ ? progress_.divisionOnTheWay[at] : progress_.onTheWay[at];
         p.fillRect(c, QColor::fromRgb(known ? kKnown : onTheWay ? kOnTheWay : kEmpty));
         p.setRenderHint(QPainter::Antialiasing);
         if (known) {

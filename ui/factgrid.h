@@ -25,20 +25,23 @@ inline constexpr QRgb kNumbers = 0x102020;
 } // namespace gridcolours
 
 // The 100 facts as the report's maps draw them: a row per first factor and
-// a column per second, numbered 1 to 10 along the left and the top, split
+// a column per second (for the division facts a row per divisor and a
+// column per quotient), numbered 1 to 10 along the left and the top, split
 // at five like the dot field; a tick where known by heart, a dot where on
 // the way, all on a white plate of its own.
 class FactGrid : public QWidget {
 public:
     // `describesRule`: the counts are its name and what "sicher" means leads
-    // its description, as on the result page.
-    explicit FactGrid(QWidget* parent, bool describesRule = false);
+    // its description, as on the result page. `division`: the grid of the
+    // division facts.
+    explicit FactGrid(QWidget* parent, bool describesRule = false, bool division = false);
     void setProgress(const report::Progress& progress);
     const report::Progress& progress() const { return progress_; }
     // "3 von 100 Aufgaben sicher, 5 auf dem Weg"
     QString counts() const;
 
-    // Where the cell of a · b is drawn, and the number of row a or column b.
+    // Where the cell of a · b is drawn (of a division: row a the divisor,
+    // column b the quotient), and the number of row a or column b.
     QRectF cell(int a, int b) const;
     QRectF rowNumber(int a) const;
     QRectF columnNumber(int b) const;
@@ -49,6 +52,7 @@ protected:
 private:
     report::Progress progress_;
     bool describesRule_;
+    bool division_;
 };
 
 } // namespace kalumo::ui

@@ -421,16 +421,23 @@ TEST(CsvTest, CellsAreQuotedAndNeverRunAsFormulas) {
     child.scores[34] = -3;
     child.scores[35] = std::nullopt;
     const std::string csv = renderCsv({child});
-    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFName;Aufgabe;Punktestand;Antworten;Richtig;Median "
-                                "ms;Sicher (von den letzten 3 Antworten 2 richtig in höchstens "
-                                "3 s, an 2 Tagen mindestens 6 h auseinander)\r\n"));
-    EXPECT_NE(csv.find("\r\n\"'=1+1;\"\"x\"\"\";3 × 4;-3;3;2;1501;ja\r\n"), std::string::npos)
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFName;Art;Aufgabe;Zahl 1;Zahl 2;Ergebnis;Punktestand;"
+                                "Antworten;Richtig;Median ms;Sicher (von den letzten 3 Antworten "
+                                "2 richtig in höchstens 3 s, an 2 Tagen mindestens 6 h "
+                                "auseinander)\r\n"));
+    EXPECT_NE(csv.find("\r\n\"'=1+1;\"\"x\"\"\";Malaufgabe;3 × 4;3;4;12;-3;3;2;1501;ja\r\n"),
+              std::string::npos)
         << "numbers stay numbers, -3 too; the median in whole ms";
-    EXPECT_NE(csv.find("\r\n\"'=1+1;\"\"x\"\"\";3 × 5;;0;0;;nein\r\n"), std::string::npos);
+    EXPECT_NE(csv.find("\r\n\"'=1+1;\"\"x\"\"\";Malaufgabe;3 × 5;3;5;15;;0;0;;nein\r\n"),
+              std::string::npos);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 101);
     child.answers = {};
-    EXPECT_NE(renderCsv({child}).find(";3 × 4;-3;;;;\r\n"), std::string::npos)
+    child.games.games = 1;
+    EXPECT_NE(renderCsv({child}).find(";3 × 4;3;4;12;-3;;;;\r\n"), std::string::npos)
         << "no log: nothing known, not zero";
+    child.games.games = 0;
+    const std::string none = renderCsv({child});
+    EXPECT_EQ(std::count(none.begin(), none.end(), '\n'), 1) << "a child without games has no rows";
 }
 
 } // namespace

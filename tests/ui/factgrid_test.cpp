@@ -206,6 +206,7 @@ TEST_F(FactGridInWindowTest, TheStartScreenHasRoomForTheGridAndSaysItsCounts) {
     EXPECT_TRUE(w().Button2->accessibleDescription().endsWith(
         "Das kann ich schon: 1 von 100 Aufgaben sicher, 1 auf dem Weg."))
         << w().Button2->accessibleDescription().toStdString();
+    EXPECT_TRUE(c.divisionGrid->isHidden()) << "no division grid without division";
 
     // Beside every control of the start screen and of the settings there,
     // at the designed size and grown.
@@ -231,6 +232,137 @@ TEST_F(FactGridInWindowTest, TheStartScreenHasRoomForTheGridAndSaysItsCounts) {
     if (const char* shots = std::getenv("KALUMO_SHOTS"))
         form->grab().save(QString::fromStdString(
             (std::filesystem::path(shots) / "start-screen-2x.png").string()));
+}
+
+// A child who practised division sees its grid left of the other on the
+// start screen, beside every control there, and hears its counts.
+TEST_F(FactGridInWindowTest, TheStartScreenShowsTheDivisionGridToAChildWhoPractisedIt) {
+    std::string answers = std::string(kAnswerLogHeader) + "\n";
+    for (const char* day : {"2004-06-20", "2004-06-23"})
+        answers += std::string(day) + "T09:14:03+02:00;42;7;6;richtig;nein;400;1200;0;geteilt\n";
+    dir.write(std::string(kAnswerLogFile), answers);
+    dir.write("geteilt.lrn", test::crlf(std::vector<std::string>(100, "0")));
+    open(test::settingsLines(30, 20, 1, 2, {7}), std::vector<std::string>(100, "5"), true);
+    const auto& c = form->childWidgets();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return c.divisionGrid->progress().divisionKnownCount() == 1; }));
+    EXPECT_TRUE(c.divisionGrid->progress().divisionKnown[factIndex(6, 7)]);
+    EXPECT_TRUE(w().Button2->accessibleDescription().endsWith(
+        "Das kann ich schon: 0 von 100 Aufgaben sicher, 0 auf dem Weg. 1 von 100 Geteiltaufgaben "
+        "sicher, 0 auf dem Weg."))
+        << w().Button2->accessibleDescription().toStdString();
+    const QList<const QWidget*> others{
+        w().lfa1,        w().lfa2,        w().Label1,      w().Edit1,       w().Button1,
+        w().Button2,     w().Button4,     w().Edit2,       w().Label13,     w().Label14,
+        w().Label15,     w().Label16,     w().Label17,     w().Button5,     w().Button6,
+        w().SpinEdit[0], w().SpinEdit[1], w().SpinEdit[2], w().SpinEdit[3], c.greeting,
+        c.lastGame,      c.grid,          c.gridCaption};
+    for (const QSize size : {QSize(688, 446), QSize(2 * 688, 2 * 446)}) {
+        form->resize(size);
+        ASSERT_TRUE(shown(c.divisionGrid) && shown(c.divisionCaption));
+        EXPECT_EQ(c.divisionGrid->size(), c.grid->size());
+        for (const QWidget* part : {static_cast<const QWidget*>(c.divisionGrid),
+                                    static_cast<const QWidget*>(c.divisionCaption)}) {
+            EXPECT_TRUE(form->rect().contains(part->geometry()));
+            for (const QWidget* other : others)
+                EXPECT_FALSE(part->geometry().intersects(other->geometry()))
+                    << other->accessibleName().toStdString() << " at " << size.width();
+        }
+        EXPECT_FALSE(c.divisionGrid->geometry().intersects(c.divisionCaption->geometry()));
+    }
+    if (const char* shots = std::getenv("KALUMO_SHOTS"))
+        form->grab().save(QString::fromStdString(
+            (std::filesystem::path(shots) / "start-screen-division-2x.png").string()));
+}
+
+// The division grid runs by divisor down and quotient across: 42 : 7 = 6
+// (line of 6 · 7) sits in row 7, column 6; 42 : 6 = 7 (line of 7 · 6) in
+// row 6, column 7. The multiplication grid of the same progress stays empty,
+// and the result page shows the division grid only to a child who
+// practised division, and names the newly known facts of every kind.
+TEST(FactGridTest, TheDivisionGridRunsByDivisorAndQuotientAndIsShownOnlyWherePractised) {
+    report::Progress p;
+    p.divisionPractised = true;
+    p.divisionKnown[static_cast<std::size_t>(factIndex(6, 7))] = true;
+    p.divisionOnTheWay[static_cast<std::size_t>(factIndex(7, 6))] = true;
+    QWidget back;
+    back.resize(170, 340);
+    ui::FactGrid division(&back, false, true);
+    division.setGeometry(0, 0, 170, 170);
+    division.setProgress(p);
+    ui::FactGrid times(&back);
+    times.setGeometry(0, 170, 170, 170);
+    times.setProgress(p);
+    const QImage image = back.grab().toImage();
+    using namespace ui::gridcolours;
+    for (int row = 1; row <= 10; ++row)
+        for (int column = 1; column <= 10; ++column) {
+            SCOPED_TRACE(QString("row %1, column %2").arg(row).arg(column).toStdString());
+            const QRgb expected = row == 7 && column == 6   ? kKnown
+                                  : row == 6 && column == 7 ? kOnTheWay
+                                                            : kEmpty;
+            EXPECT_EQ(look(image, inside(division.cell(row, column))).fill, expected);
+            EXPECT_EQ(look(image, inside(times.cell(row, column).translated(0, 170))).fill, kEmpty);
+        }
+    EXPECT_EQ(division.counts(), "1 von 100 Geteiltaufgaben sicher, 1 auf dem Weg");
+    EXPECT_TRUE(division.accessibleDescription().contains("Zeilen: Teiler 1 bis 10"));
+
+    ui::ResultPage page(nullptr);
+    page.resize(800, 600);
+    page.show();
+    // FactGrid has no meta-object of its own: told apart by its C++ type.
+    std::vector<ui::FactGrid*> grids;
+    for (QWidget* w : page.findChildren<QWidget*>())
+        if (auto* g = dynamic_cast<ui::FactGrid*>(w)) grids.push_back(g);
+    ASSERT_EQ(grids.size(), 2u);
+    const auto shownGrids = [&] {
+        return std::count_if(grids.begin(), grids.end(),
+                             [](ui::FactGrid* g) { return g->isVisible(); });
+    };
+    const auto newly = [&] {
+        for (QLabel* l : page.findChildren<QLabel*>())
+            if (l->text().startsWith("Neu sicher gewusst")) return l->isVisible() ? l->text() : "";
+        return QString();
+    };
+    struct Case {
+        bool practised;
+        std::vector<int> times, division, zero;
+        long shown;
+        QString newly;
+    };
+    const Case cases[] = {
+        {false, {factIndex(3, 4)}, {}, {}, 1, "Neu sicher gewusst: 3 · 4."},
+        {true, {}, {}, {}, 2, ""},
+        {true,
+         {factIndex(3, 4)},
+         {factIndex(6, 7)},
+         {6, 16, 26},
+         2,
+         "Neu sicher gewusst: 3 · 4, 42 : 7, 0 · 6, 6 · 0 und 0 : 6."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newly.toStdString());
+        report::Progress q;
+        q.divisionPractised = c.practised;
+        q.newlyKnown = c.times;
+        q.newlyKnownDivision = c.division;
+        q.newlyKnownZero = c.zero;
+        page.showGame(60, 3, 0, 0);
+        page.showProgress(q);
+        EXPECT_EQ(shownGrids(), c.shown);
+        EXPECT_EQ(newly(), c.newly);
+        const auto labels = page.findChildren<QLabel*>();
+        EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
+                                [](QLabel* l) {
+                                    return l->text().endsWith(
+                                        "\nGeteiltaufgaben: 0 sicher, 0 auf dem Weg.");
+                                }),
+                  c.practised ? 1 : 0)
+            << "the division counts in the key only beside its grid";
+    }
+    if (const char* shots = std::getenv("KALUMO_SHOTS"))
+        page.grab().save(QString::fromStdString(
+            (std::filesystem::path(shots) / "result-with-division.png").string()));
 }
 
 } // namespace

@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "kindpage.h"
+
+#include "kinds.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace kalumo::report::html {
+
+namespace {
+
+std::size_t at(int line) {
+    return static_cast<std::size_t>(line);
+}
+
+auto divisionUrgency(const ChildData& child, int line) {
+    const auto& tempo = child.answers.division[at(line)];
+    return std::tuple(child.divisionScores[at(line)].value_or(0), -tempo.recentMisses(),
+                      -tempo.medianMs().value_or(kQuickMs));
+}
+
+int knownCount(const auto& facts) {
+    return static_cast<int>(
+        std::count_if(facts.begin(), facts.end(), [](const FactTempo& t) { return t.known(); }));
+}
+
+std::string counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "a, b und c"
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text.append(i == 0 ? "" : i + 1 == items.size() ? " und " : ", ").append(items[i]);
+    return text;
+}
+
+std::string rowsText(const RowFlags& rows) {
+    std::vector<std::string> named;
+    for (int row = 1; row <= 10; ++row)
+        if (rows[row]) named.push_back(std::to_string(row) + "er-");
+    if (named.size() == 10) return "das ganze Einmaleins";
+    if (named.empty()) return "";
+    named.back() += "Reihe";
+    return "die " + listed(named);
+}
+
+// A legend of the tempo colours, the same as the multiplication map's.
+void tempoCell(CellText& c, const FactTempo& t) {
+    const auto median = t.medianMs();
+    if (median) {
+        c.cls = tempoClass(*median);
+        c.shown = decimal(*median / 1000.0, 1);
+        c.spoken += ", " + seconds(*median);
+    } else if (t.answers > 0) {
+        c.cls = "never";
+        c.shown = "nie";
+        c.spoken += ", noch nie richtig";
+    } else {
+        c.cls = "none";
+        c.spoken += ", noch nicht beantwortet";
+    }
+    if (t.known()) {
+        c.cls += " ring";
+        c.spoken += ", sicher gewusst";
+    }
+}
+
+constexpr const char* kDivisionCorner = "<span class=\"sr\">Teiler</span>:";
+
+} // namespace
+
+bool practised(const ChildData& child, Kind kind) {
+    const bool answered = child.answers.kindLines[static_cast<std::size_t>(kindNumber(kind))] > 0;
+    if (kind == Kind::Division) return child.divisionPresent || answered;
+    if (kind == Kind::Zero) return child.zeroPresent || answered;
+    return true;
+}
+
+std::string divisionFact(int line) {
+    const Operation o = operationOf(Fact{Kind::Division, line});
+    return std::to_string(o.left) + " : " + std::to_string(o.right);
+}
+
+std::string zeroFact(int line) {
+    const Operation o = operationOf(Fact{Kind::Zero, line});
+    return std::to_string(o.left) + (o.op == Operation::Op::Times ? " × " : " : ") +
+           std::to_string(o.right);
+}
+
+Ranking divisionRanking(const ChildData& child, std::size_t limit) {
+    std::vector<int> lines;
+    for (int line = 0; line < 100; ++line)
+        if (child.rowEnabled[operationOf(Fact{Kind::Division, line}).right]) lines.push_back(line);
+    std::stable_sort(lines.begin(), lines.end(), [&](int x, int y) {
+        const auto kx = divisionUrgency(child, x);
+        const auto ky = divisionUrgency(child, y);
+        return kx != ky ? kx < ky : tableOrder(x) < tableOrder(y);
+    });
+    Ranking r;
+    for (std::size_t first = 0; first < lines.size() && r.facts.size() < limit;) {
+        std::size_t end = first + 1;
+        while (end < lines.size() &&
+               divisionUrgency(child, lines[end]) == divisionUrgency(child, lines[first]))
+            ++end;
+        if (r.facts.size() + (end - first) > limit && end - first > 1) {
+            r.tie = Ranking::Tie{static_cast<int>(end - first),
+                                 std::get<0>(divisionUrgency(child, lines[first]))};
+            break;
+        }
+        r.facts.insert(r.facts.end(), lines.begin() + static_cast<std::ptrdiff_t>(first),
+                       lines.begin() + static_cast<std::ptrdiff_t>(end));
+        first = end;
+    }
+    return r;
+}
+
+std::vector<std::string> plainSentences(const ChildData& child, const Summary& s) {
+    const bool division = practised(child, Kind::Division);
+    const bool zero = practised(child, Kind::Zero);
+    std::vector<std::string> sentences;
+
+    if (!child.answers.present) {
+        sentences.push_back("Was " + child.name +
+                            " auswendig kann, zeigt der Bericht ab dem nächsten Spiel.");
+    } else {
+        std::vector<std::string> known;
+        known.push_back(counted(s.knownAll, "Malaufgabe", "Malaufgaben"));
+        if (division)
+            known.push_back(
+                counted(knownCount(child.answers.division), "Geteiltaufgabe", "Geteiltaufgaben"));
+        if (zero)
+            known.push_back(
+                counted(knownCount(child.answers.zero), "Aufgabe mit 0", "Aufgaben mit 0"));
+        sentences.push_back(child.name + " kann " + listed(known) +
+                            " auswendig: schnell richtig an zwei Tagen.");
+    }
+
+    const std::string rows = rowsText(child.rowEnabled);
+    if (rows.empty()) {
+        sentences.emplace_back("Gerade ist keine Reihe zum Üben eingestellt.");
+    } else {
+        std::string now = "Gerade übt " + child.name + " " + rows;
+        if (division) now += " mit den Geteiltaufgaben";
+        if (zero) now += " und die Aufgaben mit 0";
+        sentences.push_back(now + ".");
+    }
+
+    // The most urgent of each kind in turn, as the game takes turns.
+    std::vector<std::string> times;
+    for (int i : s.practise.facts)
+        times.push_back(fact(i));
+    std::vector<std::string> divided;
+    if (division)
+        for (int line : divisionRanking(child, 10).facts)
+            divided.push_back(divisionFact(line));
+    std::vector<std::string> next;
+    for (std::size_t i = 0; next.size() < 3 && (i < times.size() || i < divided.size()); ++i) {
+        if (i < times.size()) next.push_back(times[i]);
+        if (i < divided.size() && next.size() < 3) next.push_back(divided[i]);
+    }
+    if (!next.empty())
+        sentences.push_back("Als Nächstes: " + listed(next) + ".");
+    else if (s.nextCount > 0)
+        // The first games: nothing tells the facts apart yet.
+        sentences.emplace_back("Als Nächstes: Noch liegen die meisten Aufgaben gleichauf; welche "
+                               "drankommt, entscheidet das Spiel zufällig.");
+    return sentences;
+}
+
+void divisionMaps(Html& h, const ChildData& child) {
+    if (child.answers.present)
+        h.raw("<p>") << "Sicher gewusst: " + std::to_string(knownCount(child.answers.division)) +
+                            " von 100 Geteiltaufgaben.",
+            h.raw("</p>\n");
+    h.raw("<div class=\"maps\">\n");
+    {
+        Block block(h, "Punktestand der Geteiltaufgaben");
+        heatGrid(h, "Punktestand jeder Geteiltaufgabe: Zeilen Teiler, Spalten Ergebnis",
+                 kDivisionCorner, [&](int divisor, int quotient) {
+                     const int line = factIndex(quotient, divisor);
+                     const auto& score = child.divisionScores[at(line)];
+                     CellText c;
+                     const bool on = child.rowEnabled[divisor];
+                     c.cls = !on ? "off" : score ? scoreClass(*score) : "unknown";
+                     c.shown = score ? std::to_string(*score) : "?";
+                     c.spoken = divisionFact(line) + " = " + std::to_string(quotient) +
+                                ", Punktestand " + (score ? std::to_string(*score) : "unbekannt");
+                     if (!on) c.spoken += ", Reihe nicht eingestellt";
+                     return c;
+                 });
+    }
+    {
+        Block block(h, "Tempo der Geteiltaufgaben");
+        if (child.answers.present)
+            heatGrid(h,
+                     "Antwortzeit jeder Geteiltaufgabe (Median der letzten drei richtigen "
+                     "Antworten): Zeilen Teiler, Spalten Ergebnis",
+                     kDivisionCorner, [&](int divisor, int quotient) {
+                         const int line = factIndex(quotient, divisor);
+                         CellText c;
+                         c.spoken = divisionFact(line);
+                         tempoCell(c, child.answers.division[at(line)]);
+                         return c;
+                     });
+        else
+            h.raw("<p>Antwortzeiten gibt es für dieses Kind noch nicht.</p>\n");
+    }
+    h.raw("</div>\n");
+}
+
+void zeroList(Html& h, const ChildData& child) {
+    std::vector<std::string> known;
+    std::vector<std::string> practising;
+    int untouched = 0;
+    for (int line = 0; line < kZeroFacts; ++line) {
+        const auto& t = child.answers.zero[at(line)];
+        std::string text = zeroFact(line) + " = 0";
+        if (t.known()) {
+            known.push_back(text);
+        } else if (t.answers > 0) {
+            text += t.medianMs() ? " (" + seconds(*t.medianMs()) + ")" : " (noch nie richtig)";
+            practising.push_back(text);
+        } else {
+            ++untouched;
+        }
+    }
+    h.raw("<ul>\n");
+    h.raw("<li>") << "Sicher gewusst: " + (known.empty() ? "noch keine" : listed(known)) + ".";
+    h.raw("</li>\n");
+    if (!practising.empty())
+        h.raw("<li>") << "Geübt: " + listed(practising) + ".", h.raw("</li>\n");
+    if (untouched > 0)
+        h.raw("<li>") << "Noch nicht beantwortet: " + std::to_string(untouched) + " von " +
+                             std::to_string(kZeroFacts) + ".",
+            h.raw("</li>\n");
+    h.raw("</ul>\n");
+}
+
+} // namespace kalumo::report::html
