@@ -82,6 +82,7 @@ public:
         bool visible = false;
         int a = 0, b = 0;
         std::string sentence;
+        bool picture = true; // the facts with 0 have no dot field
     } Hint;
     // The end of a game, shown in the window until "Weiter".
     struct ResultView {

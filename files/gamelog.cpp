@@ -14,6 +14,30 @@ namespace {
 constexpr std::string_view kTimed = "zeit";
 constexpr std::string_view kCalm = "ruhig";
 constexpr std::size_t kKnownColumns = 7;
+constexpr std::string_view kTimesOnly = "mal";
+
+// "mal", "geteilt", "null" in this order, each at most once, joined by "+".
+bool isKinds(std::string_view text) {
+    constexpr std::string_view kWords[] = {"mal", "geteilt", "null"};
+    std::size_t next = 0;
+    bool first = true;
+    while (!text.empty() || first) {
+        if (!first) {
+            if (!text.starts_with('+')) return false;
+            text.remove_prefix(1);
+        }
+        first = false;
+        bool found = false;
+        for (; next < std::size(kWords) && !found; ++next)
+            if (text.starts_with(kWords[next]) &&
+                (text.size() == kWords[next].size() || text[kWords[next].size()] == '+')) {
+                text.remove_prefix(kWords[next].size());
+                found = true;
+            }
+        if (!found) return false;
+    }
+    return true;
+}
 
 std::optional<long long> number(std::string_view text, long long max) {
     if (text.empty() || text.size() > 9) return std::nullopt;
@@ -52,6 +76,7 @@ std::string gameRecordLine(const GameRecord& r) {
     line.append(";").append(std::to_string(r.right));
     line.append(";").append(std::to_string(r.wrong));
     line.append(";").append(std::to_string(r.late));
+    if (r.kinds != kTimesOnly) line.append(";").append(r.kinds);
     return line;
 }
 
@@ -63,6 +88,7 @@ std::optional<GameRecord> parseGameRecordLine(std::string_view line) {
         cells[i] = line.substr(0, end);
         line.remove_prefix(end == std::string_view::npos ? line.size() : end + 1);
     }
+    const std::string_view kinds = line.substr(0, line.find(';'));
     const auto seconds = number(cells[1], kGameLengthRange.max);
     const auto extra = number(cells[3], kAbsurdMs);
     const auto right = number(cells[4], kGameLengthRange.max);
@@ -83,6 +109,8 @@ std::optional<GameRecord> parseGameRecordLine(std::string_view line) {
     r.right = static_cast<int>(*right);
     r.wrong = static_cast<int>(*wrong);
     r.late = static_cast<int>(*late);
+    // A later column this version cannot read is no kinds' column.
+    if (isKinds(kinds)) r.kinds.assign(kinds);
     return r;
 }
 

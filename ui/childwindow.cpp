@@ -206,7 +206,7 @@ void ChildWindow::render() {
         c_.dots->setFact(hint.a, hint.b);
         setLabelText(c_.hint, hint.sentence);
     }
-    c_.dots->setVisible(hint.visible);
+    c_.dots->setVisible(hint.visible && hint.picture);
     c_.hint->setVisible(hint.visible);
 
     if (form_.Result.visible && !resultShown_) showResult();
