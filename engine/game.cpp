@@ -77,6 +77,8 @@ void Game::startGame() {
     // Out-of-range values from a hand-edited file would defeat the parking values.
     clampSettings(state);
     kindGame_.reset();
+    window_.Sign = "·";
+    window_.SpokenProblem.clear();
     if (const auto kinds = env_.child ? KindGame::chosen(*env_.child) : std::nullopt) {
         try {
             kindGame_.emplace(*kinds, state.rowEnabled);
@@ -324,6 +326,8 @@ void Game::askCurrentFact() {
         state.factorB = op.right;
         window_.lfa1.text = intToText(op.left);
         window_.lfa2.text = intToText(op.right);
+        window_.Sign = op.op == Operation::Op::Divided ? ":" : "·";
+        window_.SpokenProblem = spokenProblem(fact_);
         state.product = op.result;
         return;
     }
@@ -386,9 +390,15 @@ void Game::Edit1KeyDown(int key) {
             state.correctionSeconds = kCorrectionParked;
             w.Edit1.text.clear();
             showSlip(typeTheProduct(state.product));
-            w.Hint = kindGame_ ? kindHintView(fact_)
-                               : Window::HintView{true, state.factorA, state.factorB,
-                                                  hintSentence(state.factorA, state.factorB)};
+            if (kindGame_) {
+                w.Hint = kindHintView(fact_);
+            } else {
+                w.Hint = {};
+                w.Hint.visible = true;
+                w.Hint.a = state.factorA;
+                w.Hint.b = state.factorB;
+                w.Hint.sentence = hintSentence(state.factorA, state.factorB);
+            }
             return;
         }
         w.Edit1.text = intToText(state.product);

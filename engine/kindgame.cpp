@@ -28,10 +28,14 @@ Window::HintView kindHintView(const Fact& fact) {
     const std::vector<HintStep> steps = kindHint(fact, false);
     Window::HintView view;
     view.visible = true;
-    for (const auto& step : steps)
+    for (const auto& step : steps) {
         view.sentence.append(view.sentence.empty() ? "" : " ").append(step.sentence);
+        view.spoken.append(view.spoken.empty() ? "" : " ").append(step.spoken);
+    }
     const Operation o = operationOf(fact.kind == Kind::Division ? multiplicationOf(fact) : fact);
     view.picture = fact.kind != Kind::Zero;
+    // A division's dots in rows of its divisor, as the division walks them.
+    if (fact.kind == Kind::Division) view.parts = steps.front().picture;
     view.a = o.left;
     view.b = o.right;
     return view;
