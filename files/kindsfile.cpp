@@ -9,6 +9,7 @@
 #include "linefile.h"
 
 #include <cerrno>
+#include <unistd.h>
 #include <vector>
 
 namespace kalumo {
@@ -169,6 +170,13 @@ KindsRead readKinds(const ChildFolder& folder) {
 void saveKinds(const ChildFolder& folder, const KindsChosen& kinds) {
     const std::string bytes = kindsBytes(kinds);
     const StepLock step = folder.step();
+    if (kinds.times && !kinds.division && !kinds.zero) {
+        // The good copy goes first: mending brings a missing file back from it.
+        for (const std::string& name : {goodCopyOf(kKindsFile), std::string(kKindsFile)})
+            if (::unlinkat(folder.fd(), name.c_str(), 0) != 0 && errno != ENOENT)
+                folder.fail("löschen", name, errno);
+        return;
+    }
     for (Kind kind : kKinds) {
         const DataFileRule& rule = scoreRule(kind);
         if (!kinds.has(kind) || rule.kind.empty() || folder.readEntry(rule.name).present) continue;

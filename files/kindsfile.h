@@ -77,7 +77,9 @@ inline constexpr std::size_t kKindsFileLimit = 1024;
 // as before there was a choice. Anything else that cannot be read is damage.
 KindsRead readKinds(const ChildFolder& folder);
 // The teacher's choice, in a step, kept as its good version; a chosen
-// kind's score file that is missing yet starts from 0 for every fact.
+// kind's score file that is missing yet starts from 0 for every fact. The
+// Malaufgaben alone remove the file and its good version: the folder is
+// then as it was before there was a choice.
 void saveKinds(const ChildFolder& folder, const KindsChosen& kinds);
 
 // Whether a data file is in play for the choice read: a kind's score file
