@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "facts.h"
 #include "hint.h"
+#include "kindhint.h"
 
 #include <algorithm>
 #include <climits>
@@ -75,7 +76,19 @@ void Game::startGame() {
     readSettings(list, state);
     // Out-of-range values from a hand-edited file would defeat the parking values.
     clampSettings(state);
-    if (!state.rowEnabled.any()) {
+    kindGame_.reset();
+    window_.Sign = "·";
+    window_.SpokenProblem.clear();
+    if (const auto kinds = env_.child ? KindGame::chosen(*env_.child) : std::nullopt) {
+        try {
+            kindGame_.emplace(*kinds, state.rowEnabled);
+        } catch (const Error& e) {
+            abandonStart();
+            w.showMessage(e.what());
+            return;
+        }
+    }
+    if (!kindGame_ && !state.rowEnabled.any()) {
         abandonStart();
         w.showMessage(kNoRowChosen);
         return;
@@ -105,6 +118,7 @@ void Game::beginGame() {
     list.clear();
     loadInto(kScoreFile);
     w.Edit1.enabled = true;
+    if (kindGame_) kindGame_->load(*env_.child, scores());
     scanLowestScore();
     w.Edit1.text.clear();
     chooseQuestion();
@@ -212,6 +226,8 @@ void Game::recordAnswer(AnswerRecord::Verdict verdict, std::string typed) {
         r.firstChange = duration_cast<milliseconds>(*firstChangeAt_ - shownAt_).count();
     r.answered = duration_cast<milliseconds>(now - shownAt_).count();
     r.extraMs = extraMs_;
+    if (kindGame_ && operationOf(fact_).op == Operation::Op::Divided)
+        r.op = AnswerRecord::Op::Divided;
     answers_.push_back(std::move(r));
 }
 
@@ -240,6 +256,7 @@ SaveOutcome Game::saveChildGame() {
                                 .right = state.correctCount,
                                 .wrong = state.wrongCount,
                                 .late = state.slowCount};
+        if (kindGame_) end.record->kinds = kindGame_->played();
         saved = saveGameEnd(*env_.child, end, now);
     } catch (...) {
         saved.problem = "Dieses Spiel konnte nicht gespeichert werden. Kalumo ist dabei auf einen "
@@ -270,6 +287,8 @@ ScoreTable Game::scores() const {
 }
 
 void Game::scanLowestScore() {
+    // A game over more kinds scans them all as it answers (kindchoice.h).
+    if (kindGame_) return;
     // Every line is read, in order, so that a bad one is found whatever the rows.
     state.minScore = lowestEnabledScore(scores(), state.rowEnabled);
 }
@@ -278,8 +297,16 @@ void Game::chooseQuestion() {
     // Against the lowest score of the last scan: a score lowered since then
     // widens the draw until the next right answer scans again. Every line was
     // read by that scan, so reading them again raises nothing.
-    const FactSet pool = drawFrom(scores(), state.rowEnabled, state.minScore);
     Random random(millisecondsOfDayUtc(env_.clock.now()));
+    if (kindGame_) {
+        fact_ = kindGame_->next(scores(), random);
+        state.factIndex = fact_.line;
+        state.factEnabled = true;
+        state.factScore = kindGame_->score(fact_, scores()).value_or(0);
+        askCurrentFact();
+        return;
+    }
+    const FactSet pool = drawFrom(scores(), state.rowEnabled, state.minScore);
     int index = 0;
     do {
         index = random.draw(kFacts);
@@ -293,6 +320,17 @@ void Game::chooseQuestion() {
 }
 
 void Game::askCurrentFact() {
+    if (kindGame_) {
+        const Operation op = operationOf(fact_);
+        state.factorA = op.left;
+        state.factorB = op.right;
+        window_.lfa1.text = intToText(op.left);
+        window_.lfa2.text = intToText(op.right);
+        window_.Sign = op.op == Operation::Op::Divided ? ":" : "·";
+        window_.SpokenProblem = spokenProblem(fact_);
+        state.product = op.result;
+        return;
+    }
     const auto [a, b] = factors(state.factIndex);
     state.factorA = a;
     state.factorB = b;
@@ -339,8 +377,7 @@ void Game::Edit1KeyDown(int key) {
         w.Label6.text = intToText(++state.correctCount);
         // A hand-edited score at the top of the range stays there.
         if (state.factScore < INT_MAX) ++state.factScore;
-        w.ListBox1.setLine(state.factIndex, intToText(state.factScore));
-        if (env_.child) steps_.push_back({kScoreFile, state.factIndex, +1});
+        stepScore(+1);
         scanLowestScore();
     } else {
         w.Label12.text = "FALSCH";
@@ -353,8 +390,15 @@ void Game::Edit1KeyDown(int key) {
             state.correctionSeconds = kCorrectionParked;
             w.Edit1.text.clear();
             showSlip(typeTheProduct(state.product));
-            w.Hint = {true, state.factorA, state.factorB,
-                      hintSentence(state.factorA, state.factorB)};
+            if (kindGame_) {
+                w.Hint = kindHintView(fact_);
+            } else {
+                w.Hint = {};
+                w.Hint.visible = true;
+                w.Hint.a = state.factorA;
+                w.Hint.b = state.factorB;
+                w.Hint.sentence = hintSentence(state.factorA, state.factorB);
+            }
             return;
         }
         w.Edit1.text = intToText(state.product);
@@ -504,8 +548,19 @@ void Game::endCorrection() {
 
 void Game::lowerScore() {
     if (state.factScore > 0) --state.factScore;
-    window_.ListBox1.setLine(state.factIndex, intToText(state.factScore));
-    if (env_.child) steps_.push_back({kScoreFile, state.factIndex, -1});
+    stepScore(-1);
+}
+
+// The multiplication scores stand in the list; the other kinds' in the KindGame.
+void Game::stepScore(int change) {
+    if (!kindGame_ || fact_.kind == Kind::Times)
+        window_.ListBox1.setLine(state.factIndex, intToText(state.factScore));
+    if (!kindGame_) {
+        if (env_.child) steps_.push_back({kScoreFile, state.factIndex, change});
+        return;
+    }
+    steps_.push_back(kindGame_->step(fact_, change));
+    kindGame_->answered(fact_, change > 0, scores());
 }
 
 void Game::endVerdict() {
@@ -518,8 +573,11 @@ void Game::endVerdict() {
     chooseQuestion();
     repeatShown_ = state.repeatCounter == 2;
     if (state.repeatCounter == 2) {
-        state.factIndex = state.missedIndex;
-        state.factScore = scoreAt(w.ListBox1, state.missedIndex);
+        // A game over more kinds brought the missed fact back itself.
+        if (!kindGame_) {
+            state.factIndex = state.missedIndex;
+            state.factScore = scoreAt(w.ListBox1, state.missedIndex);
+        }
         state.repeatCounter = kRepeatDone;
     }
     askCurrentFact();

@@ -9,6 +9,7 @@
 #include "choice.h"
 #include "clock.h"
 #include "datafiles.h"
+#include "kindgame.h"
 #include "state.h"
 #include "warmup.h"
 #include "window.h"
@@ -93,6 +94,7 @@ private:
     void recordAnswer(AnswerRecord::Verdict verdict, std::string typed);
     void typedCorrection();
     void lowerScore();
+    void stepScore(int change);
     void showSlip(std::string text);
     void loadInto(std::string_view name);
     SaveOutcome saveChildGame();
@@ -113,6 +115,9 @@ private:
     int extraMs_ = 0;
     // This game's score changes in a child's folder, in the order made.
     std::vector<ScoreStep> steps_;
+    // A child's game over more kinds than the Malaufgaben, and its open fact.
+    std::optional<KindGame> kindGame_;
+    Fact fact_;
 };
 
 } // namespace kalumo

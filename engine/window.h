@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "dotpicture.h"
+
 #include "datafiles.h"
 #include "worklist.h"
 
@@ -67,6 +69,12 @@ public:
 
     // Problem line, verdict and counters.
     Label lfa1, lfa2;
+    // A child's window: the sign between lfa1 and lfa2 (":" for a division)
+    // and the problem as a screen reader says it, built from words ("42
+    // geteilt durch 7"); "" says lfa1 "mal" lfa2, as every problem was said
+    // before there were kinds.
+    std::string Sign = "·";
+    std::string SpokenProblem;
     Edit Edit1{"", false, true};
     Label Label4{"0"}, Label6{"0"}, Label8{"0"}, Label10{"0"};
     Label Label11{"Merke dir die Aufgabe", false};
@@ -82,6 +90,10 @@ public:
         bool visible = false;
         int a = 0, b = 0;
         std::string sentence;
+        bool picture = true; // the facts with 0 have no dot field
+        std::string spoken;  // "" says the sentence's sums as they stand
+        // The parts the dots are drawn in, where they are not a × b's hint's.
+        std::optional<DotPicture> parts;
     } Hint;
     // The end of a game, shown in the window until "Weiter".
     struct ResultView {

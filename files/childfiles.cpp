@@ -42,6 +42,7 @@ std::string stepped(std::string_view line, int change) {
 }
 
 std::optional<std::string> formatDamage(const DataFileRule& rule, std::string_view bytes) {
+    if (rule.fileProblem != nullptr) return rule.fileProblem(bytes);
     const auto lines = splitLines(bytes);
     if (lines.size() < rule.lines)
         return "hat nur " + std::to_string(lines.size()) + " von " + std::to_string(rule.lines) +

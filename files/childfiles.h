@@ -35,20 +35,69 @@ struct DataFileRule {
     // version is set aside and not replaced (the installation has no
     // starting file of it), and the teacher is told rather than the child.
     bool optional = false;
+    // A score file of a kind a teacher chooses (its word in aufgaben.txt):
+    // judged and mended only while the kind is chosen, as a file of a kind
+    // never chosen is none.
+    std::string_view kind = {};
+    // What a game loses when its steps cannot be saved; "" for none.
+    std::string_view part = {};
+    // A file judged whole rather than line by line: why it cannot be
+    // played, or nothing. Then `lines` and `lineProblem` are not asked.
+    std::optional<std::string> (*fileProblem)(std::string_view bytes) = nullptr;
+    // The starting file made rather than read from the installation.
+    std::string (*starting)() = nullptr;
 };
 
 std::string_view numberProblem(std::size_t index, std::string_view line);
 std::string_view settingsProblem(std::size_t index, std::string_view line);
+// aufgaben.txt's check and the two kinds' starting scores (kindsfile.cpp).
+std::optional<std::string> kindsFileProblem(std::string_view bytes);
+std::string startingDivisionScores();
+std::string startingZeroScores();
+
+// The teacher's choice of kinds per child and the two score files beside
+// basis.lrn (see kindsfile.h).
+inline constexpr std::string_view kKindsFile = "aufgaben.txt";
+inline constexpr std::string_view kDivisionScoreFile = "geteilt.lrn";
+inline constexpr std::string_view kZeroScoreFile = "null.lrn";
+// 0 · 0 to 0 · 10, 1 · 0 to 10 · 0, 0 : 1 to 0 : 10.
+inline constexpr int kZeroFacts = 31;
 
 inline constexpr DataFileRule kChildDataFiles[] = {
     {kSettingsFile, kSettingsLines, settingsProblem, "Die Einstellungsdatei", false,
      "die Starteinstellungen eingesetzt."},
-    {kScoreFile, kFacts, numberProblem, "Die Punktedatei", true,
-     "die Startdatei eingesetzt: Die Punkte dieses Kindes beginnen wieder bei 0."},
+    {kScoreFile,
+     kFacts,
+     numberProblem,
+     "Die Punktedatei",
+     true,
+     "die Startdatei eingesetzt: Die Punkte dieses Kindes beginnen wieder bei 0.",
+     false,
+     {},
+     "die Punkte"},
     {kPaceFile, kPaceLines, paceLineProblem, "Die Datei der Zusatzzeit", false,
      "keine neue eingesetzt: Bis eine Lehrkraft unter „Einstellungen für alle“ wieder eine "
      "Zusatzzeit wählt, hat das Kind keine.",
      true},
+    // Before the kinds' score files: which of them are in play is its word.
+    {kKindsFile,
+     0,
+     nullptr,
+     "Die Aufgabendatei",
+     false,
+     "keine neue eingesetzt: Bis eine Lehrkraft unter „Einstellungen für alle“ wieder "
+     "Aufgabenarten wählt, übt das Kind die Malaufgaben allein.",
+     true,
+     {},
+     {},
+     kindsFileProblem},
+    // In this order after basis.lrn, as a game's end saves them.
+    {kDivisionScoreFile, kFacts, numberProblem, "Die Punktedatei der Geteiltaufgaben", true,
+     "die Startdatei eingesetzt: Die Punkte der Geteiltaufgaben beginnen wieder bei 0.", false,
+     "geteilt", "die Punkte der Geteiltaufgaben", nullptr, startingDivisionScores},
+    {kZeroScoreFile, kZeroFacts, numberProblem, "Die Punktedatei der Aufgaben mit 0", true,
+     "die Startdatei eingesetzt: Die Punkte der Aufgaben mit 0 beginnen wieder bei 0.", false,
+     "null", "die Punkte der Aufgaben mit 0", nullptr, startingZeroScores},
 };
 
 // A log: lines appended, never rewritten. One that is missing where it

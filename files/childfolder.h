@@ -54,9 +54,9 @@ public:
     static constexpr std::string_view kDamagedMark = ".beschaedigt-";
     // Every file the folder holds by name, hidden ones included.
     static constexpr std::string_view kFiles[] = {
-        kSettingsFile, kScoreFile, kResultsFile, kOverviewFile, kAnswerLogFile,
-        kGameLogFile,  kNameFile,  kNotesFile,   kLockFile,     kStepLockFile,
-        kJournalFile,  kCalmFile,  kPaceFile};
+        kSettingsFile, kScoreFile, kResultsFile,       kOverviewFile, kAnswerLogFile, kGameLogFile,
+        kNameFile,     kNotesFile, kLockFile,          kStepLockFile, kJournalFile,   kCalmFile,
+        kPaceFile,     kKindsFile, kDivisionScoreFile, kZeroScoreFile};
     // How long a step waits for another window's step (see StepLock).
     static constexpr std::chrono::milliseconds kStepPatience{3000};
 

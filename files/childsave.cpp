@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "journal.h"
+#include "kindsfile.h"
 #include "repair.h"
 #include "savepoint.h"
 
@@ -140,6 +141,24 @@ bool applyScores(const ChildFolder& folder, const StepLock& step,
                 " Kalumo konnte die Punkte dieses Spiels nicht dazuschreiben.");
 }
 
+// A kind's score file never made yet (its kind written by hand, say) starts
+// from 0 for every fact, quietly: nothing of the child's was lost. Only
+// where its good version stands did a pupil remove it, and then it is
+// mended as damage.
+void startKindFile(const ChildFolder& folder, const StepLock& step, const DataFileRule& rule) {
+    if (rule.starting == nullptr || folder.readEntry(rule.name).present ||
+        folder.readEntry(goodCopyOf(rule.name)).present)
+        return;
+    ChildFolder::Entry gone;
+    gone.error = ENOENT;
+    folder.saveDataFile(step, rule, rule.starting(), &gone);
+}
+
+bool stepsFor(const GameEnd& game, const DataFileRule& rule) {
+    return std::any_of(game.steps.begin(), game.steps.end(),
+                       [&](const ScoreStep& s) { return s.file == rule.name; });
+}
+
 // Whether the log holds `text` at `at`.
 bool holds(int fd, std::uint64_t at, std::string_view text) {
     std::string there(text.size(), '\0');
@@ -207,7 +226,7 @@ Applied applyEntry(const ChildFolder& folder, const StepLock& step, JournalEntry
     Applied applied;
     for (const auto& scores : entry.scores) {
         bool readBack = false;
-        losses.attempt(kScoresPart, [&] {
+        losses.attempt(dataFileRule(scores.file)->part, [&] {
             readBack = applyScores(folder, step, scores, completing, now, told);
         });
         applied.verified = applied.verified && readBack;
@@ -282,9 +301,17 @@ std::vector<std::string> mendBeforePlay(ChildFolder& folder, const std::tm& now)
     completeLeftBehind(folder, step, now, told);
     tellTeacher(folder, &step, told, now);
     told.teacher.clear();
-    for (const auto& rule : kChildDataFiles)
+    // aufgaben.txt is mended before the kinds' score files it puts in play.
+    std::optional<KindsRead> kinds;
+    for (const auto& rule : kChildDataFiles) {
+        if (!rule.kind.empty()) {
+            if (!kinds) kinds = readKinds(folder);
+            if (!inPlay(*kinds, rule)) continue;
+            startKindFile(folder, step, rule);
+        }
         if (auto mended = repairDataFile(folder, step, rule, now))
             (rule.optional ? told.teacher : told.window).push_back(std::move(*mended));
+    }
     tellTeacher(folder, &step, told, now);
     return told.window;
 }
@@ -296,6 +323,12 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
     std::optional<StepLock> step;
     // Every part of this game, so that a failure outside any part still names them.
     std::vector<std::string_view> parts{kScoresPart};
+    // A kind's score file is this game's only where it has steps for it.
+    const auto played = [&](const DataFileRule& rule) {
+        return rule.kind.empty() || stepsFor(game, rule);
+    };
+    for (const auto& rule : kChildDataFiles)
+        if (!rule.kind.empty() && played(rule)) parts.push_back(rule.part);
     std::vector<std::pair<const LogRule*, std::string>> texts;
     texts.emplace_back(&kResultsLog, game.resultsLine + std::string(kResultsLog.lineEnd));
     if (!game.answers.empty()) {
@@ -315,7 +348,9 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
         step.emplace(folder.step());
         completeLeftBehind(folder, *step, now, told);
         for (const auto& rule : kChildDataFiles) {
+            if (!played(rule)) continue;
             try {
+                startKindFile(folder, *step, rule);
                 if (auto mended = repairDataFile(folder, *step, rule, now))
                     (rule.optional ? told.teacher : told.window).push_back(std::move(*mended));
             } catch (...) {
@@ -323,7 +358,7 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
                 if (rule.optional)
                     told.teacher.push_back(reasonOf(std::current_exception()));
                 else if (rule.scores)
-                    losses.add(kScoresPart, reasonOf(std::current_exception()));
+                    losses.add(rule.part, reasonOf(std::current_exception()));
                 else
                     told.window.push_back(reasonOf(std::current_exception()));
             }
@@ -331,11 +366,11 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
 
         JournalEntry entry;
         for (const auto& rule : kChildDataFiles) {
-            if (!rule.scores || losses.lost(kScoresPart)) continue;
+            if (!rule.scores || !played(rule) || losses.lost(rule.part)) continue;
             std::vector<ScoreStep> steps;
             for (const auto& s : game.steps)
                 if (s.file == rule.name) steps.push_back({rule.name, s.line, s.change});
-            losses.attempt(kScoresPart, [&] {
+            losses.attempt(rule.part, [&] {
                 const ChildFolder::Entry read = folder.readEntry(rule.name);
                 const auto why = read.error != 0 ? std::optional(readProblem(read.error))
                                                  : formatDamage(rule, read.bytes);

@@ -14,6 +14,21 @@ namespace {
 constexpr std::string_view kTimed = "zeit";
 constexpr std::string_view kCalm = "ruhig";
 constexpr std::size_t kKnownColumns = 7;
+constexpr std::string_view kTimesOnly = "mal";
+
+// "mal", "geteilt", "null" in this order, each at most once, joined by "+".
+bool isKinds(std::string_view text) {
+    constexpr std::string_view kWords[] = {"mal", "geteilt", "null"};
+    std::size_t next = 0;
+    for (;;) {
+        const auto word = text.substr(0, text.find('+'));
+        while (next < std::size(kWords) && kWords[next] != word)
+            ++next;
+        if (next++ == std::size(kWords)) return false;
+        if (word.size() == text.size()) return true;
+        text.remove_prefix(word.size() + 1);
+    }
+}
 
 // "2026-12-15T09:14:03" and nothing else, from kFirstAnswerYear on.
 bool isRecordTime(std::string_view t) {
@@ -41,6 +56,7 @@ std::string gameRecordLine(const GameRecord& r) {
     line.append(";").append(std::to_string(r.right));
     line.append(";").append(std::to_string(r.wrong));
     line.append(";").append(std::to_string(r.late));
+    if (r.kinds != kTimesOnly) line.append(";").append(r.kinds);
     return line;
 }
 
@@ -52,6 +68,7 @@ std::optional<GameRecord> parseGameRecordLine(std::string_view line) {
         cells[i] = line.substr(0, end);
         line.remove_prefix(end == std::string_view::npos ? line.size() : end + 1);
     }
+    const std::string_view kinds = line.substr(0, line.find(';'));
     const auto seconds = countCell(cells[1], kGameLengthRange.max);
     const auto extra = countCell(cells[3], kAbsurdMs);
     const auto right = countCell(cells[4], kGameLengthRange.max);
@@ -72,6 +89,8 @@ std::optional<GameRecord> parseGameRecordLine(std::string_view line) {
     r.right = static_cast<int>(*right);
     r.wrong = static_cast<int>(*wrong);
     r.late = static_cast<int>(*late);
+    // A later column this version cannot read is no kinds' column.
+    if (isKinds(kinds)) r.kinds.assign(kinds);
     return r;
 }
 

@@ -28,6 +28,10 @@ struct GameRecord {
     int right = 0;
     int wrong = 0;
     int late = 0;
+    // The kinds of facts asked, as aufgaben.txt names them, joined by "+"
+    // ("mal+geteilt+null"). A column of its own only for a game with more
+    // than the Malaufgaben; a line without it is one of the Malaufgaben.
+    std::string kinds = "mal";
 };
 
 // "2026-12-15T09:14:03"
@@ -37,10 +41,9 @@ std::string recordTime(const std::tm& when);
 std::string gameRecordLine(const GameRecord& record);
 
 // A line as gameRecordLine writes it, further columns after the known ones
-// ignored; nothing when it is not one: a time that is no such time or
-// before kFirstAnswerYear, a mode the log does not know, a length beyond
-// any game, more answers than its clock allows (as for a results line) or
-// an extra time beyond kAbsurdMs.
+// ignored (the kinds' column read when it is one); nothing when it is not one: a time that is no
+// such time or before kFirstAnswerYear, a mode the log does not know, a length beyond any game,
+// more answers than its clock allows (as for a results line) or an extra time beyond kAbsurdMs.
 std::optional<GameRecord> parseGameRecordLine(std::string_view line);
 
 // Whether a line is the log's header, also one of a later version with

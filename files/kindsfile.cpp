@@ -9,6 +9,7 @@
 #include "linefile.h"
 
 #include <cerrno>
+#include <unistd.h>
 #include <vector>
 
 namespace kalumo {
@@ -167,7 +168,43 @@ KindsRead readKinds(const ChildFolder& folder) {
 }
 
 void saveKinds(const ChildFolder& folder, const KindsChosen& kinds) {
-    folder.save(kKindsFile, kindsBytes(kinds));
+    const std::string bytes = kindsBytes(kinds);
+    const StepLock step = folder.step();
+    if (kinds.times && !kinds.division && !kinds.zero) {
+        // The good copy goes first: mending brings a missing file back from it.
+        for (const std::string& name : {goodCopyOf(kKindsFile), std::string(kKindsFile)})
+            if (::unlinkat(folder.fd(), name.c_str(), 0) != 0 && errno != ENOENT)
+                folder.fail("löschen", name, errno);
+        return;
+    }
+    for (Kind kind : kKinds) {
+        const DataFileRule& rule = scoreRule(kind);
+        if (!kinds.has(kind) || rule.kind.empty() || folder.readEntry(rule.name).present) continue;
+        folder.saveDataFile(step, rule, startingScores(kind));
+    }
+    folder.saveDataFile(step, *dataFileRule(kKindsFile), bytes);
+}
+
+bool inPlay(const KindsRead& read, const DataFileRule& rule) {
+    if (rule.kind.empty()) return true;
+    if (!read.kinds) return false;
+    for (Kind kind : kKinds)
+        if (kindWord(kind) == rule.kind) return read.kinds->has(kind);
+    return false;
+}
+
+std::optional<std::string> kindsFileProblem(std::string_view bytes) {
+    KindsRead read = parseKinds(bytes);
+    if (read.kinds) return std::nullopt;
+    return std::move(read.damage);
+}
+
+std::string startingDivisionScores() {
+    return startingScores(Kind::Division);
+}
+
+std::string startingZeroScores() {
+    return startingScores(Kind::Zero);
 }
 
 std::string kindsDamageSentence(const ChildFolder& folder, const std::string& why) {
@@ -179,11 +216,11 @@ const DataFileRule& scoreRule(Kind kind) {
     case Kind::Times:
         return *dataFileRule(kScoreFile);
     case Kind::Division:
-        return kDivisionScores;
+        return *dataFileRule(kDivisionScoreFile);
     case Kind::Zero:
         break;
     }
-    return kZeroScores;
+    return *dataFileRule(kZeroScoreFile);
 }
 
 std::string startingScores(Kind kind) {

@@ -27,14 +27,6 @@ constexpr int kindNumber(Kind kind) {
     return static_cast<int>(kind);
 }
 
-// The teacher's choice per child, one kind a line.
-inline constexpr std::string_view kKindsFile = "aufgaben.txt";
-inline constexpr std::string_view kDivisionScoreFile = "geteilt.lrn";
-inline constexpr std::string_view kZeroScoreFile = "null.lrn";
-
-// 0 · 0 to 0 · 10, 1 · 0 to 10 · 0, 0 : 1 to 0 : 10.
-inline constexpr int kZeroFacts = 31;
-
 constexpr int factCount(Kind kind) {
     return kind == Kind::Zero ? kZeroFacts : kFacts;
 }
@@ -84,27 +76,20 @@ inline constexpr std::size_t kKindsFileLimit = 1024;
 // The child's choice: a missing file means the multiplication facts alone,
 // as before there was a choice. Anything else that cannot be read is damage.
 KindsRead readKinds(const ChildFolder& folder);
+// The teacher's choice, in a step, kept as its good version; a chosen
+// kind's score file that is missing yet starts from 0 for every fact. The
+// Malaufgaben alone remove the file and its good version: the folder is
+// then as it was before there was a choice.
 void saveKinds(const ChildFolder& folder, const KindsChosen& kinds);
+
+// Whether a data file is in play for the choice read: a kind's score file
+// only while its kind is chosen (a damaged choice is the Malaufgaben alone).
+bool inPlay(const KindsRead& read, const DataFileRule& rule);
 
 // "Die Aufgabendatei „…/aufgaben.txt“ <why>."
 std::string kindsDamageSentence(const ChildFolder& folder, const std::string& why);
 
-// The two score files beside basis.lrn, judged as it is. A missing one is
-// no damage: a kind never played starts from 0 for every fact.
-inline constexpr DataFileRule kDivisionScores{
-    kDivisionScoreFile,
-    kFacts,
-    numberProblem,
-    "Die Punktedatei der Geteiltaufgaben",
-    true,
-    "die Startdatei eingesetzt: Die Punkte der Geteiltaufgaben beginnen wieder bei 0."};
-inline constexpr DataFileRule kZeroScores{
-    kZeroScoreFile,
-    kZeroFacts,
-    numberProblem,
-    "Die Punktedatei der Aufgaben mit 0",
-    true,
-    "die Startdatei eingesetzt: Die Punkte der Aufgaben mit 0 beginnen wieder bei 0."};
+// Each kind's score file, judged as basis.lrn is (rows of childfiles.h).
 const DataFileRule& scoreRule(Kind kind);
 
 // A kind's score file as it starts: 0 for every fact, one a line, CR LF.

@@ -53,7 +53,7 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
         const std::string startingFile = dataPath(folder.startingFiles(), name);
         std::string starting;
         try {
-            starting = readBytes(startingFile);
+            starting = rule.starting != nullptr ? rule.starting() : readBytes(startingFile);
         } catch (const Error&) {
             throw Error(text + " Die Startdatei „" + startingFile +
                         "“ fehlt oder kann nicht gelesen werden. Bitte Kalumo neu installieren.");

@@ -44,6 +44,10 @@ void measureAgain(const std::string& folder) {
     saveChildPace(child, Pace{ms, std::nullopt, Pace::Mode::Measure});
 }
 
+KindsChosen kindsIn(const std::string& folder) {
+    return readKinds(ChildFolder(folder)).kinds.value_or(KindsChosen{});
+}
+
 namespace {
 
 void applyPace(const ChildFolder& folder, const PaceChoice& choice) {
@@ -66,9 +70,12 @@ void applyPace(const ChildFolder& folder, const PaceChoice& choice) {
 } // namespace
 
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
-                                        const Settings& settings, bool calm,
-                                        const PaceChoice& pace) {
-    if (!settings.rowEnabled.any()) throw Error(std::string(kNoRowChecked));
+                                        const Settings& settings, bool calm, const PaceChoice& pace,
+                                        const KindsChosen& kinds) {
+    // Rows are asked only where a kind takes them: the facts with 0 have none.
+    if (!settings.rowEnabled.any() && (kinds.times || (kinds.division && !kinds.divisionRows)))
+        throw Error(std::string(kNoRowChecked));
+    kindsBytes(kinds); // refuses a choice the file cannot hold
     std::vector<ChildOutcome> outcomes;
     for (const auto& child : children) {
         ChildOutcome outcome{child, ""};
@@ -77,6 +84,7 @@ std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
             saveChildSettings(folder, settings);
             folder.saveCalm(calm);
             applyPace(folder, pace);
+            saveKinds(folder, kinds);
         } catch (const Error& e) {
             outcome.problem =
                 std::string("Die Einstellungen können nicht gespeichert werden. ") + e.what();

@@ -5,6 +5,7 @@
 
 #include "children.h"
 #include "datafiles.h"
+#include "kindsfile.h"
 
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ PaceChoice paceIn(const std::string& folder);
 // Asks for a warm-up before the child's next game, switching measuring on.
 void measureAgain(const std::string& folder);
 
+// The kinds a child's game asks; a missing or damaged choice is the
+// Malaufgaben alone, as the game plays it.
+KindsChosen kindsIn(const std::string& folder);
+
 // What happened for one child.
 struct ChildOutcome {
     Child child;
@@ -46,10 +51,13 @@ struct ChildOutcome {
 // as the extra time's (a child already measured keeps the measurement); kalumo::Error with the
 // panel's sentence for settings without a row, which change nothing. A child whose folder cannot be
 // written is named with the reason; the others still get it. A child playing now gets the settings
-// at their next game's start.
+// at their next game's start. `kinds` goes into aufgaben.txt; the
+// Malaufgaben alone remove it, so that such a child's folder is as it was
+// before there was a choice. A choice the file cannot hold (no kind, a
+// division without rows) is refused before anything is written.
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
                                         const Settings& settings, bool calm = false,
-                                        const PaceChoice& pace = {});
+                                        const PaceChoice& pace = {}, const KindsChosen& kinds = {});
 
 // A class list pasted by the teacher, one name per line, as new children in
 // one step: empty lines are skipped, every name goes through the rules of a

@@ -207,8 +207,9 @@ ChildData readChild(const std::string& folder, const std::string& name, const st
         return child;
     }
     readScores(*opened, child);
-    child.divisionPresent = readKindScores(*opened, kDivisionScores, child.divisionScores, child);
-    child.zeroPresent = readKindScores(*opened, kZeroScores, child.zeroScores, child);
+    child.divisionPresent =
+        readKindScores(*opened, scoreRule(Kind::Division), child.divisionScores, child);
+    child.zeroPresent = readKindScores(*opened, scoreRule(Kind::Zero), child.zeroScores, child);
     readRows(*opened, child);
     readGames(*opened, child);
     child.pace = opened->pace();

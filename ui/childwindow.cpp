@@ -197,6 +197,7 @@ void ChildWindow::render() {
     c_.lastGame->setVisible(between && playedHere_);
     describeStartScreen();
 
+    setLabelText(w.Label2, form_.Sign);
     const auto& slip = form_.Slip;
     const auto& hint = form_.Hint;
     setLabelText(c_.slip, slip.text);
@@ -213,10 +214,14 @@ void ChildWindow::render() {
     c_.warmUp->setAccessibleDescription(q(form_.WarmUp.text));
     c_.warmUp->setVisible(form_.WarmUp.visible);
     if (hint.visible) {
-        c_.dots->setFact(hint.a, hint.b);
+        // A hint's own parts are drawn as it appears; a × b's follow the fact.
+        if (!hint.parts)
+            c_.dots->setFact(hint.a, hint.b);
+        else if (c_.dots->isHidden())
+            c_.dots->setPicture(*hint.parts);
         setLabelText(c_.hint, hint.sentence);
     }
-    c_.dots->setVisible(hint.visible);
+    c_.dots->setVisible(hint.visible && hint.picture);
     c_.hint->setVisible(hint.visible);
 
     if (form_.Result.visible && !resultShown_) showResult();

@@ -284,10 +284,12 @@ void TForm1::render() {
     // A screen reader hears each new problem and each verdict as it appears.
     // A calm correction is no new problem: the one after it is announced anew.
     // A warm-up's number is heard the same way, for it measures that too.
-    const std::string problem = WarmUp.visible ? WarmUp.text
-                                : Edit1.enabled && !game_.correcting()
-                                    ? "Aufgabe: " + lfa1.text + " mal " + lfa2.text
-                                    : "";
+    const std::string problem =
+        WarmUp.visible ? WarmUp.text
+        : Edit1.enabled && !game_.correcting()
+            ? "Aufgabe: " +
+                  (SpokenProblem.empty() ? lfa1.text + " mal " + lfa2.text : SpokenProblem)
+            : "";
     if (problem != announcedProblem_) {
         announcedProblem_ = problem;
         // A child's window says the problem once, by its announcement: Orca
@@ -308,8 +310,9 @@ void TForm1::render() {
             QAccessible::updateAccessibility(&alert);
             // With a correction the child also sees the product and the reminder.
             if (Hint.visible)
-                announcer_->say(q(verdict) + ". " + q(spokenSums(Hint.sentence)) + " " +
-                                q(typeTheProduct(game_.state.product)));
+                announcer_->say(q(verdict) + ". " +
+                                q(Hint.spoken.empty() ? spokenSums(Hint.sentence) : Hint.spoken) +
+                                " " + q(typeTheProduct(game_.state.product)));
             else
                 announcer_->say(q(verdict) + (Label11.visible
                                                   ? ", " + q(Edit1.text) + ". " + q(Label11.text)

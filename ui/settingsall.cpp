@@ -91,6 +91,31 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     paceRow->addWidget(pace_, 1);
     paceRow->addWidget(fixedSeconds_);
 
+    // Which kinds a game asks; division has rows of its own, by default the
+    // multiplication rows, as a class reaches a row's division weeks later.
+    auto* kindBox = new QGroupBox(QStringLiteral("Aufgaben"), this);
+    auto* kindGrid = new QGridLayout(kindBox);
+    const QString kindNames[] = {QStringLiteral("&Malaufgaben"), QStringLiteral("&Geteiltaufgaben"),
+                                 QStringLiteral("Aufgaben mit &0")};
+    for (std::size_t k = 0; k < 3; ++k) {
+        kinds_[k] = new QCheckBox(kindNames[k], kindBox);
+        connect(kinds_[k], &QCheckBox::toggled, this, [this] { edited_ = true; });
+        kindGrid->addWidget(kinds_[k], static_cast<int>(k), 0, 1, 5);
+    }
+    auto* divisionCaption = new QLabel(QStringLiteral("Reihen der Geteiltaufgaben:"), kindBox);
+    kindGrid->addWidget(divisionCaption, 3, 0, 1, 5);
+    for (int r = 0; r < 10; ++r) {
+        auto* box = new QCheckBox(QString::number(r + 1), kindBox);
+        box->setAccessibleName(QStringLiteral("Geteiltaufgaben der %1er-Reihe").arg(r + 1));
+        connect(box, &QCheckBox::toggled, this, [this] { edited_ = true; });
+        kindGrid->addWidget(box, 4 + r / 5, r % 5);
+        divisionRows_[static_cast<std::size_t>(r)] = box;
+    }
+    connect(kinds_[1], &QCheckBox::toggled, this, [this](bool on) {
+        for (QCheckBox* box : divisionRows_)
+            box->setEnabled(on);
+    });
+
     auto* caption =
         new QLabel(QStringLiteral("Für diese &Kinder (keines angekreuzt: für alle):"), this);
     caption->setWordWrap(true);
@@ -119,6 +144,7 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     settingsSide->addWidget(rowBox);
     settingsSide->addWidget(calm_);
     settingsSide->addLayout(paceRow);
+    settingsSide->addWidget(kindBox);
     auto* childrenSide = new QVBoxLayout;
     childrenSide->addWidget(caption);
     childrenSide->addWidget(list_);
@@ -135,8 +161,17 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
 }
 
 void SettingsForAllDialog::showSettings(const Settings& settings, bool calm,
-                                        const profiles::PaceChoice& pace) {
+                                        const profiles::PaceChoice& pace,
+                                        const KindsChosen& kinds) {
     calm_->setChecked(calm);
+    kinds_[0]->setChecked(kinds.times);
+    kinds_[1]->setChecked(kinds.division);
+    kinds_[2]->setChecked(kinds.zero);
+    for (QCheckBox* box : divisionRows_)
+        box->setEnabled(kinds.division);
+    const RowFlags rows = kinds.divisionRows.value_or(settings.rowEnabled);
+    for (int r = 1; r <= 10; ++r)
+        divisionRows_[static_cast<std::size_t>(r - 1)]->setChecked(rows[r]);
     pace_->setCurrentIndex(static_cast<int>(pace.kind));
     fixedSeconds_->setEnabled(pace.kind == profiles::PaceChoice::Kind::Fixed);
     fixedSeconds_->setValue(pace.fixedMs / 1000.0);
@@ -157,6 +192,24 @@ Settings SettingsForAllDialog::shown() const {
     for (int r = 1; r <= 10; ++r)
         s.rowEnabled.set(r, rows_[static_cast<std::size_t>(r - 1)]->isChecked());
     return s;
+}
+
+// Division's rows are its own only where they differ from the multiplication
+// rows: otherwise they follow those, as a missing list says.
+KindsChosen SettingsForAllDialog::shownKinds() const {
+    KindsChosen kinds;
+    kinds.times = kinds_[0]->isChecked();
+    kinds.division = kinds_[1]->isChecked();
+    kinds.zero = kinds_[2]->isChecked();
+    RowFlags rows;
+    bool same = true;
+    const Settings settings = shown();
+    for (int r = 1; r <= 10; ++r) {
+        rows.set(r, divisionRows_[static_cast<std::size_t>(r - 1)]->isChecked());
+        same = same && rows[r] == settings.rowEnabled[r];
+    }
+    if (kinds.division && !same) kinds.divisionRows = rows;
+    return kinds;
 }
 
 profiles::PaceChoice SettingsForAllDialog::shownPace() const {
@@ -181,6 +234,7 @@ void SettingsForAllDialog::tickedChanged() {
     Settings from = starting_;
     bool calm = false;
     profiles::PaceChoice pace;
+    KindsChosen kinds;
     for (int i = 0; i < list_->count(); ++i)
         if (list_->item(i)->checkState() == Qt::Checked) {
             const auto& folder = children_.at(static_cast<std::size_t>(i)).folder;
@@ -192,19 +246,21 @@ void SettingsForAllDialog::tickedChanged() {
             }
             try {
                 pace = profiles::paceIn(folder);
+                kinds = profiles::kindsIn(folder);
             } catch (const Error&) {
                 // A folder that cannot be opened has no extra time.
             }
             break;
         }
-    showSettings(from, calm, pace);
+    showSettings(from, calm, pace, kinds);
     edited_ = false;
 }
 
 bool SettingsForAllDialog::save() {
     std::vector<profiles::ChildOutcome> outcomes;
     try {
-        outcomes = profiles::applySettings(chosen(), shown(), calm_->isChecked(), shownPace());
+        outcomes = profiles::applySettings(chosen(), shown(), calm_->isChecked(), shownPace(),
+                                           shownKinds());
     } catch (const Error& e) {
         showMessageBox(this, QString::fromUtf8(e.what())); // no row, as in the settings panel
         return false;

@@ -40,9 +40,14 @@ public:
     QCheckBox* calm() const { return calm_; }
     QComboBox* pace() const { return pace_; }
     QDoubleSpinBox* fixedSeconds() const { return fixedSeconds_; }
+    // "Malaufgaben", "Geteiltaufgaben", "Aufgaben mit 0", and division's rows.
+    const std::array<QCheckBox*, 3>& kinds() const { return kinds_; }
+    const std::array<QCheckBox*, 10>& divisionRows() const { return divisionRows_; }
 
 private:
-    void showSettings(const Settings& settings, bool calm, const profiles::PaceChoice& pace);
+    void showSettings(const Settings& settings, bool calm, const profiles::PaceChoice& pace,
+                      const KindsChosen& kinds = {});
+    KindsChosen shownKinds() const;
     profiles::PaceChoice shownPace() const;
     Settings shown() const;
     std::vector<profiles::Child> chosen() const;
@@ -56,6 +61,8 @@ private:
     QCheckBox* calm_;
     QComboBox* pace_;
     QDoubleSpinBox* fixedSeconds_;
+    std::array<QCheckBox*, 3> kinds_{};
+    std::array<QCheckBox*, 10> divisionRows_{};
     bool edited_ = false; // the teacher changed a value: ticks no longer load one
 };
 

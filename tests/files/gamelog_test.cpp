@@ -33,6 +33,38 @@ TEST(GameLogTest, ALineIsReadAsItWasWrittenAndFurtherColumnsAreIgnored) {
     EXPECT_FALSE(parseGameRecordLine(kGameLogHeader).has_value());
 }
 
+// The kinds played stand in a column of their own only beside the
+// Malaufgaben alone; a line without it, or with a column this version
+// cannot read as kinds, is one of the Malaufgaben.
+TEST(GameLogTest, TheKindsPlayedAreReadFromTheirColumn) {
+    const std::string line = "2026-12-15T09:14:03;120;zeit;0;12;3;1";
+    const struct {
+        std::string more;
+        std::string kinds;
+    } cases[] = {
+        {"", "mal"},
+        {";mal+geteilt+null", "mal+geteilt+null"},
+        {";geteilt", "geteilt"},
+        {";null;später", "null"},
+        {";mal+null", "mal+null"},
+        {";geteilt+mal", "mal"}, // not the order the game writes
+        {";mal+mal", "mal"},
+        {";mal+", "mal"},
+        {";+null", "mal"},
+        {";teilen", "mal"},
+        {";", "mal"},
+    };
+    for (const auto& c : cases) {
+        const auto read = parseGameRecordLine(line + c.more);
+        ASSERT_TRUE(read) << c.more;
+        EXPECT_EQ(read->kinds, c.kinds) << c.more;
+    }
+    GameRecord mixed = *parseGameRecordLine(line);
+    EXPECT_EQ(gameRecordLine(mixed), line) << "no column for the Malaufgaben alone";
+    mixed.kinds = "mal+geteilt";
+    EXPECT_EQ(gameRecordLine(mixed), line + ";mal+geteilt");
+}
+
 // Each one cell away from a line the game writes.
 TEST(GameLogTest, LinesNoGameCanHaveWrittenAreRefused) {
     const struct {

@@ -3,6 +3,7 @@
 
 #include "classsettings.h"
 #include "driver.h"
+#include "errors.h"
 #include "linefile.h"
 #include "tempdir.h"
 
@@ -73,8 +74,7 @@ TEST_F(ClassSettingsTest, EveryChildGetsTheFourteenLinesTheSettingsPanelWrites) 
                                             "false", "false", "false", "false", "false", "true"});
     EXPECT_EQ(dir.read("klasse/kinder/anna/einstellungen.lrn"), written);
     EXPECT_EQ(dir.read("klasse/kinder/cem/einstellungen.lrn"), written);
-    EXPECT_EQ(dir.read("klasse/kinder/ben/einstellungen.lrn"),
-              dir.read("start/einstellungen.lrn"))
+    EXPECT_EQ(dir.read("klasse/kinder/ben/einstellungen.lrn"), dir.read("start/einstellungen.lrn"))
         << "the refused child's file is as it was";
 
     // Read back as the dialog starts from it.
@@ -187,6 +187,62 @@ TEST_F(ClassSettingsTest, TheExtraTimeChosenForAClassMeetsEachChildsFile) {
         measureAgain(folder);
         EXPECT_EQ(readBytes(file), c.again) << c.name;
     }
+}
+
+// The kinds chosen for a class go into each child's aufgaben.txt, their
+// score files made at 0 and kept when chosen again; the Malaufgaben alone
+// leave a folder as it was; a choice without a kind or rows writes nothing.
+TEST_F(ClassSettingsTest, TheKindsChosenForAClassMeetEachChildsFiles) {
+    const auto added = addChildren(children, "Anna\nBen\n", starting);
+    ASSERT_EQ(added.added.size(), 2u);
+    Settings settings = settingsIn(starting);
+    KindsChosen mixed;
+    mixed.division = mixed.zero = true;
+    RowFlags own;
+    own.set(2, true);
+    own.set(5, true);
+    mixed.divisionRows = own;
+    for (const auto& o : applySettings(added.added, settings, false, {}, mixed))
+        EXPECT_EQ(o.problem, "") << o.child.name;
+    for (const auto& child : added.added) {
+        EXPECT_EQ(readBytes(child.folder + "/aufgaben.txt"), "mal\r\ngeteilt 2 5\r\nnull\r\n");
+        EXPECT_EQ(readBytes(child.folder + "/geteilt.lrn"), test::crlf(Lines(100, "0")));
+        EXPECT_EQ(readBytes(child.folder + "/null.lrn"), test::crlf(Lines(31, "0")));
+        const KindsChosen read = kindsIn(child.folder);
+        EXPECT_TRUE(read.times && read.division && read.zero);
+        ASSERT_TRUE(read.divisionRows);
+        for (int row = 1; row <= 10; ++row)
+            EXPECT_EQ((*read.divisionRows)[row], row == 2 || row == 5) << row;
+    }
+    const std::string anna = added.added[0].folder;
+    dir.write(fs::relative(anna + "/geteilt.lrn", dir.path()).string(),
+              test::crlf(Lines(100, "4")));
+
+    // Nothing to ask: refused, nothing written.
+    KindsChosen none;
+    none.times = false;
+    EXPECT_THROW(applySettings(added.added, settings, false, {}, none), Error);
+    Settings noRows = settings;
+    noRows.rowEnabled = RowFlags{};
+    KindsChosen division;
+    division.times = false;
+    division.division = true;
+    EXPECT_THROW(applySettings(added.added, noRows, false, {}, division), Error)
+        << "division by the multiplication rows, and there are none";
+    KindsChosen zero;
+    zero.times = false;
+    zero.zero = true;
+    for (const auto& o : applySettings(added.added, noRows, false, {}, zero))
+        EXPECT_EQ(o.problem, "") << "the facts with 0 need no row";
+    EXPECT_EQ(readBytes(anna + "/aufgaben.txt"), "null\r\n");
+    EXPECT_EQ(readBytes(anna + "/geteilt.lrn"), test::crlf(Lines(100, "4")))
+        << "a kind no longer chosen keeps its scores";
+
+    for (const auto& o : applySettings(added.added, settings, false, {}, KindsChosen{}))
+        EXPECT_EQ(o.problem, "");
+    EXPECT_FALSE(fs::exists(anna + "/aufgaben.txt"));
+    EXPECT_FALSE(fs::exists(anna + "/.aufgaben.txt.gut"));
+    EXPECT_TRUE(kindsIn(anna).times && !kindsIn(anna).zero);
 }
 
 } // namespace

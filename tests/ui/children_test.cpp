@@ -4,10 +4,10 @@
 #include "boxwatcher.h"
 #include "buildconfig.h"
 #include "children.h"
-#include "classsettings.h"
 #include "chooser.h"
-#include "linefile.h"
+#include "classsettings.h"
 #include "driver.h"
+#include "linefile.h"
 #include "lock.h"
 #include "manage.h"
 #include "session.h"
@@ -524,6 +524,47 @@ TEST_F(ManageTest, TheExtraTimeIsChosenPerChildAndMeasuredAgainOnRequest) {
         EXPECT_FALSE(dir.exists("data/kinder/ben/.zusatzzeit.txt.gut"));
         EXPECT_TRUE(dir.exists(anna)) << "Anna was not ticked";
     }
+}
+
+// The kinds a game asks, as "Ruhig üben" is chosen: from the first ticked
+// child, at least one, division by the multiplication rows unless its own
+// rows differ; the Malaufgaben alone leave no file.
+TEST_F(ManageTest, TheKindsAreChosenPerChildWithDivisionsOwnRows) {
+    auto store = account.children();
+    ASSERT_EQ(profiles::addChildren(store, "Anna\nBen\n", account.startingFiles).added.size(), 2u);
+    const auto list = account.children().list(); // Anna, Ben, lena
+    dir.write("data/kinder/ben/aufgaben.txt", "null\r\n");
+    Settings starting{120, 5, 2, 2, {}};
+    starting.rowEnabled.set(3, true);
+    BoxWatcher boxes;
+    ui::SettingsForAllDialog dialog(list, starting);
+    EXPECT_TRUE(dialog.kinds()[0]->isChecked()) << "the Malaufgaben alone by default";
+    EXPECT_FALSE(dialog.kinds()[1]->isChecked());
+    EXPECT_FALSE(dialog.divisionRows()[2]->isEnabled());
+    EXPECT_TRUE(dialog.divisionRows()[2]->isChecked()) << "the multiplication rows";
+    dialog.children()->item(1)->setCheckState(Qt::Checked); // Ben
+    EXPECT_FALSE(dialog.kinds()[0]->isChecked());
+    EXPECT_TRUE(dialog.kinds()[2]->isChecked()) << "Ben's facts with 0";
+    dialog.kinds()[2]->setChecked(false);
+    EXPECT_FALSE(dialog.save());
+    EXPECT_EQ(boxes.seen.back().text, "Bitte mindestens eine Aufgabenart ankreuzen.");
+    EXPECT_EQ(dir.read("data/kinder/ben/aufgaben.txt"), "null\r\n") << "nothing written";
+
+    dialog.kinds()[0]->setChecked(true);
+    dialog.kinds()[1]->setChecked(true);
+    EXPECT_TRUE(dialog.divisionRows()[2]->isEnabled());
+    ASSERT_TRUE(dialog.save());
+    EXPECT_EQ(dir.read("data/kinder/ben/aufgaben.txt"), "mal\r\ngeteilt\r\n")
+        << "division follows the multiplication rows";
+    EXPECT_TRUE(dir.exists("data/kinder/ben/geteilt.lrn"));
+    dialog.divisionRows()[1]->setChecked(true);
+    ASSERT_TRUE(dialog.save());
+    EXPECT_EQ(dir.read("data/kinder/ben/aufgaben.txt"), "mal\r\ngeteilt 2 3\r\n");
+    EXPECT_FALSE(dir.exists("data/kinder/anna/aufgaben.txt")) << "Anna was not ticked";
+
+    dialog.kinds()[1]->setChecked(false);
+    ASSERT_TRUE(dialog.save());
+    EXPECT_FALSE(dir.exists("data/kinder/ben/aufgaben.txt")) << "the Malaufgaben alone: no file";
 }
 
 TEST_F(ManageTest, APastedListIsAddedAndWhatIsRefusedIsListed) {

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "kindgame.h"
+
+#include "kindhint.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace kalumo {
+
+namespace {
+
+std::size_t at(Kind kind) {
+    return static_cast<std::size_t>(kindNumber(kind));
+}
+
+} // namespace
+
+int steppedScore(int score, int change) {
+    if (change > 0 && score < INT_MAX) return score + 1;
+    if (change < 0 && score > 0) return score - 1;
+    return score;
+}
+
+Window::HintView kindHintView(const Fact& fact) {
+    const std::vector<HintStep> steps = kindHint(fact, false);
+    Window::HintView view;
+    view.visible = true;
+    for (const auto& step : steps) {
+        view.sentence.append(view.sentence.empty() ? "" : " ").append(step.sentence);
+        view.spoken.append(view.spoken.empty() ? "" : " ").append(step.spoken);
+    }
+    const Operation o = operationOf(fact.kind == Kind::Division ? multiplicationOf(fact) : fact);
+    view.picture = fact.kind != Kind::Zero;
+    // A division's dots in rows of its divisor, as the division walks them.
+    if (fact.kind == Kind::Division) view.parts = steps.front().picture;
+    view.a = o.left;
+    view.b = o.right;
+    return view;
+}
+
+std::optional<KindsChosen> KindGame::chosen(const ChildFolder& folder) {
+    const KindsRead read = readKinds(folder);
+    if (!read.kinds || (read.kinds->times && !read.kinds->division && !read.kinds->zero))
+        return std::nullopt;
+    return read.kinds;
+}
+
+KindGame::KindGame(const KindsChosen& kinds, const RowFlags& timesRows)
+    : kinds_(kinds), choice_(kinds, timesRows) {}
+
+void KindGame::load(const ChildFolder& folder, const ScoreTable& times) {
+    for (Kind kind : kKinds) {
+        if (kind == Kind::Times || !kinds_.has(kind)) continue;
+        const ReadResult read = folder.read(scoreRule(kind).name);
+        // Mended before play: a file still missing is a kind never played.
+        scores_[at(kind)] = scoreTableOf(kind, read.error == 0 ? std::optional(read.bytes)
+                                                               : std::optional<std::string>());
+    }
+    choice_.scan(all(times));
+}
+
+KindScores KindGame::all(const ScoreTable& times) const {
+    KindScores all = scores_;
+    all[at(Kind::Times)] = times;
+    return all;
+}
+
+Fact KindGame::next(const ScoreTable& times, Random& random) {
+    return choice_.next(all(times), random);
+}
+
+std::optional<int> KindGame::score(const Fact& fact, const ScoreTable& times) const {
+    return all(times)[at(fact.kind)][static_cast<std::size_t>(fact.line)];
+}
+
+ScoreStep KindGame::step(const Fact& fact, int change) {
+    if (fact.kind != Kind::Times) {
+        auto& score = scores_[at(fact.kind)][static_cast<std::size_t>(fact.line)];
+        score = steppedScore(score.value_or(0), change);
+    }
+    return {scoreRule(fact.kind).name, fact.line, change};
+}
+
+void KindGame::answered(const Fact& fact, bool right, const ScoreTable& times) {
+    choice_.answered(fact, right, all(times));
+}
+
+std::string KindGame::played() const {
+    // The kinds with a turn: a chosen one without a fact asked is not played.
+    const auto& turns = choice_.turns();
+    std::string words;
+    for (Kind kind : kKinds)
+        if (std::find(turns.begin(), turns.end(), kind) != turns.end())
+            words.append(words.empty() ? "" : "+").append(kindWord(kind));
+    return words;
+}
+
+} // namespace kalumo

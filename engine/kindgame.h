@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#pragma once
+
+#include "childfolder.h"
+#include "clock.h"
+#include "kindchoice.h"
+#include "kinds.h"
+#include "window.h"
+
+#include <optional>
+#include <string>
+
+namespace kalumo {
+
+// A child's game over the kinds a teacher chose beside the Malaufgaben: the
+// kind by turn, the weakest fact within it (kindchoice.h), and each kind's
+// scores as the game changes them. The multiplication scores stay where the
+// game keeps them (its list), so that a game of the Malaufgaben alone is no
+// KindGame at all and plays exactly as it always did.
+class KindGame {
+public:
+    // The child's choice, when it asks more than the Malaufgaben alone; a
+    // damaged choice (set aside before play) is the Malaufgaben alone.
+    static std::optional<KindsChosen> chosen(const ChildFolder& folder);
+
+    // kalumo::Error (kNothingToAsk) when the choice asks no fact.
+    KindGame(const KindsChosen& kinds, const RowFlags& timesRows);
+
+    // The kinds' score files as they are at the game's start.
+    void load(const ChildFolder& folder, const ScoreTable& times);
+
+    Fact next(const ScoreTable& times, Random& random);
+    std::optional<int> score(const Fact& fact, const ScoreTable& times) const;
+    // The fact's score after a step up (+1) or down (-1) by the game's rules,
+    // kept here for the kinds beside the multiplication; the step for the save.
+    ScoreStep step(const Fact& fact, int change);
+    // After the answer's step.
+    void answered(const Fact& fact, bool right, const ScoreTable& times);
+
+    // The kinds this game asks, as the game log names them: "mal+geteilt+null".
+    std::string played() const;
+
+private:
+    KindScores all(const ScoreTable& times) const;
+
+    KindsChosen kinds_;
+    KindChoice choice_;
+    KindScores scores_{};
+};
+
+// A calm correction's hint of any kind, as the window shows it: the dots of
+// the multiplication a division undoes, none for a fact with 0. Whether
+// that multiplication is known by heart is the report's to say, from days
+// of answers; the game tells its hint always.
+Window::HintView kindHintView(const Fact& fact);
+
+// Where a fact's score changes leave it: one up, never above INT_MAX; one
+// down, never below 0, as the multiplication's.
+int steppedScore(int score, int change);
+
+} // namespace kalumo

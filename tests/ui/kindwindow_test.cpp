@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+// A child's window asking division and the facts with 0: the sign between
+// the numbers, the problem said in words, and the calm hint's dots.
+
+#include "childview.h"
+#include "formfixture.h"
+#include "kindsfile.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace kalumo {
+namespace {
+
+using test::settingsLines;
+using Lines = std::vector<std::string>;
+
+// What the window says to a screen reader now: the one announcement showing.
+QString announced(const QWidget* window) {
+    QStringList showing;
+    for (const QWidget* w : window->findChildren<QWidget*>(QStringLiteral("announcement")))
+        if (w->isVisible()) showing << w->accessibleName();
+    return showing.size() == 1 ? showing.front() : showing.join(u'|');
+}
+
+class KindWindowTest : public test::FormFixture {
+protected:
+    void start(const char* kinds, bool calm) {
+        dir.write(kKindsFile, kinds);
+        open(settingsLines(60, 20, 1, 2, {3}), Lines(100, "0"), true);
+        ChildFolder(dir.path()).saveCalm(calm);
+        QTest::keyClick(w().Button2, Qt::Key_Return);
+    }
+    void type(const QString& text) { FormFixture::type(w().Edit1, text); }
+    void shot(const char* name) {
+        if (const char* to = std::getenv("KALUMO_SHOTS"))
+            form->grab().save(QString::fromUtf8(to) + "/" + name + ".png");
+    }
+};
+
+TEST_F(KindWindowTest, ADivisionReadsWithItsSignAndIsSaidInWords) {
+    start("geteilt 7\r\n", true);
+    const QString dividend = w().lfa1->text();
+    EXPECT_EQ(w().Label2->text(), ":");
+    EXPECT_EQ(w().lfa2->text(), "7");
+    ASSERT_EQ(dividend.toInt() % 7, 0);
+    const int quotient = dividend.toInt() / 7;
+    EXPECT_EQ(announced(form.get()), "Aufgabe: " + dividend + " geteilt durch 7");
+    shot("division");
+
+    type(QString::number(quotient + 1));
+    const auto& c = form->childWidgets();
+    ASSERT_TRUE(c.hint->isVisibleTo(form.get()));
+    EXPECT_TRUE(c.dots->isVisibleTo(form.get()));
+    const QString why = dividend + " : 7 = " + QString::number(quotient) + ", denn " +
+                        QString::number(quotient) + " · 7 = " + dividend + ".";
+    EXPECT_TRUE(c.hint->text().startsWith(why)) << c.hint->text().toStdString();
+    EXPECT_TRUE(announced(form.get())
+                    .startsWith("FALSCH. " + dividend + " geteilt durch 7 gleich " +
+                                QString::number(quotient) + ", denn "))
+        << announced(form.get()).toStdString();
+    EXPECT_TRUE(c.dots->accessibleDescription().contains("in Reihen mit je 7 Punkten"))
+        << c.dots->accessibleDescription().toStdString();
+    shot("division-hint");
+    type(QString::number(quotient));
+    EXPECT_FALSE(c.hint->isVisibleTo(form.get()));
+}
+
+TEST_F(KindWindowTest, AFactWithNoughtHasNoDotsAndIsSaidInWords) {
+    start("null\r\n", true);
+    const QString left = w().lfa1->text(), right = w().lfa2->text();
+    const QString sign = w().Label2->text();
+    ASSERT_TRUE(left == "0" || right == "0");
+    EXPECT_TRUE(sign == "·" || (sign == ":" && left == "0" && right != "0"));
+    EXPECT_EQ(announced(form.get()),
+              "Aufgabe: " + left + (sign == ":" ? " geteilt durch " : " mal ") + right);
+    type("5");
+    const auto& c = form->childWidgets();
+    EXPECT_TRUE(c.hint->isVisibleTo(form.get()));
+    EXPECT_FALSE(c.dots->isVisibleTo(form.get())) << "no picture for the facts with 0";
+    shot("zero-hint");
+}
+
+// The Malaufgaben alone keep the dot and the words they had.
+TEST_F(KindWindowTest, TheMalaufgabenAloneKeepTheirLine) {
+    start("mal\r\n", false);
+    EXPECT_EQ(w().Label2->text(), "·");
+    EXPECT_EQ(announced(form.get()), "Aufgabe: " + w().lfa1->text() + " mal " + w().lfa2->text());
+}
+
+} // namespace
+} // namespace kalumo
