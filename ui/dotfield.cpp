@@ -48,11 +48,14 @@ DotField::DotField(QWidget* parent) : QWidget(parent) {
 }
 
 void DotField::setFact(int a, int b) {
-    if (a == picture_.rows && b == picture_.columns) return;
+    if (a == factA_ && b == factB_) return;
     setPicture(hintPlan(a, b).picture);
+    factA_ = a;
+    factB_ = b;
 }
 
 void DotField::setPicture(const DotPicture& picture) {
+    factA_ = factB_ = 0;
     picture_ = picture;
     setAccessibleDescription(QString::fromStdString(picture.description));
     update();

@@ -34,6 +34,9 @@ protected:
 
 private:
     DotPicture picture_;
+    // The fact whose own hint is drawn; 0 when a picture was given instead,
+    // which may have the same size (a division drawn as rows of its divisor).
+    int factA_ = 0, factB_ = 0;
 };
 
 } // namespace kalumo::ui

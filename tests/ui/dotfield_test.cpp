@@ -111,6 +111,23 @@ class HintInWindowTest : public test::FormFixture {};
 // In a child's calm game a miss shows the hint's sentence beside the
 // picture of the same plan, and a screen reader finds the field's words.
 // With KALUMO_SHOTS naming a folder, the window is saved there as it looks.
+// A picture given for a division has the size of its multiplication: the
+// multiplication's own hint after it is drawn anew, not taken for it.
+TEST(DotFieldTest, AFactsHintAfterAPictureOfTheSameSizeIsDrawnAnew) {
+    ui::DotField field(nullptr);
+    const DotPicture own = hintPlan(6, 7).picture;
+    DotPicture rows = own;
+    rows.parts.clear();
+    rows.description = "6 Reihen mit je 7 Punkten";
+    field.setFact(6, 7);
+    EXPECT_EQ(field.picture().description, own.description);
+    field.setPicture(rows);
+    EXPECT_EQ(field.picture().description, rows.description);
+    field.setFact(6, 7);
+    EXPECT_EQ(field.picture().description, own.description);
+    EXPECT_EQ(field.picture().parts.size(), own.parts.size());
+}
+
 TEST_F(HintInWindowTest, AMissShowsThePictureOfItsSentence) {
     for (const auto& [a, b] : {std::pair{9, 9}, {4, 9}, {3, 3}, {6, 7}}) {
         SCOPED_TRACE(hintSentence(a, b));
