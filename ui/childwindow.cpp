@@ -198,6 +198,8 @@ void ChildWindow::render() {
     describeStartScreen();
 
     setLabelText(w.Label2, form_.Sign);
+    w.Label2->setAccessibleName(form_.Sign == ":" ? QStringLiteral("geteilt durch")
+                                                  : QStringLiteral("mal"));
     const auto& slip = form_.Slip;
     const auto& hint = form_.Hint;
     setLabelText(c_.slip, slip.text);

@@ -7,7 +7,7 @@ import sys
 import time
 
 import pyatspi
-from atspi_common import fail, showing, walk
+from atspi_common import application, fail, showing, walk
 from atspi_common import wait_for as common_wait_for
 
 work = sys.argv[1]
@@ -46,23 +46,6 @@ def keys(*args):
 def answer(text):
     keys("type", text)
     keys("key", "Return")
-
-
-def application():
-    # A build under the sanitizers, beside other tests on two cores, may take
-    # long to reach the bus.
-    end = time.time() + 60
-    while time.time() < end:
-        try:
-            desktop = pyatspi.Registry.getDesktop(0)
-        except Exception as error:  # the registry is not reachable
-            print("SKIPPED: the accessibility bus cannot start: %s" % error)
-            sys.exit(77)
-        for app in desktop:
-            if app is not None and app.name == "Kalumo 4.0":
-                return app
-        time.sleep(0.2)
-    fail("no application named 'Kalumo 4.0' on the bus")
 
 
 app = application()

@@ -39,3 +39,20 @@ def walk(node):
 
 def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def application():
+    """Kalumo on the accessibility bus. A build under the sanitizers, beside
+    other tests on a busy machine, may take long to reach it."""
+    end = time.time() + 60
+    while time.time() < end:
+        try:
+            desktop = pyatspi.Registry.getDesktop(0)
+        except Exception as error:  # the registry is not reachable
+            print("SKIPPED: the accessibility bus cannot start: %s" % error)
+            sys.exit(77)
+        for app in desktop:
+            if app is not None and app.name == "Kalumo 4.0":
+                return app
+        time.sleep(0.2)
+    fail("no application named 'Kalumo 4.0' on the bus")

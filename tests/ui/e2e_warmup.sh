@@ -38,7 +38,11 @@ HOME=$work/home "$exe" --children --children-folder "$work/klasse" --starting-fi
   >"$work/program.log" 2>&1 &
 program=$!
 trap 'kill "$program" "$bus" 2>/dev/null || true' EXIT
-/usr/bin/python3 "$client" "$work" "$program"
+/usr/bin/python3 "$client" "$work" "$program" || {
+  status=$?
+  echo "== the program printed:"; cat "$work/program.log"
+  exit "$status"
+}
 SESSION
 
 xvfb_run "-screen 0 1024x768x24 -fbdir $fbdir" dbus-run-session -- \

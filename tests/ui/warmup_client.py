@@ -9,7 +9,7 @@ import sys
 import time
 
 import pyatspi
-from atspi_common import fail, showing, wait_for, walk
+from atspi_common import application, fail, showing, wait_for, walk
 
 work, program = sys.argv[1], sys.argv[2]
 child = work + "/klasse/kinder/mia"
@@ -24,21 +24,6 @@ def heard():
 def keys(*args):
     subprocess.run(["xdotool"] + list(args), check=True)
     time.sleep(0.3)
-
-
-def application():
-    end = time.time() + 60
-    while time.time() < end:
-        try:
-            desktop = pyatspi.Registry.getDesktop(0)
-        except Exception as error:  # the registry is not reachable
-            print("SKIPPED: the accessibility bus cannot start: %s" % error)
-            sys.exit(77)
-        for found in desktop:
-            if found is not None and found.name == "Kalumo 4.0":
-                return found
-        time.sleep(0.2)
-    fail("no application named 'Kalumo 4.0' on the bus")
 
 
 def warm_up_text():
