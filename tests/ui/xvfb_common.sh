@@ -29,7 +29,10 @@ xvfb_run() { # "SERVER_ARGS" COMMAND...
   xauth -q -f "$x/server" add :0 . "$cookie"
   mkfifo "$x/display"
   # shellcheck disable=SC2086
-  Xvfb -displayfd 3 -nolisten tcp -auth "$x/server" $args 3>"$x/display" 2>"$x/log" &
+  # -noreset: a server resets when its last client leaves (the accessibility
+  # bus's launcher leaves at once), and a program connecting meanwhile is
+  # refused.
+  Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$x/server" $args 3>"$x/display" 2>"$x/log" &
   xvfb_pid=$!
   read -r display < "$x/display" || true
   if [ -z "$display" ]; then
