@@ -253,7 +253,10 @@ TEST(ComparisonTest, AHugeGameLogCostsNoMoreThanItsBound) {
         dir.write(kGameLogFile, records);
         const double before = cpuSeconds();
         const EarlierGames earlier = gamesBefore(ChildFolder(dir.path()), {"", "", 60, 6, 1, 0});
-        EXPECT_LT(cpuSeconds() - before, 2.0);
+        // About 100,000 games each: matching them pair by pair would take
+        // hours, one pass about a second (two under the sanitizers on a busy
+        // machine). The bound tells the two apart with room for any machine.
+        EXPECT_LT(cpuSeconds() - before, 30.0);
         ASSERT_TRUE(earlier.last(true).has_value());
         EXPECT_EQ(earlier.last(true)->right, 5);
         EXPECT_FALSE(earlier.last(false).has_value()) << "every results line found its record";
