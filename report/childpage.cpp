@@ -43,26 +43,7 @@ void tempoMap(Html& h, const ChildData& child) {
               "erster Faktor, Spalten zweiter Faktor",
               [&](int i) {
                   const auto& t = child.answers.facts[static_cast<std::size_t>(i)];
-                  const auto median = t.medianMs();
-                  CellText c;
-                  c.spoken = fact(i);
-                  if (median) {
-                      c.cls = tempoClass(*median);
-                      c.shown = decimal(*median / 1000.0, 1);
-                      c.spoken += ", " + seconds(*median);
-                  } else if (t.answers > 0) {
-                      c.cls = "never";
-                      c.shown = "nie";
-                      c.spoken += ", noch nie richtig";
-                  } else {
-                      c.cls = "none";
-                      c.spoken += ", noch nicht beantwortet";
-                  }
-                  if (t.known()) {
-                      c.cls += " ring";
-                      c.spoken += ", sicher gewusst";
-                  }
-                  return c;
+                  return tempoCell(fact(i), t);
               });
     h.raw("<div class=\"legend\" aria-hidden=\"true\"><span class=\"scale\">");
     for (int v = 10; v >= 0; --v) {

@@ -49,27 +49,6 @@ std::string rowsText(const RowFlags& rows) {
     return "die " + listed(named);
 }
 
-// A legend of the tempo colours, the same as the multiplication map's.
-void tempoCell(CellText& c, const FactTempo& t) {
-    const auto median = t.medianMs();
-    if (median) {
-        c.cls = tempoClass(*median);
-        c.shown = decimal(*median / 1000.0, 1);
-        c.spoken += ", " + seconds(*median);
-    } else if (t.answers > 0) {
-        c.cls = "never";
-        c.shown = "nie";
-        c.spoken += ", noch nie richtig";
-    } else {
-        c.cls = "none";
-        c.spoken += ", noch nicht beantwortet";
-    }
-    if (t.known()) {
-        c.cls += " ring";
-        c.spoken += ", sicher gewusst";
-    }
-}
-
 constexpr const char* kDivisionCorner = "<span class=\"sr\">Teiler</span>:";
 
 } // namespace
@@ -96,27 +75,8 @@ Ranking divisionRanking(const ChildData& child, std::size_t limit) {
     std::vector<int> lines;
     for (int line = 0; line < 100; ++line)
         if (child.rowEnabled[operationOf(Fact{Kind::Division, line}).right]) lines.push_back(line);
-    std::stable_sort(lines.begin(), lines.end(), [&](int x, int y) {
-        const auto kx = divisionUrgency(child, x);
-        const auto ky = divisionUrgency(child, y);
-        return kx != ky ? kx < ky : tableOrder(x) < tableOrder(y);
-    });
-    Ranking r;
-    for (std::size_t first = 0; first < lines.size() && r.facts.size() < limit;) {
-        std::size_t end = first + 1;
-        while (end < lines.size() &&
-               divisionUrgency(child, lines[end]) == divisionUrgency(child, lines[first]))
-            ++end;
-        if (r.facts.size() + (end - first) > limit && end - first > 1) {
-            r.tie = Ranking::Tie{static_cast<int>(end - first),
-                                 std::get<0>(divisionUrgency(child, lines[first]))};
-            break;
-        }
-        r.facts.insert(r.facts.end(), lines.begin() + static_cast<std::ptrdiff_t>(first),
-                       lines.begin() + static_cast<std::ptrdiff_t>(end));
-        first = end;
-    }
-    return r;
+    return rankFacts(
+        std::move(lines), [&](int line) { return divisionUrgency(child, line); }, limit);
 }
 
 std::vector<std::string> plainSentences(const ChildData& child, const Summary& s) {
@@ -202,10 +162,7 @@ void divisionMaps(Html& h, const ChildData& child) {
                      "Antworten): Zeilen Teiler, Spalten Ergebnis",
                      kDivisionCorner, [&](int divisor, int quotient) {
                          const int line = factIndex(quotient, divisor);
-                         CellText c;
-                         c.spoken = divisionFact(line);
-                         tempoCell(c, child.answers.division[at(line)]);
-                         return c;
+                         return tempoCell(divisionFact(line), child.answers.division[at(line)]);
                      });
         else
             h.raw("<p>Antwortzeiten gibt es für dieses Kind noch nicht.</p>\n");

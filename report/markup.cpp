@@ -74,4 +74,26 @@ void problemBox(Html& h, std::string_view heading, const std::vector<std::string
     h.raw("</ul></div>\n");
 }
 
+CellText tempoCell(std::string spoken, const FactTempo& t) {
+    CellText c;
+    c.spoken = std::move(spoken);
+    if (const auto median = t.medianMs()) {
+        c.cls = tempoClass(*median);
+        c.shown = decimal(*median / 1000.0, 1);
+        c.spoken += ", " + seconds(*median);
+    } else if (t.answers > 0) {
+        c.cls = "never";
+        c.shown = "nie";
+        c.spoken += ", noch nie richtig";
+    } else {
+        c.cls = "none";
+        c.spoken += ", noch nicht beantwortet";
+    }
+    if (t.known()) {
+        c.cls += " ring";
+        c.spoken += ", sicher gewusst";
+    }
+    return c;
+}
+
 } // namespace kalumo::report::html

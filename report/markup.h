@@ -94,6 +94,10 @@ struct CellText {
     std::string spoken;
 };
 
+// A fact's cell of a speed map, its name spoken first: the median time of
+// its right answers, "nie" where none was right, a ring where it is known.
+CellText tempoCell(std::string spoken, const FactTempo& tempo);
+
 // A heading and what it heads, kept on one printed page.
 class Block {
 public:

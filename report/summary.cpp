@@ -26,26 +26,8 @@ Ranking rank(const ChildData& child, const std::array<bool, 100>& draw, std::siz
     std::vector<int> facts;
     for (int i = 0; i < 100; ++i)
         if (draw[static_cast<std::size_t>(i)]) facts.push_back(i);
-    std::stable_sort(facts.begin(), facts.end(), [&](int x, int y) {
-        const auto kx = urgency(child, x);
-        const auto ky = urgency(child, y);
-        return kx != ky ? kx < ky : tableOrder(x) < tableOrder(y);
-    });
-    Ranking r;
-    for (std::size_t first = 0; first < facts.size() && r.facts.size() < limit;) {
-        std::size_t end = first + 1;
-        while (end < facts.size() && urgency(child, facts[end]) == urgency(child, facts[first]))
-            ++end;
-        if (r.facts.size() + (end - first) > limit && end - first > 1) {
-            r.tie = Ranking::Tie{static_cast<int>(end - first),
-                                 *child.scores[static_cast<std::size_t>(facts[first])]};
-            break;
-        }
-        r.facts.insert(r.facts.end(), facts.begin() + static_cast<std::ptrdiff_t>(first),
-                       facts.begin() + static_cast<std::ptrdiff_t>(end));
-        first = end;
-    }
-    return r;
+    return rankFacts(
+        std::move(facts), [&](int i) { return urgency(child, i); }, limit);
 }
 
 } // namespace

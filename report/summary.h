@@ -5,9 +5,12 @@
 
 #include "childdata.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kalumo::report {
@@ -24,6 +27,35 @@ struct Ranking {
     std::optional<Tie> tie;
 };
 
+// A fact's place in the table: first factor down, second across, 1..10.
+int tableOrder(int index);
+
+// The first `limit` of `facts` (score lines) by `urgency(fact)`, a tuple led
+// by the fact's score, lowest first and in table order among equals; a run
+// of equals that would cross the limit ends the list as a tie instead.
+template <typename Urgency>
+Ranking rankFacts(std::vector<int> facts, Urgency&& urgency, std::size_t limit) {
+    std::stable_sort(facts.begin(), facts.end(), [&](int x, int y) {
+        const auto kx = urgency(x);
+        const auto ky = urgency(y);
+        return kx != ky ? kx < ky : tableOrder(x) < tableOrder(y);
+    });
+    Ranking r;
+    for (std::size_t first = 0; first < facts.size() && r.facts.size() < limit;) {
+        std::size_t end = first + 1;
+        while (end < facts.size() && urgency(facts[end]) == urgency(facts[first]))
+            ++end;
+        if (r.facts.size() + (end - first) > limit && end - first > 1) {
+            r.tie = Ranking::Tie{static_cast<int>(end - first), std::get<0>(urgency(facts[first]))};
+            break;
+        }
+        r.facts.insert(r.facts.end(), facts.begin() + static_cast<std::ptrdiff_t>(first),
+                       facts.begin() + static_cast<std::ptrdiff_t>(end));
+        first = end;
+    }
+    return r;
+}
+
 // The numbers a child's page shows, derived from what could be read.
 // The games' totals are in ChildData::games.
 struct Summary {
@@ -34,10 +66,10 @@ struct Summary {
     int nextLowest = 0; // the lowest score among them
     // Facts of `next`: the lowest score first, then the most misses among
     // the last three answers, then the slowest (no time counting as 3 s).
-    Ranking practise;  // at most 10
-    Ranking weakFive;  // the same, at most 5, for the class overview
-    int knownAll = 0;      // facts known by heart
-    int knownEnabled = 0;  // ... among the enabled ones
+    Ranking practise;     // at most 10
+    Ranking weakFive;     // the same, at most 5, for the class overview
+    int knownAll = 0;     // facts known by heart
+    int knownEnabled = 0; // ... among the enabled ones
     // Facts answered right, the slowest (by median) first, at most 10.
     std::vector<int> slowest;
     // Slow everywhere, also where a fact needs no thought: see slowEverywhere.
@@ -79,9 +111,6 @@ struct ClassSummary {
 };
 ClassSummary summariseClass(const std::vector<ChildData>& children,
                             const std::vector<Summary>& summaries);
-
-// A fact's place in the table: first factor down, second across, 1..10.
-int tableOrder(int index);
 
 // Labels along an axis, each `widths[i]` wide and centred on `centres[i]`
 // (ascending): which of them can be drawn without any two touching, with

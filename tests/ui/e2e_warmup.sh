@@ -28,22 +28,5 @@ crlf 0 "" messen > "$child/zusatzzeit.txt"
 cp "$child/basis.lrn" "$work/scores-before"
 mkdir -p "$work/home"
 
-cat > "$work/session.sh" <<'SESSION'
-set -euo pipefail
-work=$1 exe=$2 data=$3 client=$4 launcher=$5
-"$launcher" --launch-immediately >/dev/null 2>&1 &
-bus=$!
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb
-HOME=$work/home "$exe" --children --children-folder "$work/klasse" --starting-files "$data" \
-  >"$work/program.log" 2>&1 &
-program=$!
-trap 'kill "$program" "$bus" 2>/dev/null || true' EXIT
-/usr/bin/python3 "$client" "$work" "$program" || {
-  status=$?
-  echo "== the program printed:"; cat "$work/program.log"
-  exit "$status"
-}
-SESSION
-
 xvfb_run "-screen 0 1024x768x24 -fbdir $fbdir" dbus-run-session -- \
-  bash "$work/session.sh" "$work" "$exe" "$data" "$here/warmup_client.py" "$launcher"
+  bash "$here/atspi_session.sh" "$work" "$exe" "$data" "$here/warmup_client.py" "$launcher"
