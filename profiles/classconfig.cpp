@@ -5,6 +5,7 @@
 
 #include "encoding.h"
 #include "errors.h"
+#include "homes.h"
 #include "linefile.h"
 #include "sysfiles.h"
 
@@ -88,9 +89,23 @@ ConfigValues parseConfig(std::string_view text, const std::string& file) {
             values.klassenordner = value;
         } else if (key == "klasse") {
             values.klasse = value;
+        } else if (key == "eigener-ordner") {
+            if (const auto problem = ownFolderProblem(value); !problem.empty())
+                throw Error(broken + where + ": " + problem);
+            values.eigenerOrdner = value;
+        } else if (key == "schueler-gruppe") {
+            if (value.empty() || value.find_first_of(" \t/:") != std::string::npos)
+                throw Error(broken + where + ": „" + value + "“ ist kein Gruppenname.");
+            values.schuelerGruppe = value;
+        } else if (key == "klassen-homes") {
+            if (value.empty() || value.front() != '/')
+                throw Error(broken + where +
+                            ": der Ordner der Klassen-Homes muss ein absoluter Pfad sein.");
+            values.klassenHomes = value;
         } else {
             throw Error(broken + where + ": unbekannter Schlüssel „" + std::string(key) +
-                        "“ (bekannt sind klassenordner und klasse).");
+                        "“ (bekannt sind klassenordner, klasse, eigener-ordner, "
+                        "schueler-gruppe und klassen-homes).");
         }
     });
     return values;

@@ -27,11 +27,19 @@ struct ConfigFiles {
 };
 
 // The values of one configuration file: UTF-8 "key=value" lines, "#"
-// comments and blank lines; the keys are "klassenordner" and "klasse".
-// kalumo::Error in German, naming `file`, for anything else.
+// comments and blank lines. kalumo::Error in German, naming `file`, for an
+// unknown key or a value that cannot be used.
 struct ConfigValues {
-    std::string klassenordner;
-    std::string klasse;
+    std::string klassenordner; // a class folder, absolute
+    std::string klasse;        // the class's name for headings
+    // Each account is one child whose folder lies in its home on the
+    // school's server (see homes.h for the forms a path may take).
+    std::string eigenerOrdner;
+    // Only members of this group play in their own folder (the
+    // administrator's file alone may say so).
+    std::string schuelerGruppe;
+    // The folder that holds the pupils' homes of a class, absolute.
+    std::string klassenHomes;
 };
 ConfigValues parseConfig(std::string_view text, const std::string& file);
 

@@ -27,9 +27,10 @@ template <typename F> std::string errorOf(F&& f) {
 }
 
 TEST(ClassConfigTest, KeyValueLinesWithComments) {
-    const auto v = parseConfig("\xEF\xBB\xBF# Klasse 3a\r\n\n  klassenordner = /srv/klassen/3a/kalumo  \n"
-                               "klasse=3a\n",
-                               "kalumo.conf");
+    const auto v =
+        parseConfig("\xEF\xBB\xBF# Klasse 3a\r\n\n  klassenordner = /srv/klassen/3a/kalumo  \n"
+                    "klasse=3a\n",
+                    "kalumo.conf");
     EXPECT_EQ(v.klassenordner, "/srv/klassen/3a/kalumo");
     EXPECT_EQ(v.klasse, "3a");
 
@@ -39,8 +40,9 @@ TEST(ClassConfigTest, KeyValueLinesWithComments) {
         {"klassenordner /srv/3a\n", "Zeile 1 hat nicht die Form schlüssel=wert."},
         {"# gut\nklassenordner=srv/3a\n",
          "Zeile 2: der Klassenordner muss ein absoluter Pfad sein."},
-        {"ordner=/srv/3a\n",
-         "Zeile 1: unbekannter Schlüssel „ordner“ (bekannt sind klassenordner und klasse)."},
+        {"ordner=/srv/3a\n", "Zeile 1: unbekannter Schlüssel „ordner“ (bekannt sind klassenordner, "
+                             "klasse, eigener-ordner, "
+                             "schueler-gruppe und klassen-homes)."},
         {"klasse=3\xE4\n", "sie ist nicht in UTF-8 geschrieben."},
     };
     for (const auto& c : cases)
@@ -65,8 +67,7 @@ TEST(ClassConfigTest, WhoNamesTheClassFolder) {
          "klassenordner=/u\n", "/s", "3a"},
         {"an administrator's file without a folder", "", "# leer\n", "klassenordner=/u\n", "/u",
          ""},
-        {"the command line over both", "/k", "klassenordner=/s\n", "klassenordner=/u\n", "/k",
-         ""},
+        {"the command line over both", "/k", "klassenordner=/s\n", "klassenordner=/u\n", "/k", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.who);
@@ -95,8 +96,7 @@ TEST(ClassConfigTest, AnUnusableFileIsAnErrorWithItsName) {
                   "“ nicht lesen (das ist ein Ordner).");
     std::filesystem::remove(files.system);
     dir.write("etc/kalumo.conf", "klassenordner: /s\n");
-    EXPECT_NE(errorOf([&] { findClassFolder("/k", files); }).find(files.system),
-              std::string::npos)
+    EXPECT_NE(errorOf([&] { findClassFolder("/k", files); }).find(files.system), std::string::npos)
         << "told even when the command line decides";
 
     std::filesystem::remove(files.system);
@@ -105,8 +105,9 @@ TEST(ClassConfigTest, AnUnusableFileIsAnErrorWithItsName) {
     ::chmod(dir.file("etc").c_str(), 0700);
     if (::geteuid() == 0) {
         const int result = test::asOrdinaryUser([&] {
-            return errorOf([&] { findClassFolder("", files); })
-                               .find("nicht lesen (keine Berechtigung)") != std::string::npos
+            return errorOf([&] {
+                       findClassFolder("", files);
+                   }).find("nicht lesen (keine Berechtigung)") != std::string::npos
                        ? 0
                        : 1;
         });
