@@ -26,10 +26,11 @@ std::vector<std::string_view> partsOf(std::string_view path) {
     return parts;
 }
 
-std::string joined(const std::vector<std::string_view>& parts) {
+// `absolute`: with a "/" before the first part.
+std::string joined(const std::vector<std::string_view>& parts, bool absolute = false) {
     std::string path;
     for (const auto part : parts) {
-        if (!path.empty()) path += '/';
+        if (absolute || !path.empty()) path += '/';
         path.append(part);
     }
     return path;
@@ -61,14 +62,14 @@ std::string ownFolderPath(std::string_view value, const std::string& home,
         path = std::string(value);
     else
         path = home + "/" + std::string(value);
-    if (path.find("%u") == std::string::npos) return joined(partsOf(path)).insert(0, "/");
+    if (path.find("%u") == std::string::npos) return joined(partsOf(path), true);
     if (login.empty() || login == "." || login == ".." ||
         login.find_first_of("/%") != std::string::npos || login.find('\0') != std::string::npos)
         throw Error("Der Anmeldename „" + login + "“ kann nicht für %u im eigenen Ordner stehen.");
     for (auto at = path.find("%u"); at != std::string::npos;
          at = path.find("%u", at + login.size()))
         path.replace(at, 2, login);
-    return joined(partsOf(path)).insert(0, "/");
+    return joined(partsOf(path), true);
 }
 
 std::string folderInHome(std::string_view value) {
