@@ -32,19 +32,6 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// The values of the file if it is there; kalumo::Error if it is there but
-// cannot be used.
-std::optional<ConfigValues> readConfig(const std::string& file) {
-    if (file.empty() || !pathExists(file)) return std::nullopt;
-    const ReadResult read = tryReadBytes(file, Reach::FollowLinks, kConfigLimit + 1);
-    if (read.error != 0)
-        throw Error("Kalumo kann die Einstellungsdatei „" + file + "“ nicht lesen (" +
-                    systemReason(read.error) + ").");
-    if (read.bytes.size() > kConfigLimit)
-        throw Error("Die Einstellungsdatei „" + file + "“ ist zu groß.");
-    return parseConfig(read.bytes, file);
-}
-
 std::string defaultProbe(const std::string& folder) {
     const std::string named = "Der Klassenordner „" + folder + "“ ";
     struct stat st {};
@@ -66,6 +53,17 @@ std::string defaultProbe(const std::string& folder) {
 }
 
 } // namespace
+
+std::optional<ConfigValues> readConfig(const std::string& file) {
+    if (file.empty() || !pathExists(file)) return std::nullopt;
+    const ReadResult read = tryReadBytes(file, Reach::FollowLinks, kConfigLimit + 1);
+    if (read.error != 0)
+        throw Error("Kalumo kann die Einstellungsdatei „" + file + "“ nicht lesen (" +
+                    systemReason(read.error) + ").");
+    if (read.bytes.size() > kConfigLimit)
+        throw Error("Die Einstellungsdatei „" + file + "“ ist zu groß.");
+    return parseConfig(read.bytes, file);
+}
 
 ConfigValues parseConfig(std::string_view text, const std::string& file) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark

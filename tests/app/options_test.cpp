@@ -34,9 +34,21 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         {{"--from-launcher", "-style", "fusion"}, Command::Children, {}, "kalumo-bericht.html"},
         {{"--from-launcher", "--report"}, Command::Report, {}, "kalumo-bericht.html"},
         {{"--report"}, Command::Report, {}, "kalumo-bericht.html"},
-        {{"--from-launcher", "--children-folder", "/srv/3a"}, Command::Children, {},
+        {{"--from-launcher", "--children-folder", "/srv/3a"},
+         Command::Children,
+         {},
          "kalumo-bericht.html"},
-        {{"--starting-files", "data", "--seed", "play"}, Command::Seed, {"play"},
+        {{"--from-launcher", "--own-folder", "Kalumo"},
+         Command::Children,
+         {},
+         "kalumo-bericht.html"},
+        {{"--manage", "--own-folder=/home/lena/Kalumo"},
+         Command::Manage,
+         {},
+         "kalumo-bericht.html"},
+        {{"--starting-files", "data", "--seed", "play"},
+         Command::Seed,
+         {"play"},
          "kalumo-bericht.html"},
         {{"--report", "klasse/anna", "klasse/ben", "--output", "b.html"},
          Command::Report,
@@ -65,6 +77,9 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
     EXPECT_TRUE(parseOptions({"--set-password", "--system"}).system);
     EXPECT_EQ(parseOptions({"--report", "--children-folder=/srv/3a"}).childrenFolder, "/srv/3a");
     EXPECT_EQ(parseOptions({"--report", "--csv", "t.csv"}).csv, "t.csv");
+    // Used as given: a relative folder is not turned into one below $HOME here.
+    EXPECT_EQ(parseOptions({"--children", "--own-folder", "ich/Kalumo"}).ownFolder, "ich/Kalumo");
+    EXPECT_EQ(parseOptions({"--own-folder=/h/Kalumo", "--children"}).ownFolder, "/h/Kalumo");
 }
 
 TEST(OptionsTest, MistakesAreToldInGerman) {
@@ -85,6 +100,13 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
         {{"--seed"}, "Nach „--seed“ fehlt ein Wert."},
         {{"--children-folder", "/srv/3a", "--set-password"},
          "--children-folder gehört zu --children, --manage, --report und --show-report."},
+        {{"--own-folder", "Kalumo"},
+         "--own-folder gehört zu --children, --manage, --report und --show-report."},
+        {{"--seed", "x", "--own-folder", "Kalumo"},
+         "--own-folder gehört zu --children, --manage, --report und --show-report."},
+        {{"--children", "--own-folder"}, "Nach „--own-folder“ fehlt ein Wert."},
+        {{"--children", "--own-folder", "K", "--children-folder", "/srv/3a"},
+         "--children-folder und --own-folder können nicht zusammen stehen."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseOptions(c.args).error, c.error) << testing::PrintToString(c.args);
@@ -120,14 +142,14 @@ TEST_F(CommandTest, ReportExitStatusTellsWhetherEverythingCouldBeRead) {
     // A stray file among the folders is named, skipped, and makes the status 1.
     home.write("anna/resultate.txt", "");
     home.write("notizen.txt", "");
-    o = parseOptions({"--report", home.file("anna"), home.file("notizen.txt"), "--csv",
-                      home.file("t.csv")});
+    o = parseOptions(
+        {"--report", home.file("anna"), home.file("notizen.txt"), "--csv", home.file("t.csv")});
     err.str("");
     out.str("");
     EXPECT_EQ(reportCommand(o, out, err), 1);
     EXPECT_EQ(out.str(), "Tabelle geschrieben: " + home.file("t.csv") + "\n");
-    EXPECT_EQ(err.str(),
-              "kalumo: „" + home.file("notizen.txt") + "“ ist kein Ordner und wurde übersprungen.\n");
+    EXPECT_EQ(err.str(), "kalumo: „" + home.file("notizen.txt") +
+                             "“ ist kein Ordner und wurde übersprungen.\n");
     EXPECT_EQ(home.read("t.csv").substr(0, 8), "\xEF\xBB\xBFName;");
 
     // A table alone: what could not be read is said here, as no page says it.
