@@ -61,14 +61,19 @@ std::string ownFolderPath(std::string_view value, const std::string& home,
         path = std::string(value);
     else
         path = home + "/" + std::string(value);
-    if (path.find("%u") == std::string::npos) return joined(partsOf(path)).insert(0, "/");
+    const auto rooted = [](const std::string& p) {
+        std::string out = "/";
+        out.append(joined(partsOf(p)));
+        return out;
+    };
+    if (path.find("%u") == std::string::npos) return rooted(path);
     if (login.empty() || login == "." || login == ".." ||
         login.find_first_of("/%") != std::string::npos || login.find('\0') != std::string::npos)
         throw Error("Der Anmeldename „" + login + "“ kann nicht für %u im eigenen Ordner stehen.");
     for (auto at = path.find("%u"); at != std::string::npos;
          at = path.find("%u", at + login.size()))
         path.replace(at, 2, login);
-    return joined(partsOf(path)).insert(0, "/");
+    return rooted(path);
 }
 
 std::string folderInHome(std::string_view value) {
