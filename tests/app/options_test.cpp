@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <sstream>
 
 namespace kalumo::app {
@@ -166,6 +167,38 @@ TEST_F(CommandTest, ReportExitStatusTellsWhetherEverythingCouldBeRead) {
     o = parseOptions({"--report"}); // this account has no children yet
     EXPECT_EQ(reportCommand(o, out, err), 2);
     EXPECT_NE(err.str().find("noch keine Kinder"), std::string::npos);
+}
+
+// A pupil's own folder is the report's one child, named from the account;
+// the report never makes the folder.
+TEST_F(CommandTest, ReportOfAnOwnFolder) {
+    std::ostringstream out, err;
+    const Options o = parseOptions(
+        {"--report", "--own-folder", home.file("Kalumo"), "--csv", home.file("t.csv")});
+    EXPECT_EQ(reportCommand(o, out, err), 2);
+    EXPECT_NE(err.str().find("noch keine Kinder"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(home.file("Kalumo")));
+
+    std::filesystem::create_directories(home.file("Kalumo"));
+    home.write("Kalumo/basis.lrn", test::crlf(std::vector<std::string>(100, "0")));
+    home.write("Kalumo/einstellungen.lrn",
+               test::crlf({"120", "5", "2", "2", "true", "false", "false", "false", "false",
+                           "false", "false", "false", "false", "false"}));
+    home.write("Kalumo/resultate.txt", "");
+    home.write("Kalumo/antworten.csv",
+               "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort\n"
+               "2004-06-24T10:15:07+02:00;3;4;12;richtig;nein;400;1200\n");
+    home.write("Kalumo/name.txt", "Jemand anderes\n"); // the pupil's edit renames no one
+    err.str("");
+    EXPECT_EQ(reportCommand(o, out, err), 0) << err.str();
+    const std::string table = home.read("t.csv");
+    EXPECT_EQ(table.find("Jemand"), std::string::npos);
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_NE(pw, nullptr);
+    std::string name = std::string(pw->pw_gecos).substr(0, std::string(pw->pw_gecos).find(','));
+    if (name.empty()) name = pw->pw_name;
+    EXPECT_NE(table.find("\r\n" + name + ";Malaufgabe;"), std::string::npos)
+        << table.substr(0, 200);
 }
 
 // A NUL a classmate appended to each log hides nothing after it; the lines

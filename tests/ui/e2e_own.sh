@@ -4,7 +4,8 @@
 # A pupil who logs in as themselves, under Xvfb: "kalumo --own-folder DIR"
 # opens the child's window at once, never the chooser, named from the
 # account, in a folder it makes and seeds; a second window of the same
-# account is refused with the lock's message.
+# account is refused with the lock's message, and the management tells a
+# pupil that there is nothing to manage.
 # Usage: e2e_own.sh path/to/kalumo path/to/data
 set -euo pipefail
 exe=$(realpath "$1")
@@ -43,6 +44,18 @@ shot own-refused
 focus_box
 key Return
 wait_until 30 "end of the refused Kalumo" process_ended "${pids[1]}"
+# The management has nothing for a pupil: it says so before any password.
+(cd "$work/home" && HOME=$work/home exec "$exe" --manage --own-folder Kalumo \
+  >"$work/manage.out" 2>&1) &
+pids+=($!)
+wait_until 30 "the management's answer" box_open "${pids[2]}"
+focus_box
+key Return
+wait_until 30 "end of the management" process_ended "${pids[2]}"
+status=0; wait "${pids[2]}" || status=$?
+[ "$status" = 1 ] || fail "the management ended with status $status"
+grep -q "hier gibt es keine Kinder zu verwalten" "$work/manage.out" \
+  || fail "the management said: $(cat "$work/manage.out")"
 xdotool windowfocus --sync "$window"
 key Tab # "Beenden"
 press_until 20 "closing by Beenden" Return window_gone "$window"
