@@ -56,9 +56,9 @@ void Account::checkClassFolder(std::chrono::milliseconds timeout) const {
         throw Error(problem);
 }
 
-Child Account::ownChild(const NetworkCheck& onNetwork) const {
+Child Account::ownChild(const NetworkCheck& onNetwork, std::chrono::milliseconds timeout) const {
     if (!ownFolder) throw Error("Dieses Benutzerkonto hat keinen eigenen Ordner.");
-    makeOwnFolder(*ownFolder, onNetwork);
+    makeOwnFolderWithin(*ownFolder, timeout, onNetwork);
     seed(ownFolder->folder, startingFiles);
     return Child{pupil, ownFolder->folder};
 }

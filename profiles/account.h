@@ -43,8 +43,10 @@ struct Account {
     void checkClassFolder(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     // The pupil's own folder, made when it is missing (never its parents)
-    // and seeded with the starting files, as the one child.
-    Child ownChild(const NetworkCheck& onNetwork = onNetworkFileSystem) const;
+    // and seeded with the starting files, as the one child. kalumo::Error in
+    // German when it cannot be used or does not answer within `timeout`.
+    Child ownChild(const NetworkCheck& onNetwork = onNetworkFileSystem,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     Children children() const;
     // The children a report reads: the own folder's one child (none while

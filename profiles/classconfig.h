@@ -62,4 +62,9 @@ using FolderProbe = std::function<std::string(const std::string& folder)>;
 std::string classFolderProblem(const std::string& folder, std::chrono::milliseconds timeout,
                                FolderProbe probe = {});
 
+// `work`'s answer, or `silence` when it gives none within `timeout`; the
+// worker is then left to a hung mount and its answer dropped.
+std::string answerWithin(std::chrono::milliseconds timeout, std::function<std::string()> work,
+                         const std::string& silence);
+
 } // namespace kalumo::profiles

@@ -178,6 +178,26 @@ void makeOwnFolder(const OwnFolder& own, const NetworkCheck& onNetwork) {
         ::chmod(own.folder.c_str(), (made.st_mode & S_ISGID) | mode);
 }
 
+void makeOwnFolderWithin(const OwnFolder& own, std::chrono::milliseconds timeout,
+                         NetworkCheck onNetwork) {
+    std::string silence = "Der eigene Ordner „";
+    silence.append(own.folder)
+        .append("“ antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
+                "ist, und Kalumo dann neu starten.");
+    const std::string problem = answerWithin(
+        timeout,
+        [own, onNetwork = std::move(onNetwork)]() -> std::string {
+            try {
+                makeOwnFolder(own, onNetwork);
+                return "";
+            } catch (const Error& e) {
+                return e.what();
+            }
+        },
+        silence);
+    if (!problem.empty()) throw Error(problem);
+}
+
 std::string ownFolderManageText(const OwnFolder& own) {
     std::string text = "Dieses Benutzerkonto übt allein in seinem eigenen Ordner „";
     text.append(own.folder)

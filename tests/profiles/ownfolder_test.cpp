@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <sys/stat.h>
 
 namespace kalumo::profiles {
@@ -277,6 +278,25 @@ TEST(OwnFolderTest, TheFolderTakesTheHomesGroupBits) {
         EXPECT_EQ(modeOf(home + "/Kalumo") & 0777, c.folder) << std::oct << c.home;
     }
     ::umask(umask);
+}
+
+TEST(OwnFolderTest, AFolderThatDoesNotAnswerIsGivenUp) {
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    TempDir dir;
+    const OwnFolder own{dir.file("Kalumo"), "/etc/kalumo/kalumo.conf", true};
+    const auto told = errorOf([&] {
+        makeOwnFolderWithin(own, std::chrono::milliseconds(50), [released](const std::string&) {
+            released.wait(); // blocks as a hung mount would
+            return false;
+        });
+    });
+    EXPECT_EQ(told, "Der eigene Ordner „" + own.folder +
+                        "“ antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver "
+                        "verbunden ist, und Kalumo dann neu starten.");
+    // Released, the worker finds a local disk and makes nothing in the
+    // folder about to be removed.
+    release->set_value();
 }
 
 // The local disk is told from a server's share; /proc is never one.
