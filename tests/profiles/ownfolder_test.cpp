@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kalumo::profiles {
 namespace {
@@ -297,6 +299,15 @@ TEST(OwnFolderTest, AFolderThatDoesNotAnswerIsGivenUp) {
     // Released, the worker finds a local disk and makes nothing in the
     // folder about to be removed.
     release->set_value();
+}
+
+// The process's own groups, and a name the group database does not know.
+TEST(OwnFolderTest, TheProcessGroupsAreAsked) {
+    const Groups groups = processGroups();
+    EXPECT_NE(std::find(groups.member.begin(), groups.member.end(), ::getegid()),
+              groups.member.end());
+    EXPECT_EQ(groups.named("root"), std::optional<gid_t>(0));
+    EXPECT_EQ(groups.named("kalumo-keine-gruppe"), std::nullopt);
 }
 
 // The local disk is told from a server's share; /proc is never one.
