@@ -60,7 +60,7 @@ public:
 
 private:
     static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-    struct sigaction previous_[std::size(kSignals)] {};
+    struct sigaction previous_[std::size(kSignals)]{};
 };
 
 // One line from the terminal with its echo off, or from a pipe as it is.
@@ -85,11 +85,11 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
         std::vector<report::Source> sources;
         std::string className;
         if (options.folders.empty()) {
-            const auto account = profiles::Account::fromEnvironment(options.startingFiles,
-                                                                    options.childrenFolder);
+            const auto account = profiles::Account::fromEnvironment(
+                options.startingFiles, {options.childrenFolder, options.ownFolder});
             account.checkClassFolder();
             className = account.className();
-            for (const auto& child : account.children().forReading(account.login))
+            for (const auto& child : account.forReading())
                 sources.push_back({child.folder, child.name});
             if (sources.empty()) {
                 err << "kalumo: Dieses Benutzerkonto hat noch keine Kinder; es gibt nichts zu "
@@ -151,9 +151,9 @@ int setPasswordCommand(const Options& options, std::istream& in, std::ostream& o
 
 int seedCommand(const Options& options, std::ostream& err) {
     try {
-        profiles::seed(options.folders.front(),
-                       options.startingFiles.empty() ? std::string(buildconfig::kStartingFiles)
-                                                     : options.startingFiles);
+        profiles::seed(options.folders.front(), options.startingFiles.empty()
+                                                    ? std::string(buildconfig::kStartingFiles)
+                                                    : options.startingFiles);
         return 0;
     } catch (const Error& e) {
         err << "kalumo: " << e.what() << "\n";

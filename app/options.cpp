@@ -71,6 +71,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.childrenFolder = value();
         else if (arg.starts_with("--children-folder="))
             o.childrenFolder = arg.substr(18);
+        else if (arg == "--own-folder")
+            o.ownFolder = value();
+        else if (arg.starts_with("--own-folder="))
+            o.ownFolder = arg.substr(13);
         else if (arg == "--") {
             for (++i; i < args.size(); ++i)
                 o.folders.push_back(args[i]);
@@ -113,6 +117,12 @@ Options parseOptions(const std::vector<std::string>& args) {
              o.command != Options::Command::Manage && o.command != Options::Command::Report &&
              o.command != Options::Command::ShowReport)
         o.error = "--children-folder gehört zu --children, --manage, --report und --show-report.";
+    else if (!o.ownFolder.empty() && o.command != Options::Command::Children &&
+             o.command != Options::Command::Manage && o.command != Options::Command::Report &&
+             o.command != Options::Command::ShowReport)
+        o.error = "--own-folder gehört zu --children, --manage, --report und --show-report.";
+    else if (!o.ownFolder.empty() && !o.childrenFolder.empty())
+        o.error = "--children-folder und --own-folder können nicht zusammen stehen.";
     if (tableOnly && o.error.empty()) o.output.clear();
     return o;
 }
@@ -141,6 +151,11 @@ Befehle:
   --children-folder ORDNER mit --children, --manage, --report oder
                            --show-report: die Kinder des Klassenordners
                            ORDNER statt der aus kalumo.conf
+  --own-folder ORDNER      ebenso: ein Kind, das sich selbst anmeldet, übt
+                           gleich in seinem eigenen Ordner ORDNER (ohne
+                           Auswahl; ein relativer Pfad gilt vom aktuellen
+                           Ordner aus, nicht vom persönlichen Ordner);
+                           Kalumo legt nur den letzten Ordner an
   --set-password           Lehrerpasswort dieses Benutzerkontos setzen
     --system               ... für alle Konten dieses Computers (als root)
   --seed ORDNER            die Startdateien, die dem Ordner fehlen, hineinlegen

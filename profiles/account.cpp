@@ -5,11 +5,34 @@
 
 #include "buildconfig.h"
 #include "errors.h"
+#include "homes.h"
+#include "sysfiles.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace kalumo::profiles {
 
-Account Account::fromEnvironment(const std::string& startingFiles,
-                                 const std::string& childrenFolder, const Getenv& getenv) {
+namespace {
+
+// The name for %u: the user database's, else $USER.
+std::string loginForPath(const Getenv& getenv) {
+    if (const auto entry = systemAccounts()(::getuid()); entry && !entry->login.empty())
+        return entry->login;
+    const char* user = getenv("USER");
+    return user != nullptr ? user : "";
+}
+
+std::string workingDirectory() {
+    std::error_code error;
+    auto path = std::filesystem::current_path(error);
+    return error ? std::string() : path.string();
+}
+
+} // namespace
+
+Account Account::fromEnvironment(const std::string& startingFiles, const Named& named,
+                                 const Getenv& getenv, const Groups& groups) {
     Account account;
     account.places = UserPlaces::fromEnvironment(getenv);
     account.login = loginName(getenv);
@@ -17,7 +40,13 @@ Account Account::fromEnvironment(const std::string& startingFiles,
         startingFiles.empty() ? std::string(buildconfig::kStartingFiles) : startingFiles;
     account.passwordFiles = {buildconfig::kSystemPasswordFile, account.places.passwordFile()};
     account.configFiles = {buildconfig::kSystemConfigFile, account.places.config + "/kalumo.conf"};
-    account.classFolder = findClassFolder(childrenFolder, account.configFiles);
+    const std::string home = homeFolder(getenv);
+    auto placement = findPlacement(named, account.configFiles, groups,
+                                   {home, loginForPath(getenv), workingDirectory()});
+    account.classFolder = std::move(placement.classFolder);
+    account.ownFolder = std::move(placement.ownFolder);
+    if (account.ownFolder)
+        account.pupil = pupilName(::getuid(), folderOwnName(home), systemAccounts());
     return account;
 }
 
@@ -25,6 +54,19 @@ void Account::checkClassFolder(std::chrono::milliseconds timeout) const {
     if (!classFolder) return;
     if (const auto problem = classFolderProblem(classFolder->folder, timeout); !problem.empty())
         throw Error(problem);
+}
+
+Child Account::ownChild(const NetworkCheck& onNetwork, std::chrono::milliseconds timeout) const {
+    if (!ownFolder) throw Error("Dieses Benutzerkonto hat keinen eigenen Ordner.");
+    makeOwnFolderWithin(*ownFolder, timeout, onNetwork);
+    seed(ownFolder->folder, startingFiles);
+    return Child{pupil, ownFolder->folder};
+}
+
+std::vector<Child> Account::forReading() const {
+    if (!ownFolder) return children().forReading(login);
+    if (!isFolder(ownFolder->folder)) return {};
+    return {Child{pupil, ownFolder->folder}};
 }
 
 Children Account::children() const {

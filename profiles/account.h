@@ -5,6 +5,7 @@
 
 #include "children.h"
 #include "classconfig.h"
+#include "ownfolder.h"
 #include "password.h"
 #include "places.h"
 
@@ -23,22 +24,34 @@ struct Account {
     PasswordFiles passwordFiles;
     ConfigFiles configFiles;
     std::optional<ClassFolder> classFolder;
+    // A pupil who logs in as themselves: the one child, in a folder of their own.
+    std::optional<OwnFolder> ownFolder;
+    std::string pupil; // that child's name, from the account
 
     // From the environment, the configuration files and the build settings;
-    // `startingFiles` overrides the installed folder and `childrenFolder`
-    // (--children-folder) names the class folder, when not empty.
+    // `startingFiles` overrides the installed folder and `named` (the command
+    // line) the class folder or the own folder, when not empty.
     // kalumo::Error in German without a home folder or with a configuration
     // file that cannot be used.
-    static Account fromEnvironment(const std::string& startingFiles = {},
-                                   const std::string& childrenFolder = {},
-                                   const Getenv& getenv = processEnvironment());
+    static Account fromEnvironment(const std::string& startingFiles = {}, const Named& named = {},
+                                   const Getenv& getenv = processEnvironment(),
+                                   const Groups& groups = processGroups());
 
     // kalumo::Error in German when the class folder cannot be used (it is
     // missing, unreadable, or does not answer within `timeout`); nothing is
     // ever made in its place.
     void checkClassFolder(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
+    // The pupil's own folder, made when it is missing (never its parents)
+    // and seeded with the starting files, as the one child. kalumo::Error in
+    // German when it cannot be used or does not answer within `timeout`.
+    Child ownChild(const NetworkCheck& onNetwork = onNetworkFileSystem,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
     Children children() const;
+    // The children a report reads: the own folder's one child (none while
+    // it is not made yet), else the store's.
+    std::vector<Child> forReading() const;
     // The class's name for headings: "klasse=", else the class folder's
     // path; "" for an account's own children.
     std::string className() const;

@@ -32,19 +32,6 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// The values of the file if it is there; kalumo::Error if it is there but
-// cannot be used.
-std::optional<ConfigValues> readConfig(const std::string& file) {
-    if (file.empty() || !pathExists(file)) return std::nullopt;
-    const ReadResult read = tryReadBytes(file, Reach::FollowLinks, kConfigLimit + 1);
-    if (read.error != 0)
-        throw Error("Kalumo kann die Einstellungsdatei „" + file + "“ nicht lesen (" +
-                    systemReason(read.error) + ").");
-    if (read.bytes.size() > kConfigLimit)
-        throw Error("Die Einstellungsdatei „" + file + "“ ist zu groß.");
-    return parseConfig(read.bytes, file);
-}
-
 std::string defaultProbe(const std::string& folder) {
     const std::string named = "Der Klassenordner „" + folder + "“ ";
     struct stat st {};
@@ -66,6 +53,17 @@ std::string defaultProbe(const std::string& folder) {
 }
 
 } // namespace
+
+std::optional<ConfigValues> readConfig(const std::string& file) {
+    if (file.empty() || !pathExists(file)) return std::nullopt;
+    const ReadResult read = tryReadBytes(file, Reach::FollowLinks, kConfigLimit + 1);
+    if (read.error != 0)
+        throw Error("Kalumo kann die Einstellungsdatei „" + file + "“ nicht lesen (" +
+                    systemReason(read.error) + ").");
+    if (read.bytes.size() > kConfigLimit)
+        throw Error("Die Einstellungsdatei „" + file + "“ ist zu groß.");
+    return parseConfig(read.bytes, file);
+}
 
 ConfigValues parseConfig(std::string_view text, const std::string& file) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
@@ -124,28 +122,35 @@ std::optional<ClassFolder> findClassFolder(const std::string& commandLine,
     return std::nullopt;
 }
 
-std::string classFolderProblem(const std::string& folder, std::chrono::milliseconds timeout,
-                               FolderProbe probe) {
-    if (!probe) probe = defaultProbe;
+std::string answerWithin(std::chrono::milliseconds timeout, std::function<std::string()> work,
+                         const std::string& silence) {
     // Shared with the worker, which may outlive this call on a hung mount.
     struct Outcome {
         std::mutex mutex;
         std::condition_variable done;
-        std::optional<std::string> problem;
+        std::optional<std::string> answer;
     };
     auto outcome = std::make_shared<Outcome>();
-    std::thread([outcome, folder, probe = std::move(probe)] {
-        std::string problem = probe(folder);
+    std::thread([outcome, work = std::move(work)] {
+        std::string answer = work();
         const std::lock_guard lock(outcome->mutex);
-        outcome->problem = std::move(problem);
+        outcome->answer = std::move(answer);
         outcome->done.notify_all();
     }).detach();
     std::unique_lock lock(outcome->mutex);
-    if (!outcome->done.wait_for(lock, timeout, [&] { return outcome->problem.has_value(); }))
-        return "Der Klassenordner „" + folder +
-               "“ antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
-               "ist, und Kalumo dann neu starten.";
-    return *outcome->problem;
+    if (!outcome->done.wait_for(lock, timeout, [&] { return outcome->answer.has_value(); }))
+        return silence;
+    return *outcome->answer;
+}
+
+std::string classFolderProblem(const std::string& folder, std::chrono::milliseconds timeout,
+                               FolderProbe probe) {
+    if (!probe) probe = defaultProbe;
+    return answerWithin(
+        timeout, [folder, probe = std::move(probe)] { return probe(folder); },
+        "Der Klassenordner „" + folder +
+            "“ antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
+            "ist, und Kalumo dann neu starten.");
 }
 
 } // namespace kalumo::profiles

@@ -42,6 +42,9 @@ struct ConfigValues {
     std::string klassenHomes;
 };
 ConfigValues parseConfig(std::string_view text, const std::string& file);
+// The values of the file, none when it is not there; kalumo::Error in German,
+// naming the file, when it is there but cannot be read or parsed.
+std::optional<ConfigValues> readConfig(const std::string& file);
 
 // The class folder that holds for this run: `commandLine` (--children-folder)
 // before the administrator's file before the user's; none when no one names
@@ -58,5 +61,10 @@ std::optional<ClassFolder> findClassFolder(const std::string& commandLine,
 using FolderProbe = std::function<std::string(const std::string& folder)>;
 std::string classFolderProblem(const std::string& folder, std::chrono::milliseconds timeout,
                                FolderProbe probe = {});
+
+// `work`'s answer, or `silence` when it gives none within `timeout`; the
+// worker is then left to a hung mount and its answer dropped.
+std::string answerWithin(std::chrono::milliseconds timeout, std::function<std::string()> work,
+                         const std::string& silence);
 
 } // namespace kalumo::profiles

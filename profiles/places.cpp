@@ -13,6 +13,13 @@ namespace kalumo::profiles {
 
 namespace {
 
+std::string base(const Getenv& getenv, const char* variable, const std::string& fallback) {
+    const char* value = getenv(variable);
+    return value != nullptr && value[0] == '/' ? std::string(value) : fallback;
+}
+
+} // namespace
+
 std::string homeFolder(const Getenv& getenv) {
     if (const char* home = getenv("HOME"); home != nullptr && home[0] == '/') return home;
     if (const passwd* pw = ::getpwuid(::getuid());
@@ -21,13 +28,6 @@ std::string homeFolder(const Getenv& getenv) {
     throw Error("Kalumo findet den persönlichen Ordner nicht (die Umgebungsvariable HOME ist "
                 "nicht gesetzt).");
 }
-
-std::string base(const Getenv& getenv, const char* variable, const std::string& fallback) {
-    const char* value = getenv(variable);
-    return value != nullptr && value[0] == '/' ? std::string(value) : fallback;
-}
-
-} // namespace
 
 Getenv processEnvironment() {
     return [](const char* name) -> const char* { return std::getenv(name); };

@@ -29,6 +29,9 @@ struct UserPlaces {
     std::string passwordFile() const { return config + "/lehrer-passwort"; }
 };
 
+// $HOME, else the user database's home; kalumo::Error when neither is known.
+std::string homeFolder(const Getenv& getenv);
+
 // The user's login name, for the first child's name; "Kind" if unknown.
 std::string loginName(const Getenv& getenv);
 

@@ -95,16 +95,18 @@ int runInFolder(int& argc, char** argv) {
     setUpApplication();
     // The folder plays without a home folder too, and whatever the
     // configuration files say: only the password is read.
-    Session session(currentDirectory(), {},
-                    Environment{systemClock(), TimeFormatter::fromEnvironment(), currentDirectory, nullptr},
-                    checkOf(profiles::teacherPassword(), false));
+    Session session(
+        currentDirectory(), {},
+        Environment{systemClock(), TimeFormatter::fromEnvironment(), currentDirectory, nullptr},
+        checkOf(profiles::teacherPassword(), false));
     if (!session.open()) return quitAsked().value_or(1);
     return runLoop();
 }
 
 // This account, its class folder checked before anything is read or made there.
 static profiles::Account openAccount(const Start& start) {
-    auto account = profiles::Account::fromEnvironment(start.startingFiles, start.childrenFolder);
+    auto account = profiles::Account::fromEnvironment(start.startingFiles,
+                                                      {start.childrenFolder, start.ownFolder});
     account.checkClassFolder();
     return account;
 }
@@ -116,6 +118,13 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
     std::vector<profiles::Child> children;
     try {
         account = openAccount(start);
+        // A pupil who logs in as themselves is the one child: no chooser,
+        // and no classmate anywhere to be seen.
+        if (account->ownFolder) {
+            auto session = play(*account, account->ownChild(), nullptr);
+            if (!session) return quitAsked().value_or(1);
+            return runLoop();
+        }
         children = account->children().prepare(account->login);
         if (children.size() == 1) {
             auto session = play(*account, children.front(), nullptr);
@@ -143,7 +152,9 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
             manage.exec();
             chooserPtr->setChildren(account->children().list());
         },
-        [](const profiles::Child& child) { return profiles::FolderLock::heldBySomeone(child.folder); });
+        [](const profiles::Child& child) {
+            return profiles::FolderLock::heldBySomeone(child.folder);
+        });
     chooserPtr = &chooser;
     chooser.setChildren(children);
     chooser.show();
@@ -155,6 +166,10 @@ int runManagement(int& argc, char** argv, const Start& start) {
     setUpApplication();
     try {
         const auto account = openAccount(start);
+        // A pupil has no classmates to reach and nothing to manage here;
+        // their own settings are in their window, behind the teacher password.
+        if (account.ownFolder)
+            return startFailed(QString::fromStdString(ownFolderManageText(*account.ownFolder)));
         // No first child here: a teacher's own account wants none.
         account.children().finishMove(account.login);
         if (!askTeacherPassword(nullptr, account.password())) return quitAsked().value_or(1);
@@ -173,7 +188,7 @@ int runShowReport(int& argc, char** argv, const Start& start) {
     try {
         const auto account = openAccount(start);
         std::vector<report::Source> sources;
-        for (const auto& child : account.children().forReading(account.login))
+        for (const auto& child : account.forReading())
             sources.push_back({child.folder, child.name});
         if (sources.empty())
             return startFailed(QStringLiteral("Es gibt noch keine Kinder, über die berichtet "

@@ -15,6 +15,7 @@ namespace kalumo::ui {
 struct Start {
     std::string startingFiles;  // a new child's files, when not the installed ones
     std::string childrenFolder; // a class folder, when not the configured one
+    std::string ownFolder;      // a pupil's own folder, when not the configured one
 };
 
 // The game in the current directory, exactly as the program always played.

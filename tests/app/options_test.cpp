@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <sstream>
 
 namespace kalumo::app {
@@ -34,9 +35,21 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         {{"--from-launcher", "-style", "fusion"}, Command::Children, {}, "kalumo-bericht.html"},
         {{"--from-launcher", "--report"}, Command::Report, {}, "kalumo-bericht.html"},
         {{"--report"}, Command::Report, {}, "kalumo-bericht.html"},
-        {{"--from-launcher", "--children-folder", "/srv/3a"}, Command::Children, {},
+        {{"--from-launcher", "--children-folder", "/srv/3a"},
+         Command::Children,
+         {},
          "kalumo-bericht.html"},
-        {{"--starting-files", "data", "--seed", "play"}, Command::Seed, {"play"},
+        {{"--from-launcher", "--own-folder", "Kalumo"},
+         Command::Children,
+         {},
+         "kalumo-bericht.html"},
+        {{"--manage", "--own-folder=/home/lena/Kalumo"},
+         Command::Manage,
+         {},
+         "kalumo-bericht.html"},
+        {{"--starting-files", "data", "--seed", "play"},
+         Command::Seed,
+         {"play"},
          "kalumo-bericht.html"},
         {{"--report", "klasse/anna", "klasse/ben", "--output", "b.html"},
          Command::Report,
@@ -65,6 +78,9 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
     EXPECT_TRUE(parseOptions({"--set-password", "--system"}).system);
     EXPECT_EQ(parseOptions({"--report", "--children-folder=/srv/3a"}).childrenFolder, "/srv/3a");
     EXPECT_EQ(parseOptions({"--report", "--csv", "t.csv"}).csv, "t.csv");
+    // Used as given: a relative folder is not turned into one below $HOME here.
+    EXPECT_EQ(parseOptions({"--children", "--own-folder", "ich/Kalumo"}).ownFolder, "ich/Kalumo");
+    EXPECT_EQ(parseOptions({"--own-folder=/h/Kalumo", "--children"}).ownFolder, "/h/Kalumo");
 }
 
 TEST(OptionsTest, MistakesAreToldInGerman) {
@@ -85,6 +101,13 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
         {{"--seed"}, "Nach „--seed“ fehlt ein Wert."},
         {{"--children-folder", "/srv/3a", "--set-password"},
          "--children-folder gehört zu --children, --manage, --report und --show-report."},
+        {{"--own-folder", "Kalumo"},
+         "--own-folder gehört zu --children, --manage, --report und --show-report."},
+        {{"--seed", "x", "--own-folder", "Kalumo"},
+         "--own-folder gehört zu --children, --manage, --report und --show-report."},
+        {{"--children", "--own-folder"}, "Nach „--own-folder“ fehlt ein Wert."},
+        {{"--children", "--own-folder", "K", "--children-folder", "/srv/3a"},
+         "--children-folder und --own-folder können nicht zusammen stehen."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseOptions(c.args).error, c.error) << testing::PrintToString(c.args);
@@ -120,14 +143,14 @@ TEST_F(CommandTest, ReportExitStatusTellsWhetherEverythingCouldBeRead) {
     // A stray file among the folders is named, skipped, and makes the status 1.
     home.write("anna/resultate.txt", "");
     home.write("notizen.txt", "");
-    o = parseOptions({"--report", home.file("anna"), home.file("notizen.txt"), "--csv",
-                      home.file("t.csv")});
+    o = parseOptions(
+        {"--report", home.file("anna"), home.file("notizen.txt"), "--csv", home.file("t.csv")});
     err.str("");
     out.str("");
     EXPECT_EQ(reportCommand(o, out, err), 1);
     EXPECT_EQ(out.str(), "Tabelle geschrieben: " + home.file("t.csv") + "\n");
-    EXPECT_EQ(err.str(),
-              "kalumo: „" + home.file("notizen.txt") + "“ ist kein Ordner und wurde übersprungen.\n");
+    EXPECT_EQ(err.str(), "kalumo: „" + home.file("notizen.txt") +
+                             "“ ist kein Ordner und wurde übersprungen.\n");
     EXPECT_EQ(home.read("t.csv").substr(0, 8), "\xEF\xBB\xBFName;");
 
     // A table alone: what could not be read is said here, as no page says it.
@@ -144,6 +167,38 @@ TEST_F(CommandTest, ReportExitStatusTellsWhetherEverythingCouldBeRead) {
     o = parseOptions({"--report"}); // this account has no children yet
     EXPECT_EQ(reportCommand(o, out, err), 2);
     EXPECT_NE(err.str().find("noch keine Kinder"), std::string::npos);
+}
+
+// A pupil's own folder is the report's one child, named from the account;
+// the report never makes the folder.
+TEST_F(CommandTest, ReportOfAnOwnFolder) {
+    std::ostringstream out, err;
+    const Options o = parseOptions(
+        {"--report", "--own-folder", home.file("Kalumo"), "--csv", home.file("t.csv")});
+    EXPECT_EQ(reportCommand(o, out, err), 2);
+    EXPECT_NE(err.str().find("noch keine Kinder"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(home.file("Kalumo")));
+
+    std::filesystem::create_directories(home.file("Kalumo"));
+    home.write("Kalumo/basis.lrn", test::crlf(std::vector<std::string>(100, "0")));
+    home.write("Kalumo/einstellungen.lrn",
+               test::crlf({"120", "5", "2", "2", "true", "false", "false", "false", "false",
+                           "false", "false", "false", "false", "false"}));
+    home.write("Kalumo/resultate.txt", "");
+    home.write("Kalumo/antworten.csv",
+               "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort\n"
+               "2004-06-24T10:15:07+02:00;3;4;12;richtig;nein;400;1200\n");
+    home.write("Kalumo/name.txt", "Jemand anderes\n"); // the pupil's edit renames no one
+    err.str("");
+    EXPECT_EQ(reportCommand(o, out, err), 0) << err.str();
+    const std::string table = home.read("t.csv");
+    EXPECT_EQ(table.find("Jemand"), std::string::npos);
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_NE(pw, nullptr);
+    std::string name = std::string(pw->pw_gecos).substr(0, std::string(pw->pw_gecos).find(','));
+    if (name.empty()) name = pw->pw_name;
+    EXPECT_NE(table.find("\r\n" + name + ";Malaufgabe;"), std::string::npos)
+        << table.substr(0, 200);
 }
 
 // A NUL a classmate appended to each log hides nothing after it; the lines

@@ -25,7 +25,7 @@ using namespace kalumo;
 namespace {
 
 profiles::Account open(const std::string& folder, const std::string& starting) {
-    auto account = profiles::Account::fromEnvironment(starting, folder);
+    auto account = profiles::Account::fromEnvironment(starting, {folder, ""});
     account.checkClassFolder();
     return account;
 }
