@@ -24,8 +24,10 @@ int steppedScore(int score, int change) {
     return score;
 }
 
-Window::HintView kindHintView(const Fact& fact) {
-    const std::vector<HintStep> steps = kindHint(fact, false);
+Window::HintView kindHintView(const Fact& fact, const FactSet& knownTimes) {
+    const bool sure = fact.kind == Kind::Division &&
+                      knownTimes[static_cast<std::size_t>(multiplicationOf(fact).line)];
+    const std::vector<HintStep> steps = kindHint(fact, sure);
     Window::HintView view;
     view.visible = true;
     for (const auto& step : steps) {
