@@ -23,6 +23,7 @@ child="$work/lena"
 mkdir -p "$child"
 # Rows 2, 5 and 7.
 crlf 120 5 2 2 false true false false true false true false false false > "$child/einstellungen.lrn"
+crlf mal geteilt null > "$child/aufgaben.txt"
 for i in $(seq 0 99); do crlf $(( (i * 7) % 9 )); done > "$child/basis.lrn"
 for i in $(seq 0 99); do crlf $(( (i * 3) % 5 )); done > "$child/geteilt.lrn"
 for i in $(seq 0 30); do crlf $(( i % 3 )); done > "$child/null.lrn"
