@@ -68,7 +68,7 @@ std::string divisionFact(int line) {
 
 std::string zeroFact(int line) {
     const Operation o = operationOf(Fact{Kind::Zero, line});
-    return std::to_string(o.left) + (o.op == Operation::Op::Times ? " × " : " : ") +
+    return std::to_string(o.left) + (o.op == Operation::Op::Times ? " · " : " : ") +
            std::to_string(o.right);
 }
 

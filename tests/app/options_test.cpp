@@ -34,9 +34,13 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         {{"--from-launcher", "-style", "fusion"}, Command::Children, {}, "kalumo-bericht.html"},
         {{"--from-launcher", "--report"}, Command::Report, {}, "kalumo-bericht.html"},
         {{"--report"}, Command::Report, {}, "kalumo-bericht.html"},
-        {{"--from-launcher", "--children-folder", "/srv/3a"}, Command::Children, {},
+        {{"--from-launcher", "--children-folder", "/srv/3a"},
+         Command::Children,
+         {},
          "kalumo-bericht.html"},
-        {{"--starting-files", "data", "--seed", "play"}, Command::Seed, {"play"},
+        {{"--starting-files", "data", "--seed", "play"},
+         Command::Seed,
+         {"play"},
          "kalumo-bericht.html"},
         {{"--report", "klasse/anna", "klasse/ben", "--output", "b.html"},
          Command::Report,
@@ -120,14 +124,14 @@ TEST_F(CommandTest, ReportExitStatusTellsWhetherEverythingCouldBeRead) {
     // A stray file among the folders is named, skipped, and makes the status 1.
     home.write("anna/resultate.txt", "");
     home.write("notizen.txt", "");
-    o = parseOptions({"--report", home.file("anna"), home.file("notizen.txt"), "--csv",
-                      home.file("t.csv")});
+    o = parseOptions(
+        {"--report", home.file("anna"), home.file("notizen.txt"), "--csv", home.file("t.csv")});
     err.str("");
     out.str("");
     EXPECT_EQ(reportCommand(o, out, err), 1);
     EXPECT_EQ(out.str(), "Tabelle geschrieben: " + home.file("t.csv") + "\n");
-    EXPECT_EQ(err.str(),
-              "kalumo: „" + home.file("notizen.txt") + "“ ist kein Ordner und wurde übersprungen.\n");
+    EXPECT_EQ(err.str(), "kalumo: „" + home.file("notizen.txt") +
+                             "“ ist kein Ordner und wurde übersprungen.\n");
     EXPECT_EQ(home.read("t.csv").substr(0, 8), "\xEF\xBB\xBFName;");
 
     // A table alone: what could not be read is said here, as no page says it.
@@ -169,7 +173,7 @@ TEST_F(CommandTest, ANulInALogIsToldAndTheStatusIsOne) {
               "Format und fehlt im Bericht (Zeile 2).\n"
               "kalumo: anna: Eine Zeile in den Antwortzeiten „antworten.csv“ ist beschädigt und "
               "fehlt im Bericht.\n");
-    EXPECT_NE(home.read("t.csv").find(";Malaufgabe;3 × 4;3;4;12;0;1;1;1200;nein\r\n"),
+    EXPECT_NE(home.read("t.csv").find(";Malaufgabe;3 · 4;3;4;12;0;1;1;1200;nein\r\n"),
               std::string::npos)
         << "the answer after the NUL";
 

@@ -160,7 +160,7 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
         "<p>Lena kann 1 Malaufgabe, 1 Geteiltaufgabe und 0 Aufgaben mit 0 auswendig: schnell "
         "richtig an zwei Tagen.</p>",
         "<p>Gerade übt Lena die 7er-Reihe mit den Geteiltaufgaben und die Aufgaben mit 0.</p>",
-        "<p>Als Nächstes: 7 × 8, 56 : 7 und 8 × 7.</p>",
+        "<p>Als Nächstes: 7 · 8, 56 : 7 und 8 · 7.</p>",
         // The division maps by divisor down and quotient across.
         "Punktestand jeder Geteiltaufgabe: Zeilen Teiler, Spalten Ergebnis",
         "<td class=\"cell s5\" title=\"42 : 7 = 6, Punktestand 5\">",
@@ -170,7 +170,7 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
         "<p>Sicher gewusst: 1 von 100 Geteiltaufgaben.</p>",
         // The facts with 0 listed.
         "<li>Sicher gewusst: noch keine.</li>",
-        "<li>Geübt: 0 × 6 = 0 (0,9 s), 6 × 0 = 0 (1,1 s) und 0 : 6 = 0 (noch nie richtig).</li>",
+        "<li>Geübt: 0 · 6 = 0 (0,9 s), 6 · 0 = 0 (1,1 s) und 0 : 6 = 0 (noch nie richtig).</li>",
         "<li>Noch nicht beantwortet: 28 von 31.</li>",
     };
     for (const char* part : expected)
@@ -194,16 +194,16 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
                                 "class=\"num\">–</td><td class=\"num\">1</td><td "
                                 "class=\"num\">1</td><td class=\"num\">0</td>"));
     EXPECT_TRUE(has(classTable, "<td class=\"num\">1</td><td class=\"num\">–</td><td "
-                                "class=\"num\">–</td><td>7 × 8"));
+                                "class=\"num\">–</td><td>7 · 8"));
 
     const std::string csv = renderCsv({child});
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 100 + 100 + 31);
     const char* rows[] = {
-        "\r\nLena;Malaufgabe;6 × 7;6;7;42;5;2;2;1450;ja\r\n",
+        "\r\nLena;Malaufgabe;6 · 7;6;7;42;5;2;2;1450;ja\r\n",
         "\r\nLena;Geteiltaufgabe;42 : 7;42;7;6;5;2;2;2100;ja\r\n",
         "\r\nLena;Geteiltaufgabe;56 : 7;56;7;8;0;1;1;5200;nein\r\n",
-        "\r\nLena;Aufgabe mit 0;0 × 6;0;6;0;0;1;1;900;nein\r\n",
-        "\r\nLena;Aufgabe mit 0;6 × 0;6;0;0;0;1;1;1100;nein\r\n",
+        "\r\nLena;Aufgabe mit 0;0 · 6;0;6;0;0;1;1;900;nein\r\n",
+        "\r\nLena;Aufgabe mit 0;6 · 0;6;0;0;0;1;1;1100;nein\r\n",
         "\r\nLena;Aufgabe mit 0;0 : 6;0;6;0;0;1;0;;nein\r\n",
     };
     for (const char* row : rows)
@@ -226,21 +226,21 @@ TEST(KindsReportTest, TheKindsAndTheDivisionRowsAreThoseOfTheChoice) {
         {"mal\r\ngeteilt 2 5 10\r\nnull\r\n",
          "Gerade übt Lena die 7er-Reihe, die Geteiltaufgaben der 2er-, 5er- und 10er-Reihe und die "
          "Aufgaben mit 0.",
-         "Als Nächstes: 7 × 8, 20 : 5 und 8 × 7.", true, false, false},
+         "Als Nächstes: 7 · 8, 20 : 5 und 8 · 7.", true, false, false},
         {"mal\r\ngeteilt\r\n", "Gerade übt Lena die 7er-Reihe mit den Geteiltaufgaben.",
-         "Als Nächstes: 7 × 8, 56 : 7 und 8 × 7.", false, true, false},
+         "Als Nächstes: 7 · 8, 56 : 7 und 8 · 7.", false, true, false},
         {"mal\r\ngeteilt 7\r\n", "Gerade übt Lena die 7er-Reihe mit den Geteiltaufgaben.",
-         "Als Nächstes: 7 × 8, 56 : 7 und 8 × 7.", false, true, false},
+         "Als Nächstes: 7 · 8, 56 : 7 und 8 · 7.", false, true, false},
         {"geteilt 1 2 3 4 5 6 7 8 9 10\n",
          "Gerade übt Lena die Geteiltaufgaben des ganzen Einmaleins.",
          "Als Nächstes: 56 : 7 und 20 : 5.", true, true, false},
         {"geteilt 7\r\n", "Gerade übt Lena die Geteiltaufgaben der 7er-Reihe.",
          "Als Nächstes: 56 : 7, 7 : 7 und 14 : 7.", false, true, false},
         {"null\r\n", "Gerade übt Lena die Aufgaben mit 0.", nullptr, false, false, false},
-        {nullptr, "Gerade übt Lena die 7er-Reihe.", "Als Nächstes: 7 × 8 und 8 × 7.", false, false,
+        {nullptr, "Gerade übt Lena die 7er-Reihe.", "Als Nächstes: 7 · 8 und 8 · 7.", false, false,
          false},
         {"mal\r\nmal\r\ngeteilt\r\n", "Gerade übt Lena die 7er-Reihe.",
-         "Als Nächstes: 7 × 8 und 8 × 7.", false, false, true},
+         "Als Nächstes: 7 · 8 und 8 · 7.", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kinds ? c.kinds : "no aufgaben.txt");
