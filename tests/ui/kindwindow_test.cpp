@@ -135,7 +135,7 @@ TEST_F(KindWindowTest, ADivisionsHintLeavesOutTheHintOfAMultiplicationKnownByHea
                                 ", denn " + std::to_string(quotient) +
                                 " · 7 = " + std::to_string(dividend) + ".";
         EXPECT_EQ(widgets.hint->text().toStdString(),
-                  c.timesSure ? why : why + " " + hintSentence(quotient, 7));
+                  c.timesSure ? why : why + "\n" + hintSentence(quotient, 7));
         type(QString::number(quotient));
         form.reset();
     }
