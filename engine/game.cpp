@@ -391,7 +391,7 @@ void Game::Edit1KeyDown(int key) {
             w.Edit1.text.clear();
             showSlip(typeTheProduct(state.product));
             if (kindGame_) {
-                w.Hint = kindHintView(fact_);
+                w.Hint = kindHintView(fact_, knownTimes_);
             } else {
                 w.Hint = {};
                 w.Hint.visible = true;

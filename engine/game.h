@@ -69,6 +69,11 @@ public:
     // in a folder.
     int extraMs() const { return extraMs_; }
 
+    // The multiplication facts the child knows by heart, as the report judges
+    // them (by line of basis.lrn); a division's hint then leaves out the
+    // hint of its multiplication. None until a child's window has read them.
+    void knownByHeart(const FactSet& known) { knownTimes_ = known; }
+
     // The answer log's lines of the running game, not yet written.
     const std::vector<AnswerRecord>& pendingAnswers() const { return answers_; }
 
@@ -118,6 +123,7 @@ private:
     // A child's game over more kinds than the Malaufgaben, and its open fact.
     std::optional<KindGame> kindGame_;
     Fact fact_;
+    FactSet knownTimes_{};
 };
 
 } // namespace kalumo

@@ -24,12 +24,15 @@ int steppedScore(int score, int change) {
     return score;
 }
 
-Window::HintView kindHintView(const Fact& fact) {
-    const std::vector<HintStep> steps = kindHint(fact, false);
+Window::HintView kindHintView(const Fact& fact, const FactSet& knownTimes) {
+    const bool sure = fact.kind == Kind::Division &&
+                      knownTimes[static_cast<std::size_t>(multiplicationOf(fact).line)];
+    const std::vector<HintStep> steps = kindHint(fact, sure);
     Window::HintView view;
     view.visible = true;
+    // Each step on a line of its own: a wrap inside "5 · 7" would part a term.
     for (const auto& step : steps) {
-        view.sentence.append(view.sentence.empty() ? "" : " ").append(step.sentence);
+        view.sentence.append(view.sentence.empty() ? "" : "\n").append(step.sentence);
         view.spoken.append(view.spoken.empty() ? "" : " ").append(step.spoken);
     }
     const Operation o = operationOf(fact.kind == Kind::Division ? multiplicationOf(fact) : fact);

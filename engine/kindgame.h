@@ -51,10 +51,11 @@ private:
 };
 
 // A calm correction's hint of any kind, as the window shows it: the dots of
-// the multiplication a division undoes, none for a fact with 0. Whether
-// that multiplication is known by heart is the report's to say, from days
-// of answers; the game tells its hint always.
-Window::HintView kindHintView(const Fact& fact);
+// the multiplication a division undoes, none for a fact with 0. `knownTimes`
+// are the multiplication facts the child knows by heart, by line of
+// basis.lrn: the report's to say, from days of answers, and unknown (none)
+// until read.
+Window::HintView kindHintView(const Fact& fact, const FactSet& knownTimes);
 
 // Where a fact's score changes leave it: one up, never above INT_MAX; one
 // down, never below 0, as the multiplication's.

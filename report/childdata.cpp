@@ -9,6 +9,7 @@
 #include "datafiles.h"
 #include "encoding.h"
 #include "errors.h"
+#include "kinds.h"
 #include "linefile.h"
 #include "logread.h"
 
@@ -99,6 +100,17 @@ void readRows(const ChildFolder& folder, ChildData& child) {
     child.problems.back() += " Alle Reihen werden als geübt gezeigt.";
     for (int row = 1; row <= 10; ++row)
         child.rowEnabled.set(row, true);
+}
+
+void readKindsChosen(const ChildFolder& folder, ChildData& child) {
+    const KindsRead read = readKinds(folder);
+    if (read.kinds) {
+        child.kinds = *read.kinds;
+    } else {
+        child.problems.push_back(kindsDamageSentence(folder, read.damage) +
+                                 " Der Bericht zeigt die Malaufgaben allein als eingestellt.");
+    }
+    if (child.kinds.division) child.divisionRows = divisionRows(child.kinds, child.rowEnabled);
 }
 
 bool isGame(const LogLine& line, std::optional<Game>& game) {
@@ -211,6 +223,7 @@ ChildData readChild(const std::string& folder, const std::string& name, const st
         readKindScores(*opened, scoreRule(Kind::Division), child.divisionScores, child);
     child.zeroPresent = readKindScores(*opened, scoreRule(Kind::Zero), child.zeroScores, child);
     readRows(*opened, child);
+    readKindsChosen(*opened, child);
     readGames(*opened, child);
     child.pace = opened->pace();
     if (auto damaged = opened->damageSentence(kPaceFile)) child.problems.push_back(*damaged);

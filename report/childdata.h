@@ -79,6 +79,12 @@ struct ChildData {
     std::array<std::optional<int>, kZeroFacts> zeroScores{};
     RowFlags rowEnabled;
     bool rowsKnown = false;
+    // The kinds the next game asks (aufgaben.txt); a missing or damaged
+    // file is the Malaufgaben alone, as a child's window plays it.
+    KindsChosen kinds;
+    // The rows division is asked from: its own, or `rowEnabled`; none while
+    // division is not chosen.
+    RowFlags divisionRows;
     GameHistory games;
     AnswerHistory answers;
     // The child's extra time (see pace.h); none without a file or for a damaged one.

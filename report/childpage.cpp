@@ -140,8 +140,8 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id, const 
     h.raw(" · Zusatzzeit: ") << paceText(child.pace);
     // The time is then more likely spent hearing the problem or typing.
     if (s.suggestPace)
-        h << " (Messen empfohlen unter „Einstellungen für alle“: überall langsam, auch bei × 1 "
-             "und × 10)";
+        h << " (Messen empfohlen unter „Einstellungen für alle“: überall langsam, auch bei · 1 "
+             "und · 10)";
     h.raw("</p>\n<div class=\"plain\">\n");
     for (const auto& sentence : plainSentences(child, s))
         h.raw("<p>") << sentence, h.raw("</p>\n");

@@ -24,7 +24,7 @@ namespace {
 void row(std::string& out, const std::string& name, const char* kind, const Operation& o,
          const std::optional<int>& score, const FactTempo& t, bool timed) {
     const auto median = t.medianMs();
-    const char* sign = o.op == Operation::Op::Times ? " × " : " : ";
+    const char* sign = o.op == Operation::Op::Times ? " · " : " : ";
     out.append(name).append(";").append(kind).append(";");
     out.append(std::to_string(o.left)).append(sign).append(std::to_string(o.right)).append(";");
     out.append(std::to_string(o.left)).append(";").append(std::to_string(o.right)).append(";");

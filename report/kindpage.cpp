@@ -39,14 +39,15 @@ std::string listed(const std::vector<std::string>& items) {
     return text;
 }
 
-std::string rowsText(const RowFlags& rows) {
+// "die 3er- und 4er-Reihe"; after "die Geteiltaufgaben", "der 3er- und 4er-Reihe".
+std::string rowsText(const RowFlags& rows, bool genitive = false) {
     std::vector<std::string> named;
     for (int row = 1; row <= 10; ++row)
         if (rows[row]) named.push_back(std::to_string(row) + "er-");
-    if (named.size() == 10) return "das ganze Einmaleins";
+    if (named.size() == 10) return genitive ? "des ganzen Einmaleins" : "das ganze Einmaleins";
     if (named.empty()) return "";
     named.back() += "Reihe";
-    return "die " + listed(named);
+    return (genitive ? "der " : "die ") + listed(named);
 }
 
 constexpr const char* kDivisionCorner = "<span class=\"sr\">Teiler</span>:";
@@ -67,14 +68,15 @@ std::string divisionFact(int line) {
 
 std::string zeroFact(int line) {
     const Operation o = operationOf(Fact{Kind::Zero, line});
-    return std::to_string(o.left) + (o.op == Operation::Op::Times ? " × " : " : ") +
+    return std::to_string(o.left) + (o.op == Operation::Op::Times ? " · " : " : ") +
            std::to_string(o.right);
 }
 
 Ranking divisionRanking(const ChildData& child, std::size_t limit) {
     std::vector<int> lines;
     for (int line = 0; line < 100; ++line)
-        if (child.rowEnabled[operationOf(Fact{Kind::Division, line}).right]) lines.push_back(line);
+        if (child.divisionRows[operationOf(Fact{Kind::Division, line}).right])
+            lines.push_back(line);
     return rankFacts(
         std::move(lines), [&](int line) { return divisionUrgency(child, line); }, limit);
 }
@@ -100,23 +102,30 @@ std::vector<std::string> plainSentences(const ChildData& child, const Summary& s
                             " auswendig: schnell richtig an zwei Tagen.");
     }
 
-    const std::string rows = rowsText(child.rowEnabled);
-    if (rows.empty()) {
+    // What the next game asks, as aufgaben.txt chose it, each kind its rows.
+    const KindsChosen& kinds = child.kinds;
+    const std::string timesRows = kinds.times ? rowsText(child.rowEnabled) : "";
+    const std::string divisionRows = kinds.division ? rowsText(child.divisionRows) : "";
+    std::vector<std::string> asked;
+    if (!timesRows.empty())
+        asked.push_back(timesRows + (divisionRows == timesRows ? " mit den Geteiltaufgaben" : ""));
+    if (!divisionRows.empty() && divisionRows != timesRows)
+        asked.push_back("die Geteiltaufgaben " + rowsText(child.divisionRows, true));
+    if (kinds.zero) asked.emplace_back("die Aufgaben mit 0");
+    if (asked.empty())
         sentences.emplace_back("Gerade ist keine Reihe zum Üben eingestellt.");
-    } else {
-        std::string now = "Gerade übt " + child.name + " " + rows;
-        if (division) now += " mit den Geteiltaufgaben";
-        if (zero) now += " und die Aufgaben mit 0";
-        sentences.push_back(now + ".");
-    }
+    else
+        sentences.push_back("Gerade übt " + child.name + " " + listed(asked) + ".");
 
     // The most urgent of each kind in turn, as the game takes turns.
     std::vector<std::string> times;
-    for (int i : s.practise.facts)
-        times.push_back(fact(i));
+    if (kinds.times)
+        for (int i : s.practise.facts)
+            times.push_back(fact(i));
     std::vector<std::string> divided;
-    if (division)
-        for (int line : divisionRanking(child, 10).facts)
+    const Ranking divisions = divisionRanking(child, 10);
+    if (kinds.division)
+        for (int line : divisions.facts)
             divided.push_back(divisionFact(line));
     std::vector<std::string> next;
     for (std::size_t i = 0; next.size() < 3 && (i < times.size() || i < divided.size()); ++i) {
@@ -125,7 +134,7 @@ std::vector<std::string> plainSentences(const ChildData& child, const Summary& s
     }
     if (!next.empty())
         sentences.push_back("Als Nächstes: " + listed(next) + ".");
-    else if (s.nextCount > 0)
+    else if ((kinds.times && s.nextCount > 0) || (kinds.division && divisions.tie))
         // The first games: nothing tells the facts apart yet.
         sentences.emplace_back("Als Nächstes: Noch liegen die meisten Aufgaben gleichauf; welche "
                                "drankommt, entscheidet das Spiel zufällig.");
@@ -145,7 +154,7 @@ void divisionMaps(Html& h, const ChildData& child) {
                      const int line = factIndex(quotient, divisor);
                      const auto& score = child.divisionScores[at(line)];
                      CellText c;
-                     const bool on = child.rowEnabled[divisor];
+                     const bool on = child.divisionRows[divisor];
                      c.cls = !on ? "off" : score ? scoreClass(*score) : "unknown";
                      c.shown = score ? std::to_string(*score) : "?";
                      c.spoken = divisionFact(line) + " = " + std::to_string(quotient) +

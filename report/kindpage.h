@@ -19,7 +19,7 @@ bool practised(const ChildData& child, Kind kind);
 
 // A division fact by its line of geteilt.lrn: "42 : 7".
 std::string divisionFact(int line);
-// A fact with 0 by its line of null.lrn: "0 × 6".
+// A fact with 0 by its line of null.lrn: "0 · 6".
 std::string zeroFact(int line);
 
 // The division facts of the enabled rows (a division belongs to its

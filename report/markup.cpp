@@ -10,7 +10,7 @@ namespace kalumo::report::html {
 
 std::string fact(int index) {
     const auto [a, b] = factors(index);
-    return std::to_string(a) + " × " + std::to_string(b);
+    return std::to_string(a) + " · " + std::to_string(b);
 }
 
 std::string factWithProduct(int index) {

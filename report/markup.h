@@ -84,7 +84,7 @@ void heatGrid(Html& h, std::string_view caption, std::string_view corner, Cell&&
 // The multiplication facts: first factor down, second across. `cell` takes
 // the fact's index.
 template <typename Cell> void heatTable(Html& h, std::string_view caption, Cell&& cell) {
-    heatGrid(h, caption, "<span class=\"sr\">erster Faktor</span>×",
+    heatGrid(h, caption, "<span class=\"sr\">erster Faktor</span>·",
              [&](int a, int b) { return cell(factIndex(a, b)); });
 }
 

@@ -78,7 +78,7 @@ struct Summary {
 
 Summary summarise(const ChildData& child);
 
-// Whether a child answers slowly everywhere, even at × 1 and × 10: then the
+// Whether a child answers slowly everywhere, even at · 1 and · 10: then the
 // time is more likely spent hearing the problem or typing than at the facts.
 // At least kEasyFactsNeeded facts with a factor 1 or 10 and kFactsNeeded
 // facts in all have a median; the easy ones' median of medians and three in

@@ -278,6 +278,7 @@ void ChildWindow::resultRead() {
 void ChildWindow::progressRead(const report::AfterGame& read, bool afterGame) {
     c_.grid->setProgress(read.progress);
     c_.divisionGrid->setProgress(read.progress);
+    form_.game().knownByHeart(read.progress.known);
     divisionPractised_ = read.progress.divisionPractised;
     c_.divisionGrid->setVisible(!c_.grid->isHidden() && divisionPractised_);
     c_.divisionCaption->setVisible(!c_.grid->isHidden() && divisionPractised_);

@@ -224,7 +224,7 @@ TEST_F(CommandTest, ANulInALogIsToldAndTheStatusIsOne) {
               "Format und fehlt im Bericht (Zeile 2).\n"
               "kalumo: anna: Eine Zeile in den Antwortzeiten „antworten.csv“ ist beschädigt und "
               "fehlt im Bericht.\n");
-    EXPECT_NE(home.read("t.csv").find(";Malaufgabe;3 × 4;3;4;12;0;1;1;1200;nein\r\n"),
+    EXPECT_NE(home.read("t.csv").find(";Malaufgabe;3 · 4;3;4;12;0;1;1;1200;nein\r\n"),
               std::string::npos)
         << "the answer after the NUL";
 

@@ -23,6 +23,7 @@ child="$work/lena"
 mkdir -p "$child"
 # Rows 2, 5 and 7.
 crlf 120 5 2 2 false true false false true false true false false false > "$child/einstellungen.lrn"
+crlf mal geteilt null > "$child/aufgaben.txt"
 for i in $(seq 0 99); do crlf $(( (i * 7) % 9 )); done > "$child/basis.lrn"
 for i in $(seq 0 99); do crlf $(( (i * 3) % 5 )); done > "$child/geteilt.lrn"
 for i in $(seq 0 30); do crlf $(( i % 3 )); done > "$child/null.lrn"
@@ -55,7 +56,7 @@ cells=$(grep -o '<td class="cell ' dom.html | wc -l)
 [ "$cells" = 400 ] || fail "$cells heat-map cells, expected the score and tempo maps of two kinds"
 grep -q 'Zeilen Teiler, Spalten Ergebnis' dom.html || fail "no division map"
 grep -q 'title="28 : 7, 2,8 s, sicher gewusst"' dom.html || fail "28 : 7 not known in the tempo map"
-grep -q '<li>Sicher gewusst: 0 × 6 = 0 und 0 : 4 = 0.</li>' dom.html || fail "the facts with 0 not listed"
+grep -q '<li>Sicher gewusst: 0 · 6 = 0 und 0 : 4 = 0.</li>' dom.html || fail "the facts with 0 not listed"
 plain=$(grep -n 'Als Nächstes: ' dom.html | head -1 | cut -d: -f1)
 map=$(grep -n '<table class="heat"' dom.html | head -1 | cut -d: -f1)
 [ -n "$plain" ] && [ "$plain" -lt "$map" ] || fail "the plain sentences do not come first"

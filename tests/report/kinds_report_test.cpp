@@ -152,6 +152,7 @@ bool has(const std::string& text, const std::string& part) {
 TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlainWords) {
     TempDir dir;
     writeMixedFolder(dir);
+    dir.write("aufgaben.txt", "mal\r\ngeteilt\r\nnull\r\n");
     const ChildData child = readChild(dir.path(), "Lena", kToday);
     ASSERT_EQ(child.problems, Lines{});
     const std::string page = renderReport({child}, kToday);
@@ -159,7 +160,7 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
         "<p>Lena kann 1 Malaufgabe, 1 Geteiltaufgabe und 0 Aufgaben mit 0 auswendig: schnell "
         "richtig an zwei Tagen.</p>",
         "<p>Gerade übt Lena die 7er-Reihe mit den Geteiltaufgaben und die Aufgaben mit 0.</p>",
-        "<p>Als Nächstes: 7 × 8, 56 : 7 und 8 × 7.</p>",
+        "<p>Als Nächstes: 7 · 8, 56 : 7 und 8 · 7.</p>",
         // The division maps by divisor down and quotient across.
         "Punktestand jeder Geteiltaufgabe: Zeilen Teiler, Spalten Ergebnis",
         "<td class=\"cell s5\" title=\"42 : 7 = 6, Punktestand 5\">",
@@ -169,7 +170,7 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
         "<p>Sicher gewusst: 1 von 100 Geteiltaufgaben.</p>",
         // The facts with 0 listed.
         "<li>Sicher gewusst: noch keine.</li>",
-        "<li>Geübt: 0 × 6 = 0 (0,9 s), 6 × 0 = 0 (1,1 s) und 0 : 6 = 0 (noch nie richtig).</li>",
+        "<li>Geübt: 0 · 6 = 0 (0,9 s), 6 · 0 = 0 (1,1 s) und 0 : 6 = 0 (noch nie richtig).</li>",
         "<li>Noch nicht beantwortet: 28 von 31.</li>",
     };
     for (const char* part : expected)
@@ -193,20 +194,83 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
                                 "class=\"num\">–</td><td class=\"num\">1</td><td "
                                 "class=\"num\">1</td><td class=\"num\">0</td>"));
     EXPECT_TRUE(has(classTable, "<td class=\"num\">1</td><td class=\"num\">–</td><td "
-                                "class=\"num\">–</td><td>7 × 8"));
+                                "class=\"num\">–</td><td>7 · 8"));
 
     const std::string csv = renderCsv({child});
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 100 + 100 + 31);
     const char* rows[] = {
-        "\r\nLena;Malaufgabe;6 × 7;6;7;42;5;2;2;1450;ja\r\n",
+        "\r\nLena;Malaufgabe;6 · 7;6;7;42;5;2;2;1450;ja\r\n",
         "\r\nLena;Geteiltaufgabe;42 : 7;42;7;6;5;2;2;2100;ja\r\n",
         "\r\nLena;Geteiltaufgabe;56 : 7;56;7;8;0;1;1;5200;nein\r\n",
-        "\r\nLena;Aufgabe mit 0;0 × 6;0;6;0;0;1;1;900;nein\r\n",
-        "\r\nLena;Aufgabe mit 0;6 × 0;6;0;0;0;1;1;1100;nein\r\n",
+        "\r\nLena;Aufgabe mit 0;0 · 6;0;6;0;0;1;1;900;nein\r\n",
+        "\r\nLena;Aufgabe mit 0;6 · 0;6;0;0;0;1;1;1100;nein\r\n",
         "\r\nLena;Aufgabe mit 0;0 : 6;0;6;0;0;1;0;;nein\r\n",
     };
     for (const char* row : rows)
         EXPECT_TRUE(has(csv, row)) << row;
+}
+
+// What the page says is practised now, and what comes next, follows the
+// kinds of aufgaben.txt and division's own rows there, not the rows of the
+// multiplication facts (7) nor the kinds practised before: 56 : 7 is the
+// weakest division fact of all, 20 : 5 the weakest beside the 7-row.
+TEST(KindsReportTest, TheKindsAndTheDivisionRowsAreThoseOfTheChoice) {
+    struct Case {
+        const char* kinds; // aufgaben.txt; nullptr: none
+        const char* now;
+        const char* next;
+        bool row5On, row7On; // of the division maps
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"mal\r\ngeteilt 2 5 10\r\nnull\r\n",
+         "Gerade übt Lena die 7er-Reihe, die Geteiltaufgaben der 2er-, 5er- und 10er-Reihe und die "
+         "Aufgaben mit 0.",
+         "Als Nächstes: 7 · 8, 20 : 5 und 8 · 7.", true, false, false},
+        {"mal\r\ngeteilt\r\n", "Gerade übt Lena die 7er-Reihe mit den Geteiltaufgaben.",
+         "Als Nächstes: 7 · 8, 56 : 7 und 8 · 7.", false, true, false},
+        {"mal\r\ngeteilt 7\r\n", "Gerade übt Lena die 7er-Reihe mit den Geteiltaufgaben.",
+         "Als Nächstes: 7 · 8, 56 : 7 und 8 · 7.", false, true, false},
+        {"geteilt 1 2 3 4 5 6 7 8 9 10\n",
+         "Gerade übt Lena die Geteiltaufgaben des ganzen Einmaleins.",
+         "Als Nächstes: 56 : 7 und 20 : 5.", true, true, false},
+        {"geteilt 7\r\n", "Gerade übt Lena die Geteiltaufgaben der 7er-Reihe.",
+         "Als Nächstes: 56 : 7, 7 : 7 und 14 : 7.", false, true, false},
+        {"null\r\n", "Gerade übt Lena die Aufgaben mit 0.", nullptr, false, false, false},
+        {nullptr, "Gerade übt Lena die 7er-Reihe.", "Als Nächstes: 7 · 8 und 8 · 7.", false, false,
+         false},
+        {"mal\r\nmal\r\ngeteilt\r\n", "Gerade übt Lena die 7er-Reihe.",
+         "Als Nächstes: 7 · 8 und 8 · 7.", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kinds ? c.kinds : "no aufgaben.txt");
+        TempDir dir;
+        writeMixedFolder(dir);
+        Lines division(100, "5");
+        division[static_cast<std::size_t>(factIndex(8, 7))] = "0";
+        division[static_cast<std::size_t>(factIndex(4, 5))] = "0";
+        dir.write("geteilt.lrn", crlf(division));
+        if (c.kinds) dir.write("aufgaben.txt", c.kinds);
+        const ChildData child = readChild(dir.path(), "Lena", kToday);
+        EXPECT_EQ(child.problems.size(), c.damaged ? 1U : 0U);
+        if (c.damaged && !child.problems.empty()) {
+            EXPECT_TRUE(child.problems.front().ends_with(
+                "Der Bericht zeigt die Malaufgaben allein als eingestellt."))
+                << child.problems.front();
+        }
+        const std::string page = renderReport({child}, kToday);
+        EXPECT_TRUE(has(page, std::string("<p>") + c.now + "</p>")) << c.now;
+        if (c.next)
+            EXPECT_TRUE(has(page, std::string("<p>") + c.next + "</p>")) << c.next;
+        else
+            EXPECT_FALSE(has(page, "<p>Als Nächstes:")) << "nothing ranks the facts with 0";
+        // The division maps show the rows the next game asks.
+        for (const auto& [cell, on] : {std::pair("20 : 5 = 4, Punktestand 0", c.row5On),
+                                       std::pair("56 : 7 = 8, Punktestand 0", c.row7On)}) {
+            const std::string title = std::string("title=\"") + cell;
+            EXPECT_TRUE(has(page, title + (on ? "\"" : ", Reihe nicht eingestellt\""))) << cell;
+        }
+    }
 }
 
 // A child who practised only the multiplication facts sees no other kind,

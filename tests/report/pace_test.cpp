@@ -22,7 +22,7 @@ using Lines = std::vector<std::string>;
 
 const std::tm kToday = test::calendar(2026, 12, 15);
 
-// A right answer to a × b on December `day` at 09:14 (UTC+1), in `ms`, with
+// A right answer to a · b on December `day` at 09:14 (UTC+1), in `ms`, with
 // `extra` ms of extra time; `extra` below 0: a line from before the column.
 std::string right(int a, int b, int day, int ms, int extra, const char* hour = "09:14") {
     std::string line = "2026-12-" + std::to_string(day) + "T" + hour + ":03+01:00;" +
@@ -109,8 +109,8 @@ TEST(PaceReportTest, ThePageNamesTheExtraTimeAndSuggestsOneWhereItHelps) {
          "Zusatzzeit: 1,6 s (gemessen am 14.12.2026)", false},
         {"waiting for its warm-up", "0\r\n\r\nmessen\r\n", 4500,
          "Zusatzzeit: wird vor dem nächsten Spiel gemessen", false},
-        {"fixed", "2500\r\n2026-12-01\r\nfest\r\n", 4500,
-         "Zusatzzeit: 2,5 s (fest eingestellt)", true},
+        {"fixed", "2500\r\n2026-12-01\r\nfest\r\n", 4500, "Zusatzzeit: 2,5 s (fest eingestellt)",
+         true},
         {"damaged", "99999\r\n\r\nfest\r\n", 4500, "Zusatzzeit: keine", true},
     };
     for (const auto& c : cases) {
@@ -131,7 +131,7 @@ TEST(PaceReportTest, ThePageNamesTheExtraTimeAndSuggestsOneWhereItHelps) {
         EXPECT_EQ(summarise(child).suggestPace, c.suggested) << c.name;
         const std::string html = renderReport({child}, kToday);
         EXPECT_NE(html.find(c.shown), std::string::npos) << c.name;
-        EXPECT_EQ(html.find("auch bei × 1 und × 10") != std::string::npos, c.suggested) << c.name;
+        EXPECT_EQ(html.find("auch bei · 1 und · 10") != std::string::npos, c.suggested) << c.name;
         const bool damaged = std::string(c.name) == "damaged";
         EXPECT_EQ(html.find("Die Datei der Zusatzzeit") != std::string::npos, damaged) << c.name;
         EXPECT_EQ(child.problems.size(), damaged ? 1u : 0u) << c.name;

@@ -278,9 +278,9 @@ TEST(ReportHtmlTest, NamesAreEscapedAndTheReportFetchesNothing) {
     // Two children and the class: 100 cells each.
     EXPECT_EQ(count(html, "<td class=\"cell "), 300);
     EXPECT_EQ(count(html, "<section class=\"page child\""), 2);
-    EXPECT_NE(html.find("title=\"3 × 4 = 12, Punktestand 0, kommt im nächsten Spiel dran\""),
+    EXPECT_NE(html.find("title=\"3 · 4 = 12, Punktestand 0, kommt im nächsten Spiel dran\""),
               std::string::npos);
-    EXPECT_NE(html.find("title=\"2 × 2 = 4, Punktestand 0, Reihe nicht eingestellt\""),
+    EXPECT_NE(html.find("title=\"2 · 2 = 4, Punktestand 0, Reihe nicht eingestellt\""),
               std::string::npos);
     EXPECT_NE(html.find("Stand: 15.12.2026"), std::string::npos);
 }
@@ -323,9 +323,8 @@ TEST(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
     EXPECT_TRUE(writeReport(sources, {dir.file("kalumo-bericht.html"), {}}, kToday).complete());
     EXPECT_NE(dir.read("kalumo-bericht.html").find("Lernbericht: Lena"), std::string::npos);
     const std::string scores = dir.read("lena/basis.lrn");
-    for (const std::string target :
-         {"lena/basis.lrn", "lena/resultate.txt", "woanders/basis.lrn", "ruhig-ueben.txt",
-          "spiele.csv", "zusatzzeit.txt"}) {
+    for (const std::string target : {"lena/basis.lrn", "lena/resultate.txt", "woanders/basis.lrn",
+                                     "ruhig-ueben.txt", "spiele.csv", "zusatzzeit.txt"}) {
         SCOPED_TRACE(target);
         EXPECT_THROW(writeReport(sources, {dir.file(target), {}}, kToday), Error);
         EXPECT_THROW(writeReport(sources, {{}, dir.file(target)}, kToday), Error);

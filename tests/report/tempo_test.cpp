@@ -40,10 +40,12 @@ struct Answer {
 std::string logLine(int a, int b, Answer x, std::string date = "") {
     if (date.empty()) date = "2026-12-" + std::to_string(x.day);
     const char* verdict = x.verdict == 'R' ? "richtig" : x.verdict == 'F' ? "falsch" : "zu langsam";
-    const std::string typed = x.verdict == 'R' ? std::to_string(a * b) : x.verdict == 'F' ? "7" : "";
-    return date + "T" + x.hour + ":03+01:00;" + std::to_string(a) +
-           ";" + std::to_string(b) + ";" + typed + ";" + verdict + ";" + (x.repeat ? "ja" : "nein") +
-           ";" + (typed.empty() ? "" : "400") + ";" + std::to_string(x.ms);
+    const std::string typed = x.verdict == 'R'   ? std::to_string(a * b)
+                              : x.verdict == 'F' ? "7"
+                                                 : "";
+    return date + "T" + x.hour + ":03+01:00;" + std::to_string(a) + ";" + std::to_string(b) + ";" +
+           typed + ";" + verdict + ";" + (x.repeat ? "ja" : "nein") + ";" +
+           (typed.empty() ? "" : "400") + ";" + std::to_string(x.ms);
 }
 
 TEST(TempoTest, KnownByHeartNeedsQuickRightAnswersOnTwoDaysAndTheMedianTakesEveryRightOne) {
@@ -58,35 +60,72 @@ TEST(TempoTest, KnownByHeartNeedsQuickRightAnswersOnTwoDaysAndTheMedianTakesEver
         {"never asked", {}, std::nullopt, false, 0},
         {"one quick right answer is not enough", {{'R', 900}}, 900, false, 0},
         {"two quick right answers in one afternoon are short-term memory",
-         {{'R', 1000}, {'R', 2001, 14, "16:00"}}, 1501, false, 0},
+         {{'R', 1000}, {'R', 2001, 14, "16:00"}},
+         1501,
+         false,
+         0},
         {"two quick right answers on two days: their mean",
-         {{'R', 1000}, {'R', 2001, 15}}, 1501, true, 0},
+         {{'R', 1000}, {'R', 2001, 15}},
+         1501,
+         true,
+         0},
         {"a game over midnight is one sitting",
-         {{'R', 1000, 14, "23:50"}, {'R', 1000, 15, "00:05"}}, 1000, false, 0},
+         {{'R', 1000, 14, "23:50"}, {'R', 1000, 15, "00:05"}},
+         1000,
+         false,
+         0},
         {"six hours over midnight are two days",
-         {{'R', 1000, 14, "20:00"}, {'R', 1000, 15, "02:00"}}, 1000, true, 0},
+         {{'R', 1000, 14, "20:00"}, {'R', 1000, 15, "02:00"}},
+         1000,
+         true,
+         0},
         {"3000 ms is still quick", {{'R', 3000}, {'R', 3000, 16}}, 3000, true, 0},
         {"3001 ms is not", {{'R', 3001}, {'R', 2000, 16}}, 2501, false, 0},
         {"two of three quick on two days, one wrong",
-         {{'R', 1000}, {'F', 800, 15}, {'R', 2000, 15}}, 1500, true, 1},
+         {{'R', 1000}, {'F', 800, 15}, {'R', 2000, 15}},
+         1500,
+         true,
+         1},
         {"the median of three", {{'R', 5000}, {'R', 1000, 15}, {'R', 2000, 16}}, 2000, true, 0},
         {"only the last three right answers count",
-         {{'R', 9000, 13}, {'R', 1000, 14}, {'R', 2000, 15}, {'R', 3000, 16}}, 2000, true, 0},
+         {{'R', 9000, 13}, {'R', 1000, 14}, {'R', 2000, 15}, {'R', 3000, 16}},
+         2000,
+         true,
+         0},
         {"late answers are never right, however quick",
-         {{'R', 1000}, {'L', 2000, 15}, {'L', 1500, 16}}, 1000, false, 2},
+         {{'R', 1000}, {'L', 2000, 15}, {'L', 1500, 16}},
+         1000,
+         false,
+         2},
         {"knowledge is lost by recent misses",
          {{'R', 1000}, {'R', 1000, 15}, {'F', 500, 16}, {'F', 500, 16}, {'L', 5000, 16}},
-         1000, false, 3},
+         1000,
+         false,
+         3},
         {"and won back on two days",
-         {{'F', 500}, {'F', 500}, {'R', 1200, 15}, {'R', 2900, 16}}, 2050, true, 1},
+         {{'F', 500}, {'F', 500}, {'R', 1200, 15}, {'R', 2900, 16}},
+         2050,
+         true,
+         1},
         {"a repeat after its correction is left out, not counted as wrong",
-         {{'R', 1000, 14}, {'F', 800, 15}, {'R', 900, 15, "09:15", true}}, 950, false, 1},
+         {{'R', 1000, 14}, {'F', 800, 15}, {'R', 900, 15, "09:15", true}},
+         950,
+         false,
+         1},
         {"so a repeat cannot make a fact known",
-         {{'R', 1000, 14}, {'R', 900, 15, "09:15", true}}, 950, false, 0},
+         {{'R', 1000, 14}, {'R', 900, 15, "09:15", true}},
+         950,
+         false,
+         0},
         {"nor push a quick answer out of the last three",
-         {{'R', 1000, 14}, {'R', 1100, 15}, {'F', 700, 16}, {'R', 800, 16, "09:15", true},
+         {{'R', 1000, 14},
+          {'R', 1100, 15},
+          {'F', 700, 16},
+          {'R', 800, 16, "09:15", true},
           {'F', 700, 16, "09:20", true}},
-         1000, true, 1},
+         1000,
+         true,
+         1},
         {"never right", {{'F', 500}, {'L', 6000, 15}}, std::nullopt, false, 2},
     };
     for (const auto& c : cases) {
@@ -123,25 +162,25 @@ TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
     const Lines lines{
         kHeader,
         good,
-        "Spiel am Montag: gut",                                   // garbage
-        logLine(0, 4, {'R', 1200}),                               // factor out of range
-        logLine(3, 11, {'R', 1200}),                              // factor out of range
-        "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;-5",   // negative time
-        "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;99999999", // absurd time
-        "2026-12-14T09:14:03+01:00;3;4;12;gut;nein;400;1000",     // no verdict
-        "2026-12-14T09:14:03+01:00;3;4;\"13\";falsch;ja;400;1000", // a quoted answer
+        "Spiel am Montag: gut",                                          // garbage
+        logLine(0, 4, {'R', 1200}),                                      // factor out of range
+        logLine(3, 11, {'R', 1200}),                                     // factor out of range
+        "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;-5",          // negative time
+        "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;99999999",    // absurd time
+        "2026-12-14T09:14:03+01:00;3;4;12;gut;nein;400;1000",            // no verdict
+        "2026-12-14T09:14:03+01:00;3;4;\"13\";falsch;ja;400;1000",       // a quoted answer
         "2026-12-14T09:14:03+01:00;3;4;\"12;1\"\"\";falsch;ja;400;1000", // a quoted non-number
-        "2026-12-14T09:14:03+01:00;3;4;\"12;falsch;ja;400;1000",  // a quote left open
-        "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;1000;0;9", // a cell too many
-        "2026-13-14T09:14:03+01:00;3;4;12;richtig;nein;400;1000", // no month 13
+        "2026-12-14T09:14:03+01:00;3;4;\"12;falsch;ja;400;1000",         // a quote left open
+        "2026-12-14T09:14:03+01:00;3;4;12;richtig;nein;400;1000;0;9",    // a cell too many
+        "2026-13-14T09:14:03+01:00;3;4;12;richtig;nein;400;1000",        // no month 13
         "2026-12-14T09:14:03+01:00;3;4;1" + std::string(1, '\0') + "2;richtig;nein;400;1000", // NUL
-        "0000-01-01T09:14:03+01:00;3;4;12;richtig;nein;400;1000", // forged: before any game
-        "9999-12-31T09:14:03+01:00;3;4;12;richtig;nein;400;1000", // forged: in the future
+        "0000-01-01T09:14:03+01:00;3;4;12;richtig;nein;400;1000",    // forged: before any game
+        "9999-12-31T09:14:03+01:00;3;4;12;richtig;nein;400;1000",    // forged: in the future
         "2026-12-14T09:14:03+01:00;3;4;zwölf;richtig;nein;400;1000", // forged: no number
-        good + "\r",                                                // a Windows line end
-        kHeader,                                                    // two logs joined
+        good + "\r",                                                 // a Windows line end
+        kHeader,                                                     // two logs joined
         "",
-        std::string(5000, 'x'),                                     // far too long
+        std::string(5000, 'x'), // far too long
         good,
     };
     std::string bytes;
@@ -163,7 +202,7 @@ TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
 
     dir.write("basis.lrn", crlf(Lines(100, "0")));
     dir.write("einstellungen.lrn", crlf({"120", "5", "2", "2", "true", "false", "false", "false",
-                                          "false", "false", "false", "false", "false", "false"}));
+                                         "false", "false", "false", "false", "false", "false"}));
     dir.write("resultate.txt", "");
     const ChildData child = readChild(dir.path(), "Lena", kToday);
     EXPECT_EQ(child.problems,
@@ -192,10 +231,12 @@ TEST(TempoTest, KnownFactsAreCountedAtTheEndOfEachDayOfPractice) {
     AnswerReader reader(kToday);
     // Day 1: nothing known yet; day 2: 2 x 3 known; day 3: 4 x 5 known too,
     // and 2 x 3 lost again.
-    for (const auto& [a, b, x, date] :
-         {std::tuple{2, 3, Answer{'R', 900}, "2026-10-19"}, {4, 5, {'R', 1100}, "2026-10-19"},
-          {2, 3, {'R', 900}, "2026-10-21"}, {4, 5, {'R', 900}, "2026-10-22"},
-          {2, 3, {'F', 900}, "2026-10-22"}, {2, 3, {'L', 900}, "2026-10-22"}})
+    for (const auto& [a, b, x, date] : {std::tuple{2, 3, Answer{'R', 900}, "2026-10-19"},
+                                        {4, 5, {'R', 1100}, "2026-10-19"},
+                                        {2, 3, {'R', 900}, "2026-10-21"},
+                                        {4, 5, {'R', 900}, "2026-10-22"},
+                                        {2, 3, {'F', 900}, "2026-10-22"},
+                                        {2, 3, {'L', 900}, "2026-10-22"}})
         reader.line(logLine(a, b, x, date), false, true);
     const auto days = reader.finish().days;
     ASSERT_EQ(days.size(), 3u);
@@ -284,7 +325,7 @@ TEST(PractiseTest, TiesAreToldNotPicked) {
                         "oft verfehlt und gleich schnell. Welche davon drankommt, entscheidet das "
                         "Spiel zufällig."),
               std::string::npos);
-    EXPECT_EQ(html.find("<li>3 × 1 = 3"), std::string::npos) << "no arbitrary ten";
+    EXPECT_EQ(html.find("<li>3 · 1 = 3"), std::string::npos) << "no arbitrary ten";
 }
 
 TEST(ReportTempoTest, WordsSayWhatTheyMean) {
@@ -292,9 +333,9 @@ TEST(ReportTempoTest, WordsSayWhatTheyMean) {
         renderReport({rowThree({logLine(3, 4, {'F', 800}), logLine(3, 5, {'F', 800}),
                                 logLine(3, 5, {'R', 1200})})},
                      kToday);
-    EXPECT_NE(oneDay.find("3 × 4 = 12 (Punktestand 0, beim letzten Mal verfehlt)"),
+    EXPECT_NE(oneDay.find("3 · 4 = 12 (Punktestand 0, beim letzten Mal verfehlt)"),
               std::string::npos);
-    EXPECT_NE(oneDay.find("3 × 5 = 15 (Punktestand 0, zuletzt 1 von 2 verfehlt, 1,2 s)"),
+    EXPECT_NE(oneDay.find("3 · 5 = 15 (Punktestand 0, zuletzt 1 von 2 verfehlt, 1,2 s)"),
               std::string::npos);
     EXPECT_NE(oneDay.find("Bisher ein Übungstag (14.12.2026): 0 Aufgaben sicher gewusst."),
               std::string::npos);
@@ -318,17 +359,17 @@ TEST(ReportTempoTest, TheTempoMapShowsMediansMarksAndCounts) {
 
     const std::string html = renderReport({child}, kToday);
     for (const char* cell :
-         {"<td class=\"cell t9 ring\" title=\"3 × 4, 1,5 s, sicher gewusst\"",
-          "<td class=\"cell t2\" title=\"7 × 8, 5,2 s\"",
-          "<td class=\"cell never\" title=\"2 × 2, noch nie richtig\"><span class=\"sr\">2 × 2, "
+         {"<td class=\"cell t9 ring\" title=\"3 · 4, 1,5 s, sicher gewusst\"",
+          "<td class=\"cell t2\" title=\"7 · 8, 5,2 s\"",
+          "<td class=\"cell never\" title=\"2 · 2, noch nie richtig\"><span class=\"sr\">2 · 2, "
           "noch nie richtig: </span>nie</td>",
-          "<td class=\"cell t10 ring\" title=\"5 × 5, 0,8 s, sicher gewusst\"",
-          "<td class=\"cell none\" title=\"9 × 9, noch nicht beantwortet\""})
+          "<td class=\"cell t10 ring\" title=\"5 · 5, 0,8 s, sicher gewusst\"",
+          "<td class=\"cell none\" title=\"9 · 9, noch nicht beantwortet\""})
         EXPECT_NE(html.find(cell), std::string::npos) << cell;
     EXPECT_NE(html.find("<dt>Sicher gewusst</dt><dd>2 von 100</dd>"), std::string::npos);
     EXPECT_NE(html.find("<dt>In den eingestellten Reihen</dt><dd>1 von 19</dd>"),
               std::string::npos);
-    EXPECT_NE(html.find("<li>7 × 8 = 56 (5,2 s)</li>"), std::string::npos);
+    EXPECT_NE(html.find("<li>7 · 8 = 56 (5,2 s)</li>"), std::string::npos);
     EXPECT_EQ(html.find("ab dem nächsten Spiel aufgezeichnet"), std::string::npos);
 
     // An older folder without a log: said so, and no map pretends to know.
@@ -361,8 +402,8 @@ TEST(ReportTempoTest, TheClassSeesKnownCountsAndItsSlowestFacts) {
     EXPECT_NE(html.find("<td class=\"num\">1</td><td>17 gleichauf bei Punktestand 0</td>"),
               std::string::npos)
         << "3 x 3, known by heart, after those without a time";
-    EXPECT_NE(html.find("<li>7 × 8 = 56 (4,0 s, 3 Kinder)</li>"), std::string::npos);
-    EXPECT_NE(html.find("<li>3 × 3 = 9 (1,0 s, 3 Kinder)</li>"), std::string::npos);
+    EXPECT_NE(html.find("<li>7 · 8 = 56 (4,0 s, 3 Kinder)</li>"), std::string::npos);
+    EXPECT_NE(html.find("<li>3 · 3 = 9 (1,0 s, 3 Kinder)</li>"), std::string::npos);
 }
 
 TEST(ChartLabelTest, NoTwoLabelsTouch) {
@@ -415,8 +456,8 @@ TEST(CsvTest, CellsAreQuotedAndNeverRunAsFormulas) {
     for (const auto& c : cases)
         EXPECT_EQ(csvText(c.name), c.cell) << c.name;
 
-    ChildData child = rowThree({logLine(3, 4, {'R', 1200}), logLine(3, 4, {'F', 900}),
-                                logLine(3, 4, {'R', 1801, 15})});
+    ChildData child = rowThree(
+        {logLine(3, 4, {'R', 1200}), logLine(3, 4, {'F', 900}), logLine(3, 4, {'R', 1801, 15})});
     child.name = "=1+1;\"x\"";
     child.scores[34] = -3;
     child.scores[35] = std::nullopt;
@@ -425,15 +466,15 @@ TEST(CsvTest, CellsAreQuotedAndNeverRunAsFormulas) {
                                 "Antworten;Richtig;Median ms;Sicher (von den letzten 3 Antworten "
                                 "2 richtig in höchstens 3 s, an 2 Tagen mindestens 6 h "
                                 "auseinander)\r\n"));
-    EXPECT_NE(csv.find("\r\n\"'=1+1;\"\"x\"\"\";Malaufgabe;3 × 4;3;4;12;-3;3;2;1501;ja\r\n"),
+    EXPECT_NE(csv.find("\r\n\"'=1+1;\"\"x\"\"\";Malaufgabe;3 · 4;3;4;12;-3;3;2;1501;ja\r\n"),
               std::string::npos)
         << "numbers stay numbers, -3 too; the median in whole ms";
-    EXPECT_NE(csv.find("\r\n\"'=1+1;\"\"x\"\"\";Malaufgabe;3 × 5;3;5;15;;0;0;;nein\r\n"),
+    EXPECT_NE(csv.find("\r\n\"'=1+1;\"\"x\"\"\";Malaufgabe;3 · 5;3;5;15;;0;0;;nein\r\n"),
               std::string::npos);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 101);
     child.answers = {};
     child.games.games = 1;
-    EXPECT_NE(renderCsv({child}).find(";3 × 4;3;4;12;-3;;;;\r\n"), std::string::npos)
+    EXPECT_NE(renderCsv({child}).find(";3 · 4;3;4;12;-3;;;;\r\n"), std::string::npos)
         << "no log: nothing known, not zero";
     child.games.games = 0;
     const std::string none = renderCsv({child});

@@ -4,8 +4,11 @@
 // A child's window asking division and the facts with 0: the sign between
 // the numbers, the problem said in words, and the calm hint's dots.
 
+#include "answerlog.h"
 #include "childview.h"
+#include "factgrid.h"
 #include "formfixture.h"
+#include "hint.h"
 #include "kindsfile.h"
 
 #include <QAccessible>
@@ -87,6 +90,55 @@ TEST_F(KindWindowTest, AFactWithNoughtHasNoDotsAndIsSaidInWords) {
     EXPECT_TRUE(c.hint->isVisibleTo(form.get()));
     EXPECT_FALSE(c.dots->isVisibleTo(form.get())) << "no picture for the facts with 0";
     shot("zero-hint");
+}
+
+// A division's hint tells its multiplication's own hint only while the
+// child does not know that multiplication by heart, as the grid judges it
+// from the answer log the window reads.
+TEST_F(KindWindowTest, ADivisionsHintLeavesOutTheHintOfAMultiplicationKnownByHeart) {
+    // Right and quick on two days is known by heart; on one day, on the way.
+    const auto right = [](const char* day, int a, int b) {
+        return std::string(day) + "T09:14:03+02:00;" + std::to_string(a) + ";" + std::to_string(b) +
+               ";" + std::to_string(a * b) + ";richtig;nein;400;1200\n";
+    };
+    struct Case {
+        const char* name;
+        bool timesSure; // every a · 7, so that whatever division comes is known
+    };
+    for (const Case& c : {Case{"a · 7 known", true}, Case{"only 7 · a known", false}}) {
+        SCOPED_TRACE(c.name);
+        std::string answers = std::string(kAnswerLogHeader) + "\n";
+        int known = 0;
+        for (int a = 1; a <= 10; ++a) {
+            // The swapped fact is another line of basis.lrn; 7 · 7 is both.
+            if (!c.timesSure && a == 7) continue;
+            const auto [left, right7] = c.timesSure ? std::pair(a, 7) : std::pair(7, a);
+            answers += right("2004-06-20", left, right7) + right("2004-06-23", left, right7);
+            ++known;
+            if (!c.timesSure) answers += right("2004-06-23", a, 7);
+        }
+        dir.write(std::string(kAnswerLogFile), answers);
+        dir.write(kKindsFile, "geteilt 7\r\n");
+        open(settingsLines(60, 20, 1, 2, {3}), Lines(100, "0"), true);
+        ChildFolder(dir.path()).saveCalm(true);
+        const auto& widgets = form->childWidgets();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return widgets.grid->progress().knownCount() == known; }));
+        QTest::keyClick(w().Button2, Qt::Key_Return);
+
+        const int dividend = w().lfa1->text().toInt();
+        ASSERT_EQ(w().lfa2->text(), "7");
+        const int quotient = dividend / 7;
+        type(QString::number(quotient + 1));
+        ASSERT_TRUE(widgets.hint->isVisibleTo(form.get()));
+        const std::string why = std::to_string(dividend) + " : 7 = " + std::to_string(quotient) +
+                                ", denn " + std::to_string(quotient) +
+                                " · 7 = " + std::to_string(dividend) + ".";
+        EXPECT_EQ(widgets.hint->text().toStdString(),
+                  c.timesSure ? why : why + "\n" + hintSentence(quotient, 7));
+        type(QString::number(quotient));
+        form.reset();
+    }
 }
 
 // The Malaufgaben alone keep the dot and the words they had.

@@ -17,13 +17,7 @@ set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
-XVFB_TOOLS="dbus-run-session orca openbox pulseaudio speech-dispatcher xprop"
-. "$here/xvfb_common.sh"
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || skip "at-spi2-core is not installed"
-compgen -G "/usr/lib/speech-dispatcher-modules/sd_espeak-ng" >/dev/null \
-  || compgen -G "/usr/lib/*/speech-dispatcher-modules/sd_espeak-ng" >/dev/null \
-  || skip "speech-dispatcher-espeak-ng is not installed"
+. "$here/orca_common.sh"
 
 # 36 s game, 10 s per problem, verdict 2 s, correction 3 s, row 3 only, and
 # 3 x 4 the only weak fact: every problem is 3 x 4. A busy machine's Orca
@@ -48,68 +42,7 @@ crlf 0 "" messen > "$work/klasse/kinder/anna/zusatzzeit.txt"
 cat > "$work/session.sh" <<'SESSION'
 set -euo pipefail
 work=$1 exe=$2 data=$3 launcher=$4
-. "$XVFB_PLAY"
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
-"$launcher" --launch-immediately >"$work/bus.log" 2>&1 & pids+=($!)
-openbox >"$work/openbox.log" 2>&1 & openbox=$! pids+=($!)
-pulseaudio --daemon=no --exit-idle-time=-1 -n --load=module-null-sink \
-  --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 & pids+=($!)
-# Speech goes to the null sink once pulseaudio takes connections.
-wait_until 60 "pulseaudio" test -S "$XDG_RUNTIME_DIR/pulse/native"
-# Started here, not by Orca's autospawn, so that it is ours to stop.
-speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 & pids+=($!)
-wait_until 60 "speech-dispatcher" test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
-log=$work/orca.log
-# No braille display here: brlapi is told so at once instead of asking polkit.
-BRLAPI_HOST=:99 BRLAPI_AUTH=none orca --debug-file="$log" >"$work/orca.out" 2>&1 & pids+=($!)
-
-# Nothing said yet is no error: the callers count.
-said() {
-  { grep -a "SPEECH OUTPUT: " "$log" 2>/dev/null || true; } |
-    sed "s/.*SPEECH OUTPUT: '//; s/'{.*//; s/' {.*//"
-}
-# How often Orca has said something matching PATTERN so far.
-times() { said | grep -c -- "$1" || true; }
-# Waits until Orca has said something matching PATTERN COUNT times. Orca
-# writes its log in blocks: while it waits, a Shift press (which changes
-# nothing in a window) now and then makes it log enough to write them out.
-hears() { # PATTERN [COUNT] [SECONDS]: false when it was not said in time
-  local n=${2:-1} limit=${3:-30} i
-  for ((i = 0; i < limit * 10; i++)); do
-    [ "$(said | grep -c -- "$1" || true)" -ge "$n" ] && return 0
-    [ $((i % 10)) = 9 ] && xdotool key shift
-    sleep 0.1
-  done
-  return 1
-}
-heard() { # PATTERN [COUNT] [SECONDS]
-  hears "$@" && return 0
-  echo "Orca said:"; said | sed 's/^/  /'
-  # What Orca and its speech printed last tells a slow start from a broken one.
-  for f in orca.out speechd.log bus.log; do
-    echo "== $f"; tail -n 15 "$work/$f" 2>/dev/null || true
-  done
-  echo "== orca.log ($(wc -c < "$log" 2>/dev/null || echo no) bytes)"; tail -n 30 "$log" 2>/dev/null || true
-  fail "Orca did not say „$1“ (${2:-1} times)"
-}
-# Orca takes up to half a minute to start on a busy machine, and openbox
-# must have taken the screen before a window can be activated.
-heard "Screen reader on." 1 90
-# An openbox that ended before it took the screen (on a shared machine,
-# it has been seen to end) is started again, saying so.
-window_manager_up() {
-  window_manager_ready && return 0
-  if process_ended "$openbox"; then
-    echo "openbox ended:"; cat "$work/openbox.log"
-    openbox >"$work/openbox.log" 2>&1 & openbox=$! pids+=($!)
-  fi
-  return 1
-}
-wait_until 60 "window manager on the screen" window_manager_up
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+. "$ORCA_SESSION"
 
 (cd "$work/play" && exec "$exe") >"$work/folder.log" 2>&1 & pids+=($!)
 win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo$' | head -1)
@@ -237,24 +170,5 @@ fi
 echo "Orca said:"; said | sed 's/^/  /'
 SESSION
 
-# Orca will not start while another Orca of this user runs anywhere on the
-# machine (a desktop's own, another checkout's test): where it can, the
-# session gets processes of its own, and otherwise waits for the others.
-isolate=()
-for how in "" "--user --map-root-user"; do
-  # shellcheck disable=SC2086
-  if unshare $how --pid --fork --mount-proc --kill-child true 2>/dev/null; then
-    read -ra isolate <<<"unshare $how --pid --fork --mount-proc --kill-child"
-    break
-  fi
-done
-if [ ${#isolate[@]} -eq 0 ]; then
-  exec 9>"${TMPDIR:-/tmp}/kalumo-orca-test-$(id -u).lock"
-  flock 9
-  pgrep -u "$(id -u)" -x orca >/dev/null && skip "another Orca of this user is running"
-fi
-
-export QT_ACCESSIBILITY=1
-xvfb_run "-screen 0 1024x768x24" "${isolate[@]}" dbus-run-session -- \
-  bash "$work/session.sh" "$work" "$exe" "$data" "$launcher"
+orca_run "$work/session.sh"
 echo "1 passed, 0 failed"

@@ -1,0 +1,38 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
+# Sourced by the tests that hear Kalumo through Orca: skips (77) where Orca
+# or its helpers are not installed, and orca_run, which runs a session
+# script under Xvfb with a session bus and processes of its own. The script
+# is run as `bash SCRIPT WORK EXE DATA LAUNCHER` and sources $ORCA_SESSION
+# for Orca and its speech (see orca_session.sh).
+# Usage: exe=... data=... here=...; . orca_common.sh
+XVFB_TOOLS="dbus-run-session orca openbox pulseaudio speech-dispatcher xprop"
+. "$here/xvfb_common.sh"
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || skip "at-spi2-core is not installed"
+compgen -G "/usr/lib/speech-dispatcher-modules/sd_espeak-ng" >/dev/null \
+  || compgen -G "/usr/lib/*/speech-dispatcher-modules/sd_espeak-ng" >/dev/null \
+  || skip "speech-dispatcher-espeak-ng is not installed"
+export ORCA_SESSION=$here/orca_session.sh
+
+orca_run() { # SCRIPT
+  # Orca will not start while another Orca of this user runs anywhere on the
+  # machine (a desktop's own, another checkout's test): where it can, the
+  # session gets processes of its own, and otherwise waits for the others.
+  local isolate=() how
+  for how in "" "--user --map-root-user"; do
+    # shellcheck disable=SC2086
+    if unshare $how --pid --fork --mount-proc --kill-child true 2>/dev/null; then
+      read -ra isolate <<<"unshare $how --pid --fork --mount-proc --kill-child"
+      break
+    fi
+  done
+  if [ ${#isolate[@]} -eq 0 ]; then
+    exec 9>"${TMPDIR:-/tmp}/kalumo-orca-test-$(id -u).lock"
+    flock 9
+    pgrep -u "$(id -u)" -x orca >/dev/null && skip "another Orca of this user is running"
+  fi
+  export QT_ACCESSIBILITY=1
+  xvfb_run "-screen 0 1024x768x24" "${isolate[@]}" dbus-run-session -- \
+    bash "$1" "$work" "$exe" "$data" "$launcher"
+}
