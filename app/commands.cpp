@@ -5,9 +5,13 @@
 
 #include "account.h"
 #include "buildconfig.h"
+#include "classmove.h"
 #include "clock.h"
 #include "command.h"
 #include "errors.h"
+#include "homes.h"
+#include "linefile.h"
+#include "pupillist.h"
 
 #include <csignal>
 #include <iostream>
@@ -60,7 +64,7 @@ public:
 
 private:
     static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-    struct sigaction previous_[std::size(kSignals)] {};
+    struct sigaction previous_[std::size(kSignals)]{};
 };
 
 // One line from the terminal with its echo off, or from a pipe as it is.
@@ -85,8 +89,8 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
         std::vector<report::Source> sources;
         std::string className;
         if (options.folders.empty()) {
-            const auto account = profiles::Account::fromEnvironment(options.startingFiles,
-                                                                    options.childrenFolder);
+            const auto account =
+                profiles::Account::fromEnvironment(options.startingFiles, options.childrenFolder);
             account.checkClassFolder();
             className = account.className();
             for (const auto& child : account.children().forReading(account.login))
@@ -151,14 +155,51 @@ int setPasswordCommand(const Options& options, std::istream& in, std::ostream& o
 
 int seedCommand(const Options& options, std::ostream& err) {
     try {
-        profiles::seed(options.folders.front(),
-                       options.startingFiles.empty() ? std::string(buildconfig::kStartingFiles)
-                                                     : options.startingFiles);
+        profiles::seed(options.folders.front(), options.startingFiles.empty()
+                                                    ? std::string(buildconfig::kStartingFiles)
+                                                    : options.startingFiles);
         return 0;
     } catch (const Error& e) {
         err << "kalumo: " << e.what() << "\n";
         return 1;
     }
+}
+
+int moveClassCommand(const Options& options, std::ostream& out, std::ostream& err) {
+    profiles::ClassMove move;
+    try {
+        const auto account = profiles::Account::fromEnvironment(options.startingFiles);
+        std::string ownFolder, homes = options.classHomes;
+        for (const auto& file : {account.configFiles.system, account.configFiles.user})
+            if (const auto values = profiles::readConfig(file)) {
+                if (ownFolder.empty()) ownFolder = values->eigenerOrdner;
+                if (homes.empty()) homes = values->klassenHomes;
+            }
+        if (homes.empty())
+            throw Error("Wo liegen die persönlichen Ordner der Klasse? Bitte --class-homes ORDNER "
+                        "angeben oder klassen-homes in kalumo.conf eintragen.");
+        // A list of a few hundred pupils is some kilobytes.
+        constexpr std::size_t kListLimit = 1 << 20;
+        const auto list = tryReadBytes(options.pupils, Reach::FollowLinks, kListLimit + 1);
+        if (list.error != 0)
+            throw Error("Kalumo kann die Schülerliste „" + options.pupils + "“ nicht lesen (" +
+                        systemReason(list.error) + ").");
+        if (list.bytes.size() > kListLimit)
+            throw Error("Die Schülerliste „" + options.pupils + "“ ist zu groß.");
+        move.pupils = profiles::parsePupilList(list.bytes, options.pupils);
+        if (move.pupils.empty())
+            throw Error("In der Schülerliste „" + options.pupils + "“ steht niemand.");
+        move.classFolder = options.moveClass;
+        move.homes = homes;
+        move.folderInHome = profiles::folderInHome(ownFolder);
+        move.now = localTime(std::chrono::system_clock::now());
+    } catch (const Error& e) {
+        err << "kalumo: " << e.what() << "\n";
+        return 2;
+    }
+    const auto outcome = profiles::moveClass(move);
+    (outcome.problem.empty() ? out : err) << profiles::moveText(outcome);
+    return outcome.problem.empty() ? 0 : 1;
 }
 
 } // namespace kalumo::app

@@ -31,14 +31,19 @@ int main(int argc, char** argv) {
         return kalumo::app::reportCommand(options, std::cout, std::cerr);
     case Options::Command::Seed:
         return kalumo::app::seedCommand(options, std::cerr);
+    case Options::Command::MoveClass:
+        return kalumo::app::moveClassCommand(options, std::cout, std::cerr);
     case Options::Command::SetPassword:
         return kalumo::app::setPasswordCommand(options, std::cin, std::cout, std::cerr);
     case Options::Command::Children:
-        return kalumo::ui::runWithChildren(argc, argv, {options.startingFiles, options.childrenFolder});
+        return kalumo::ui::runWithChildren(argc, argv,
+                                           {options.startingFiles, options.childrenFolder});
     case Options::Command::Manage:
-        return kalumo::ui::runManagement(argc, argv, {options.startingFiles, options.childrenFolder});
+        return kalumo::ui::runManagement(argc, argv,
+                                         {options.startingFiles, options.childrenFolder});
     case Options::Command::ShowReport:
-        return kalumo::ui::runShowReport(argc, argv, {options.startingFiles, options.childrenFolder});
+        return kalumo::ui::runShowReport(argc, argv,
+                                         {options.startingFiles, options.childrenFolder});
     case Options::Command::Folder:
         break;
     }

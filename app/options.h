@@ -18,17 +18,21 @@ struct Options {
         ShowReport,  // write the report to the cache folder and open it
         SetPassword, // set the teacher password in a terminal
         Seed,        // copy the starting files a folder lacks
+        MoveClass,   // move a class folder into the pupils' homes
         Help,
         Version,
     };
     Command command = Command::Folder;
-    std::vector<std::string> folders; // --report's folders, or --seed's one
+    std::vector<std::string> folders;           // --report's folders, or --seed's one
     std::string output = "kalumo-bericht.html"; // "" with --csv alone: no HTML
     std::string csv;                            // --csv: the table for spreadsheets
-    bool system = false;       // --set-password --system
-    std::string startingFiles; // where the installation keeps a new child's files
-    std::string childrenFolder; // --children-folder: a class folder for this run
-    std::string error;         // German, when the command line is wrong
+    bool system = false;                        // --set-password --system
+    std::string startingFiles;                  // where the installation keeps a new child's files
+    std::string childrenFolder;                 // --children-folder: a class folder for this run
+    std::string moveClass;                      // --move-class: the class folder to move
+    std::string classHomes;                     // --class-homes: the folder of the pupils' homes
+    std::string pupils;                         // --pupils: the teacher's list of pupils
+    std::string error;                          // German, when the command line is wrong
 };
 
 // Single-dash arguments are Qt's own (-platform, -style) and pass by.

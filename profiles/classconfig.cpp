@@ -32,19 +32,6 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// The values of the file if it is there; kalumo::Error if it is there but
-// cannot be used.
-std::optional<ConfigValues> readConfig(const std::string& file) {
-    if (file.empty() || !pathExists(file)) return std::nullopt;
-    const ReadResult read = tryReadBytes(file, Reach::FollowLinks, kConfigLimit + 1);
-    if (read.error != 0)
-        throw Error("Kalumo kann die Einstellungsdatei „" + file + "“ nicht lesen (" +
-                    systemReason(read.error) + ").");
-    if (read.bytes.size() > kConfigLimit)
-        throw Error("Die Einstellungsdatei „" + file + "“ ist zu groß.");
-    return parseConfig(read.bytes, file);
-}
-
 std::string defaultProbe(const std::string& folder) {
     const std::string named = "Der Klassenordner „" + folder + "“ ";
     struct stat st {};
@@ -109,6 +96,17 @@ ConfigValues parseConfig(std::string_view text, const std::string& file) {
         }
     });
     return values;
+}
+
+std::optional<ConfigValues> readConfig(const std::string& file) {
+    if (file.empty() || !pathExists(file)) return std::nullopt;
+    const ReadResult read = tryReadBytes(file, Reach::FollowLinks, kConfigLimit + 1);
+    if (read.error != 0)
+        throw Error("Kalumo kann die Einstellungsdatei „" + file + "“ nicht lesen (" +
+                    systemReason(read.error) + ").");
+    if (read.bytes.size() > kConfigLimit)
+        throw Error("Die Einstellungsdatei „" + file + "“ ist zu groß.");
+    return parseConfig(read.bytes, file);
 }
 
 std::optional<ClassFolder> findClassFolder(const std::string& commandLine,
