@@ -75,10 +75,7 @@ bool isLockFile(std::string_view name) {
 bool goesWithChild(std::string_view name) {
     if (isLockFile(name)) return false;
     for (const auto known : ChildFolder::kFiles) {
-        if (name == known) return true;
-        if (name.size() == known.size() + ChildFolder::kGoodSuffix.size() &&
-            name.starts_with(known) && name.ends_with(ChildFolder::kGoodSuffix))
-            return true;
+        if (name == known || name == goodCopyOf(known)) return true;
     }
     return false;
 }
@@ -351,8 +348,11 @@ private:
         pupil.lock = std::make_unique<FolderLock>(child.folder);
         if (pupil.lock->take() == FolderLock::Outcome::Busy) {
             pupil.lock.reset();
-            throw Stop{busyText(child.name, child.folder) +
-                       " Kalumo überträgt niemanden, der gerade übt."};
+            throw Stop{quoted(child.name) +
+                       " übt gerade, in einem anderen Fenster oder an "
+                       "einem anderen Computer. Kalumo überträgt niemanden, der gerade übt; "
+                       "bitte nach dem Spiel noch einmal aufrufen (übt dort niemand, hilft "
+                       "„Sperre aufheben“ in „Kinder und Passwort verwalten“)."};
         }
         const ChildFolder source(child.folder);
         const auto files = filesOf(pupil, source, true);
