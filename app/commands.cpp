@@ -175,9 +175,6 @@ int moveClassCommand(const Options& options, std::ostream& out, std::ostream& er
                 if (ownFolder.empty()) ownFolder = values->eigenerOrdner;
                 if (homes.empty()) homes = values->klassenHomes;
             }
-        if (homes.empty())
-            throw Error("Wo liegen die persönlichen Ordner der Klasse? Bitte --class-homes ORDNER "
-                        "angeben oder klassen-homes in kalumo.conf eintragen.");
         // A list of a few hundred pupils is some kilobytes.
         constexpr std::size_t kListLimit = 1 << 20;
         const auto list = tryReadBytes(options.pupils, Reach::FollowLinks, kListLimit + 1);
@@ -189,6 +186,9 @@ int moveClassCommand(const Options& options, std::ostream& out, std::ostream& er
         move.pupils = profiles::parsePupilList(list.bytes, options.pupils);
         if (move.pupils.empty())
             throw Error("In der Schülerliste „" + options.pupils + "“ steht niemand.");
+        if (homes.empty())
+            throw Error("Wo liegen die persönlichen Ordner der Klasse? Bitte --class-homes ORDNER "
+                        "angeben oder klassen-homes in kalumo.conf eintragen.");
         move.classFolder = options.moveClass;
         move.homes = homes;
         move.folderInHome = profiles::folderInHome(ownFolder);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
+#include "children.h"
 #include "commands.h"
 #include "options.h"
 #include "tempdir.h"
@@ -34,9 +35,13 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         {{"--from-launcher", "-style", "fusion"}, Command::Children, {}, "kalumo-bericht.html"},
         {{"--from-launcher", "--report"}, Command::Report, {}, "kalumo-bericht.html"},
         {{"--report"}, Command::Report, {}, "kalumo-bericht.html"},
-        {{"--from-launcher", "--children-folder", "/srv/3a"}, Command::Children, {},
+        {{"--from-launcher", "--children-folder", "/srv/3a"},
+         Command::Children,
+         {},
          "kalumo-bericht.html"},
-        {{"--starting-files", "data", "--seed", "play"}, Command::Seed, {"play"},
+        {{"--starting-files", "data", "--seed", "play"},
+         Command::Seed,
+         {"play"},
          "kalumo-bericht.html"},
         {{"--report", "klasse/anna", "klasse/ben", "--output", "b.html"},
          Command::Report,
@@ -53,6 +58,10 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         {{"-h"}, Command::Help, {}, "kalumo-bericht.html"},
         {{"--report", "--csv", "t.csv"}, Command::Report, {}, ""},
         {{"--report", "--csv=t.csv", "--output", "b.html"}, Command::Report, {}, "b.html"},
+        {{"--move-class", "/srv/3a", "--pupils", "l.csv"},
+         Command::MoveClass,
+         {},
+         "kalumo-bericht.html"},
     };
     for (const auto& c : cases) {
         const Options o = parseOptions(c.args);
@@ -65,6 +74,10 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
     EXPECT_TRUE(parseOptions({"--set-password", "--system"}).system);
     EXPECT_EQ(parseOptions({"--report", "--children-folder=/srv/3a"}).childrenFolder, "/srv/3a");
     EXPECT_EQ(parseOptions({"--report", "--csv", "t.csv"}).csv, "t.csv");
+    const Options move =
+        parseOptions({"--pupils", "l.csv", "--move-class", "/srv/3a", "--class-homes", "/h"});
+    EXPECT_EQ(std::vector<std::string>({move.moveClass, move.pupils, move.classHomes}),
+              std::vector<std::string>({"/srv/3a", "l.csv", "/h"}));
 }
 
 TEST(OptionsTest, MistakesAreToldInGerman) {
@@ -85,6 +98,14 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
         {{"--seed"}, "Nach „--seed“ fehlt ein Wert."},
         {{"--children-folder", "/srv/3a", "--set-password"},
          "--children-folder gehört zu --children, --manage, --report und --show-report."},
+        {{"--move-class"}, "Nach „--move-class“ fehlt ein Wert."},
+        {{"--move-class", "/srv/3a"},
+         "--move-class braucht --pupils LISTE (eine Zeile „Anmeldename;Name“ je Kind)."},
+        {{"--move-class", "", "--pupils", "l.csv"}, "--move-class braucht den Klassenordner."},
+        {{"--report", "--pupils", "l.csv"}, "--class-homes und --pupils gehören zu --move-class."},
+        {{"--class-homes", "/h"}, "--class-homes und --pupils gehören zu --move-class."},
+        {{"--move-class", "/srv/3a", "--pupils", "l.csv", "--manage"},
+         "„--manage“ kann nicht zusammen mit einem anderen Befehl stehen."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseOptions(c.args).error, c.error) << testing::PrintToString(c.args);
@@ -120,14 +141,14 @@ TEST_F(CommandTest, ReportExitStatusTellsWhetherEverythingCouldBeRead) {
     // A stray file among the folders is named, skipped, and makes the status 1.
     home.write("anna/resultate.txt", "");
     home.write("notizen.txt", "");
-    o = parseOptions({"--report", home.file("anna"), home.file("notizen.txt"), "--csv",
-                      home.file("t.csv")});
+    o = parseOptions(
+        {"--report", home.file("anna"), home.file("notizen.txt"), "--csv", home.file("t.csv")});
     err.str("");
     out.str("");
     EXPECT_EQ(reportCommand(o, out, err), 1);
     EXPECT_EQ(out.str(), "Tabelle geschrieben: " + home.file("t.csv") + "\n");
-    EXPECT_EQ(err.str(),
-              "kalumo: „" + home.file("notizen.txt") + "“ ist kein Ordner und wurde übersprungen.\n");
+    EXPECT_EQ(err.str(), "kalumo: „" + home.file("notizen.txt") +
+                             "“ ist kein Ordner und wurde übersprungen.\n");
     EXPECT_EQ(home.read("t.csv").substr(0, 8), "\xEF\xBB\xBFName;");
 
     // A table alone: what could not be read is said here, as no page says it.
@@ -196,6 +217,63 @@ TEST_F(CommandTest, SetPasswordReadsThreeLinesAndStoresOnlyTheHash) {
     EXPECT_NE(out.str().find("Das Lehrerpasswort ist geändert (" + file + ")."), std::string::npos);
     EXPECT_EQ(out.str().find("Tafel 7"), std::string::npos) << "never echoed";
     EXPECT_EQ(home.read(".config/kalumo/lehrer-passwort").find("Tafel"), std::string::npos);
+}
+
+// The command takes the homes and the folder in each home from kalumo.conf
+// when the command line does not name them, and tells a list it cannot use.
+TEST_F(CommandTest, MoveClassReadsTheListAndTheConfiguration) {
+    const std::string classFolder = home.file("klasse");
+    std::filesystem::create_directories(classFolder);
+    std::filesystem::create_directories(home.file("homes/mia.w/Schule"));
+    const auto child = profiles::Children(classFolder, profiles::Children::Store::Class).add("Mia");
+    profiles::seed(child.folder, test::kStartingFiles);
+    struct Case {
+        std::string list;
+        std::string config;
+        int status;
+        std::string told; // the beginning of what the teacher reads
+    } cases[] = {
+        {"mia.w;Mia\nben Ben\n", "", 2,
+         "kalumo: In der Schülerliste „" + home.file("liste.csv") +
+             "“, Zeile 2: es fehlt das „;“ zwischen Anmeldename und Name"},
+        {"# noch niemand\n", "klassen-homes=/h\n", 2,
+         "kalumo: In der Schülerliste „" + home.file("liste.csv") + "“ steht niemand."},
+        {"mia.w;Mia\n", "", 2, "kalumo: Wo liegen die persönlichen Ordner der Klasse?"},
+        {"mia.w;Mia\n", "klassen-homes=" + home.file("homes") + "\n", 1,
+         "Die Übertragung ist angehalten: Der persönliche Ordner „" + home.file("homes/mia.w") +
+             "“ von „Mia“ (Zeile 1 der Schülerliste) lässt sich nicht öffnen"},
+        {"mia.w;Mia\n",
+         "klassen-homes=" + home.file("homes") + "\neigener-ordner=~/Schule/Kalumo\n", 0,
+         "Übertragen und geprüft:\n  Mia → " + home.file("homes/mia.w/Schule/Kalumo") + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list + c.config);
+        home.write("liste.csv", c.list);
+        std::filesystem::create_directories(home.file(".config/kalumo"));
+        home.write(".config/kalumo/kalumo.conf", c.config);
+        // Where no home is found, one stands in its place that is no folder.
+        if (c.status == 1) {
+            std::filesystem::remove_all(home.file("homes/mia.w"));
+            home.write("homes/mia.w", "");
+        }
+        std::ostringstream out, err;
+        const int status = moveClassCommand(
+            parseOptions({"--move-class", classFolder, "--pupils", home.file("liste.csv")}), out,
+            err);
+        if (c.status == 0 && status == 1 && err.str().find("kennt keine ACLs") != std::string::npos)
+            GTEST_SKIP() << "the temporary folder's file system keeps no ACLs";
+        EXPECT_EQ(status, c.status) << out.str() << err.str();
+        EXPECT_EQ((c.status == 0 ? out : err).str().substr(0, c.told.size()), c.told)
+            << out.str() << err.str();
+        if (c.status == 1) {
+            std::filesystem::remove(home.file("homes/mia.w"));
+            std::filesystem::create_directories(home.file("homes/mia.w/Schule"));
+        }
+    }
+    EXPECT_EQ(home.read("homes/mia.w/Schule/Kalumo/basis.lrn"),
+              home.read("klasse/entfernt/" +
+                        test::TempDir::entriesOf(home.file("klasse/entfernt")).front() +
+                        "/basis.lrn"));
 }
 
 } // namespace
