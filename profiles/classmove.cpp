@@ -70,12 +70,18 @@ bool isLockFile(std::string_view name) {
 }
 
 // The files of a child's folder that go with the child: every file Kalumo
-// keeps there by name and the good versions of them. A lock is no data: it
+// keeps there by name, the good versions of them and the damaged ones set
+// aside. A lock is no data: it
 // only says who holds the folder now.
 bool goesWithChild(std::string_view name) {
     if (isLockFile(name)) return false;
     for (const auto known : ChildFolder::kFiles) {
         if (name == known || name == goodCopyOf(known)) return true;
+        // A damaged file set aside is the teacher's to look at, wherever the child is.
+        if (name.size() > known.size() + ChildFolder::kDamagedMark.size() &&
+            name.starts_with(known) &&
+            name.substr(known.size()).starts_with(ChildFolder::kDamagedMark))
+            return true;
     }
     return false;
 }
@@ -222,20 +228,22 @@ private:
                            "übertragen sind."};
     }
 
-    // A child set aside by an earlier run that got that far: its copy in the
-    // home carries its name.
-    bool movedEarlier(const Pupil& pupil) const {
+    // A child set aside by an earlier run that got that far: a folder of
+    // entfernt/ with its name holds what its home holds.
+    bool movedEarlier(const Pupil& pupil) {
         try {
-            const Fd folder = openTarget(pupil, false);
-            if (folder.get() < 0) return false;
-            const std::string recorded = ChildFolder(pupil.target).recordedName();
-            return !recorded.empty() &&
-                   foldCase(checkedName(recorded, {})) == foldCase(pupil.line.name);
+            const Fd copy = openTarget(pupil, false);
+            if (copy.get() < 0) return false;
+            const Children store(move_.classFolder, Children::Store::Class);
+            for (const auto& child : store.removed()) {
+                if (foldCase(childName(child.folder)) != foldCase(pupil.line.name)) continue;
+                const ChildFolder aside(child.folder);
+                if (sameFiles(aside, filesOf(pupil, aside, false), copy.get())) return true;
+            }
         } catch (const Stop&) {
-            return false;
         } catch (const Error&) {
-            return false;
         }
+        return false;
     }
 
     // The home of the pupil; Stop when it is missing.
@@ -413,11 +421,26 @@ private:
             if (::fsync(folder.get()) != 0) fail(pupil.target, "sichern", errno);
             struct stat made {};
             ::fstat(folder.get(), &made);
+            // The pupil's game must not begin in the copy before it is checked.
+            FolderLock guard(shownTemporary);
+            guard.take();
             if (::renameat2(parent, temporary.c_str(), parent, parts_.back().c_str(),
                             RENAME_NOREPLACE) != 0)
                 fail(pupil.target, "an seinen Platz legen", errno);
             ::fsync(parent);
-            check(pupil, source, files, made, owner);
+            try {
+                check(pupil, source, files, made, owner);
+            } catch (const Stop&) {
+                // A copy that is not what it should be goes, where it still is ours.
+                struct stat there {};
+                if (::fstatat(parent, parts_.back().c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    there.st_ino == made.st_ino && there.st_dev == made.st_dev) {
+                    guard.release();
+                    ::renameat2(parent, parts_.back().c_str(), parent, temporary.c_str(),
+                                RENAME_NOREPLACE);
+                }
+                throw;
+            }
         } catch (...) {
             clearTemporary(parent, temporary, shownTemporary);
             throw;
@@ -541,7 +564,8 @@ std::string moveText(const MoveOutcome& outcome) {
         text.append("Die Übertragung ist angehalten: ").append(outcome.problem).append("\n");
     listed(text, "Übertragen und geprüft:", outcome.copied);
     listed(text, "Schon bei einem früheren Aufruf übertragen:", outcome.earlier);
-    listed(text, "Nicht mit übertragen (sie bleiben im Klassenordner):", outcome.leftOut);
+    listed(text, "Nicht mit übertragen (sie bleiben im Ordner des Kindes im Klassenordner):",
+           outcome.leftOut);
     listed(text, "Aus dem Klassenordner nach entfernt/ gelegt:", outcome.setAside);
     if (outcome.problem.empty()) {
         text.append("Alle Kinder sind in ihren persönlichen Ordnern. Im Klassenordner wurde "

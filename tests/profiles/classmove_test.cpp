@@ -228,6 +228,8 @@ protected:
 // classmate's to read; the class folder's children are set aside, not lost.
 TEST_F(ClassMoveTest, EveryChildMovesIntoItsPupilsHome) {
     dir.write("klasse/kinder/mia/notizen.odt", "nicht von Kalumo");
+    // A damaged file the game set aside goes with the child, as its good versions do.
+    dir.write("klasse/kinder/ben/basis.lrn.beschaedigt-2026-12-01-101010", "kaputt\r\n");
     std::map<std::string, std::map<std::string, std::string>> before;
     for (const auto& pupil : kPupils)
         before[pupil.name] = snapshot(childFolder(pupil.name));
