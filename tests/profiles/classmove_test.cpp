@@ -234,9 +234,18 @@ TEST_F(ClassMoveTest, EveryChildMovesIntoItsPupilsHome) {
     for (const auto& pupil : kPupils)
         before[pupil.name] = snapshot(childFolder(pupil.name));
 
+    // What a killed move left in a home is cleared away.
+    ASSERT_EQ(asTeacher([&] {
+                  const std::string half = homes + "/mia.w/.Kalumo.kopie";
+                  return ::mkdir(half.c_str(), 0770) ||
+                         !std::ofstream(half + "/basis.lrn").write("0\r\n", 3);
+              }),
+              0);
+
     const auto o = moveAsTeacher(list(allLines));
 
     ASSERT_EQ(o.problem, "") << text;
+    EXPECT_FALSE(fs::exists(homes + "/mia.w/.Kalumo.kopie"));
     EXPECT_EQ(o.copied,
               (std::vector<std::string>{said(kPupils[0]), said(kPupils[1]), said(kPupils[2])}));
     EXPECT_EQ(o.leftOut, std::vector<std::string>{"Mia: „notizen.odt“ (keine Datei von Kalumo)"});
@@ -327,6 +336,17 @@ TEST_F(ClassMoveTest, AProblemStopsTheMoveAndANewRunGoesOn) {
          },
          [&] { ::chmod((childFolder("Jürgen") + "/basis.lrn").c_str(), mode); },
          "/basis.lrn“ nicht lesen (keine Berechtigung)"},
+        {"a half-made copy a pupil planted",
+         [&] {
+             ASSERT_EQ(test::asId(juergen.uid, juergen.uid,
+                                  [&] {
+                                      return ::mkdir((juergensHome + "/.Kalumo.kopie").c_str(),
+                                                     0770);
+                                  }),
+                       0);
+         },
+         [&] { fs::remove(juergensHome + "/.Kalumo.kopie"); },
+         "Kalumo kann „" + juergensHome + "/.Kalumo.kopie“ nicht wegräumen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,8 +363,10 @@ TEST_F(ClassMoveTest, AProblemStopsTheMoveAndANewRunGoesOn) {
         EXPECT_NE(text.find("Der Klassenordner ist unverändert."), std::string::npos) << text;
         EXPECT_EQ(snapshot(classFolder), before);
         EXPECT_FALSE(fs::exists(target(kPupils[2])));
-        // No half-made folder stays in the home where it stopped.
-        EXPECT_TRUE(!fs::exists(juergensHome) || !fs::exists(juergensHome + "/.Kalumo.kopie"));
+        // No half-made folder of the teacher's stays in the home where it stopped.
+        struct stat half {};
+        EXPECT_FALSE(::stat((juergensHome + "/.Kalumo.kopie").c_str(), &half) == 0 &&
+                     half.st_uid == kTeacher);
         c.fix();
     }
     const auto finished = moveAsTeacher(list(allLines));
