@@ -61,14 +61,18 @@ std::string ownFolderPath(std::string_view value, const std::string& home,
         path = std::string(value);
     else
         path = home + "/" + std::string(value);
-    if (path.find("%u") == std::string::npos) return joined(partsOf(path)).insert(0, "/");
+    // Built by appending: GCC 12 warns falsely on an insert at the front at -O2.
+    const auto absolute = [](const std::string& p) {
+        return std::string("/").append(joined(partsOf(p)));
+    };
+    if (path.find("%u") == std::string::npos) return absolute(path);
     if (login.empty() || login == "." || login == ".." ||
         login.find_first_of("/%") != std::string::npos || login.find('\0') != std::string::npos)
         throw Error("Der Anmeldename „" + login + "“ kann nicht für %u im eigenen Ordner stehen.");
     for (auto at = path.find("%u"); at != std::string::npos;
          at = path.find("%u", at + login.size()))
         path.replace(at, 2, login);
-    return joined(partsOf(path)).insert(0, "/");
+    return absolute(path);
 }
 
 std::string folderInHome(std::string_view value) {
