@@ -4,6 +4,7 @@
 #include "classmove.h"
 
 #include "acl.h"
+#include "childcopy.h"
 #include "childfolder.h"
 #include "children.h"
 #include "errors.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/posix_acl.h>
 #include <memory>
@@ -27,103 +27,7 @@ namespace kalumo::profiles {
 
 namespace {
 
-// The problem that stops the move, in German.
-struct Stop {
-    std::string why;
-};
-
-std::string quoted(const std::string& text) {
-    std::string out = "„";
-    out.append(text).append("“");
-    return out;
-}
-
-std::string joinedPath(const std::string& folder, const std::string& name) {
-    return folder.ends_with('/') ? folder + name : folder + "/" + name;
-}
-
-Fd openFolderAt(int at, const std::string& name) {
-    return Fd(::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-// The names in the folder open as `dir`, "." and ".." left out, sorted.
-std::vector<std::string> entriesOf(int dir) {
-    const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (entries == nullptr) {
-        const int error = errno;
-        if (listed >= 0) ::close(listed);
-        throw Stop{"ein Ordner lässt sich nicht lesen (" + systemReason(error) + ")"};
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(entries)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(entries);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool isLockFile(std::string_view name) {
-    return name == ChildFolder::kLockFile || name == ChildFolder::kStepLockFile;
-}
-
-// The files of a child's folder that go with the child: every file Kalumo
-// keeps there by name, the good versions of them and the damaged ones set
-// aside. A lock is no data: it
-// only says who holds the folder now.
-bool goesWithChild(std::string_view name) {
-    if (isLockFile(name)) return false;
-    for (const auto known : ChildFolder::kFiles) {
-        if (name == known || name == goodCopyOf(known)) return true;
-        // A damaged file set aside is the teacher's to look at, wherever the child is.
-        if (name.size() > known.size() + ChildFolder::kDamagedMark.size() &&
-            name.starts_with(known) &&
-            name.substr(known.size()).starts_with(ChildFolder::kDamagedMark))
-            return true;
-    }
-    return false;
-}
-
-bool isRegularAt(int dir, const std::string& name) {
-    struct stat st {};
-    return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
-}
-
-// Whether the two open files hold the same bytes; reads both in pieces, as
-// a log may be years long.
-bool sameBytes(int a, int b) {
-    struct stat sa {
-    }, sb{};
-    if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || sa.st_size != sb.st_size) return false;
-    std::vector<char> bufferA(1 << 16), bufferB(1 << 16);
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(a, bufferA.data(), bufferA.size(), at);
-        if (got < 0) return false;
-        ssize_t other = 0;
-        while (other < got) {
-            const ssize_t n =
-                ::pread(b, bufferB.data() + other, std::size_t(got - other), at + other);
-            if (n <= 0) return false;
-            other += n;
-        }
-        if (got == 0) return ::pread(b, bufferB.data(), 1, at) == 0;
-        if (!std::equal(bufferA.begin(), bufferA.begin() + got, bufferB.begin())) return false;
-        at += got;
-    }
-}
-
-bool hasUser(const std::vector<AclEntry>& acl, uid_t uid, unsigned perm) {
-    const auto has = [&](unsigned tag, unsigned id) {
-        return std::any_of(acl.begin(), acl.end(), [&](const AclEntry& e) {
-            return e.tag == tag && (tag != ACL_USER || e.id == id) && (e.perm & perm) == perm;
-        });
-    };
-    const bool masked =
-        std::any_of(acl.begin(), acl.end(), [](const AclEntry& e) { return e.tag == ACL_MASK; });
-    return has(ACL_USER, uid) && (!masked || has(ACL_MASK, 0));
-}
+using namespace childcopy;
 
 // One child on its way: the child of the class folder, its home and what
 // is known of its copy.
@@ -150,8 +54,6 @@ public:
                 copyOne(pupil);
             }
             setAside();
-        } catch (const Stop& stop) {
-            outcome_.problem = stop.why;
         } catch (const Error& e) {
             outcome_.problem = e.what();
         }
@@ -188,8 +90,8 @@ private:
     // anything is written.
     void match() {
         if (parts_.empty())
-            throw Stop{"der eigene Ordner in kalumo.conf ist der persönliche Ordner selbst; "
-                       "Kalumo braucht einen Ordner darin (etwa „Kalumo“)"};
+            throw Error("der eigene Ordner in kalumo.conf ist der persönliche Ordner selbst; "
+                        "Kalumo braucht einen Ordner darin (etwa „Kalumo“)");
         const Children store(move_.classFolder, Children::Store::Class);
         const auto children = store.list();
         std::vector<bool> taken(children.size(), false);
@@ -205,14 +107,14 @@ private:
                 if (foldCase(name) == foldCase(line.name)) found.push_back(i);
             }
             if (found.size() > 1)
-                throw Stop{"Im Klassenordner heißen " + std::to_string(found.size()) + " Kinder " +
-                           quoted(line.name) + " (" + lineWord(line) +
-                           "). Bitte sie in der Verwaltung umbenennen, damit klar ist, welches "
-                           "wem gehört."};
+                throw Error("Im Klassenordner heißen " + std::to_string(found.size()) + " Kinder " +
+                            quoted(line.name) + " (" + lineWord(line) +
+                            "). Bitte sie in der Verwaltung umbenennen, damit klar ist, welches "
+                            "wem gehört.");
             if (found.empty()) {
                 if (!movedEarlier(pupil))
-                    throw Stop{"Im Klassenordner gibt es kein Kind " + quoted(line.name) + " (" +
-                               lineWord(line) + ")."};
+                    throw Error("Im Klassenordner gibt es kein Kind " + quoted(line.name) + " (" +
+                                lineWord(line) + ").");
                 outcome_.earlier.push_back(line.name + " → " + pupil.target);
             } else {
                 pupil.child = children[found.front()];
@@ -222,10 +124,10 @@ private:
         }
         for (std::size_t i = 0; i < children.size(); ++i)
             if (!taken[i])
-                throw Stop{"Das Kind " + quoted(children[i].name) +
-                           " des Klassenordners steht nicht in der Schülerliste. Jedes Kind "
-                           "braucht eine Zeile; Kalumo legt die Kinder erst beiseite, wenn alle "
-                           "übertragen sind."};
+                throw Error(
+                    "Das Kind " + quoted(children[i].name) +
+                    " des Klassenordners steht nicht in der Schülerliste. Jedes Kind braucht eine "
+                    "Zeile; Kalumo legt die Kinder erst beiseite, wenn alle übertragen sind.");
     }
 
     // A child set aside by an earlier run that got that far: a folder of
@@ -240,25 +142,25 @@ private:
                 const ChildFolder aside(child.folder);
                 if (sameFiles(aside, filesOf(pupil, aside, false), copy.get())) return true;
             }
-        } catch (const Stop&) {
         } catch (const Error&) {
         }
         return false;
     }
 
-    // The home of the pupil; Stop when it is missing.
+    // The home of the pupil; kalumo::Error when it is missing.
     Fd openHome(const Pupil& pupil) const {
         const Fd homes(::open(move_.homes.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (homes.get() < 0)
-            throw Stop{"Der Ordner der persönlichen Ordner " + quoted(move_.homes) +
-                       " lässt sich nicht öffnen (" + systemReason(errno) + ")."};
+            throw Error("Der Ordner der persönlichen Ordner " + quoted(move_.homes) +
+                        " lässt sich nicht öffnen (" + systemReason(errno) + ").");
         Fd home = openFolderAt(homes.get(), pupil.line.login);
         if (home.get() < 0)
-            throw Stop{"Der persönliche Ordner " + quoted(pupil.home) + " von " +
-                       quoted(pupil.line.name) + " (" + lineWord(pupil.line) + ") " +
-                       (errno == ENOENT ? std::string("fehlt")
-                                        : "lässt sich nicht öffnen (" + systemReason(errno) + ")") +
-                       ". Kalumo legt keinen persönlichen Ordner an."};
+            throw Error("Der persönliche Ordner " + quoted(pupil.home) + " von " +
+                        quoted(pupil.line.name) + " (" + lineWord(pupil.line) + ") " +
+                        (errno == ENOENT
+                             ? std::string("fehlt")
+                             : "lässt sich nicht öffnen (" + systemReason(errno) + ")") +
+                        ". Kalumo legt keinen persönlichen Ordner an.");
         return home;
     }
 
@@ -271,33 +173,33 @@ private:
             path = joinedPath(path, parts_[i]);
             Fd next = openFolderAt(at.get(), parts_[i]);
             if (next.get() < 0)
-                throw Stop{"Der Ordner " + quoted(path) + " fehlt oder ist kein Ordner (" +
-                           systemReason(errno) + "). Kalumo legt nur den letzten Ordner " +
-                           quoted(parts_.back()) + " an."};
+                throw Error("Der Ordner " + quoted(path) + " fehlt oder ist kein Ordner (" +
+                            systemReason(errno) + "). Kalumo legt nur den letzten Ordner " +
+                            quoted(parts_.back()) + " an.");
             at = std::move(next);
         }
         return at;
     }
 
-    // The Kalumo folder in the home; -1 when there is none, Stop when
+    // The Kalumo folder in the home; -1 when there is none, kalumo::Error when
     // something else stands there.
     Fd openTarget(const Pupil& pupil, bool strict) const {
         const Fd parent = openParent(pupil);
         struct stat st {};
         if (::fstatat(parent.get(), parts_.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT) return Fd();
-            throw Stop{quoted(pupil.target) + " lässt sich nicht prüfen (" + systemReason(errno) +
-                       ")."};
+            throw Error(quoted(pupil.target) + " lässt sich nicht prüfen (" + systemReason(errno) +
+                        ").");
         }
         if (!S_ISDIR(st.st_mode)) {
             if (!strict) return Fd();
-            throw Stop{"An der Stelle " + quoted(pupil.target) +
-                       " steht schon etwas, das kein Ordner ist. Bitte prüfen und wegräumen."};
+            throw Error("An der Stelle " + quoted(pupil.target) +
+                        " steht schon etwas, das kein Ordner ist. Bitte prüfen und wegräumen.");
         }
         Fd folder = openFolderAt(parent.get(), parts_.back());
         if (folder.get() < 0)
-            throw Stop{quoted(pupil.target) + " lässt sich nicht öffnen (" + systemReason(errno) +
-                       ")."};
+            throw Error(quoted(pupil.target) + " lässt sich nicht öffnen (" + systemReason(errno) +
+                        ").");
         return folder;
     }
 
@@ -321,34 +223,6 @@ private:
         return files;
     }
 
-    // Whether the folder open as `copy` holds exactly `files`, byte for byte
-    // as the child's folder holds them; a lock the pupil's window left is
-    // no difference.
-    bool sameFiles(const ChildFolder& source, const std::vector<std::string>& files,
-                   int copy) const {
-        std::vector<std::string> there;
-        for (const auto& name : entriesOf(copy))
-            if (!isLockFile(name)) there.push_back(name);
-        if (there != files) return false;
-        for (const auto& name : files) {
-            const Fd from(source.open(name, O_RDONLY));
-            const Fd to(
-                ::openat(copy, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (from.get() < 0 || to.get() < 0 || !sameBytes(from.get(), to.get())) return false;
-        }
-        return true;
-    }
-
-    static bool holdsScores(int folder) {
-        for (const auto& rule : kChildDataFiles) {
-            struct stat st {};
-            if (rule.scores &&
-                ::fstatat(folder, std::string(rule.name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-                return true;
-        }
-        return false;
-    }
-
     void copyOne(Pupil& pupil) {
         const auto& child = *pupil.child;
         // No game may change the child's files while they are copied, nor
@@ -356,11 +230,11 @@ private:
         pupil.lock = std::make_unique<FolderLock>(child.folder);
         if (pupil.lock->take() == FolderLock::Outcome::Busy) {
             pupil.lock.reset();
-            throw Stop{quoted(child.name) +
-                       " übt gerade, in einem anderen Fenster oder an "
-                       "einem anderen Computer. Kalumo überträgt niemanden, der gerade übt; "
-                       "bitte nach dem Spiel noch einmal aufrufen (übt dort niemand, hilft "
-                       "„Sperre aufheben“ in „Kinder und Passwort verwalten“)."};
+            throw Error(
+                quoted(child.name) +
+                " übt gerade, in einem anderen Fenster oder an einem anderen Computer. Kalumo "
+                "überträgt niemanden, der gerade übt; bitte nach dem Spiel noch einmal aufrufen "
+                "(übt dort niemand, hilft „Sperre aufheben“ in „Kinder und Passwort verwalten“).");
         }
         const ChildFolder source(child.folder);
         const auto files = filesOf(pupil, source, true);
@@ -371,7 +245,7 @@ private:
         {
             const Fd homeFd = openHome(pupil);
             if (::fstat(homeFd.get(), &home) != 0)
-                throw Stop{quoted(pupil.home) + " lässt sich nicht prüfen."};
+                throw Error(quoted(pupil.home) + " lässt sich nicht prüfen.");
         }
         if (Fd existing = openTarget(pupil, true); existing.get() >= 0) {
             if (sameFiles(source, files, existing.get())) {
@@ -382,19 +256,15 @@ private:
                 ::unlinkat(parent.get(), parts_.back().c_str(), AT_REMOVEDIR) == 0) {
                 // An empty folder holds nothing to lose; the copy takes its place.
             } else if (holdsScores(existing.get())) {
-                throw Stop{"In " + quoted(pupil.target) +
-                           " liegt schon ein Kalumo-Ordner mit "
-                           "Punkten, der keine Kopie von " +
-                           quoted(child.name) +
-                           " ist. Kalumo überschreibt keine Punkte: Bitte prüfen, welche gelten, "
-                           "und den Ordner umbenennen oder wegräumen."};
+                throw Error("In " + quoted(pupil.target) +
+                            " liegt schon ein Kalumo-Ordner mit Punkten, der keine Kopie von " +
+                            quoted(child.name) +
+                            " ist. Kalumo überschreibt keine Punkte: Bitte prüfen, welche gelten, "
+                            "und den Ordner umbenennen oder wegräumen.");
             } else {
-                throw Stop{"In " + quoted(pupil.target) +
-                           " liegt schon ein Ordner, der keine "
-                           "Kopie von " +
-                           quoted(child.name) +
-                           " ist. Bitte prüfen und ihn "
-                           "umbenennen oder wegräumen."};
+                throw Error("In " + quoted(pupil.target) +
+                            " liegt schon ein Ordner, der keine Kopie von " + quoted(child.name) +
+                            " ist. Bitte prüfen und ihn umbenennen oder wegräumen.");
             }
         }
         copyInto(pupil, source, files, parent.get(), home.st_uid);
@@ -410,11 +280,11 @@ private:
             pupil.target.substr(0, pupil.target.size() - parts_.back().size()), temporary);
         clearTemporary(parent, temporary, shownTemporary);
         if (::mkdirat(parent, temporary.c_str(), 0700) != 0)
-            throw Stop{"Kalumo kann " + quoted(shownTemporary) + " nicht anlegen (" +
-                       systemReason(errno) + ")."};
+            throw Error("Kalumo kann " + quoted(shownTemporary) + " nicht anlegen (" +
+                        systemReason(errno) + ").");
         try {
             const Fd folder = openFolderAt(parent, temporary);
-            if (folder.get() < 0) throw Stop{quoted(shownTemporary) + " lässt sich nicht öffnen."};
+            if (folder.get() < 0) throw Error(quoted(shownTemporary) + " lässt sich nicht öffnen.");
             give(folder.get(), newEntryMode(parent, true), owner, true, pupil.target);
             for (const auto& name : files)
                 copyFile(source, name, folder.get(), owner, joinedPath(pupil.target, name));
@@ -430,7 +300,7 @@ private:
             ::fsync(parent);
             try {
                 check(pupil, source, files, made, owner);
-            } catch (const Stop&) {
+            } catch (const Error&) {
                 // A copy that is not what it should be goes, where it still is ours.
                 struct stat there {};
                 if (::fstatat(parent, parts_.back().c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -447,60 +317,6 @@ private:
         }
     }
 
-    [[noreturn]] static void fail(const std::string& path, const char* what, int error) {
-        throw Stop{"Kalumo kann " + quoted(path) + " nicht " + what + " (" + systemReason(error) +
-                   ")."};
-    }
-
-    // The mode a class's files get, and the pupil's entry in the ACL.
-    static void give(int fd, unsigned mode, uid_t owner, bool folder, const std::string& path) {
-        if (::fchmod(fd, mode) != 0) fail(path, "einrichten", errno);
-        if (const int error = allowUser(fd, owner, folder); error != 0) {
-            if (error == ENOTSUP)
-                throw Stop{"Das Dateisystem von " + quoted(path) +
-                           " kennt keine ACLs; Kalumo "
-                           "kann die Dateien dort nicht dem Kind geben."};
-            fail(path, "dem Kind geben", error);
-        }
-    }
-
-    static void copyFile(const ChildFolder& source, const std::string& name, int folder,
-                         uid_t owner, const std::string& path) {
-        const Fd from(source.open(name, O_RDONLY));
-        if (from.get() < 0) fail(source.shown(name), "lesen", errno);
-        Fd to(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                       0600));
-        if (to.get() < 0) fail(path, "anlegen", errno);
-        std::vector<char> buffer(1 << 16);
-        for (;;) {
-            const ssize_t got = ::read(from.get(), buffer.data(), buffer.size());
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) fail(source.shown(name), "lesen", errno);
-            if (got == 0) break;
-            if (!writeAll(to.get(), {buffer.data(), std::size_t(got)}))
-                fail(path, "schreiben", errno);
-        }
-        give(to.get(), newEntryMode(folder), owner, false, path);
-        if (::fsync(to.get()) != 0) fail(path, "schreiben", errno);
-        if (::close(to.release()) != 0) fail(path, "schreiben", errno);
-    }
-
-    // What a killed run left: only a folder of files this account made.
-    static void clearTemporary(int parent, const std::string& temporary, const std::string& shown) {
-        struct stat st {};
-        if (::fstatat(parent, temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-        const Fd folder = openFolderAt(parent, temporary);
-        bool cleared = folder.get() >= 0 && st.st_uid == ::geteuid();
-        if (cleared)
-            for (const auto& name : entriesOf(folder.get()))
-                cleared = cleared && isRegularAt(folder.get(), name) &&
-                          ::unlinkat(folder.get(), name.c_str(), 0) == 0;
-        if (!cleared || ::unlinkat(parent, temporary.c_str(), AT_REMOVEDIR) != 0)
-            throw Stop{"Kalumo kann " + quoted(shown) +
-                       " nicht wegräumen; bitte prüfen und "
-                       "selbst entfernen."};
-    }
-
     // The copy as the path names it now, read back: the folder made, every
     // file byte for byte, each the pupil's to change.
     void check(const Pupil& pupil, const ChildFolder& source, const std::vector<std::string>& files,
@@ -508,8 +324,9 @@ private:
         const Fd copy = openTarget(pupil, true);
         struct stat st {};
         const auto failed = [&](const std::string& why) {
-            return Stop{"Die Kopie in " + quoted(pupil.target) + " ist nicht, wie sie sein soll (" +
-                        why + "). Bitte prüfen und den Befehl noch einmal aufrufen."};
+            return Error("Die Kopie in " + quoted(pupil.target) +
+                         " ist nicht, wie sie sein soll (" + why +
+                         "). Bitte prüfen und den Befehl noch einmal aufrufen.");
         };
         if (copy.get() < 0 || ::fstat(copy.get(), &st) != 0 || st.st_ino != made.st_ino ||
             st.st_dev != made.st_dev)
@@ -568,8 +385,8 @@ std::string moveText(const MoveOutcome& outcome) {
            outcome.leftOut);
     listed(text, "Aus dem Klassenordner nach entfernt/ gelegt:", outcome.setAside);
     if (outcome.problem.empty()) {
-        text.append("Alle Kinder sind in ihren persönlichen Ordnern. Im Klassenordner wurde "
-                    "nichts gelöscht.\n");
+        text.append("Alle Kinder sind in ihren persönlichen Ordnern. Im Klassenordner wurde nichts "
+                    "gelöscht.\n");
         return text;
     }
     listed(text, "Noch nicht übertragen:", outcome.pending);
