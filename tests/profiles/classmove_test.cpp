@@ -336,6 +336,16 @@ TEST_F(ClassMoveTest, AProblemStopsTheMoveAndANewRunGoesOn) {
          },
          [&] { ::chmod((childFolder("Jürgen") + "/basis.lrn").c_str(), mode); },
          "/basis.lrn“ nicht lesen (keine Berechtigung)"},
+        {"a home the teacher cannot write",
+         [&] {
+             ASSERT_TRUE(
+                 shell("setfacl -m g:" + std::to_string(kTeachers) + ":rx '" + juergensHome + "'"));
+         },
+         [&] {
+             ASSERT_TRUE(shell("setfacl -m g:" + std::to_string(kTeachers) + ":rwx '" +
+                               juergensHome + "'"));
+         },
+         "Kalumo kann „" + juergensHome + "/.Kalumo.kopie“ nicht anlegen (keine Berechtigung)."},
         {"a half-made copy a pupil planted",
          [&] {
              ASSERT_EQ(test::asId(juergen.uid, juergen.uid,
@@ -405,6 +415,21 @@ TEST_F(ClassMoveTest, ANameWithoutAChildStopsBeforeAnything) {
         EXPECT_EQ(snapshot(classFolder), before);
         EXPECT_EQ(snapshot(homes), homesBefore);
     }
+}
+
+// Two folders of the class folder that read as one name (a planted double)
+// cannot be told apart by the list: the teacher renames one first.
+TEST_F(ClassMoveTest, TwoChildrenOfOneNameStopTheMove) {
+    fs::create_directory(dir.file("klasse/kinder/mia-2"));
+    dir.write("klasse/kinder/mia-2/name.txt", "MIA\n");
+    const auto before = snapshot(classFolder);
+    const auto o = moveAsTeacher(list(allLines));
+    EXPECT_NE(o.problem.find("Im Klassenordner heißen 2 Kinder „Mia“ (Zeile 5 der Schülerliste)."),
+              std::string::npos)
+        << o.problem;
+    EXPECT_TRUE(o.copied.empty());
+    EXPECT_EQ(snapshot(classFolder), before);
+    EXPECT_FALSE(fs::exists(target(kPupils[0])));
 }
 
 // The folder in the home is made as the last folder only.
