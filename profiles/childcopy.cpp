@@ -151,7 +151,10 @@ void give(int fd, unsigned mode, uid_t owner, bool folder, const std::string& pa
 void copyFile(const ChildFolder& source, const std::string& name, int folder, uid_t owner,
               const std::string& path) {
     const Fd from(source.open(name, O_RDONLY));
-    if (from.get() < 0) fail(source.shown(name), "lesen", errno);
+    if (from.get() < 0) {
+        const int error = errno;
+        fail(source.shown(name), "lesen", error);
+    }
     Fd to(
         ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (to.get() < 0) fail(path, "anlegen", errno);
@@ -159,7 +162,10 @@ void copyFile(const ChildFolder& source, const std::string& name, int folder, ui
     for (;;) {
         const ssize_t got = ::read(from.get(), buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) fail(source.shown(name), "lesen", errno);
+        if (got < 0) {
+            const int error = errno;
+            fail(source.shown(name), "lesen", error);
+        }
         if (got == 0) break;
         if (!writeAll(to.get(), {buffer.data(), std::size_t(got)})) fail(path, "schreiben", errno);
     }

@@ -41,6 +41,7 @@ bool sameFiles(const ChildFolder& source, const std::vector<std::string>& files,
 // Whether the ACL lets `uid` have `perm` (its own entry, through the mask).
 bool hasUser(const std::vector<AclEntry>& acl, uid_t uid, unsigned perm);
 
+// "Kalumo kann „path“ nicht <what> (<why>)."
 [[noreturn]] void fail(const std::string& path, const char* what, int error);
 // The entry's mode, and an entry for `owner` in its ACL (a folder's default
 // ACL too).

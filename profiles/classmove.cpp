@@ -90,8 +90,8 @@ private:
     // anything is written.
     void match() {
         if (parts_.empty())
-            throw Error("der eigene Ordner in kalumo.conf ist der persönliche Ordner selbst; "
-                        "Kalumo braucht einen Ordner darin (etwa „Kalumo“)");
+            throw Error("Der eigene Ordner in kalumo.conf ist der persönliche Ordner selbst; "
+                        "Kalumo braucht einen Ordner darin (etwa „Kalumo“).");
         const Children store(move_.classFolder, Children::Store::Class);
         const auto children = store.list();
         std::vector<bool> taken(children.size(), false);
@@ -150,16 +150,15 @@ private:
     // The home of the pupil; kalumo::Error when it is missing.
     Fd openHome(const Pupil& pupil) const {
         const Fd homes(::open(move_.homes.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (homes.get() < 0)
-            throw Error("Der Ordner der persönlichen Ordner " + quoted(move_.homes) +
-                        " lässt sich nicht öffnen (" + systemReason(errno) + ").");
+        if (homes.get() < 0) fail(move_.homes, "öffnen", errno);
         Fd home = openFolderAt(homes.get(), pupil.line.login);
+        const int error = errno;
         if (home.get() < 0)
             throw Error("Der persönliche Ordner " + quoted(pupil.home) + " von " +
                         quoted(pupil.line.name) + " (" + lineWord(pupil.line) + ") " +
-                        (errno == ENOENT
+                        (error == ENOENT
                              ? std::string("fehlt")
-                             : "lässt sich nicht öffnen (" + systemReason(errno) + ")") +
+                             : "lässt sich nicht öffnen (" + systemReason(error) + ")") +
                         ". Kalumo legt keinen persönlichen Ordner an.");
         return home;
     }
@@ -172,9 +171,10 @@ private:
         for (std::size_t i = 0; i + 1 < parts_.size(); ++i) {
             path = joinedPath(path, parts_[i]);
             Fd next = openFolderAt(at.get(), parts_[i]);
+            const int error = errno;
             if (next.get() < 0)
                 throw Error("Der Ordner " + quoted(path) + " fehlt oder ist kein Ordner (" +
-                            systemReason(errno) + "). Kalumo legt nur den letzten Ordner " +
+                            systemReason(error) + "). Kalumo legt nur den letzten Ordner " +
                             quoted(parts_.back()) + " an.");
             at = std::move(next);
         }
@@ -187,8 +187,9 @@ private:
         const Fd parent = openParent(pupil);
         struct stat st {};
         if (::fstatat(parent.get(), parts_.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT) return Fd();
-            throw Error(quoted(pupil.target) + " lässt sich nicht prüfen (" + systemReason(errno) +
+            const int error = errno;
+            if (error == ENOENT) return Fd();
+            throw Error(quoted(pupil.target) + " lässt sich nicht prüfen (" + systemReason(error) +
                         ").");
         }
         if (!S_ISDIR(st.st_mode)) {
@@ -197,8 +198,9 @@ private:
                         " steht schon etwas, das kein Ordner ist. Bitte prüfen und wegräumen.");
         }
         Fd folder = openFolderAt(parent.get(), parts_.back());
+        const int error = errno;
         if (folder.get() < 0)
-            throw Error(quoted(pupil.target) + " lässt sich nicht öffnen (" + systemReason(errno) +
+            throw Error(quoted(pupil.target) + " lässt sich nicht öffnen (" + systemReason(error) +
                         ").");
         return folder;
     }
@@ -279,9 +281,7 @@ private:
         const std::string shownTemporary = joinedPath(
             pupil.target.substr(0, pupil.target.size() - parts_.back().size()), temporary);
         clearTemporary(parent, temporary, shownTemporary);
-        if (::mkdirat(parent, temporary.c_str(), 0700) != 0)
-            throw Error("Kalumo kann " + quoted(shownTemporary) + " nicht anlegen (" +
-                        systemReason(errno) + ").");
+        if (::mkdirat(parent, temporary.c_str(), 0700) != 0) fail(shownTemporary, "anlegen", errno);
         try {
             const Fd folder = openFolderAt(parent, temporary);
             if (folder.get() < 0) throw Error(quoted(shownTemporary) + " lässt sich nicht öffnen.");
