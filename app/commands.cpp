@@ -5,9 +5,13 @@
 
 #include "account.h"
 #include "buildconfig.h"
+#include "classmove.h"
 #include "clock.h"
 #include "command.h"
 #include "errors.h"
+#include "homes.h"
+#include "linefile.h"
+#include "pupillist.h"
 
 #include <csignal>
 #include <iostream>
@@ -159,6 +163,43 @@ int seedCommand(const Options& options, std::ostream& err) {
         err << "kalumo: " << e.what() << "\n";
         return 1;
     }
+}
+
+int moveClassCommand(const Options& options, std::ostream& out, std::ostream& err) {
+    profiles::ClassMove move;
+    try {
+        const auto account = profiles::Account::fromEnvironment(options.startingFiles);
+        std::string ownFolder, homes = options.classHomes;
+        for (const auto& file : {account.configFiles.system, account.configFiles.user})
+            if (const auto values = profiles::readConfig(file)) {
+                if (ownFolder.empty()) ownFolder = values->eigenerOrdner;
+                if (homes.empty()) homes = values->klassenHomes;
+            }
+        // A list of a few hundred pupils is some kilobytes.
+        constexpr std::size_t kListLimit = 1 << 20;
+        const auto list = tryReadBytes(options.pupils, Reach::FollowLinks, kListLimit + 1);
+        if (list.error != 0)
+            throw Error("Kalumo kann die Schülerliste „" + options.pupils + "“ nicht lesen (" +
+                        systemReason(list.error) + ").");
+        if (list.bytes.size() > kListLimit)
+            throw Error("Die Schülerliste „" + options.pupils + "“ ist zu groß.");
+        move.pupils = profiles::parsePupilList(list.bytes, options.pupils);
+        if (move.pupils.empty())
+            throw Error("In der Schülerliste „" + options.pupils + "“ steht niemand.");
+        if (homes.empty())
+            throw Error("Wo liegen die persönlichen Ordner der Klasse? Bitte --class-homes ORDNER "
+                        "angeben oder klassen-homes in kalumo.conf eintragen.");
+        move.classFolder = options.moveClass;
+        move.homes = homes;
+        move.folderInHome = profiles::folderInHome(ownFolder);
+        move.now = localTime(std::chrono::system_clock::now());
+    } catch (const Error& e) {
+        err << "kalumo: " << e.what() << "\n";
+        return 2;
+    }
+    const auto outcome = profiles::moveClass(move);
+    (outcome.problem.empty() ? out : err) << profiles::moveText(outcome);
+    return outcome.problem.empty() ? 0 : 1;
 }
 
 } // namespace kalumo::app

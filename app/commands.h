@@ -24,4 +24,12 @@ int setPasswordCommand(const Options& options, std::istream& in, std::ostream& o
 // overwrites one. 0, or 1 with the German reason.
 int seedCommand(const Options& options, std::ostream& err);
 
+// --move-class CLASSFOLDER --pupils LIST [--class-homes DIR]: each child of
+// the class folder into its pupil's home (see classmove.h). The homes'
+// folder is --class-homes or klassen-homes, the folder in each home
+// eigener-ordner, from the administrator's kalumo.conf before the user's.
+// 0 when all are moved, 1 when the move stopped (the text says what is
+// done), 2 when the list or the configuration cannot be used.
+int moveClassCommand(const Options& options, std::ostream& out, std::ostream& err);
+
 } // namespace kalumo::app

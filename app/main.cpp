@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
         return kalumo::app::reportCommand(options, std::cout, std::cerr);
     case Options::Command::Seed:
         return kalumo::app::seedCommand(options, std::cerr);
+    case Options::Command::MoveClass:
+        return kalumo::app::moveClassCommand(options, std::cout, std::cerr);
     case Options::Command::SetPassword:
         return kalumo::app::setPasswordCommand(options, std::cin, std::cout, std::cerr);
     case Options::Command::Children:

@@ -65,7 +65,14 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (arg == "--seed") {
             command(Options::Command::Seed, arg);
             o.folders.push_back(value());
-        } else if (arg == "--starting-files")
+        } else if (arg == "--move-class") {
+            command(Options::Command::MoveClass, arg);
+            o.moveClass = value();
+        } else if (arg == "--class-homes")
+            o.classHomes = value();
+        else if (arg == "--pupils")
+            o.pupils = value();
+        else if (arg == "--starting-files")
             o.startingFiles = value();
         else if (arg == "--children-folder")
             o.childrenFolder = value();
@@ -123,6 +130,13 @@ Options parseOptions(const std::vector<std::string>& args) {
         o.error = "--own-folder gehört zu --children, --manage, --report und --show-report.";
     else if (!o.ownFolder.empty() && !o.childrenFolder.empty())
         o.error = "--children-folder und --own-folder können nicht zusammen stehen.";
+    else if ((!o.classHomes.empty() || !o.pupils.empty()) &&
+             o.command != Options::Command::MoveClass)
+        o.error = "--class-homes und --pupils gehören zu --move-class.";
+    else if (o.command == Options::Command::MoveClass && o.moveClass.empty())
+        o.error = "--move-class braucht den Klassenordner.";
+    else if (o.command == Options::Command::MoveClass && o.pupils.empty())
+        o.error = "--move-class braucht --pupils LISTE (eine Zeile „Anmeldename;Name“ je Kind).";
     if (tableOnly && o.error.empty()) o.output.clear();
     return o;
 }
@@ -160,12 +174,28 @@ Befehle:
     --system               ... für alle Konten dieses Computers (als root)
   --seed ORDNER            die Startdateien, die dem Ordner fehlen, hineinlegen
                            (für das Programm, das im Ordner selbst spielt)
+  --move-class KLASSENORDNER --pupils LISTE [--class-homes ORDNER]
+                           die Kinder des Klassenordners in die persönlichen
+                           Ordner der Schülerinnen und Schüler übertragen:
+                           LISTE ist eine UTF-8-Textdatei mit einer Zeile
+                           „Anmeldename;Name“ je Kind (so speichert eine
+                           Tabellenkalkulation CSV mit Semikolon; leere
+                           Zeilen und Zeilen mit # am Anfang zählen nicht),
+                           ORDNER enthält die persönlichen Ordner (Vorgabe:
+                           klassen-homes aus kalumo.conf). Jedes Kind kommt
+                           nach ORDNER/Anmeldename/Kalumo (eigener-ordner
+                           aus kalumo.conf); erst wenn alle kopiert und
+                           geprüft sind, kommen die Kinder des
+                           Klassenordners nach entfernt/
   --help                   diese Hilfe zeigen
   --version                die Version zeigen
 
 Rückgabewert von --report: 0, wenn alles gelesen werden konnte, 1, wenn
 etwas unlesbar war oder ein angegebener Pfad kein Ordner ist (der Bericht
 sagt, was), 2 bei einem Fehler.
+Rückgabewert von --move-class: 0, wenn alle Kinder übertragen sind, 1, wenn
+die Übertragung angehalten hat (ein neuer Aufruf geht weiter), 2, wenn die
+Liste oder kalumo.conf nicht zu gebrauchen ist.
 )";
 }
 

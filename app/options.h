@@ -18,6 +18,7 @@ struct Options {
         ShowReport,  // write the report to the cache folder and open it
         SetPassword, // set the teacher password in a terminal
         Seed,        // copy the starting files a folder lacks
+        MoveClass,   // move a class folder into the pupils' homes
         Help,
         Version,
     };
@@ -29,6 +30,9 @@ struct Options {
     std::string startingFiles;                  // where the installation keeps a new child's files
     std::string childrenFolder;                 // --children-folder: a class folder for this run
     std::string ownFolder;                      // --own-folder: a pupil's own folder for this run
+    std::string moveClass;                      // --move-class: the class folder to move
+    std::string classHomes;                     // --class-homes: the folder of the pupils' homes
+    std::string pupils;                         // --pupils: the teacher's list of pupils
     std::string error;                          // German, when the command line is wrong
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
+#include "children.h"
 #include "commands.h"
 #include "options.h"
 #include "tempdir.h"
@@ -66,6 +67,10 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         {{"-h"}, Command::Help, {}, "kalumo-bericht.html"},
         {{"--report", "--csv", "t.csv"}, Command::Report, {}, ""},
         {{"--report", "--csv=t.csv", "--output", "b.html"}, Command::Report, {}, "b.html"},
+        {{"--move-class", "/srv/3a", "--pupils", "l.csv"},
+         Command::MoveClass,
+         {},
+         "kalumo-bericht.html"},
     };
     for (const auto& c : cases) {
         const Options o = parseOptions(c.args);
@@ -81,6 +86,10 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
     // Used as given: a relative folder is not turned into one below $HOME here.
     EXPECT_EQ(parseOptions({"--children", "--own-folder", "ich/Kalumo"}).ownFolder, "ich/Kalumo");
     EXPECT_EQ(parseOptions({"--own-folder=/h/Kalumo", "--children"}).ownFolder, "/h/Kalumo");
+    const Options move =
+        parseOptions({"--pupils", "l.csv", "--move-class", "/srv/3a", "--class-homes", "/h"});
+    EXPECT_EQ(std::vector<std::string>({move.moveClass, move.pupils, move.classHomes}),
+              std::vector<std::string>({"/srv/3a", "l.csv", "/h"}));
 }
 
 TEST(OptionsTest, MistakesAreToldInGerman) {
@@ -108,6 +117,14 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
         {{"--children", "--own-folder"}, "Nach „--own-folder“ fehlt ein Wert."},
         {{"--children", "--own-folder", "K", "--children-folder", "/srv/3a"},
          "--children-folder und --own-folder können nicht zusammen stehen."},
+        {{"--move-class"}, "Nach „--move-class“ fehlt ein Wert."},
+        {{"--move-class", "/srv/3a"},
+         "--move-class braucht --pupils LISTE (eine Zeile „Anmeldename;Name“ je Kind)."},
+        {{"--move-class", "", "--pupils", "l.csv"}, "--move-class braucht den Klassenordner."},
+        {{"--report", "--pupils", "l.csv"}, "--class-homes und --pupils gehören zu --move-class."},
+        {{"--class-homes", "/h"}, "--class-homes und --pupils gehören zu --move-class."},
+        {{"--move-class", "/srv/3a", "--pupils", "l.csv", "--manage"},
+         "„--manage“ kann nicht zusammen mit einem anderen Befehl stehen."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseOptions(c.args).error, c.error) << testing::PrintToString(c.args);
@@ -251,6 +268,63 @@ TEST_F(CommandTest, SetPasswordReadsThreeLinesAndStoresOnlyTheHash) {
     EXPECT_NE(out.str().find("Das Lehrerpasswort ist geändert (" + file + ")."), std::string::npos);
     EXPECT_EQ(out.str().find("Tafel 7"), std::string::npos) << "never echoed";
     EXPECT_EQ(home.read(".config/kalumo/lehrer-passwort").find("Tafel"), std::string::npos);
+}
+
+// The command takes the homes and the folder in each home from kalumo.conf
+// when the command line does not name them, and tells a list it cannot use.
+TEST_F(CommandTest, MoveClassReadsTheListAndTheConfiguration) {
+    const std::string classFolder = home.file("klasse");
+    std::filesystem::create_directories(classFolder);
+    std::filesystem::create_directories(home.file("homes/mia.w/Schule"));
+    const auto child = profiles::Children(classFolder, profiles::Children::Store::Class).add("Mia");
+    profiles::seed(child.folder, test::kStartingFiles);
+    struct Case {
+        std::string list;
+        std::string config;
+        int status;
+        std::string told; // the beginning of what the teacher reads
+    } cases[] = {
+        {"mia.w;Mia\nben Ben\n", "", 2,
+         "kalumo: In der Schülerliste „" + home.file("liste.csv") +
+             "“, Zeile 2: es fehlt das „;“ zwischen Anmeldename und Name"},
+        {"# noch niemand\n", "klassen-homes=/h\n", 2,
+         "kalumo: In der Schülerliste „" + home.file("liste.csv") + "“ steht niemand."},
+        {"mia.w;Mia\n", "", 2, "kalumo: Wo liegen die persönlichen Ordner der Klasse?"},
+        {"mia.w;Mia\n", "klassen-homes=" + home.file("homes") + "\n", 1,
+         "Die Übertragung ist angehalten: Der persönliche Ordner „" + home.file("homes/mia.w") +
+             "“ von „Mia“ (Zeile 1 der Schülerliste) lässt sich nicht öffnen"},
+        {"mia.w;Mia\n",
+         "klassen-homes=" + home.file("homes") + "\neigener-ordner=~/Schule/Kalumo\n", 0,
+         "Übertragen und geprüft:\n  Mia → " + home.file("homes/mia.w/Schule/Kalumo") + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list + c.config);
+        home.write("liste.csv", c.list);
+        std::filesystem::create_directories(home.file(".config/kalumo"));
+        home.write(".config/kalumo/kalumo.conf", c.config);
+        // Where no home is found, one stands in its place that is no folder.
+        if (c.status == 1) {
+            std::filesystem::remove_all(home.file("homes/mia.w"));
+            home.write("homes/mia.w", "");
+        }
+        std::ostringstream out, err;
+        const int status = moveClassCommand(
+            parseOptions({"--move-class", classFolder, "--pupils", home.file("liste.csv")}), out,
+            err);
+        if (c.status == 0 && status == 1 && err.str().find("kennt keine ACLs") != std::string::npos)
+            GTEST_SKIP() << "the temporary folder's file system keeps no ACLs";
+        EXPECT_EQ(status, c.status) << out.str() << err.str();
+        EXPECT_EQ((c.status == 0 ? out : err).str().substr(0, c.told.size()), c.told)
+            << out.str() << err.str();
+        if (c.status == 1) {
+            std::filesystem::remove(home.file("homes/mia.w"));
+            std::filesystem::create_directories(home.file("homes/mia.w/Schule"));
+        }
+    }
+    EXPECT_EQ(home.read("homes/mia.w/Schule/Kalumo/basis.lrn"),
+              home.read("klasse/entfernt/" +
+                        test::TempDir::entriesOf(home.file("klasse/entfernt")).front() +
+                        "/basis.lrn"));
 }
 
 } // namespace
