@@ -45,6 +45,14 @@ std::optional<ConfigValues> readConfig(const std::string& file) {
     return parseConfig(read.bytes, file);
 }
 
+} // namespace
+
+std::optional<ConfigValues> readConfigFile(const std::string& file) {
+    return readConfig(file);
+}
+
+namespace {
+
 std::string defaultProbe(const std::string& folder) {
     const std::string named = "Der Klassenordner „" + folder + "“ ";
     struct stat st {};

@@ -42,6 +42,9 @@ struct ConfigValues {
     std::string klassenHomes;
 };
 ConfigValues parseConfig(std::string_view text, const std::string& file);
+// The values of `file` when it is there; kalumo::Error in German, naming it,
+// when it is there but cannot be read or parsed.
+std::optional<ConfigValues> readConfigFile(const std::string& file);
 
 // The class folder that holds for this run: `commandLine` (--children-folder)
 // before the administrator's file before the user's; none when no one names
