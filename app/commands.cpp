@@ -60,7 +60,7 @@ public:
 
 private:
     static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-    struct sigaction previous_[std::size(kSignals)] {};
+    struct sigaction previous_[std::size(kSignals)]{};
 };
 
 // One line from the terminal with its echo off, or from a pipe as it is.
@@ -85,12 +85,21 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
         std::vector<report::Source> sources;
         std::string className;
         if (options.folders.empty()) {
-            const auto account = profiles::Account::fromEnvironment(options.startingFiles,
-                                                                    options.childrenFolder);
-            account.checkClassFolder();
-            className = account.className();
-            for (const auto& child : account.children().forReading(account.login))
-                sources.push_back({child.folder, child.name});
+            const auto account = profiles::Account::fromEnvironment(
+                options.startingFiles, options.childrenFolder, profiles::processEnvironment(),
+                options.classHomes);
+            if (account.classHomes) {
+                className = profiles::classHomesName(*account.classHomes);
+                for (const auto& pupil :
+                     profiles::pupilsIn(*account.classHomes, profiles::systemAccounts()))
+                    sources.push_back({pupil.child.folder, pupil.child.name,
+                                       !pupil.played && pupil.problem.empty()});
+            } else {
+                account.checkClassFolder();
+                className = account.className();
+                for (const auto& child : account.children().forReading(account.login))
+                    sources.push_back({child.folder, child.name});
+            }
             if (sources.empty()) {
                 err << "kalumo: Dieses Benutzerkonto hat noch keine Kinder; es gibt nichts zu "
                        "berichten.\n";
@@ -151,9 +160,9 @@ int setPasswordCommand(const Options& options, std::istream& in, std::ostream& o
 
 int seedCommand(const Options& options, std::ostream& err) {
     try {
-        profiles::seed(options.folders.front(),
-                       options.startingFiles.empty() ? std::string(buildconfig::kStartingFiles)
-                                                     : options.startingFiles);
+        profiles::seed(options.folders.front(), options.startingFiles.empty()
+                                                    ? std::string(buildconfig::kStartingFiles)
+                                                    : options.startingFiles);
         return 0;
     } catch (const Error& e) {
         err << "kalumo: " << e.what() << "\n";

@@ -34,11 +34,14 @@ int main(int argc, char** argv) {
     case Options::Command::SetPassword:
         return kalumo::app::setPasswordCommand(options, std::cin, std::cout, std::cerr);
     case Options::Command::Children:
-        return kalumo::ui::runWithChildren(argc, argv, {options.startingFiles, options.childrenFolder});
+        return kalumo::ui::runWithChildren(argc, argv,
+                                           {options.startingFiles, options.childrenFolder});
     case Options::Command::Manage:
-        return kalumo::ui::runManagement(argc, argv, {options.startingFiles, options.childrenFolder});
+        return kalumo::ui::runManagement(
+            argc, argv, {options.startingFiles, options.childrenFolder, options.classHomes});
     case Options::Command::ShowReport:
-        return kalumo::ui::runShowReport(argc, argv, {options.startingFiles, options.childrenFolder});
+        return kalumo::ui::runShowReport(
+            argc, argv, {options.startingFiles, options.childrenFolder, options.classHomes});
     case Options::Command::Folder:
         break;
     }

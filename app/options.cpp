@@ -71,6 +71,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.childrenFolder = value();
         else if (arg.starts_with("--children-folder="))
             o.childrenFolder = arg.substr(18);
+        else if (arg == "--class-homes")
+            o.classHomes = value();
+        else if (arg.starts_with("--class-homes="))
+            o.classHomes = arg.substr(14);
         else if (arg == "--") {
             for (++i; i < args.size(); ++i)
                 o.folders.push_back(args[i]);
@@ -113,6 +117,15 @@ Options parseOptions(const std::vector<std::string>& args) {
              o.command != Options::Command::Manage && o.command != Options::Command::Report &&
              o.command != Options::Command::ShowReport)
         o.error = "--children-folder gehört zu --children, --manage, --report und --show-report.";
+    else if (!o.classHomes.empty() && o.command != Options::Command::Manage &&
+             o.command != Options::Command::Report && o.command != Options::Command::ShowReport)
+        o.error = "--class-homes gehört zu --manage, --report und --show-report.";
+    else if (!o.classHomes.empty() && !o.childrenFolder.empty())
+        o.error = "--class-homes und --children-folder schließen einander aus.";
+    else if (!o.classHomes.empty() && o.classHomes.front() != '/')
+        o.error = "--class-homes braucht einen absoluten Pfad.";
+    else if (!o.classHomes.empty() && !o.folders.empty())
+        o.error = "--class-homes und Ordner für --report schließen einander aus.";
     if (tableOnly && o.error.empty()) o.output.clear();
     return o;
 }
@@ -141,6 +154,10 @@ Befehle:
   --children-folder ORDNER mit --children, --manage, --report oder
                            --show-report: die Kinder des Klassenordners
                            ORDNER statt der aus kalumo.conf
+  --class-homes ORDNER     mit --manage, --report oder --show-report: die
+                           Klasse, deren Schüler sich selbst anmelden; ORDNER
+                           enthält ihre persönlichen Ordner (wie klassen-homes
+                           in kalumo.conf)
   --set-password           Lehrerpasswort dieses Benutzerkontos setzen
     --system               ... für alle Konten dieses Computers (als root)
   --seed ORDNER            die Startdateien, die dem Ordner fehlen, hineinlegen

@@ -22,13 +22,14 @@ struct Options {
         Version,
     };
     Command command = Command::Folder;
-    std::vector<std::string> folders; // --report's folders, or --seed's one
+    std::vector<std::string> folders;           // --report's folders, or --seed's one
     std::string output = "kalumo-bericht.html"; // "" with --csv alone: no HTML
     std::string csv;                            // --csv: the table for spreadsheets
-    bool system = false;       // --set-password --system
-    std::string startingFiles; // where the installation keeps a new child's files
-    std::string childrenFolder; // --children-folder: a class folder for this run
-    std::string error;         // German, when the command line is wrong
+    bool system = false;                        // --set-password --system
+    std::string startingFiles;                  // where the installation keeps a new child's files
+    std::string childrenFolder;                 // --children-folder: a class folder for this run
+    std::string classHomes; // --class-homes: the folder of a class's homes for this run
+    std::string error;      // German, when the command line is wrong
 };
 
 // Single-dash arguments are Qt's own (-platform, -style) and pass by.

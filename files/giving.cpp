@@ -17,8 +17,8 @@ thread_local std::optional<uid_t> tPupil;
 
 } // namespace
 
-GiveNewEntriesTo::GiveNewEntriesTo(uid_t pupil) : outer_(tPupil) {
-    tPupil = pupil;
+GiveNewEntriesTo::GiveNewEntriesTo(std::optional<uid_t> pupil) : outer_(tPupil) {
+    if (pupil) tPupil = pupil;
 }
 
 GiveNewEntriesTo::~GiveNewEntriesTo() {

@@ -15,9 +15,10 @@ namespace kalumo {
 // cut short leaves nothing the pupil cannot use. Only the teacher's work on
 // a class from homes opens one; a class folder and the program started in a
 // folder make their files exactly as before.
+// Without a pupil it changes nothing.
 class GiveNewEntriesTo {
 public:
-    explicit GiveNewEntriesTo(uid_t pupil);
+    explicit GiveNewEntriesTo(std::optional<uid_t> pupil);
     ~GiveNewEntriesTo();
     GiveNewEntriesTo(const GiveNewEntriesTo&) = delete;
     GiveNewEntriesTo& operator=(const GiveNewEntriesTo&) = delete;

@@ -9,7 +9,8 @@
 namespace kalumo::profiles {
 
 Account Account::fromEnvironment(const std::string& startingFiles,
-                                 const std::string& childrenFolder, const Getenv& getenv) {
+                                 const std::string& childrenFolder, const Getenv& getenv,
+                                 const std::string& classHomes) {
     Account account;
     account.places = UserPlaces::fromEnvironment(getenv);
     account.login = loginName(getenv);
@@ -18,6 +19,7 @@ Account Account::fromEnvironment(const std::string& startingFiles,
     account.passwordFiles = {buildconfig::kSystemPasswordFile, account.places.passwordFile()};
     account.configFiles = {buildconfig::kSystemConfigFile, account.places.config + "/kalumo.conf"};
     account.classFolder = findClassFolder(childrenFolder, account.configFiles);
+    account.classHomes = findClassHomes(classHomes, childrenFolder, account.configFiles);
     return account;
 }
 

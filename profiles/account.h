@@ -5,6 +5,7 @@
 
 #include "children.h"
 #include "classconfig.h"
+#include "classhomes.h"
 #include "password.h"
 #include "places.h"
 
@@ -23,15 +24,21 @@ struct Account {
     PasswordFiles passwordFiles;
     ConfigFiles configFiles;
     std::optional<ClassFolder> classFolder;
+    // The class the teacher manages and reports when its pupils play in
+    // their own homes (--class-homes, "klassen-homes"); the game itself
+    // never plays from it.
+    std::optional<ClassHomes> classHomes;
 
     // From the environment, the configuration files and the build settings;
     // `startingFiles` overrides the installed folder and `childrenFolder`
-    // (--children-folder) names the class folder, when not empty.
+    // (--children-folder) names the class folder, `classHomes`
+    // (--class-homes) the class from homes, when not empty.
     // kalumo::Error in German without a home folder or with a configuration
     // file that cannot be used.
     static Account fromEnvironment(const std::string& startingFiles = {},
                                    const std::string& childrenFolder = {},
-                                   const Getenv& getenv = processEnvironment());
+                                   const Getenv& getenv = processEnvironment(),
+                                   const std::string& classHomes = {});
 
     // kalumo::Error in German when the class folder cannot be used (it is
     // missing, unreadable, or does not answer within `timeout`); nothing is

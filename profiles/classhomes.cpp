@@ -179,8 +179,7 @@ void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
     // Only in the home or a folder the pupil made there, never through a link.
     const Fd dir(openFolderHandle(parent));
     if (dir.get() < 0) throw Error(cannot + systemReason(errno) + ".");
-    std::optional<GiveNewEntriesTo> giving;
-    if (pupil.pupil) giving.emplace(*pupil.pupil);
+    const GiveNewEntriesTo giving(pupil.pupil);
     // Made whole under a hidden name, then renamed into place.
     const std::string temp = "." + name + "." + randomLetters(kTemporaryLetters);
     if (::mkdirat(dir.get(), temp.c_str(), static_cast<mode_t>(newEntryMode(dir.get(), true))) != 0)

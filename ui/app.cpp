@@ -95,17 +95,21 @@ int runInFolder(int& argc, char** argv) {
     setUpApplication();
     // The folder plays without a home folder too, and whatever the
     // configuration files say: only the password is read.
-    Session session(currentDirectory(), {},
-                    Environment{systemClock(), TimeFormatter::fromEnvironment(), currentDirectory, nullptr},
-                    checkOf(profiles::teacherPassword(), false));
+    Session session(
+        currentDirectory(), {},
+        Environment{systemClock(), TimeFormatter::fromEnvironment(), currentDirectory, nullptr},
+        checkOf(profiles::teacherPassword(), false));
     if (!session.open()) return quitAsked().value_or(1);
     return runLoop();
 }
 
 // This account, its class folder checked before anything is read or made there.
+// A class from homes is read as it is: no class folder is touched.
 static profiles::Account openAccount(const Start& start) {
-    auto account = profiles::Account::fromEnvironment(start.startingFiles, start.childrenFolder);
-    account.checkClassFolder();
+    auto account =
+        profiles::Account::fromEnvironment(start.startingFiles, start.childrenFolder,
+                                           profiles::processEnvironment(), start.classHomes);
+    if (!account.classHomes) account.checkClassFolder();
     return account;
 }
 
@@ -143,7 +147,9 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
             manage.exec();
             chooserPtr->setChildren(account->children().list());
         },
-        [](const profiles::Child& child) { return profiles::FolderLock::heldBySomeone(child.folder); });
+        [](const profiles::Child& child) {
+            return profiles::FolderLock::heldBySomeone(child.folder);
+        });
     chooserPtr = &chooser;
     chooser.setChildren(children);
     chooser.show();
@@ -156,7 +162,7 @@ int runManagement(int& argc, char** argv, const Start& start) {
     try {
         const auto account = openAccount(start);
         // No first child here: a teacher's own account wants none.
-        account.children().finishMove(account.login);
+        if (!account.classHomes) account.children().finishMove(account.login);
         if (!askTeacherPassword(nullptr, account.password())) return quitAsked().value_or(1);
         if (const auto status = quitAsked()) return *status;
         ManageDialog manage(account);
@@ -173,15 +179,22 @@ int runShowReport(int& argc, char** argv, const Start& start) {
     try {
         const auto account = openAccount(start);
         std::vector<report::Source> sources;
-        for (const auto& child : account.children().forReading(account.login))
-            sources.push_back({child.folder, child.name});
+        if (account.classHomes)
+            for (const auto& pupil :
+                 profiles::pupilsIn(*account.classHomes, profiles::systemAccounts()))
+                sources.push_back(
+                    {pupil.child.folder, pupil.child.name, !pupil.played && pupil.problem.empty()});
+        else
+            for (const auto& child : account.children().forReading(account.login))
+                sources.push_back({child.folder, child.name});
         if (sources.empty())
             return startFailed(QStringLiteral("Es gibt noch keine Kinder, über die berichtet "
                                               "werden könnte."));
         profiles::makeFolder(account.places.cache, 0700);
         const std::string output = account.places.cache + "/kalumo-bericht.html";
         report::writeReport(sources, {output, {}}, localTime(std::chrono::system_clock::now()),
-                            account.className());
+                            account.classHomes ? profiles::classHomesName(*account.classHomes)
+                                               : account.className());
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(output))))
             return startFailed(QStringLiteral("Der Bericht liegt in %1; Kalumo konnte ihn nicht "
                                               "im Browser öffnen.")
