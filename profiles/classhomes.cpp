@@ -56,6 +56,12 @@ std::vector<std::string> entriesOf(int dir) {
     return names;
 }
 
+std::string linkOrFile(const std::string& folder) {
+    return "„" + folder +
+           "“ ist kein Ordner, sondern eine Verknüpfung oder eine Datei; Kalumo folgt keiner "
+           "Verknüpfung im persönlichen Ordner eines Schülers.";
+}
+
 // Walks from the home to its Kalumo folder one part at a time, never
 // through a link. Fills `pupil.played` and `pupil.problem`.
 void findOwnFolder(int homes, const std::string& homeName, const std::vector<std::string>& inner,
@@ -75,8 +81,7 @@ void findOwnFolder(int homes, const std::string& homeName, const std::vector<std
             return;
         }
         if (!S_ISDIR(st.st_mode)) {
-            pupil.problem = "„" + pupil.child.folder +
-                            "“ ist kein Ordner (eine Verknüpfung dort folgt Kalumo nicht).";
+            pupil.problem = linkOrFile(pupil.child.folder);
             return;
         }
         at.reset(
@@ -171,7 +176,11 @@ std::vector<Pupil> pupilsIn(const ClassHomes& homes, const AccountLookup& lookup
 }
 
 void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
-    if (pathExists(pupil.folder)) return;
+    struct stat st {};
+    if (::lstat(pupil.folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return;
+        throw Error(linkOrFile(pupil.folder));
+    }
     const auto slash = pupil.folder.find_last_of('/');
     const std::string parent = pupil.folder.substr(0, slash);
     const std::string name = pupil.folder.substr(slash + 1);
