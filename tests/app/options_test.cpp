@@ -34,9 +34,13 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         {{"--from-launcher", "-style", "fusion"}, Command::Children, {}, "kalumo-bericht.html"},
         {{"--from-launcher", "--report"}, Command::Report, {}, "kalumo-bericht.html"},
         {{"--report"}, Command::Report, {}, "kalumo-bericht.html"},
-        {{"--from-launcher", "--children-folder", "/srv/3a"}, Command::Children, {},
+        {{"--from-launcher", "--children-folder", "/srv/3a"},
+         Command::Children,
+         {},
          "kalumo-bericht.html"},
-        {{"--starting-files", "data", "--seed", "play"}, Command::Seed, {"play"},
+        {{"--starting-files", "data", "--seed", "play"},
+         Command::Seed,
+         {"play"},
          "kalumo-bericht.html"},
         {{"--report", "klasse/anna", "klasse/ben", "--output", "b.html"},
          Command::Report,
@@ -53,6 +57,11 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         {{"-h"}, Command::Help, {}, "kalumo-bericht.html"},
         {{"--report", "--csv", "t.csv"}, Command::Report, {}, ""},
         {{"--report", "--csv=t.csv", "--output", "b.html"}, Command::Report, {}, "b.html"},
+        {{"--manage", "--class-homes", "/srv/5a"}, Command::Manage, {}, "kalumo-bericht.html"},
+        {{"--class-homes=/srv/5a", "--show-report"},
+         Command::ShowReport,
+         {},
+         "kalumo-bericht.html"},
     };
     for (const auto& c : cases) {
         const Options o = parseOptions(c.args);
@@ -65,6 +74,8 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
     EXPECT_TRUE(parseOptions({"--set-password", "--system"}).system);
     EXPECT_EQ(parseOptions({"--report", "--children-folder=/srv/3a"}).childrenFolder, "/srv/3a");
     EXPECT_EQ(parseOptions({"--report", "--csv", "t.csv"}).csv, "t.csv");
+    EXPECT_EQ(parseOptions({"--report", "--class-homes", "/srv/5a"}).classHomes, "/srv/5a");
+    EXPECT_EQ(parseOptions({"--report", "--class-homes=/srv/5a"}).classHomes, "/srv/5a");
 }
 
 TEST(OptionsTest, MistakesAreToldInGerman) {
@@ -85,6 +96,16 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
         {{"--seed"}, "Nach „--seed“ fehlt ein Wert."},
         {{"--children-folder", "/srv/3a", "--set-password"},
          "--children-folder gehört zu --children, --manage, --report und --show-report."},
+        {{"--children", "--class-homes", "/srv/5a"},
+         "--class-homes gehört zu --manage, --report und --show-report."},
+        {{"--class-homes", "/srv/5a"},
+         "--class-homes gehört zu --manage, --report und --show-report."},
+        {{"--report", "--class-homes", "/srv/5a", "--children-folder", "/srv/3a"},
+         "--class-homes und --children-folder schließen einander aus."},
+        {{"--report", "--class-homes", "5a"}, "--class-homes braucht einen absoluten Pfad."},
+        {{"--report", "--class-homes", "/srv/5a", "anna"},
+         "--class-homes und Ordner für --report schließen einander aus."},
+        {{"--manage", "--class-homes"}, "Nach „--class-homes“ fehlt ein Wert."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseOptions(c.args).error, c.error) << testing::PrintToString(c.args);
@@ -120,14 +141,14 @@ TEST_F(CommandTest, ReportExitStatusTellsWhetherEverythingCouldBeRead) {
     // A stray file among the folders is named, skipped, and makes the status 1.
     home.write("anna/resultate.txt", "");
     home.write("notizen.txt", "");
-    o = parseOptions({"--report", home.file("anna"), home.file("notizen.txt"), "--csv",
-                      home.file("t.csv")});
+    o = parseOptions(
+        {"--report", home.file("anna"), home.file("notizen.txt"), "--csv", home.file("t.csv")});
     err.str("");
     out.str("");
     EXPECT_EQ(reportCommand(o, out, err), 1);
     EXPECT_EQ(out.str(), "Tabelle geschrieben: " + home.file("t.csv") + "\n");
-    EXPECT_EQ(err.str(),
-              "kalumo: „" + home.file("notizen.txt") + "“ ist kein Ordner und wurde übersprungen.\n");
+    EXPECT_EQ(err.str(), "kalumo: „" + home.file("notizen.txt") +
+                             "“ ist kein Ordner und wurde übersprungen.\n");
     EXPECT_EQ(home.read("t.csv").substr(0, 8), "\xEF\xBB\xBFName;");
 
     // A table alone: what could not be read is said here, as no page says it.
