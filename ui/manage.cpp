@@ -4,13 +4,13 @@
 #include "manage.h"
 
 #include "childfolder.h"
-#include "classhomes.h"
 #include "giving.h"
 
 #include "boxes.h"
 #include "clock.h"
 #include "errors.h"
 #include "lock.h"
+#include "pupils.h"
 #include "settingsall.h"
 
 #include <QDialogButtonBox>
@@ -80,14 +80,6 @@ bool confirmed(QWidget* parent, QMessageBox::Icon icon, const QString& text, con
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == yes;
-}
-
-// What the list tells beside a pupil's name.
-QString pupilState(const profiles::Pupil& pupil) {
-    if (!pupil.problem.empty())
-        return QStringLiteral(" – nicht lesbar: ") + QString::fromStdString(pupil.problem);
-    if (!pupil.played) return QStringLiteral(" – ") + QString::fromUtf8(profiles::kNotPlayedYet);
-    return {};
 }
 
 } // namespace
@@ -185,29 +177,31 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
 
 void ManageDialog::refresh() {
     const int row = list_->currentRow();
-    std::vector<QString> states;
+    std::vector<ListedPupil> pupils;
     if (account_.classHomes) {
-        shown_.clear();
         try {
-            for (auto& pupil :
-                 profiles::pupilsIn(*account_.classHomes, profiles::systemAccounts())) {
-                states.push_back(pupilState(pupil));
-                shown_.push_back(std::move(pupil.child));
-            }
+            pupils = listedPupils(*account_.classHomes);
         } catch (const Error& e) {
             showErrorBox(this, QString::fromUtf8(e.what()));
         }
+        shown_.clear();
+        for (const auto& pupil : pupils)
+            shown_.push_back(pupil.child);
     } else {
         shown_ = children_.list();
     }
     list_->clear();
     for (std::size_t i = 0; i < shown_.size(); ++i) {
         QString text = QString::fromStdString(shown_[i].name);
-        if (i < states.size()) text += states[i];
+        if (i < pupils.size()) text += pupils[i].state;
         // Lookalike names carry their folders already; say what they are.
         if (shown_[i].twin) text += QStringLiteral(" – doppelter Name");
         if (!notesOf(static_cast<int>(i)).isEmpty()) text += QStringLiteral(" – Hinweis");
         list_->addItem(text);
+        if (i < pupils.size() && !pupils[i].why.isEmpty()) {
+            list_->item(static_cast<int>(i))->setToolTip(pupils[i].why);
+            list_->item(static_cast<int>(i))->setData(Qt::AccessibleDescriptionRole, pupils[i].why);
+        }
     }
     list_->setCurrentRow(std::min(std::max(row, 0), static_cast<int>(shown_.size()) - 1));
     for (QPushButton* b : {rename_, remove_, freeLock_, measure_})

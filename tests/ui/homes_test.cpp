@@ -52,7 +52,9 @@ TEST(ManageHomesTest, ListsThePupilsAndOffersWhatFitsAccounts) {
         shown << dialog.list()->item(i)->text();
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0], "anton – noch nicht gespielt");
-    EXPECT_TRUE(shown[1].startsWith("emil – nicht lesbar: ")) << shown[1].toStdString();
+    EXPECT_EQ(shown[1], "emil – nicht lesbar");
+    EXPECT_TRUE(dialog.list()->item(1)->toolTip().contains("Verknüpfung"))
+        << "the reason is told beside the entry";
     EXPECT_EQ(shown[2], "zoe");
     EXPECT_TRUE(boxes.seen.empty());
 
