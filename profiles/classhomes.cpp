@@ -181,6 +181,9 @@ void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
         if (S_ISDIR(st.st_mode)) return;
         throw Error(linkOrFile(pupil.folder));
     }
+    if (errno != ENOENT)
+        throw Error("„" + pupil.folder + "“ kann nicht erreicht werden (" + systemReason(errno) +
+                    ").");
     const auto slash = pupil.folder.find_last_of('/');
     const std::string parent = pupil.folder.substr(0, slash);
     const std::string name = pupil.folder.substr(slash + 1);

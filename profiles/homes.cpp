@@ -35,6 +35,13 @@ std::string joined(const std::vector<std::string_view>& parts) {
     return path;
 }
 
+// Appended rather than inserted: GCC 12 at -O2 warns falsely of an overlap.
+std::string absolute(const std::string& relative) {
+    std::string path = "/";
+    path.append(relative);
+    return path;
+}
+
 } // namespace
 
 std::string ownFolderProblem(std::string_view value) {
@@ -61,14 +68,14 @@ std::string ownFolderPath(std::string_view value, const std::string& home,
         path = std::string(value);
     else
         path = home + "/" + std::string(value);
-    if (path.find("%u") == std::string::npos) return joined(partsOf(path)).insert(0, "/");
+    if (path.find("%u") == std::string::npos) return absolute(joined(partsOf(path)));
     if (login.empty() || login == "." || login == ".." ||
         login.find_first_of("/%") != std::string::npos || login.find('\0') != std::string::npos)
         throw Error("Der Anmeldename „" + login + "“ kann nicht für %u im eigenen Ordner stehen.");
     for (auto at = path.find("%u"); at != std::string::npos;
          at = path.find("%u", at + login.size()))
         path.replace(at, 2, login);
-    return joined(partsOf(path)).insert(0, "/");
+    return absolute(joined(partsOf(path)));
 }
 
 std::string folderInHome(std::string_view value) {

@@ -120,6 +120,8 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
     std::vector<profiles::Child> children;
     try {
         account = openAccount(start);
+        // The game plays with the children it shows, and manages those.
+        account->classHomes.reset();
         children = account->children().prepare(account->login);
         if (children.size() == 1) {
             auto session = play(*account, children.front(), nullptr);
