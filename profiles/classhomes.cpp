@@ -3,6 +3,7 @@
 
 #include "classhomes.h"
 
+#include "acl.h"
 #include "errors.h"
 #include "fd.h"
 #include "giving.h"
@@ -177,11 +178,9 @@ std::vector<Pupil> pupilsIn(const ClassHomes& homes, const AccountLookup& lookup
 
 void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
     struct stat st {};
-    if (::lstat(pupil.folder.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return;
-        throw Error(linkOrFile(pupil.folder));
-    }
-    if (errno != ENOENT)
+    const bool there = ::lstat(pupil.folder.c_str(), &st) == 0;
+    if (there && !S_ISDIR(st.st_mode)) throw Error(linkOrFile(pupil.folder));
+    if (!there && errno != ENOENT)
         throw Error("„" + pupil.folder + "“ kann nicht erreicht werden (" + systemReason(errno) +
                     ").");
     const auto slash = pupil.folder.find_last_of('/');
@@ -189,8 +188,15 @@ void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
     const std::string name = pupil.folder.substr(slash + 1);
     const std::string cannot = "Kalumo kann den Ordner „" + pupil.folder + "“ nicht anlegen: ";
     // Only in the home or a folder the pupil made there, never through a link.
-    const Fd dir(openFolderHandle(parent));
+    const Fd dir(openFolderHandle(there ? pupil.folder : parent));
     if (dir.get() < 0) throw Error(cannot + systemReason(errno) + ".");
+    // Asked before anything is written: without ACLs nothing the teacher
+    // makes there could stay the pupil's to change.
+    if (pupil.pupil && !keepsAcls(dir.get()))
+        throw Error("„" + (there ? pupil.folder : parent) +
+                    "“ liegt auf einem Laufwerk, das keine ACLs speichert: Was die Lehrkraft "
+                    "dort schreibt, könnte das Kind nicht mehr ändern.");
+    if (there) return;
     const GiveNewEntriesTo giving(pupil.pupil);
     // Made whole under a hidden name, then renamed into place.
     const std::string temp = "." + name + "." + randomLetters(kTemporaryLetters);

@@ -61,8 +61,9 @@ std::vector<Pupil> pupilsIn(const ClassHomes& homes, const AccountLookup& lookup
 // Makes the pupil's Kalumo folder, seeded with `startingFiles`, where the
 // home holds none yet, given to the pupil (see giving.h) and renamed into
 // place whole: the pupil never meets half a folder. Nothing when one is
-// there already; kalumo::Error when a link or a file stands at its name. kalumo::Error in German when the teacher may not write the
-// home or the server keeps no ACLs; nothing is left behind then.
+// there already. kalumo::Error in German when a link or a file stands at its
+// name, when the teacher may not write the home, or when its file system
+// keeps no ACLs (asked first); nothing is left behind then.
 void makePupilFolder(const Child& pupil, const std::string& startingFiles);
 
 } // namespace kalumo::profiles

@@ -18,7 +18,10 @@
 #include <gtest/gtest.h>
 #include <linux/posix_acl.h>
 #include <map>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kalumo;
@@ -253,4 +256,44 @@ TEST_F(ClassHomesTest, ANewKalumoFolderIsMadeWholeAndGiven) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(TempDir::entriesOf(homes + "/nur-lesen"), std::vector<std::string>{});
+}
+
+// Where the home's file system keeps no ACLs (ramfs, in a mount namespace of
+// the test's own), the pupil could not use what the teacher wrote: the pupil
+// is named and the folder stays exactly as it was.
+TEST_F(ClassHomesTest, AFileSystemWithoutAclsIsNamedAndLeftAsItWas) {
+    const std::string mount = dir.file("ohne-acl");
+    ::mkdir(mount.c_str(), 0755);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", mount.c_str(), "ramfs", 0, nullptr) != 0)
+            ::_exit(77);
+        const std::string folder = mount + "/Kalumo";
+        ::mkdir(folder.c_str(), 0770);
+        const std::string before = "90\r\n";
+        {
+            const Fd f(::open((folder + "/einstellungen.lrn").c_str(),
+                              O_CREAT | O_WRONLY | O_CLOEXEC, 0660));
+            if (::write(f.get(), before.data(), before.size()) != 4) ::_exit(1);
+        }
+        Settings settings{60, 5, 2, 2, {}};
+        settings.rowEnabled.set(2, true);
+        const Child pupil{"p", folder, false, 4461};
+        const auto outcomes = applySettings({pupil}, settings, true, {}, {}, test::kStartingFiles);
+        if (outcomes.size() != 1 ||
+            outcomes[0].problem.find("keine ACLs speichert") == std::string::npos)
+            ::_exit(2);
+        if (TempDir::entriesOf(folder) != std::vector<std::string>{"einstellungen.lrn"}) ::_exit(3);
+        // The same save for no pupil (a class folder there) still works.
+        const Child classFolderChild{"k", folder, false};
+        if (!applySettings({classFolderChild}, settings)[0].problem.empty()) ::_exit(4);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace with ramfs here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
