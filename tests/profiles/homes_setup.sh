@@ -95,7 +95,7 @@ text=$(sed -e 's/<[^>]*>/ /g' "$out/bericht.html" | tr -s ' \n' ' ')
 for name in ben lea mia noah; do
   grep -q "Lernbericht: $name" <<<"$text" || fail "the report has no page of $name"
 done
-grep -q 'finn' <<<"$text" || fail "the report does not name Finn"
+grep -q 'finn (nicht lesbar)' <<<"$text" || fail "the report does not name Finn as unreadable"
 grep -q 'Klasse 5a' <<<"$text" || fail "the class is not named by its folder"
 pages=$(grep -o 'Lernbericht: [a-z][a-z]*' <<<"$text" | tr '\n' ' ')
 [ "$pages" = "Lernbericht: ben Lernbericht: lea Lernbericht: mia Lernbericht: noah " ] \
