@@ -90,11 +90,20 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
         std::string className;
         if (options.folders.empty()) {
             const auto account = profiles::Account::fromEnvironment(
-                options.startingFiles, {options.childrenFolder, options.ownFolder});
-            account.checkClassFolder();
-            className = account.className();
-            for (const auto& child : account.forReading())
-                sources.push_back({child.folder, child.name});
+                options.startingFiles,
+                {options.childrenFolder, options.ownFolder, options.classHomes});
+            if (account.classHomes) {
+                className = profiles::classHomesName(*account.classHomes);
+                for (const auto& pupil :
+                     profiles::pupilsIn(*account.classHomes, profiles::systemAccounts()))
+                    sources.push_back({pupil.child.folder, pupil.child.name,
+                                       !pupil.played && pupil.problem.empty()});
+            } else {
+                account.checkClassFolder();
+                className = account.className();
+                for (const auto& child : account.forReading())
+                    sources.push_back({child.folder, child.name});
+            }
             if (sources.empty()) {
                 err << "kalumo: Dieses Benutzerkonto hat noch keine Kinder; es gibt nichts zu "
                        "berichten.\n";

@@ -37,13 +37,16 @@ int main(int argc, char** argv) {
         return kalumo::app::setPasswordCommand(options, std::cin, std::cout, std::cerr);
     case Options::Command::Children:
         return kalumo::ui::runWithChildren(
-            argc, argv, {options.startingFiles, options.childrenFolder, options.ownFolder});
+            argc, argv, {options.startingFiles, options.childrenFolder, options.ownFolder,
+                             options.classHomes});
     case Options::Command::Manage:
         return kalumo::ui::runManagement(
-            argc, argv, {options.startingFiles, options.childrenFolder, options.ownFolder});
+            argc, argv, {options.startingFiles, options.childrenFolder, options.ownFolder,
+                             options.classHomes});
     case Options::Command::ShowReport:
         return kalumo::ui::runShowReport(
-            argc, argv, {options.startingFiles, options.childrenFolder, options.ownFolder});
+            argc, argv, {options.startingFiles, options.childrenFolder, options.ownFolder,
+                             options.classHomes});
     case Options::Command::Folder:
         break;
     }

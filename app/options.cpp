@@ -70,6 +70,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.moveClass = value();
         } else if (arg == "--class-homes")
             o.classHomes = value();
+        else if (arg.starts_with("--class-homes="))
+            o.classHomes = arg.substr(14);
         else if (arg == "--pupils")
             o.pupils = value();
         else if (arg == "--starting-files")
@@ -130,13 +132,22 @@ Options parseOptions(const std::vector<std::string>& args) {
         o.error = "--own-folder gehört zu --children, --manage, --report und --show-report.";
     else if (!o.ownFolder.empty() && !o.childrenFolder.empty())
         o.error = "--children-folder und --own-folder können nicht zusammen stehen.";
-    else if ((!o.classHomes.empty() || !o.pupils.empty()) &&
-             o.command != Options::Command::MoveClass)
-        o.error = "--class-homes und --pupils gehören zu --move-class.";
+    else if (!o.pupils.empty() && o.command != Options::Command::MoveClass)
+        o.error = "--pupils gehört zu --move-class.";
     else if (o.command == Options::Command::MoveClass && o.moveClass.empty())
         o.error = "--move-class braucht den Klassenordner.";
     else if (o.command == Options::Command::MoveClass && o.pupils.empty())
         o.error = "--move-class braucht --pupils LISTE (eine Zeile „Anmeldename;Name“ je Kind).";
+    else if (!o.classHomes.empty() && o.command != Options::Command::Manage &&
+             o.command != Options::Command::Report && o.command != Options::Command::ShowReport &&
+             o.command != Options::Command::MoveClass)
+        o.error = "--class-homes gehört zu --manage, --report, --show-report und --move-class.";
+    else if (!o.classHomes.empty() && !o.childrenFolder.empty())
+        o.error = "--class-homes und --children-folder schließen einander aus.";
+    else if (!o.classHomes.empty() && o.classHomes.front() != '/')
+        o.error = "--class-homes braucht einen absoluten Pfad.";
+    else if (!o.classHomes.empty() && !o.folders.empty())
+        o.error = "--class-homes und Ordner für --report schließen einander aus.";
     if (tableOnly && o.error.empty()) o.output.clear();
     return o;
 }
@@ -170,6 +181,10 @@ Befehle:
                            Auswahl; ein relativer Pfad gilt vom aktuellen
                            Ordner aus, nicht vom persönlichen Ordner);
                            Kalumo legt nur den letzten Ordner an
+  --class-homes ORDNER     mit --manage, --report oder --show-report: die
+                           Klasse, deren Schüler sich selbst anmelden; ORDNER
+                           enthält ihre persönlichen Ordner (wie klassen-homes
+                           in kalumo.conf)
   --set-password           Lehrerpasswort dieses Benutzerkontos setzen
     --system               ... für alle Konten dieses Computers (als root)
   --seed ORDNER            die Startdateien, die dem Ordner fehlen, hineinlegen

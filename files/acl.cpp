@@ -109,6 +109,10 @@ std::vector<AclEntry> aclOf(int fd, bool defaults) {
     return ::fstat(fd, &st) == 0 ? fromMode(st.st_mode) : std::vector<AclEntry>{};
 }
 
+bool keepsAcls(int fd) {
+    return ::fgetxattr(fd, kAccess, nullptr, 0) >= 0 || (errno != EOPNOTSUPP && errno != ENOTSUP);
+}
+
 int allowUser(int fd, uid_t uid, bool folder) {
     const unsigned perm = ACL_READ | ACL_WRITE | (folder ? ACL_EXECUTE : 0u);
     int error = 0;

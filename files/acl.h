@@ -28,6 +28,10 @@ struct AclEntry {
 // 0, or the errno: ENOTSUP where the file system keeps no ACLs.
 int allowUser(int fd, uid_t uid, bool folder);
 
+// Whether the file system of what `fd` refers to keeps ACLs at all (an SMB
+// client or ramfs may not); asked without changing anything.
+bool keepsAcls(int fd);
+
 // The file's access ACL (`defaults`: a folder's default ACL), in the
 // kernel's order; the one its mode stands for when it has none of its own,
 // and none for a folder without a default ACL.

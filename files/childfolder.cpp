@@ -4,6 +4,7 @@
 #include "childfolder.h"
 
 #include "errors.h"
+#include "giving.h"
 #include "setaside.h"
 
 #include <algorithm>
@@ -111,9 +112,15 @@ int ChildFolder::open(std::string_view name, int flags) const {
         const mode_t mode = static_cast<mode_t>(newFileMode());
         fd = ::openat(dir_.get(), entry.c_str(), base | O_CREAT | O_EXCL, mode);
         // Exactly the entry mode: the umask may have taken the group's bits.
-        if (fd >= 0)
+        if (fd >= 0) {
             (void)::fchmod(fd, mode);
-        else if (errno == EEXIST)
+            if (const int refused = giveNewEntry(fd); refused != 0) {
+                ::close(fd);
+                ::unlinkat(dir_.get(), entry.c_str(), 0);
+                errno = refused;
+                return -1;
+            }
+        } else if (errno == EEXIST)
             fd = ::openat(dir_.get(), entry.c_str(), base);
     }
     if (fd < 0) return -1;

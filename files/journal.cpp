@@ -4,6 +4,7 @@
 #include "journal.h"
 
 #include "errors.h"
+#include "giving.h"
 #include "setaside.h"
 
 #include <cerrno>
@@ -165,9 +166,15 @@ bool Journal::write(const JournalEntry& entry) {
     Fd fd(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (fd.get() < 0) folder_.fail("schreiben", name, errno);
     struct stat st {};
-    const bool written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes) &&
-                         ::fsync(fd.get()) == 0 && ::fstat(fd.get(), &st) == 0 &&
-                         ::close(fd.release()) == 0;
+    // Given after the mode, which would narrow the ACL's mask again.
+    const bool moded = ::fchmod(fd.get(), mode) == 0;
+    if (const int refused = moded ? giveNewEntry(fd.get()) : 0; refused != 0) {
+        fd.reset();
+        ::unlinkat(dir, temp.c_str(), 0);
+        folder_.fail("schreiben", name, refused);
+    }
+    const bool written = moded && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
+                         ::fstat(fd.get(), &st) == 0 && ::close(fd.release()) == 0;
     if (written) removeStaleTemporaries(dir, name, st.st_mtime);
     const int error = written ? renameNoReplace(dir, temp, name) : errno;
     if (error != 0) {

@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "fd.h"
+#include "giving.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -236,6 +237,9 @@ std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_
                       : (keepsOwnMode ? std::optional<unsigned>(st.st_mode & 07777) : how.newMode);
     if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0)
         return fail(SaveFailure{false, errno});
+    // After the mode, which would narrow the ACL's mask again.
+    if (const int refused = giveNewEntry(fd.get()); refused != 0)
+        return fail(SaveFailure{false, refused});
     struct stat fresh {};
     if (how.removeStale && ::fstat(fd.get(), &fresh) == 0)
         removeStaleTemporaries(dir, name, fresh.st_mtime);

@@ -3,6 +3,8 @@
 
 #include "setaside.h"
 
+#include "giving.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -30,6 +32,11 @@ int renameByReservation(int dir, const std::string& from, const std::string& to)
             ::openat(dir, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return errno;
         ::close(fd);
+    }
+    // The entry that stands at the name until the rename is the pupil's too.
+    if (const int refused = giveNewEntryAt(dir, to.c_str(), S_ISDIR(st.st_mode)); refused != 0) {
+        ::unlinkat(dir, to.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0);
+        return refused;
     }
     if (::renameat(dir, from.c_str(), dir, to.c_str()) == 0) return 0;
     const int error = errno;

@@ -3,6 +3,7 @@
 
 #include "steplock.h"
 
+#include "giving.h"
 #include "linefile.h"
 #include "setaside.h"
 
@@ -108,6 +109,12 @@ int StepLock::openOrMake() {
             if (fd < 0) return -1;                   // the folder takes no new file
             // Exactly so: a umask of 077 would hide the lock from classmates.
             (void)::fchmod(fd, mode);
+            if (const int refused = giveNewEntry(fd); refused != 0) {
+                ::close(fd);
+                ::unlinkat(dir, name_.c_str(), 0);
+                errno = refused;
+                return -1;
+            }
         }
         struct stat st {};
         if (fd < 0) {

@@ -47,6 +47,7 @@ Account Account::fromEnvironment(const std::string& startingFiles, const Named& 
     account.ownFolder = std::move(placement.ownFolder);
     if (account.ownFolder)
         account.pupil = pupilName(::getuid(), folderOwnName(home), systemAccounts());
+    account.classHomes = findClassHomes(named.classHomes, named.classFolder, account.configFiles);
     return account;
 }
 

@@ -5,6 +5,7 @@
 
 #include "children.h"
 #include "classconfig.h"
+#include "classhomes.h"
 #include "ownfolder.h"
 #include "password.h"
 #include "places.h"
@@ -27,10 +28,15 @@ struct Account {
     // A pupil who logs in as themselves: the one child, in a folder of their own.
     std::optional<OwnFolder> ownFolder;
     std::string pupil; // that child's name, from the account
+    // The class the teacher manages and reports when its pupils play in
+    // their own homes (--class-homes, "klassen-homes"); the game itself
+    // never plays from it.
+    std::optional<ClassHomes> classHomes;
 
     // From the environment, the configuration files and the build settings;
     // `startingFiles` overrides the installed folder and `named` (the command
-    // line) the class folder or the own folder, when not empty.
+    // line) the class folder, the own folder or the class from homes, when
+    // not empty.
     // kalumo::Error in German without a home folder or with a configuration
     // file that cannot be used.
     static Account fromEnvironment(const std::string& startingFiles = {}, const Named& named = {},

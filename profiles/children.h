@@ -6,8 +6,10 @@
 #include "childfolder.h"
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace kalumo::profiles {
@@ -19,6 +21,9 @@ struct Child {
     std::string folder;
     // Another child's name reads the same; `name` then carries the folder.
     bool twin = false;
+    // A pupil's folder in their own home: the account that owns the home,
+    // to which everything the teacher makes there is given (see giving.h).
+    std::optional<uid_t> pupil = std::nullopt;
 };
 
 // The name a folder records, or the folder's own name when it records none

@@ -5,8 +5,10 @@
 
 #include "childfolder.h"
 #include "childsave.h"
+#include "classhomes.h"
 #include "convert.h"
 #include "errors.h"
+#include "giving.h"
 #include "linefile.h"
 #include "sysfiles.h"
 
@@ -71,7 +73,8 @@ void applyPace(const ChildFolder& folder, const PaceChoice& choice) {
 
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
                                         const Settings& settings, bool calm, const PaceChoice& pace,
-                                        const KindsChosen& kinds) {
+                                        const KindsChosen& kinds,
+                                        const std::string& startingFiles) {
     // Rows are asked only where a kind takes them: the facts with 0 have none.
     if (!settings.rowEnabled.any() && (kinds.times || (kinds.division && !kinds.divisionRows)))
         throw Error(std::string(kNoRowChecked));
@@ -80,6 +83,8 @@ std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
     for (const auto& child : children) {
         ChildOutcome outcome{child, ""};
         try {
+            const GiveNewEntriesTo giving(child.pupil);
+            if (child.pupil) makePupilFolder(child, startingFiles);
             const ChildFolder folder(child.folder);
             saveChildSettings(folder, settings);
             folder.saveCalm(calm);

@@ -55,9 +55,14 @@ struct ChildOutcome {
 // Malaufgaben alone remove it, so that such a child's folder is as it was
 // before there was a choice. A choice the file cannot hold (no kind, a
 // division without rows) is refused before anything is written.
+// A pupil's folder in their home (`Child::pupil`) is written so that the
+// pupil can read and replace every file of it afterwards; one that is not
+// there yet is made from `startingFiles` (see makePupilFolder), so that the
+// pupil's first game already plays the teacher's settings.
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
                                         const Settings& settings, bool calm = false,
-                                        const PaceChoice& pace = {}, const KindsChosen& kinds = {});
+                                        const PaceChoice& pace = {}, const KindsChosen& kinds = {},
+                                        const std::string& startingFiles = {});
 
 // A class list pasted by the teacher, one name per line, as new children in
 // one step: empty lines are skipped, every name goes through the rules of a

@@ -5,6 +5,7 @@
 
 #include "childfolder.h"
 #include "fd.h"
+#include "giving.h"
 #include "linefile.h"
 #include "setaside.h"
 #include "steplock.h"
@@ -142,6 +143,11 @@ FolderLock::Outcome FolderLock::take() {
             if (fd < 0 && errno == EEXIST) continue; // another starter was quicker
             // Exactly so: a umask of 077 would hide the lock from classmates.
             if (created) (void)::fchmod(fd, mode);
+            if (created && giveNewEntry(fd) != 0) {
+                ::close(fd);
+                ::unlinkat(dir, kName, 0);
+                return takeByFile();
+            }
         }
         if (fd < 0) {
             const int error = errno;
@@ -279,6 +285,11 @@ int FolderLock::createByFile() const {
     const int fd = ::openat(dir, kName, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, lockMode(dir));
     if (fd < 0) return errno;
     (void)::fchmod(fd, lockMode(dir));
+    if (const int refused = giveNewEntry(fd); refused != 0) {
+        ::close(fd);
+        ::unlinkat(dir, kName, 0);
+        return refused;
+    }
     const bool written =
         ::write(fd, contents_.data(), contents_.size()) == static_cast<ssize_t>(contents_.size());
     ::close(fd);

@@ -33,6 +33,7 @@ Groups processGroups();
 struct Named {
     std::string classFolder; // --children-folder
     std::string ownFolder;   // --own-folder, used as given
+    std::string classHomes;  // --class-homes: the teacher's class from homes
 };
 
 // Where "~", "%u" and a relative --own-folder lead.

@@ -226,6 +226,7 @@ ChildData readChild(const std::string& folder, const std::string& name, const st
     readKindsChosen(*opened, child);
     readGames(*opened, child);
     child.pace = opened->pace();
+    child.timings = readTimings(*opened);
     if (auto damaged = opened->damageSentence(kPaceFile)) child.problems.push_back(*damaged);
     child.answers = readAnswers(*opened, today);
     if (!child.answers.problem.empty()) child.problems.push_back(child.answers.problem);

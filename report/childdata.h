@@ -8,6 +8,7 @@
 #include "kindsfile.h"
 #include "pace.h"
 #include "tempo.h"
+#include "timings.h"
 
 #include <array>
 #include <ctime>
@@ -89,6 +90,8 @@ struct ChildData {
     AnswerHistory answers;
     // The child's extra time (see pace.h); none without a file or for a damaged one.
     std::optional<Pace> pace;
+    // How each game was played (spiele.csv).
+    Timings timings;
     std::vector<std::string> problems;
 };
 

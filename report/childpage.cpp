@@ -5,6 +5,7 @@
 
 #include "charts.h"
 #include "kindpage.h"
+#include "timings.h"
 
 #include <algorithm>
 
@@ -128,6 +129,47 @@ std::string paceText(const std::optional<Pace>& pace) {
            kalumo::report::germanDate(std::string_view(dayText(*pace->day))) + ")";
 }
 
+// "15.12.2026 09:14" for the game log's "2026-12-15T09:14:03".
+std::string gameTime(const std::string& when) {
+    return kalumo::report::germanDate(std::string_view(when).substr(0, 10)) + " " +
+           when.substr(11, 5);
+}
+
+// Each run of games with the same timings as one row, newest last: where
+// the timings changed, a new row begins.
+void timingsTable(Html& h, const Timings& t) {
+    Block block(h, "Gespielt mit");
+    h.raw("<table class=\"timings\"><thead><tr><th scope=\"col\">Zeitraum</th>"
+          "<th scope=\"col\">Spiele</th><th scope=\"col\">Spiellänge</th>"
+          "<th scope=\"col\">Uhr</th><th scope=\"col\">Zusatzzeit</th>"
+          "<th scope=\"col\">Aufgaben</th></tr></thead>\n<tbody>\n");
+    for (const auto& run : t.runs) {
+        const std::string when =
+            run.games == 1 ? gameTime(run.first) : gameTime(run.first) + " – " + gameTime(run.last);
+        const std::string cells[] = {when,
+                                     std::to_string(run.games),
+                                     std::to_string(run.seconds) + " s",
+                                     run.calm ? "ruhig üben" : "mit Uhr",
+                                     run.extraMs > 0 ? seconds(static_cast<int>(run.extraMs))
+                                                     : "keine",
+                                     kindsText(run.kinds)};
+        h.raw("<tr>");
+        for (const auto& cell : cells)
+            h.raw("<td>") << cell, h.raw("</td>");
+        h.raw("</tr>\n");
+    }
+    h.raw("</tbody></table>\n");
+    std::string note;
+    if (t.olderRuns > 0 || t.olderLeftOut)
+        note = "Ältere Spiele mit anderen Einstellungen sind nicht gezeigt. ";
+    if (t.skipped > 0)
+        note +=
+            (t.skipped == 1 ? std::string("Eine Zeile") : std::to_string(t.skipped) + " Zeilen") +
+            " in " + std::string(kGameLogFile) + " " + (t.skipped == 1 ? "ist" : "sind") +
+            " kein Spiel und " + (t.skipped == 1 ? "fehlt" : "fehlen") + " hier.";
+    if (!note.empty()) h.raw("<p class=\"note\">") << note, h.raw("</p>\n");
+}
+
 } // namespace
 
 void childPage(Html& h, const ChildData& child, const Summary& s, int id, const std::string& today,
@@ -184,6 +226,7 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id, const 
     practiseList(h, child, s);
     if (child.answers.present) slowestList(h, child, s);
     h.raw("</div>\n");
+    if (!child.timings.runs.empty()) timingsTable(h, child.timings);
     // Each kind apart: a division fact is remembered as a fact of its own.
     if (practised(child, Kind::Division)) {
         Block block(h, "Geteiltaufgaben");

@@ -84,8 +84,11 @@ void classPage(Html& h, const std::vector<ChildData>& children,
     }
     if (!group.notPlayed.empty()) {
         std::string names;
-        for (std::size_t c : group.notPlayed)
+        for (std::size_t c : group.notPlayed) {
             names += (names.empty() ? "" : ", ") + children[c].name;
+            // Without a page of its own, what could not be read is said here.
+            if (!children[c].problems.empty()) names += " (nicht lesbar)";
+        }
         h.raw("<p class=\"unplayed\">")
             << "Noch ohne Spiel (" + std::to_string(group.notPlayed.size()) + "): " + names + ".";
         h.raw("</p>\n");

@@ -39,7 +39,8 @@ void refuseKalumoFile(const std::vector<Source>& sources, const std::string& out
     if (clash)
         throw Error("„" + output +
                     "“ ist eine Datei von Kalumo; der Bericht überschreibt sie "
-                    "nicht. Bitte mit " + std::string(option) + " einen anderen Namen angeben.");
+                    "nicht. Bitte mit " +
+                    std::string(option) + " einen anderen Namen angeben.");
 }
 
 // Why a given path is not read as a child's folder, "" when it is one.
@@ -56,8 +57,12 @@ void write(const std::string& path, std::string_view bytes, std::string_view wha
     try {
         writeBytes(path, bytes);
     } catch (const Error& e) {
-        throw Error(std::string(what).append(" kann nicht nach „").append(path).append(
-            "“ geschrieben werden (").append(e.what()).append(")."));
+        throw Error(std::string(what)
+                        .append(" kann nicht nach „")
+                        .append(path)
+                        .append("“ geschrieben werden (")
+                        .append(e.what())
+                        .append(")."));
     }
 }
 
@@ -70,6 +75,13 @@ Written writeReport(const std::vector<Source>& sources, const Outputs& outputs,
     Written result;
     std::vector<ChildData> children;
     for (const auto& source : sources) {
+        if (source.notPlayedYet) {
+            ChildData child;
+            child.name = source.name;
+            child.folder = source.folder;
+            children.push_back(std::move(child));
+            continue;
+        }
         if (auto why = notAFolder(source.folder); !why.empty()) {
             result.skipped.push_back(std::move(why));
             continue;
@@ -86,7 +98,8 @@ Written writeReport(const std::vector<Source>& sources, const Outputs& outputs,
         throw Error(text.append("Es gibt nichts zu berichten."));
     }
     if (!outputs.html.empty())
-        write(outputs.html, renderReport(children, today, className, result.skipped), "Der Bericht");
+        write(outputs.html, renderReport(children, today, className, result.skipped),
+              "Der Bericht");
     if (!outputs.csv.empty()) write(outputs.csv, renderCsv(children), "Die Tabelle");
     return result;
 }

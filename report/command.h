@@ -12,6 +12,9 @@ namespace kalumo::report {
 struct Source {
     std::string folder;
     std::string name; // to show
+    // A pupil whose home holds no Kalumo folder yet: named among those
+    // without a game, and nothing is read.
+    bool notPlayedYet = false;
 };
 
 // Where the report goes: the HTML page, the spreadsheet table, or both;
@@ -22,8 +25,8 @@ struct Outputs {
 };
 
 struct Written {
-    bool unreadable = false;          // a child's page tells of something it could not read
-    std::vector<std::string> skipped; // German: what was given but is no child's folder
+    bool unreadable = false;           // a child's page tells of something it could not read
+    std::vector<std::string> skipped;  // German: what was given but is no child's folder
     std::vector<std::string> problems; // German: "Name: what could not be read", per problem
     bool complete() const { return !unreadable && skipped.empty(); }
 };

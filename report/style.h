@@ -72,6 +72,8 @@ table.class { border-collapse: collapse; width: 100%; font-size: 10pt; }
 table.class th, table.class td { border-bottom: 1px solid #bbb; padding: 1mm 2mm;
                                  text-align: left; vertical-align: top; }
 table.class td.num { text-align: right; }
+table.timings { border-collapse: collapse; font-size: 9pt; }
+table.timings th, table.timings td { border-bottom: 1px solid #bbb; padding: 0.5mm 2mm; text-align: left; }
 table.class tbody th { width: 27%; overflow-wrap: anywhere; }
 @page { size: A4 portrait; margin: 10mm 12mm; }
 @media print { body { padding: 0; max-width: none; font-size: 10pt; }

@@ -104,10 +104,11 @@ int runInFolder(int& argc, char** argv) {
 }
 
 // This account, its class folder checked before anything is read or made there.
+// A class from homes is read as it is: no class folder is touched.
 static profiles::Account openAccount(const Start& start) {
-    auto account = profiles::Account::fromEnvironment(start.startingFiles,
-                                                      {start.childrenFolder, start.ownFolder});
-    account.checkClassFolder();
+    auto account = profiles::Account::fromEnvironment(
+        start.startingFiles, {start.childrenFolder, start.ownFolder, start.classHomes});
+    if (!account.classHomes) account.checkClassFolder();
     return account;
 }
 
@@ -125,6 +126,8 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
             if (!session) return quitAsked().value_or(1);
             return runLoop();
         }
+        // The game plays with the children it shows, and manages those.
+        account->classHomes.reset();
         children = account->children().prepare(account->login);
         if (children.size() == 1) {
             auto session = play(*account, children.front(), nullptr);
@@ -171,7 +174,7 @@ int runManagement(int& argc, char** argv, const Start& start) {
         if (account.ownFolder)
             return startFailed(QString::fromStdString(ownFolderManageText(*account.ownFolder)));
         // No first child here: a teacher's own account wants none.
-        account.children().finishMove(account.login);
+        if (!account.classHomes) account.children().finishMove(account.login);
         if (!askTeacherPassword(nullptr, account.password())) return quitAsked().value_or(1);
         if (const auto status = quitAsked()) return *status;
         ManageDialog manage(account);
@@ -188,15 +191,22 @@ int runShowReport(int& argc, char** argv, const Start& start) {
     try {
         const auto account = openAccount(start);
         std::vector<report::Source> sources;
-        for (const auto& child : account.forReading())
-            sources.push_back({child.folder, child.name});
+        if (account.classHomes)
+            for (const auto& pupil :
+                 profiles::pupilsIn(*account.classHomes, profiles::systemAccounts()))
+                sources.push_back(
+                    {pupil.child.folder, pupil.child.name, !pupil.played && pupil.problem.empty()});
+        else
+            for (const auto& child : account.forReading())
+                sources.push_back({child.folder, child.name});
         if (sources.empty())
             return startFailed(QStringLiteral("Es gibt noch keine Kinder, über die berichtet "
                                               "werden könnte."));
         profiles::makeFolder(account.places.cache, 0700);
         const std::string output = account.places.cache + "/kalumo-bericht.html";
         report::writeReport(sources, {output, {}}, localTime(std::chrono::system_clock::now()),
-                            account.className());
+                            account.classHomes ? profiles::classHomesName(*account.classHomes)
+                                               : account.className());
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(output))))
             return startFailed(QStringLiteral("Der Bericht liegt in %1; Kalumo konnte ihn nicht "
                                               "im Browser öffnen.")

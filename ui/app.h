@@ -13,9 +13,10 @@ namespace kalumo::ui {
 
 // What the command line says about where children come from.
 struct Start {
-    std::string startingFiles;  // a new child's files, when not the installed ones
-    std::string childrenFolder; // a class folder, when not the configured one
-    std::string ownFolder;      // a pupil's own folder, when not the configured one
+    std::string startingFiles;   // a new child's files, when not the installed ones
+    std::string childrenFolder;  // a class folder, when not the configured one
+    std::string ownFolder = {};  // a pupil's own folder, when not the configured one
+    std::string classHomes = {}; // the folder of a class's homes, when not the configured one
 };
 
 // The game in the current directory, exactly as the program always played.

@@ -4,12 +4,14 @@
 #include "manage.h"
 
 #include "childfolder.h"
+#include "giving.h"
 
 #include "boxes.h"
 #include "clock.h"
-#include "lock.h"
-#include "settingsall.h"
 #include "errors.h"
+#include "lock.h"
+#include "pupils.h"
+#include "settingsall.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -84,8 +86,8 @@ bool confirmed(QWidget* parent, QMessageBox::Icon icon, const QString& text, con
 
 bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& password) {
     for (;;) {
-        const auto typed = askMasked(parent, QStringLiteral("Lehrerpasswort"),
-                                     {QStringLiteral("Lehrerpasswort")});
+        const auto typed =
+            askMasked(parent, QStringLiteral("Lehrerpasswort"), {QStringLiteral("Lehrerpasswort")});
         if (!typed) return false;
         if (password.matches(utf8(typed->front()))) return true;
         // A school file that cannot be read is not a typing mistake: say why.
@@ -133,6 +135,12 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     close->setAccessibleName(QStringLiteral("Schließen"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
+    // A pupil of a class from homes is an account of the school's: the
+    // server's administration adds, renames and removes them, and no folder
+    // of theirs is the teacher's to move aside.
+    if (account_.classHomes)
+        for (QPushButton* b : {add, addSeveral, rename_, remove_, erase})
+            b->hide();
     auto* side = new QVBoxLayout;
     for (QPushButton* b :
          {add, addSeveral, rename_, remove_, freeLock_, notes_, erase, forAll, measure_, password})
@@ -149,8 +157,13 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     auto* where = new QLabel(this);
     where->setTextFormat(Qt::PlainText); // a folder's name is never markup
     where->setWordWrap(true);
-    where->setText(QStringLiteral("Entfernte Kinder liegen mit allen Dateien in %1.")
-                       .arg(QString::fromStdString(children_.removedFolder())));
+    where->setText(
+        account_.classHomes
+            ? QStringLiteral("Die Schüler der Klasse „%1“ aus ihren persönlichen Ordnern in %2.")
+                  .arg(QString::fromStdString(profiles::classHomesName(*account_.classHomes)),
+                       QString::fromStdString(account_.classHomes->folder))
+            : QStringLiteral("Entfernte Kinder liegen mit allen Dateien in %1.")
+                  .arg(QString::fromStdString(children_.removedFolder())));
     lists->addWidget(where);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         for (QPushButton* b : {rename_, remove_, freeLock_, measure_})
@@ -164,14 +177,31 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
 
 void ManageDialog::refresh() {
     const int row = list_->currentRow();
-    shown_ = children_.list();
+    std::vector<ListedPupil> pupils;
+    if (account_.classHomes) {
+        try {
+            pupils = listedPupils(*account_.classHomes);
+        } catch (const Error& e) {
+            showErrorBox(this, QString::fromUtf8(e.what()));
+        }
+        shown_.clear();
+        for (const auto& pupil : pupils)
+            shown_.push_back(pupil.child);
+    } else {
+        shown_ = children_.list();
+    }
     list_->clear();
     for (std::size_t i = 0; i < shown_.size(); ++i) {
         QString text = QString::fromStdString(shown_[i].name);
+        if (i < pupils.size()) text += pupils[i].state;
         // Lookalike names carry their folders already; say what they are.
         if (shown_[i].twin) text += QStringLiteral(" – doppelter Name");
         if (!notesOf(static_cast<int>(i)).isEmpty()) text += QStringLiteral(" – Hinweis");
         list_->addItem(text);
+        if (i < pupils.size() && !pupils[i].why.isEmpty()) {
+            list_->item(static_cast<int>(i))->setToolTip(pupils[i].why);
+            list_->item(static_cast<int>(i))->setData(Qt::AccessibleDescriptionRole, pupils[i].why);
+        }
     }
     list_->setCurrentRow(std::min(std::max(row, 0), static_cast<int>(shown_.size()) - 1));
     for (QPushButton* b : {rename_, remove_, freeLock_, measure_})
@@ -204,8 +234,8 @@ void ManageDialog::addChildren(const QString& pasted) {
     if (!result.refused.empty()) {
         text += QStringLiteral("\n\nNicht hinzugefügt:");
         for (const auto& r : result.refused)
-            text += QStringLiteral("\n„%1“: %2").arg(QString::fromStdString(r.name),
-                                                     QString::fromStdString(r.reason));
+            text += QStringLiteral("\n„%1“: %2")
+                        .arg(QString::fromStdString(r.name), QString::fromStdString(r.reason));
     }
     showMessageBox(this, text);
 }
@@ -239,8 +269,8 @@ bool ManageDialog::removeChild(int row) {
 bool ManageDialog::freeLock(int row) {
     const auto& child = shown_.at(static_cast<std::size_t>(row));
     if (!profiles::FolderLock::free(child.folder)) {
-        showMessageBox(this, QStringLiteral("„%1“ hat keine Sperre.")
-                                 .arg(QString::fromStdString(child.name)));
+        showMessageBox(
+            this, QStringLiteral("„%1“ hat keine Sperre.").arg(QString::fromStdString(child.name)));
         return false;
     }
     showMessageBox(this, QStringLiteral("Die Sperre von „%1“ ist aufgehoben.")
@@ -251,6 +281,7 @@ bool ManageDialog::freeLock(int row) {
 bool ManageDialog::measureAgain(int row) {
     const auto& child = shown_.at(static_cast<std::size_t>(row));
     try {
+        const GiveNewEntriesTo giving(child.pupil);
         profiles::measureAgain(child.folder);
     } catch (const Error& e) {
         showErrorBox(this, QString::fromUtf8(e.what()));
@@ -317,6 +348,7 @@ void ManageDialog::askSettingsForAll() {
     } catch (const Error&) {
     }
     SettingsForAllDialog dialog(shown_, starting, this);
+    dialog.setStartingFiles(account_.startingFiles);
     dialog.exec();
 }
 
@@ -372,7 +404,9 @@ QString ManageDialog::notesOf(int row) const {
 
 bool ManageDialog::dismissNotes(int row) {
     try {
-        ChildFolder(shown_.at(static_cast<std::size_t>(row)).folder).dismissNotes();
+        const auto& child = shown_.at(static_cast<std::size_t>(row));
+        const GiveNewEntriesTo giving(child.pupil);
+        ChildFolder(child.folder).dismissNotes();
     } catch (const Error& e) {
         showErrorBox(this, QString::fromUtf8(e.what()));
         return false;
@@ -386,11 +420,11 @@ void ManageDialog::askNotes() {
     if (row < 0) return;
     const QString notes = notesOf(row);
     if (notes.isEmpty()) return;
-    if (confirmed(this, QMessageBox::Information,
-                  QStringLiteral("Hinweise zu „%1“:\n\n%2")
-                      .arg(QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name),
-                           notes),
-                  QStringLiteral("Gelesen, Hinweise löschen")))
+    if (confirmed(
+            this, QMessageBox::Information,
+            QStringLiteral("Hinweise zu „%1“:\n\n%2")
+                .arg(QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name), notes),
+            QStringLiteral("Gelesen, Hinweise löschen")))
         dismissNotes(row);
 }
 
@@ -401,8 +435,9 @@ bool ManageDialog::eraseRemoved(const profiles::Child& child) {
         showErrorBox(this, QString::fromUtf8(e.what()));
         return false;
     }
-    showMessageBox(this, QStringLiteral("„%1“ ist endgültig gelöscht.")
-                             .arg(QString::fromStdString(child.name)));
+    showMessageBox(
+        this,
+        QStringLiteral("„%1“ ist endgültig gelöscht.").arg(QString::fromStdString(child.name)));
     return true;
 }
 

@@ -260,7 +260,7 @@ bool SettingsForAllDialog::save() {
     std::vector<profiles::ChildOutcome> outcomes;
     try {
         outcomes = profiles::applySettings(chosen(), shown(), calm_->isChecked(), shownPace(),
-                                           shownKinds());
+                                           shownKinds(), startingFiles_);
     } catch (const Error& e) {
         showMessageBox(this, QString::fromUtf8(e.what())); // no row, as in the settings panel
         return false;

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -33,6 +34,8 @@ public:
 
     // What "Speichern" does; false after telling why nothing or not all was saved.
     bool save();
+    // Where a pupil's Kalumo folder that is not there yet takes its files from.
+    void setStartingFiles(std::string folder) { startingFiles_ = std::move(folder); }
 
     QListWidget* children() const { return list_; }
     const std::array<QSpinBox*, 4>& timings() const { return timings_; }
@@ -55,6 +58,7 @@ private:
 
     std::vector<profiles::Child> children_;
     Settings starting_;
+    std::string startingFiles_;
     QListWidget* list_;
     std::array<QSpinBox*, 4> timings_{};
     std::array<QCheckBox*, 10> rows_{};

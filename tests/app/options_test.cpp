@@ -71,6 +71,11 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
          Command::MoveClass,
          {},
          "kalumo-bericht.html"},
+        {{"--manage", "--class-homes", "/srv/5a"}, Command::Manage, {}, "kalumo-bericht.html"},
+        {{"--class-homes=/srv/5a", "--show-report"},
+         Command::ShowReport,
+         {},
+         "kalumo-bericht.html"},
     };
     for (const auto& c : cases) {
         const Options o = parseOptions(c.args);
@@ -90,6 +95,8 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
         parseOptions({"--pupils", "l.csv", "--move-class", "/srv/3a", "--class-homes", "/h"});
     EXPECT_EQ(std::vector<std::string>({move.moveClass, move.pupils, move.classHomes}),
               std::vector<std::string>({"/srv/3a", "l.csv", "/h"}));
+    EXPECT_EQ(parseOptions({"--report", "--class-homes", "/srv/5a"}).classHomes, "/srv/5a");
+    EXPECT_EQ(parseOptions({"--report", "--class-homes=/srv/5a"}).classHomes, "/srv/5a");
 }
 
 TEST(OptionsTest, MistakesAreToldInGerman) {
@@ -121,10 +128,20 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
         {{"--move-class", "/srv/3a"},
          "--move-class braucht --pupils LISTE (eine Zeile „Anmeldename;Name“ je Kind)."},
         {{"--move-class", "", "--pupils", "l.csv"}, "--move-class braucht den Klassenordner."},
-        {{"--report", "--pupils", "l.csv"}, "--class-homes und --pupils gehören zu --move-class."},
-        {{"--class-homes", "/h"}, "--class-homes und --pupils gehören zu --move-class."},
+        {{"--report", "--pupils", "l.csv"}, "--pupils gehört zu --move-class."},
+        {{"--class-homes", "/h"}, "--class-homes gehört zu --manage, --report, --show-report und --move-class."},
         {{"--move-class", "/srv/3a", "--pupils", "l.csv", "--manage"},
          "„--manage“ kann nicht zusammen mit einem anderen Befehl stehen."},
+        {{"--children", "--class-homes", "/srv/5a"},
+         "--class-homes gehört zu --manage, --report, --show-report und --move-class."},
+        {{"--class-homes", "/srv/5a"},
+         "--class-homes gehört zu --manage, --report, --show-report und --move-class."},
+        {{"--report", "--class-homes", "/srv/5a", "--children-folder", "/srv/3a"},
+         "--class-homes und --children-folder schließen einander aus."},
+        {{"--report", "--class-homes", "5a"}, "--class-homes braucht einen absoluten Pfad."},
+        {{"--report", "--class-homes", "/srv/5a", "anna"},
+         "--class-homes und Ordner für --report schließen einander aus."},
+        {{"--manage", "--class-homes"}, "Nach „--class-homes“ fehlt ein Wert."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseOptions(c.args).error, c.error) << testing::PrintToString(c.args);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
 #include "classconfig.h"
+#include "classhomes.h"
 #include "errors.h"
 #include "tempdir.h"
 
@@ -81,6 +82,50 @@ TEST(ClassConfigTest, WhoNamesTheClassFolder) {
         EXPECT_EQ(found->folder, *c.folder);
         EXPECT_EQ(found->name, c.name);
     }
+}
+
+// The teacher's class from homes: the command line first, then the first
+// file that names a class at all; a class folder on the command line means
+// no homes. The Kalumo folder's place comes from either file.
+TEST(ClassConfigTest, WhoNamesTheClassHomes) {
+    TempDir dir;
+    const ConfigFiles files{dir.file("etc.conf"), dir.file("user.conf")};
+    struct Case {
+        const char* who;
+        std::string commandLine, childrenFolder, system, user;
+        std::optional<std::string> folder;
+        std::string name, ownFolder;
+    } cases[] = {
+        {"nobody", "", "", "", "", std::nullopt, "", ""},
+        {"the user", "", "", "", "klassen-homes=/h/5a\nklasse=5a\n", "/h/5a", "5a", ""},
+        {"the administrator over the user", "", "",
+         "klassen-homes=/h/5b\neigener-ordner=Schule/K\n", "klassen-homes=/h/5a\n", "/h/5b", "",
+         "Schule/K"},
+        {"the administrator's class folder over the user's homes", "", "", "klassenordner=/k\n",
+         "klassen-homes=/h/5a\n", std::nullopt, "", ""},
+        {"homes beside a class folder in one file", "", "",
+         "klassenordner=/k\nklassen-homes=/h/5a\n", "", "/h/5a", "", ""},
+        {"the command line over both", "/c/5c", "", "klassen-homes=/h/5b\n",
+         "eigener-ordner=~/Kalumo\n", "/c/5c", "", "~/Kalumo"},
+        {"a class folder on the command line", "", "/k", "klassen-homes=/h/5b\n", "", std::nullopt,
+         "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        std::filesystem::remove(files.system);
+        std::filesystem::remove(files.user);
+        if (!c.system.empty()) dir.write("etc.conf", c.system);
+        if (!c.user.empty()) dir.write("user.conf", c.user);
+        const auto found = findClassHomes(c.commandLine, c.childrenFolder, files);
+        ASSERT_EQ(found.has_value(), c.folder.has_value());
+        if (!found) continue;
+        EXPECT_EQ(found->folder, *c.folder);
+        EXPECT_EQ(found->name, c.name);
+        EXPECT_EQ(found->ownFolder, c.ownFolder);
+    }
+    dir.write("etc.conf", "klassen-homes: /h\n");
+    EXPECT_NE(errorOf([&] { findClassHomes("/c", "", files); }).find(files.system),
+              std::string::npos);
 }
 
 // An administrator's file that is there must never be passed over.

@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "classhomes.h"
+
+#include "acl.h"
+#include "errors.h"
+#include "fd.h"
+#include "giving.h"
+#include "linefile.h"
+#include "names.h"
+#include "sysfiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kalumo::profiles {
+
+namespace {
+
+std::vector<std::string> partsOf(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto slash = std::min(path.find('/', start), path.size());
+        if (slash > start) parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+std::string lastPart(const std::string& path) {
+    const std::string trimmed = path.substr(0, path.find_last_not_of('/') + 1);
+    return trimmed.substr(trimmed.find_last_of('/') + 1);
+}
+
+// The names in the folder open as `dir`, without "." and "..".
+std::vector<std::string> entriesOf(int dir) {
+    std::vector<std::string> names;
+    const int listed = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (entries == nullptr) {
+        if (listed >= 0) ::close(listed);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(entries);
+    return names;
+}
+
+std::string linkOrFile(const std::string& folder) {
+    return "„" + folder +
+           "“ ist kein Ordner, sondern eine Verknüpfung oder eine Datei; Kalumo folgt keiner "
+           "Verknüpfung im persönlichen Ordner eines Schülers.";
+}
+
+// Walks from the home to its Kalumo folder one part at a time, never
+// through a link. Fills `pupil.played` and `pupil.problem`.
+void findOwnFolder(int homes, const std::string& homeName, const std::vector<std::string>& inner,
+                   Pupil& pupil) {
+    Fd at(::openat(homes, homeName.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (at.get() < 0) {
+        pupil.problem = "Der persönliche Ordner „" + pupil.home + "“ kann nicht gelesen werden (" +
+                        systemReason(errno) + ").";
+        return;
+    }
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        struct stat st {};
+        if (::fstatat(at.get(), inner[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) return; // not played yet
+            pupil.problem = "Der persönliche Ordner „" + pupil.home +
+                            "“ kann nicht gelesen werden (" + systemReason(errno) + ").";
+            return;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            pupil.problem = linkOrFile(pupil.child.folder);
+            return;
+        }
+        at.reset(
+            ::openat(at.get(), inner[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (at.get() < 0) {
+            pupil.problem = "„" + pupil.child.folder + "“ kann nicht gelesen werden (" +
+                            systemReason(errno) + ").";
+            return;
+        }
+    }
+    pupil.played = true;
+}
+
+// Removes what was made under the hidden name, where it is still there.
+void forget(const std::string& made) {
+    try {
+        if (pathExists(made)) removeTree(made);
+    } catch (const Error&) {
+        // Left for the pupil's start to clear as a hidden leftover.
+    }
+}
+
+} // namespace
+
+std::optional<ClassHomes> findClassHomes(const std::string& commandLine,
+                                         const std::string& childrenFolder,
+                                         const ConfigFiles& files) {
+    std::optional<ConfigValues> read[2];
+    int n = 0;
+    for (const auto& file : {files.system, files.user})
+        read[n++] = readConfig(file);
+    // The own folder's place inside each home may be named in either file.
+    std::string ownFolder;
+    for (const auto& values : read)
+        if (values && ownFolder.empty()) ownFolder = values->eigenerOrdner;
+    if (!commandLine.empty()) return ClassHomes{commandLine, "", ownFolder};
+    if (!childrenFolder.empty()) return std::nullopt;
+    for (const auto& values : read) {
+        if (!values) continue;
+        if (!values->klassenHomes.empty())
+            return ClassHomes{values->klassenHomes, values->klasse, ownFolder};
+        if (!values->klassenordner.empty()) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string classHomesName(const ClassHomes& homes) {
+    return homes.name.empty() ? lastPart(homes.folder) : homes.name;
+}
+
+std::vector<Pupil> pupilsIn(const ClassHomes& homes, const AccountLookup& lookup) {
+    const auto inner = partsOf(folderInHome(homes.ownFolder));
+    // The administrator names this folder; a link to it is theirs to make.
+    const Fd dir(::open(homes.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        throw Error("Der Ordner der Klassen-Homes „" + homes.folder +
+                    "“ kann nicht gelesen werden (" + systemReason(errno) +
+                    "). Bitte den Pfad in kalumo.conf und die Rechte auf dem Schulserver prüfen.");
+    std::vector<Pupil> pupils;
+    for (const auto& entry : entriesOf(dir.get())) {
+        if (entry.front() == '.') continue;
+        struct stat st {};
+        // A link is no home: it could lead out of the class.
+        if (::fstatat(dir.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(st.st_mode))
+            continue;
+        Pupil pupil;
+        pupil.home = dataPath(homes.folder, entry);
+        pupil.child.folder = pupil.home;
+        for (const auto& part : inner)
+            pupil.child.folder = dataPath(pupil.child.folder, part);
+        pupil.child.name = pupilName(st.st_uid, entry, lookup);
+        pupil.child.pupil = st.st_uid;
+        findOwnFolder(dir.get(), entry, inner, pupil);
+        pupils.push_back(std::move(pupil));
+    }
+    std::stable_sort(pupils.begin(), pupils.end(), [](const Pupil& a, const Pupil& b) {
+        if (before(a.child.name, b.child.name)) return true;
+        if (before(b.child.name, a.child.name)) return false;
+        return a.home < b.home;
+    });
+    // Two accounts whose names read alike are told apart by their homes.
+    std::map<std::string, int> alike;
+    for (const auto& pupil : pupils)
+        ++alike[foldCase(pupil.child.name)];
+    for (auto& pupil : pupils)
+        if (alike[foldCase(pupil.child.name)] > 1) {
+            pupil.child.twin = true;
+            pupil.child.name += " (Ordner " + lastPart(pupil.home) + ")";
+        }
+    return pupils;
+}
+
+void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
+    struct stat st {};
+    const bool there = ::lstat(pupil.folder.c_str(), &st) == 0;
+    if (there && !S_ISDIR(st.st_mode)) throw Error(linkOrFile(pupil.folder));
+    if (!there && errno != ENOENT)
+        throw Error("„" + pupil.folder + "“ kann nicht erreicht werden (" + systemReason(errno) +
+                    ").");
+    const auto slash = pupil.folder.find_last_of('/');
+    const std::string parent = pupil.folder.substr(0, slash);
+    const std::string name = pupil.folder.substr(slash + 1);
+    const std::string cannot = "Kalumo kann den Ordner „" + pupil.folder + "“ nicht anlegen: ";
+    // Only in the home or a folder the pupil made there, never through a link.
+    const Fd dir(openFolderHandle(there ? pupil.folder : parent));
+    if (dir.get() < 0) throw Error(cannot + systemReason(errno) + ".");
+    // Asked before anything is written: without ACLs nothing the teacher
+    // makes there could stay the pupil's to change.
+    if (pupil.pupil && !keepsAcls(dir.get()))
+        throw Error("„" + (there ? pupil.folder : parent) +
+                    "“ liegt auf einem Laufwerk, das keine ACLs speichert: Was die Lehrkraft "
+                    "dort schreibt, könnte das Kind nicht mehr ändern.");
+    if (there) return;
+    const GiveNewEntriesTo giving(pupil.pupil);
+    // Made whole under a hidden name, then renamed into place.
+    const std::string temp = "." + name + "." + randomLetters(kTemporaryLetters);
+    if (::mkdirat(dir.get(), temp.c_str(), static_cast<mode_t>(newEntryMode(dir.get(), true))) != 0)
+        throw Error(cannot + systemReason(errno) + ".");
+    const std::string made = dataPath(parent, temp);
+    try {
+        if (const int refused = giveNewEntryAt(dir.get(), temp.c_str(), true); refused != 0)
+            throw Error(cannot + systemReason(refused) + ".");
+        seed(made, startingFiles);
+        if (::renameat2(dir.get(), temp.c_str(), dir.get(), name.c_str(), RENAME_NOREPLACE) != 0 &&
+            errno != EEXIST) // the pupil's first start was quicker: theirs stays
+            throw Error(cannot + systemReason(errno) + ".");
+    } catch (const Error&) {
+        forget(made);
+        throw;
+    }
+    forget(made);
+    ::fsync(dir.get());
+}
+
+} // namespace kalumo::profiles

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+#include "timings.h"
+
+#include "logread.h"
+
+namespace kalumo::report {
+
+void addGame(Timings& timings, const GameRecord& game) {
+    auto& runs = timings.runs;
+    if (!runs.empty()) {
+        TimingRun& run = runs.back();
+        if (run.seconds == game.seconds && run.calm == game.calm && run.extraMs == game.extraMs &&
+            run.kinds == game.kinds) {
+            run.last = game.when;
+            ++run.games;
+            return;
+        }
+    }
+    if (runs.size() == kShownTimingRuns) {
+        runs.erase(runs.begin());
+        ++timings.olderRuns;
+    }
+    runs.push_back({game.when, game.when, 1, game.seconds, game.calm, game.extraMs, game.kinds});
+}
+
+Timings readTimings(const ChildFolder& folder) {
+    constexpr std::size_t kMaxLine = 1024; // far beyond any line the game writes
+    Timings timings;
+    const LogReading read =
+        readLog(folder, kGameLogFile, LineEnds::Lf, kMaxLine, kGameLogBound, [&](const LogLine& l) {
+            if ((l.text.empty() && !l.tooLong) || isGameLogHeader(l.text)) return;
+            const auto record =
+                l.tooLong || l.nul || !l.ended ? std::nullopt : parseGameRecordLine(l.text);
+            if (record)
+                addGame(timings, *record);
+            else
+                ++timings.skipped;
+        });
+    timings.present = read.error == 0;
+    timings.olderLeftOut = read.olderLeftOut;
+    return timings;
+}
+
+std::string kindsText(const std::string& kinds) {
+    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+        {"mal", "Malaufgaben"}, {"geteilt", "Geteiltaufgaben"}, {"null", "Aufgaben mit 0"}};
+    std::string text;
+    std::string_view rest = kinds;
+    while (!rest.empty()) {
+        const auto plus = rest.find('+');
+        const std::string_view kind = rest.substr(0, plus);
+        std::string_view shown = kind;
+        for (const auto& [name, german] : kNames)
+            if (kind == name) shown = german;
+        if (!text.empty()) text += " + ";
+        text.append(shown);
+        if (plus == std::string_view::npos) break;
+        rest.remove_prefix(plus + 1);
+    }
+    return text;
+}
+
+} // namespace kalumo::report
