@@ -115,4 +115,33 @@ AddedChildren addChildren(Children& children, std::string_view pasted,
     return result;
 }
 
+SettingsTold settingsTold(const std::vector<ChildOutcome>& outcomes) {
+    constexpr std::size_t kNamed = 5;
+    std::vector<const ChildOutcome*> failed;
+    for (const auto& o : outcomes)
+        if (!o.problem.empty()) failed.push_back(&o);
+    const std::size_t saved = outcomes.size() - failed.size();
+    SettingsTold told;
+    told.summary = saved == 1
+                       ? std::string("Die Einstellungen gelten jetzt für 1 Kind.")
+                       : "Die Einstellungen gelten jetzt für " + std::to_string(saved) + " Kinder.";
+    if (failed.empty()) return told;
+    told.summary.append(" Nicht gespeichert für ");
+    if (failed.size() > kNamed) {
+        told.summary.append(std::to_string(failed.size())).append(" Kinder.");
+    } else {
+        for (std::size_t i = 0; i < failed.size(); ++i) {
+            if (i > 0) told.summary.append(i + 1 == failed.size() ? " und " : ", ");
+            told.summary.append("„").append(failed[i]->child.name).append("“");
+        }
+        told.summary.append(".");
+    }
+    for (const auto* o : failed) {
+        if (!told.details.empty()) told.details.append("\n");
+        told.details.append("„").append(o->child.name).append("“ (").append(o->child.folder);
+        told.details.append("): ").append(o->problem);
+    }
+    return told;
+}
+
 } // namespace kalumo::profiles

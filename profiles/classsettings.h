@@ -64,6 +64,17 @@ std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
                                         const PaceChoice& pace = {}, const KindsChosen& kinds = {},
                                         const std::string& startingFiles = {});
 
+// What "Einstellungen für alle" tells the teacher: `summary` how many
+// children have the settings now and who does not (by name; by number
+// beyond a handful, so that a class whose server is gone still gets a box
+// that fits the screen), `details` each of those with the folder and the
+// reason, one a line; "" when all were saved.
+struct SettingsTold {
+    std::string summary;
+    std::string details;
+};
+SettingsTold settingsTold(const std::vector<ChildOutcome>& outcomes);
+
 // A class list pasted by the teacher, one name per line, as new children in
 // one step: empty lines are skipped, every name goes through the rules of a
 // single "Kind hinzufügen" (a duplicate in the list, too), and the starting

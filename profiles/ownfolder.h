@@ -31,9 +31,9 @@ Groups processGroups();
 
 // What the command line names for this run.
 struct Named {
-    std::string classFolder; // --children-folder
-    std::string ownFolder;   // --own-folder, used as given
-    std::string classHomes;  // --class-homes: the teacher's class from homes
+    std::string classFolder;     // --children-folder
+    std::string ownFolder;       // --own-folder, used as given
+    std::string classHomes = {}; // --class-homes: the teacher's class from homes
 };
 
 // Where "~", "%u" and a relative --own-folder lead.

@@ -87,11 +87,12 @@ void showMessageBox(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-void showErrorBox(QWidget* parent, const QString& text) {
+void showErrorBox(QWidget* parent, const QString& text, const QString& details) {
     if (quitAsked()) return;
     QMessageBox box(QMessageBox::Critical, kAppTitle, shortened(text), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("errorBox"));
     box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty()) box.setDetailedText(details);
     speakWhenShown(&box, box.text());
     box.exec();
 }

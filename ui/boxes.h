@@ -18,7 +18,8 @@ inline const QString kAppTitle = QStringLiteral("Kalumo 4.0");
 void showMessageBox(QWidget* parent, const QString& text);
 
 // The error box: stop icon, one OK button. `text` already has its full stop;
-// a very long one is shortened.
-void showErrorBox(QWidget* parent, const QString& text);
+// a very long one is shortened. `details`, when given, are offered whole
+// behind Qt's "Details" button, for a list that may be long.
+void showErrorBox(QWidget* parent, const QString& text, const QString& details = {});
 
 } // namespace kalumo::ui

@@ -265,27 +265,13 @@ bool SettingsForAllDialog::save() {
         showMessageBox(this, QString::fromUtf8(e.what())); // no row, as in the settings panel
         return false;
     }
-    QStringList failed;
-    int saved = 0;
-    for (const auto& o : outcomes) {
-        if (o.problem.empty())
-            ++saved;
-        else
-            failed << QStringLiteral("„%1“ (%2): %3")
-                          .arg(QString::fromStdString(o.child.name),
-                               QString::fromStdString(o.child.folder),
-                               QString::fromStdString(o.problem));
-    }
-    QString text = saved == 1
-                       ? QStringLiteral("Die Einstellungen gelten jetzt für 1 Kind.")
-                       : QStringLiteral("Die Einstellungen gelten jetzt für %1 Kinder.").arg(saved);
-    if (!failed.isEmpty())
-        text += QStringLiteral("\n\nNicht gespeichert für:\n") + failed.join(u'\n');
-    if (failed.isEmpty())
-        showMessageBox(this, text);
+    const auto told = profiles::settingsTold(outcomes);
+    if (told.details.empty())
+        showMessageBox(this, QString::fromStdString(told.summary));
     else
-        showErrorBox(this, text);
-    return failed.isEmpty();
+        showErrorBox(this, QString::fromStdString(told.summary),
+                     QString::fromStdString(told.details));
+    return told.details.empty();
 }
 
 } // namespace kalumo::ui

@@ -245,5 +245,46 @@ TEST_F(ClassSettingsTest, TheKindsChosenForAClassMeetEachChildsFiles) {
     EXPECT_TRUE(kindsIn(anna).times && !kindsIn(anna).zero);
 }
 
+// The box names who was left out, and by number where the list would not fit;
+// the reasons stand whole in its details, one child a line.
+TEST(SettingsToldTest, WhoWasLeftOut) {
+    const auto outcomes = [](int saved, int failed) {
+        std::vector<ChildOutcome> o;
+        for (int i = 0; i < saved; ++i)
+            o.push_back({{"Kind " + std::to_string(i), "/k/" + std::to_string(i)}, ""});
+        for (int i = 0; i < failed; ++i)
+            o.push_back(
+                {{"Lea " + std::to_string(i), "/h/lea" + std::to_string(i)}, "keine Berechtigung"});
+        return o;
+    };
+    struct Case {
+        int saved, failed;
+        std::string summary;
+    } cases[] = {
+        {1, 0, "Die Einstellungen gelten jetzt für 1 Kind."},
+        {3, 0, "Die Einstellungen gelten jetzt für 3 Kinder."},
+        {2, 1, "Die Einstellungen gelten jetzt für 2 Kinder. Nicht gespeichert für „Lea 0“."},
+        {0, 2,
+         "Die Einstellungen gelten jetzt für 0 Kinder. Nicht gespeichert für „Lea 0“ und "
+         "„Lea 1“."},
+        {1, 5,
+         "Die Einstellungen gelten jetzt für 1 Kind. Nicht gespeichert für „Lea 0“, „Lea 1“, "
+         "„Lea 2“, „Lea 3“ und „Lea 4“."},
+        {0, 30, "Die Einstellungen gelten jetzt für 0 Kinder. Nicht gespeichert für 30 Kinder."},
+    };
+    for (const auto& c : cases) {
+        const auto told = settingsTold(outcomes(c.saved, c.failed));
+        EXPECT_EQ(told.summary, c.summary);
+        const auto lines =
+            c.failed == 0 ? 0 : std::count(told.details.begin(), told.details.end(), '\n') + 1;
+        EXPECT_EQ(lines, c.failed) << told.details;
+        if (c.failed > 0) {
+            EXPECT_EQ(told.details.substr(told.details.rfind('\n') + 1),
+                      "„Lea " + std::to_string(c.failed - 1) + "“ (/h/lea" +
+                          std::to_string(c.failed - 1) + "): keine Berechtigung");
+        }
+    }
+}
+
 } // namespace
 } // namespace kalumo::profiles
