@@ -8,11 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/posix_acl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kalumo;
@@ -27,17 +25,10 @@ constexpr gid_t kTeachers = 4300;
 // What open(path, flags) gives a process of `uid` (and no group but
 // `gid`): 0 or its errno. Only root can become someone else.
 int openAs(uid_t uid, gid_t gid, const std::string& path, int flags) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
-            ::setresuid(uid, uid, uid) != 0)
-            ::_exit(255);
-        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
-        ::_exit(fd >= 0 ? 0 : errno);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::asId(uid, gid, [&] {
+        const Fd fd(::open(path.c_str(), flags | O_CLOEXEC, 0600));
+        return fd.get() >= 0 ? 0 : errno;
+    });
 }
 
 bool acls(const std::string& path) {

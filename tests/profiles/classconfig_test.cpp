@@ -3,6 +3,7 @@
 
 #include "classconfig.h"
 #include "classhomes.h"
+#include "errorof.h"
 #include "errors.h"
 #include "tempdir.h"
 
@@ -15,17 +16,9 @@
 namespace kalumo::profiles {
 namespace {
 
+using test::errorOf;
 using test::TempDir;
 using namespace std::chrono_literals;
-
-template <typename F> std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST(ClassConfigTest, KeyValueLinesWithComments) {
     const auto v =

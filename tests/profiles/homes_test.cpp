@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
 #include "classconfig.h"
+#include "errorof.h"
 #include "errors.h"
 #include "homes.h"
 
@@ -10,19 +11,9 @@
 
 using namespace kalumo;
 using namespace kalumo::profiles;
+using kalumo::test::errorOf;
 
-namespace {
-
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
-
-} // namespace
+namespace {} // namespace
 
 // Where a pupil's folder lies, and where a teacher finds it in each home.
 TEST(HomesTest, OwnFolderForms) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
+#include "errorof.h"
 #include "errors.h"
 #include "ownfolder.h"
 #include "tempdir.h"
@@ -16,16 +17,8 @@
 namespace kalumo::profiles {
 namespace {
 
+using test::errorOf;
 using test::TempDir;
-
-template <typename F> std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 constexpr gid_t kPupils = 4100;
 constexpr gid_t kTeachers = 4200;
