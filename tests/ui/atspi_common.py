@@ -41,6 +41,23 @@ def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
+def named(app, prefix):
+    """What follows `prefix` in the name of a showing object of `app`."""
+    for node in walk(app):
+        if node.name.startswith(prefix) and showing(node):
+            return node.name[len(prefix):]
+    return None
+
+
+def read_problem(app):
+    """The problem on screen as (a, sign, b), from the labels a screen
+    reader reads."""
+    a, b = named(app, "Erster Faktor: "), named(app, "Zweiter Faktor: ")
+    sign = "geteilt durch" if named(app, "geteilt durch") is not None else \
+        "mal" if named(app, "mal") is not None else None
+    return (int(a), sign, int(b)) if a and b and sign else None
+
+
 def application():
     """Kalumo on the accessibility bus. A build under the sanitizers, beside
     other tests on a busy machine, may take long to reach it."""

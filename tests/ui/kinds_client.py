@@ -8,8 +8,7 @@ import subprocess
 import sys
 import time
 
-import pyatspi
-from atspi_common import application, fail, showing, wait_for, walk
+from atspi_common import application, fail, named, read_problem, wait_for
 
 work, program = sys.argv[1], sys.argv[2]
 child = work + "/klasse/kinder/mia"
@@ -20,26 +19,12 @@ def keys(*args):
     time.sleep(0.3)
 
 
-def named(prefix):
-    for node in walk(app):
-        if node.name.startswith(prefix) and showing(node):
-            return node.name[len(prefix):]
-    return None
-
-
-def read_problem():
-    a, b = named("Erster Faktor: "), named("Zweiter Faktor: ")
-    sign = "geteilt durch" if named("geteilt durch") is not None else \
-        "mal" if named("mal") is not None else None
-    return (int(a), sign, int(b)) if a and b and sign else None
-
-
 def problem():
     """The open problem as (a, sign, b), from the labels a screen reader
     reads; the same twice, as the labels change one after the other."""
-    first = read_problem()
+    first = read_problem(app)
     time.sleep(0.2)
-    return first if first and read_problem() == first else None
+    return first if first and read_problem(app) == first else None
 
 
 app = application()

@@ -9,7 +9,7 @@ import subprocess
 import sys
 import time
 
-from atspi_common import application, fail, showing, wait_for, walk
+from atspi_common import application, fail, named, read_problem, wait_for
 
 work, program = sys.argv[1], sys.argv[2]
 shots, frame = os.environ["KALUMO_SHOTS"], os.environ["XVFB_FB"]
@@ -19,20 +19,6 @@ screen = os.path.join(os.path.dirname(os.path.realpath(__file__)), "screen.py")
 def keys(*args):
     subprocess.run(["xdotool"] + list(args), check=True)
     time.sleep(0.3)
-
-
-def named(prefix):
-    for node in walk(app):
-        if node.name.startswith(prefix) and showing(node):
-            return node.name[len(prefix):]
-    return None
-
-
-def read_problem():
-    a, b = named("Erster Faktor: "), named("Zweiter Faktor: ")
-    sign = "geteilt durch" if named("geteilt durch") is not None else \
-        "mal" if named("mal") is not None else None
-    return (int(a), sign, int(b)) if a and b and sign else None
 
 
 def settled():
@@ -60,7 +46,7 @@ window = wait_for("the child's window", lambda: subprocess.run(
      "^Lernprogramm Kalumo – Mia$"], capture_output=True, text=True).stdout.split())[0]
 keys("windowfocus", "--sync", window)
 keys("mousemove", "1023", "767")  # the pointer off the window
-wait_for("both grids", lambda: named("Geteiltaufgaben, die ich schon sicher kann") is not None)
+wait_for("both grids", lambda: named(app, "Geteiltaufgaben, die ich schon sicher kann") is not None)
 shot("d-start-screen-both-grids")
 keys("key", "Return")  # "Spiel starten"
 
@@ -69,9 +55,9 @@ keys("key", "Return")  # "Spiel starten"
 asked, missed = [], set()
 while len(asked) < 8:
     shown = wait_for("problem %d" % (len(asked) + 1),
-                     lambda: (p := read_problem()) and (not asked or p != asked[-1]) and p)
+                     lambda: (p := read_problem(app)) and (not asked or p != asked[-1]) and p)
     time.sleep(0.2)
-    if read_problem() != shown:
+    if read_problem(app) != shown:
         continue
     asked.append(shown)
     a, sign, b = shown
@@ -83,7 +69,7 @@ while len(asked) < 8:
             shot("a-mixed-game-division")
         keys("type", str(result + 1))
         keys("key", "Return")
-        wait_for("the hint", lambda: named("Tipp") is not None)
+        wait_for("the hint", lambda: named(app, "Tipp") is not None)
         shot("b-calm-division-hint" if kind == "geteilt" else "c-zero-fact-hint")
     if len(missed) == 2:
         break
