@@ -24,6 +24,8 @@ struct Child {
     // A pupil's folder in their own home: the account that owns the home,
     // to which everything the teacher makes there is given (see giving.h).
     std::optional<uid_t> pupil = std::nullopt;
+    // That pupil's home, which `folder` lies in; "" for any other child.
+    std::string home = {};
 };
 
 // The name a folder records, or the folder's own name when it records none

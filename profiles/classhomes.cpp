@@ -96,6 +96,32 @@ void findOwnFolder(int homes, const std::string& homeName, const std::vector<std
     pupil.played = true;
 }
 
+// The parts of the pupil's folder below the home.
+std::vector<std::string> partsBelow(const Child& pupil) {
+    std::vector<std::string> parts;
+    std::string_view rest(pupil.folder);
+    if (pupil.home.empty() || !rest.starts_with(pupil.home)) return parts;
+    rest.remove_prefix(pupil.home.size());
+    while (!rest.empty()) {
+        while (rest.starts_with('/'))
+            rest.remove_prefix(1);
+        const auto slash = rest.find('/');
+        if (!rest.empty()) parts.emplace_back(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    }
+    return parts;
+}
+
+// The folder `count` parts below the home, reached without a link; -1 with
+// errno set when a part is missing, a link or a file.
+Fd walkBelowHome(const Child& pupil, const std::vector<std::string>& parts, std::size_t count) {
+    Fd at(::open(pupil.home.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    for (std::size_t i = 0; i < count && at.get() >= 0; ++i)
+        at.reset(
+            ::openat(at.get(), parts[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return at;
+}
+
 // Removes what was made under the hidden name, where it is still there.
 void forget(const std::string& made) {
     try {
@@ -156,6 +182,7 @@ std::vector<Pupil> pupilsIn(const ClassHomes& homes, const AccountLookup& lookup
             pupil.child.folder = dataPath(pupil.child.folder, part);
         pupil.child.name = pupilName(st.st_uid, entry, lookup);
         pupil.child.pupil = st.st_uid;
+        pupil.child.home = pupil.home;
         findOwnFolder(dir.get(), entry, inner, pupil);
         pupils.push_back(std::move(pupil));
     }
@@ -176,6 +203,17 @@ std::vector<Pupil> pupilsIn(const ClassHomes& homes, const AccountLookup& lookup
     return pupils;
 }
 
+void checkPupilFolder(const Child& pupil, int fd) {
+    if (!pupil.pupil || pupil.home.empty()) return;
+    const auto parts = partsBelow(pupil);
+    const Fd reached = walkBelowHome(pupil, parts, parts.size());
+    struct stat opened {
+    }, walked{};
+    if (reached.get() < 0 || ::fstat(fd, &opened) != 0 || ::fstat(reached.get(), &walked) != 0 ||
+        opened.st_dev != walked.st_dev || opened.st_ino != walked.st_ino)
+        throw Error(linkOrFile(pupil.folder));
+}
+
 void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
     struct stat st {};
     const bool there = ::lstat(pupil.folder.c_str(), &st) == 0;
@@ -189,7 +227,19 @@ void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
     const std::string cannot = "Kalumo kann den Ordner „" + pupil.folder + "“ nicht anlegen: ";
     // Only in the home or a folder the pupil made there, never through a link.
     const Fd dir(openFolderHandle(there ? pupil.folder : parent));
+    if (dir.get() < 0 && (errno == ELOOP || errno == ENOTDIR))
+        throw Error(linkOrFile(there ? pupil.folder : parent));
     if (dir.get() < 0) throw Error(cannot + systemReason(errno) + ".");
+    if (pupil.pupil && !pupil.home.empty()) {
+        const auto parts = partsBelow(pupil);
+        const Fd reached = walkBelowHome(pupil, parts, parts.size() - (there ? 0 : 1));
+        struct stat opened {
+        }, walked{};
+        if (parts.empty() || reached.get() < 0 || ::fstat(dir.get(), &opened) != 0 ||
+            ::fstat(reached.get(), &walked) != 0 || opened.st_dev != walked.st_dev ||
+            opened.st_ino != walked.st_ino)
+            throw Error(linkOrFile(there ? pupil.folder : parent));
+    }
     // Asked before anything is written: without ACLs nothing the teacher
     // makes there could stay the pupil's to change.
     if (pupil.pupil && !keepsAcls(dir.get()))

@@ -58,6 +58,12 @@ inline constexpr std::string_view kNotPlayedYet = "noch nicht gespielt";
 // when the homes folder itself cannot be read.
 std::vector<Pupil> pupilsIn(const ClassHomes& homes, const AccountLookup& lookup);
 
+// The folder a teacher's write opened as `fd` is the pupil's Kalumo folder,
+// reached from the home one part at a time without a link: a pupil may
+// plant a link in the middle of a nested path ("Schule/Kalumo") between the
+// listing and the write. kalumo::Error in German otherwise.
+void checkPupilFolder(const Child& pupil, int fd);
+
 // Makes the pupil's Kalumo folder, seeded with `startingFiles`, where the
 // home holds none yet, given to the pupil (see giving.h) and renamed into
 // place whole: the pupil never meets half a folder. Nothing when one is

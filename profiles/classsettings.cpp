@@ -86,6 +86,7 @@ std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
             const GiveNewEntriesTo giving(child.pupil);
             if (child.pupil) makePupilFolder(child, startingFiles);
             const ChildFolder folder(child.folder);
+            checkPupilFolder(child, folder.fd());
             saveChildSettings(folder, settings);
             folder.saveCalm(calm);
             applyPace(folder, pace);

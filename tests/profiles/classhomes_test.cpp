@@ -166,6 +166,52 @@ TEST_F(ClassHomesTest, TheKalumoFolderIsNeverReachedThroughALink) {
     }
 }
 
+// A link a pupil plants on the way to a nested Kalumo folder after the
+// listing leads the teacher's writes nowhere: not into a classmate's folder
+// (which would then hold files given to the planter), not to a new folder
+// there.
+TEST_F(ClassHomesTest, ALinkPlantedAfterTheListingLeadsNowhere) {
+    struct Case {
+        const char* what;
+        bool played; // the classmate's Kalumo folder is there
+    } cases[] = {{"into a classmate's folder", true}, {"to make one beside it", false}};
+    Settings settings{75, 5, 2, 2, {}};
+    settings.rowEnabled.set(4, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::system(("rm -rf '" + homes + "'").c_str());
+        lay({"a:4461", "b:4462"});
+        for (const auto& [home, uid] : {std::pair{"a", 4461u}, {"b", 4462u}}) {
+            mkdirOwned(homes + "/" + home + "/Schule", uid);
+            if (c.played) mkdirOwned(homes + "/" + home + "/Schule/Kalumo", uid);
+        }
+        if (c.played) seed(homes + "/b/Schule/Kalumo", test::kStartingFiles);
+        const auto before = TempDir::entriesOf(homes + "/b/Schule");
+        std::vector<Child> children;
+        for (const auto& p : pupilsIn({homes, "", "Schule/Kalumo"}, accounts({})))
+            children.push_back(p.child);
+        ASSERT_EQ(children.size(), 2u);
+        ASSERT_EQ(children[0].home, homes + "/a");
+        ASSERT_EQ(
+            std::system(
+                ("cd '" + homes + "/a' && rm -rf Schule && ln -s ../b/Schule Schule").c_str()),
+            0);
+
+        const auto outcomes =
+            applySettings({children[0]}, settings, false, {}, {}, test::kStartingFiles);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_NE(outcomes[0].problem.find("Verknüpfung"), std::string::npos)
+            << outcomes[0].problem;
+        EXPECT_EQ(TempDir::entriesOf(homes + "/b/Schule"), before);
+        if (!c.played) continue;
+        EXPECT_NE(settingsIn(homes + "/b/Schule/Kalumo").gameLength, 75);
+        for (const auto& name : TempDir::entriesOf(homes + "/b/Schule/Kalumo")) {
+            const Fd fd(opened(homes + "/b/Schule/Kalumo/" + name));
+            EXPECT_FALSE(userEntryFor(fd.get(), 4461, ACL_READ)) << name;
+        }
+    }
+}
+
 TEST_F(ClassHomesTest, AnUnreadableHomeIsNamedAndTheOthersListed) {
     lay({"anna:4431", "zoe:4432:-"});
     mkdirOwned(homes + "/anna/Kalumo", 4431);
