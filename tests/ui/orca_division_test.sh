@@ -38,9 +38,12 @@ win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalum
 xdotool windowactivate --sync "$win"
 heard "Lernprogramm Kalumo – Cem frame"
 # A busy Orca may miss the focus of a window that opens as it speaks; a
-# blind child then finds the button with Tab and Shift+Tab.
+# blind child then finds the button with Tab and Shift+Tab. Orca says a
+# button only when its focus moves there from another: each step waits.
 if ! hears "Spiel starten push button" 1 10; then
-  xdotool key Tab; xdotool key shift+Tab
+  xdotool key Tab
+  heard "Beenden push button"
+  xdotool key shift+Tab
 fi
 heard "Spiel starten push button"
 xdotool key Return

@@ -92,9 +92,13 @@ folder_lines=$(said | wc -l)
 xdotool key Return                       # Anna
 heard "Lernprogramm Kalumo – Anna frame"
 # A busy Orca may miss the focus of a window that opens as it speaks; a
-# blind child then finds the button with Tab and Shift+Tab.
+# blind child then finds the button with Tab and Shift+Tab. Orca says a
+# button only when its focus moves there from another: each step waits.
 if ! hears "Spiel starten push button" $((starts + 1)) 10; then
-  xdotool key Tab; sleep 0.3; xdotool key shift+Tab
+  beenden=$(times "Beenden push button")
+  xdotool key Tab
+  heard "Beenden push button" $((beenden + 1))
+  xdotool key shift+Tab
 fi
 heard "Spiel starten push button" $((starts + 1))
 heard "Hallo Anna! Das kann ich schon: 0 von 100 Aufgaben sicher, 0 auf dem Weg."
