@@ -116,6 +116,9 @@ protected:
                           "/entfernt' && setfacl -d -m g:" + t + ":rwX '" + classFolder +
                           "/kinder'"));
         ASSERT_EQ(::mkdir(homes.c_str(), 0755), 0);
+        // Where the teacher can read them, wherever the checkout lies.
+        ASSERT_TRUE(shell("cp -r '" + std::string(test::kStartingFiles) + "' '" + startingFiles +
+                          "' && chmod -R a+rX '" + startingFiles + "'"));
         for (const auto& pupil : kPupils) {
             makeHome(pupil);
             const std::string name = pupil.name;
@@ -123,7 +126,7 @@ protected:
                 asTeacher([&] {
                     const auto child =
                         profiles::Children(classFolder, profiles::Children::Store::Class).add(name);
-                    profiles::seed(child.folder, test::kStartingFiles);
+                    profiles::seed(child.folder, startingFiles);
                     return playIn(child.folder);
                 }),
                 0)
@@ -219,6 +222,7 @@ protected:
     TempDir dir;
     std::string classFolder = dir.file("klasse");
     std::string homes = dir.file("homes");
+    std::string startingFiles = dir.file("data");
     std::string text; // what the teacher read after the last move
 };
 
