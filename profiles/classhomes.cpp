@@ -112,14 +112,19 @@ std::vector<std::string> partsBelow(const Child& pupil) {
     return parts;
 }
 
-// The folder `count` parts below the home, reached without a link; -1 with
-// errno set when a part is missing, a link or a file.
-Fd walkBelowHome(const Child& pupil, const std::vector<std::string>& parts, std::size_t count) {
+// Whether `fd` is the pupil's folder (`parentOnly`: the folder it is made
+// in), as reached from the home one part at a time without a link.
+bool reachedFromHome(const Child& pupil, int fd, bool parentOnly) {
+    const auto parts = partsBelow(pupil);
+    if (parts.empty()) return false;
     Fd at(::open(pupil.home.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    for (std::size_t i = 0; i < count && at.get() >= 0; ++i)
+    for (std::size_t i = 0; i < parts.size() - (parentOnly ? 1 : 0) && at.get() >= 0; ++i)
         at.reset(
             ::openat(at.get(), parts[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return at;
+    struct stat opened {
+    }, walked{};
+    return at.get() >= 0 && ::fstat(fd, &opened) == 0 && ::fstat(at.get(), &walked) == 0 &&
+           opened.st_dev == walked.st_dev && opened.st_ino == walked.st_ino;
 }
 
 // Removes what was made under the hidden name, where it is still there.
@@ -204,13 +209,7 @@ std::vector<Pupil> pupilsIn(const ClassHomes& homes, const AccountLookup& lookup
 }
 
 void checkPupilFolder(const Child& pupil, int fd) {
-    if (!pupil.pupil || pupil.home.empty()) return;
-    const auto parts = partsBelow(pupil);
-    const Fd reached = walkBelowHome(pupil, parts, parts.size());
-    struct stat opened {
-    }, walked{};
-    if (reached.get() < 0 || ::fstat(fd, &opened) != 0 || ::fstat(reached.get(), &walked) != 0 ||
-        opened.st_dev != walked.st_dev || opened.st_ino != walked.st_ino)
+    if (pupil.pupil && !pupil.home.empty() && !reachedFromHome(pupil, fd, false))
         throw Error(linkOrFile(pupil.folder));
 }
 
@@ -230,16 +229,8 @@ void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
     if (dir.get() < 0 && (errno == ELOOP || errno == ENOTDIR))
         throw Error(linkOrFile(there ? pupil.folder : parent));
     if (dir.get() < 0) throw Error(cannot + systemReason(errno) + ".");
-    if (pupil.pupil && !pupil.home.empty()) {
-        const auto parts = partsBelow(pupil);
-        const Fd reached = walkBelowHome(pupil, parts, parts.size() - (there ? 0 : 1));
-        struct stat opened {
-        }, walked{};
-        if (parts.empty() || reached.get() < 0 || ::fstat(dir.get(), &opened) != 0 ||
-            ::fstat(reached.get(), &walked) != 0 || opened.st_dev != walked.st_dev ||
-            opened.st_ino != walked.st_ino)
-            throw Error(linkOrFile(there ? pupil.folder : parent));
-    }
+    if (pupil.pupil && !pupil.home.empty() && !reachedFromHome(pupil, dir.get(), !there))
+        throw Error(linkOrFile(there ? pupil.folder : parent));
     // Asked before anything is written: without ACLs nothing the teacher
     // makes there could stay the pupil's to change.
     if (pupil.pupil && !keepsAcls(dir.get()))
