@@ -213,4 +213,19 @@ LogReading readLog(const ChildFolder& folder, std::string_view name, LineEnds en
     return readLogIn(fd.get(), ends, maxLine, bound, line);
 }
 
+LogReading readGameRecords(const ChildFolder& folder,
+                           const std::function<void(GameRecord&&)>& record, long long& skipped) {
+    constexpr std::size_t kMaxLine = 4096; // far beyond any line the game writes
+    return readLog(folder, kGameLogFile, LineEnds::Lf, kMaxLine, kGameLogBound,
+                   [&](const LogLine& l) {
+                       if ((l.text.empty() && !l.tooLong) || isGameLogHeader(l.text)) return;
+                       auto parsed = l.tooLong || l.nul || !l.ended ? std::nullopt
+                                                                    : parseGameRecordLine(l.text);
+                       if (parsed)
+                           record(std::move(*parsed));
+                       else
+                           ++skipped;
+                   });
+}
+
 } // namespace kalumo

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "gamelog.h"
 #include "linefile.h"
 
 #include <chrono>
@@ -62,6 +63,12 @@ struct LogReading {
 LogReading readLog(const ChildFolder& folder, std::string_view name, LineEnds ends,
                    std::size_t maxLine, const LogBound& bound,
                    const std::function<void(const LogLine&)>& line);
+
+// The game log's records within kGameLogBound, oldest first; its header and
+// blank lines are passed over, and a line that is no record (cut, damaged)
+// is counted in `skipped`.
+LogReading readGameRecords(const ChildFolder& folder,
+                           const std::function<void(GameRecord&&)>& record, long long& skipped);
 
 // The same for a file already open for reading.
 LogReading readLogIn(int file, LineEnds ends, std::size_t maxLine, const LogBound& bound,

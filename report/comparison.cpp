@@ -110,19 +110,14 @@ EarlierGames gamesBefore(const ChildFolder& folder, const ResultsEntry& game) {
     // any of its lines.
     std::vector<Record> records;
     std::unordered_map<std::string, SameKey> byKey;
-    const LogReading recordsRead =
-        readLog(folder, kGameLogFile, LineEnds::Lf, kMaxLine, kGameLogBound, [&](const LogLine& l) {
-            if ((l.text.empty() && !l.tooLong) || isGameLogHeader(l.text)) return;
-            auto record =
-                l.tooLong || l.nul || !l.ended ? std::nullopt : parseGameRecordLine(l.text);
-            if (!record) {
-                ++before.skippedRecords;
-                return;
-            }
-            byKey[keyOf(record->when, record->seconds, record->right, record->wrong, record->late)]
+    const LogReading recordsRead = readGameRecords(
+        folder,
+        [&](GameRecord&& record) {
+            byKey[keyOf(record.when, record.seconds, record.right, record.wrong, record.late)]
                 .records.push_back(records.size());
-            records.push_back({std::move(*record)});
-        });
+            records.push_back({std::move(record)});
+        },
+        before.skippedRecords);
     before.recordsCut = recordsRead.olderLeftOut;
 
     // Every game but the last one read so far, which may be this one.

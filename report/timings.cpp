@@ -26,18 +26,9 @@ void addGame(Timings& timings, const GameRecord& game) {
 }
 
 Timings readTimings(const ChildFolder& folder) {
-    constexpr std::size_t kMaxLine = 1024; // far beyond any line the game writes
     Timings timings;
-    const LogReading read =
-        readLog(folder, kGameLogFile, LineEnds::Lf, kMaxLine, kGameLogBound, [&](const LogLine& l) {
-            if ((l.text.empty() && !l.tooLong) || isGameLogHeader(l.text)) return;
-            const auto record =
-                l.tooLong || l.nul || !l.ended ? std::nullopt : parseGameRecordLine(l.text);
-            if (record)
-                addGame(timings, *record);
-            else
-                ++timings.skipped;
-        });
+    const LogReading read = readGameRecords(
+        folder, [&](GameRecord&& game) { addGame(timings, game); }, timings.skipped);
     timings.present = read.error == 0;
     timings.olderLeftOut = read.olderLeftOut;
     return timings;
