@@ -92,18 +92,11 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
             const auto account = profiles::Account::fromEnvironment(
                 options.startingFiles,
                 {options.childrenFolder, options.ownFolder, options.classHomes});
-            if (account.classHomes) {
-                className = profiles::classHomesName(*account.classHomes);
-                for (const auto& pupil :
-                     profiles::pupilsIn(*account.classHomes, profiles::systemAccounts()))
-                    sources.push_back({pupil.child.folder, pupil.child.name,
-                                       !pupil.played && pupil.problem.empty()});
-            } else {
-                account.checkClassFolder();
-                className = account.className();
-                for (const auto& child : account.forReading())
-                    sources.push_back({child.folder, child.name});
-            }
+            // A class from homes touches no class folder.
+            if (!account.classHomes) account.checkClassFolder();
+            className = account.className();
+            for (const auto& read : account.forReading())
+                sources.push_back({read.child.folder, read.child.name, read.notPlayedYet});
             if (sources.empty()) {
                 err << "kalumo: Dieses Benutzerkonto hat noch keine Kinder; es gibt nichts zu "
                        "berichten.\n";

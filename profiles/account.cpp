@@ -64,10 +64,20 @@ Child Account::ownChild(const NetworkCheck& onNetwork, std::chrono::milliseconds
     return Child{pupil, ownFolder->folder};
 }
 
-std::vector<Child> Account::forReading() const {
-    if (!ownFolder) return children().forReading(login);
-    if (!isFolder(ownFolder->folder)) return {};
-    return {Child{pupil, ownFolder->folder}};
+std::vector<Account::ReportChild> Account::forReading() const {
+    std::vector<ReportChild> read;
+    if (classHomes) {
+        for (auto& pupil : pupilsIn(*classHomes, systemAccounts()))
+            read.push_back({std::move(pupil.child), !pupil.played && pupil.problem.empty()});
+        return read;
+    }
+    if (ownFolder) {
+        if (isFolder(ownFolder->folder)) read.push_back({Child{pupil, ownFolder->folder}});
+        return read;
+    }
+    for (auto& child : children().forReading(login))
+        read.push_back({std::move(child)});
+    return read;
 }
 
 Children Account::children() const {
@@ -76,6 +86,7 @@ Children Account::children() const {
 }
 
 std::string Account::className() const {
+    if (classHomes) return classHomesName(*classHomes);
     if (!classFolder) return "";
     return classFolder->name.empty() ? classFolder->folder : classFolder->name;
 }

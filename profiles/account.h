@@ -55,11 +55,19 @@ struct Account {
                    std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     Children children() const;
-    // The children a report reads: the own folder's one child (none while
-    // it is not made yet), else the store's.
-    std::vector<Child> forReading() const;
-    // The class's name for headings: "klasse=", else the class folder's
-    // path; "" for an account's own children.
+    // A child a report reads; a pupil whose home holds no Kalumo folder yet
+    // is named among those without a game, and nothing is read.
+    struct ReportChild {
+        Child child;
+        bool notPlayedYet = false;
+    };
+    // The children a report of this account reads, without changing
+    // anything: the pupils of its class from homes, else the own folder's
+    // one child (none while it is not made yet), else the store's.
+    std::vector<ReportChild> forReading() const;
+    // The class's name for headings: the class from homes' (see
+    // classHomesName), else "klasse=", else the class folder's path; "" for
+    // an account's own children.
     std::string className() const;
     // A new child, its folder seeded with the starting files.
     Child addChild(std::string_view typedName) const;

@@ -191,22 +191,15 @@ int runShowReport(int& argc, char** argv, const Start& start) {
     try {
         const auto account = openAccount(start);
         std::vector<report::Source> sources;
-        if (account.classHomes)
-            for (const auto& pupil :
-                 profiles::pupilsIn(*account.classHomes, profiles::systemAccounts()))
-                sources.push_back(
-                    {pupil.child.folder, pupil.child.name, !pupil.played && pupil.problem.empty()});
-        else
-            for (const auto& child : account.forReading())
-                sources.push_back({child.folder, child.name});
+        for (const auto& read : account.forReading())
+            sources.push_back({read.child.folder, read.child.name, read.notPlayedYet});
         if (sources.empty())
             return startFailed(QStringLiteral("Es gibt noch keine Kinder, über die berichtet "
                                               "werden könnte."));
         profiles::makeFolder(account.places.cache, 0700);
         const std::string output = account.places.cache + "/kalumo-bericht.html";
         report::writeReport(sources, {output, {}}, localTime(std::chrono::system_clock::now()),
-                            account.classHomes ? profiles::classHomesName(*account.classHomes)
-                                               : account.className());
+                            account.className());
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(output))))
             return startFailed(QStringLiteral("Der Bericht liegt in %1; Kalumo konnte ihn nicht "
                                               "im Browser öffnen.")
