@@ -15,10 +15,6 @@ namespace kalumo {
 
 namespace {
 
-// Far beyond any score or settings file the program writes; a bigger one is
-// damage and is never read whole.
-constexpr std::size_t kDataFileLimit = std::size_t{4} << 20;
-
 // How far back from a log's end a line end is looked for. Lines the program
 // writes are far shorter; a fragment longer than this is no line of ours
 // and is ended with a line end instead of cut, so that no more than this is

@@ -23,6 +23,10 @@
 
 namespace kalumo {
 
+// Far beyond any score or settings file the program writes; a bigger one is
+// damage and is never read whole.
+inline constexpr std::size_t kDataFileLimit = std::size_t{4} << 20;
+
 // One child's folder. It may lie on a class share that every pupil of the
 // class can write, so it is opened once, without following a link, and every
 // file in it is reached relative to that handle: a link or a folder planted

@@ -80,9 +80,14 @@ void readScores(const ChildFolder& folder, ChildData& child) {
 template <std::size_t N>
 bool readKindScores(const ChildFolder& folder, const DataFileRule& rule,
                     std::array<std::optional<int>, N>& scores, ChildData& child) {
-    if (folder.read(rule.name, 0).error == ENOENT) return false;
-    if (const auto lines = load(folder, rule.name, child, rule.title))
-        readScoreLines(*lines, rule.name, rule.title, scores, child);
+    // One read: a file that comes or goes meanwhile cannot be told twice.
+    const ReadResult read = folder.read(rule.name, kDataFileLimit + 1);
+    if (read.error == ENOENT) return false;
+    if (read.error != 0 || read.bytes.size() > kDataFileLimit)
+        child.problems.push_back(std::string(rule.title) + " " + quoted(rule.name) +
+                                 " fehlt oder kann nicht gelesen werden.");
+    else
+        readScoreLines(splitLines(read.bytes), rule.name, rule.title, scores, child);
     return true;
 }
 

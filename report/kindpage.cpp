@@ -123,7 +123,7 @@ std::vector<std::string> plainSentences(const ChildData& child, const Summary& s
         for (int i : s.practise.facts)
             times.push_back(fact(i));
     std::vector<std::string> divided;
-    const Ranking divisions = divisionRanking(child, 10);
+    const Ranking divisions = kinds.division ? divisionRanking(child, 10) : Ranking{};
     if (kinds.division)
         for (int line : divisions.facts)
             divided.push_back(divisionFact(line));

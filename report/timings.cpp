@@ -3,6 +3,7 @@
 
 #include "timings.h"
 
+#include "kindsfile.h"
 #include "logread.h"
 
 namespace kalumo::report {
@@ -35,18 +36,15 @@ Timings readTimings(const ChildFolder& folder) {
 }
 
 std::string kindsText(const std::string& kinds) {
-    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-        {"mal", "Malaufgaben"}, {"geteilt", "Geteiltaufgaben"}, {"null", "Aufgaben mit 0"}};
     std::string text;
     std::string_view rest = kinds;
     while (!rest.empty()) {
         const auto plus = rest.find('+');
-        const std::string_view kind = rest.substr(0, plus);
-        std::string_view shown = kind;
-        for (const auto& [name, german] : kNames)
-            if (kind == name) shown = german;
-        if (!text.empty()) text += " + ";
-        text.append(shown);
+        const std::string_view word = rest.substr(0, plus);
+        std::string_view shown = word; // a word a later version may write
+        for (const Kind kind : kKinds)
+            if (kindWord(kind) == word) shown = kindTitle(kind);
+        text.append(text.empty() ? "" : " + ").append(shown);
         if (plus == std::string_view::npos) break;
         rest.remove_prefix(plus + 1);
     }
