@@ -76,6 +76,15 @@ void Announcer::say(const QString& sentence) {
     said_.back()->show();
 }
 
+void setSpokenName(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+}
+
+void setSpokenDescription(QWidget* widget, const QString& description) {
+    if (widget->accessibleDescription() != description)
+        widget->setAccessibleDescription(description);
+}
+
 void nameApplicationForScreenReaders() {
     static bool installed = false;
     if (installed) return;

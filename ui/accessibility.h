@@ -18,6 +18,12 @@ namespace kalumo::ui {
 // once, before the first window.
 void nameApplicationForScreenReaders();
 
+// A widget's name and description for screen readers, set only when they
+// change: Qt sends a change event to the bus for every call, and a window
+// that renders each second would send one each second.
+void setSpokenName(QWidget* widget, const QString& name);
+void setSpokenDescription(QWidget* widget, const QString& description);
+
 // One sentence for a screen reader, without anything a seeing user would
 // notice: a widget of one transparent pixel that the accessibility bus
 // presents as a notification when it shows. Qt 6.4 has no announcement

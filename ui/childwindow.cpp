@@ -3,6 +3,7 @@
 
 #include "childwindow.h"
 
+#include "accessibility.h"
 #include "childview.h"
 #include "form.h"
 #include "heldkeys.h"
@@ -198,8 +199,8 @@ void ChildWindow::render() {
     describeStartScreen();
 
     setLabelText(w.Label2, form_.Sign);
-    w.Label2->setAccessibleName(form_.Sign == ":" ? QStringLiteral("geteilt durch")
-                                                  : QStringLiteral("mal"));
+    setSpokenName(w.Label2,
+                  form_.Sign == ":" ? QStringLiteral("geteilt durch") : QStringLiteral("mal"));
     const auto& slip = form_.Slip;
     const auto& hint = form_.Hint;
     setLabelText(c_.slip, slip.text);
@@ -213,7 +214,7 @@ void ChildWindow::render() {
     }
     setLabelText(c_.warmUp, form_.WarmUp.text);
     // Found by its name when a screen reader looks around, and read by it.
-    c_.warmUp->setAccessibleDescription(q(form_.WarmUp.text));
+    setSpokenDescription(c_.warmUp, q(form_.WarmUp.text));
     c_.warmUp->setVisible(form_.WarmUp.visible);
     if (hint.visible) {
         // A hint's own parts are drawn as it appears; a × b's follow the fact.
@@ -247,7 +248,7 @@ void ChildWindow::describeStartScreen() {
     if (divisionPractised_) about += u' ' + c_.divisionGrid->counts() + u'.';
     about = about.trimmed();
     QPushButton* start = form_.widgets().Button2;
-    if (start->accessibleDescription() != about) start->setAccessibleDescription(about);
+    setSpokenDescription(start, about);
 }
 
 void ChildWindow::showResult() {

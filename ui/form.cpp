@@ -4,7 +4,6 @@
 #include "form.h"
 
 #include "accessibility.h"
-
 #include "boxes.h"
 #include "buildconfig.h"
 #include "errors.h"
@@ -50,10 +49,6 @@ QString q(const std::string& utf8) {
 }
 
 // Each change of a name reaches a screen reader; an unchanged one must not.
-void setSpokenName(QWidget* widget, const QString& name) {
-    if (widget->accessibleName() != name) widget->setAccessibleName(name);
-}
-
 } // namespace
 
 TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* parent)
