@@ -170,13 +170,9 @@ int seedCommand(const Options& options, std::ostream& err) {
 int moveClassCommand(const Options& options, std::ostream& out, std::ostream& err) {
     profiles::ClassMove move;
     try {
-        const auto account = profiles::Account::fromEnvironment(options.startingFiles);
-        std::string ownFolder, homes = options.classHomes;
-        for (const auto& file : {account.configFiles.system, account.configFiles.user})
-            if (const auto values = profiles::readConfig(file)) {
-                if (ownFolder.empty()) ownFolder = values->eigenerOrdner;
-                if (homes.empty()) homes = values->klassenHomes;
-            }
+        // The class from homes as the management and the report find it.
+        const auto account =
+            profiles::Account::fromEnvironment(options.startingFiles, {{}, {}, options.classHomes});
         // A list of a few hundred pupils is some kilobytes.
         constexpr std::size_t kListLimit = 1 << 20;
         const auto list = tryReadBytes(options.pupils, Reach::FollowLinks, kListLimit + 1);
@@ -188,12 +184,12 @@ int moveClassCommand(const Options& options, std::ostream& out, std::ostream& er
         move.pupils = profiles::parsePupilList(list.bytes, options.pupils);
         if (move.pupils.empty())
             throw Error("In der Schülerliste „" + options.pupils + "“ steht niemand.");
-        if (homes.empty())
+        if (!account.classHomes)
             throw Error("Wo liegen die persönlichen Ordner der Klasse? Bitte --class-homes ORDNER "
                         "angeben oder klassen-homes in kalumo.conf eintragen.");
         move.classFolder = options.moveClass;
-        move.homes = homes;
-        move.folderInHome = profiles::folderInHome(ownFolder);
+        move.homes = account.classHomes->folder;
+        move.folderInHome = profiles::folderInHome(account.classHomes->ownFolder);
         move.now = localTime(std::chrono::system_clock::now());
     } catch (const Error& e) {
         err << "kalumo: " << e.what() << "\n";
