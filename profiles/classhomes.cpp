@@ -132,7 +132,8 @@ void forget(const std::string& made) {
     try {
         if (pathExists(made)) removeTree(made);
     } catch (const Error&) {
-        // Left for the pupil's start to clear as a hidden leftover.
+        // Stays as a hidden folder nothing plays; a later save for the pupil
+        // makes its own.
     }
 }
 
@@ -241,11 +242,17 @@ void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
     const GiveNewEntriesTo giving(pupil.pupil);
     // Made whole under a hidden name, then renamed into place.
     const std::string temp = "." + name + "." + randomLetters(kTemporaryLetters);
-    if (::mkdirat(dir.get(), temp.c_str(), static_cast<mode_t>(newEntryMode(dir.get(), true))) != 0)
+    const auto mode = static_cast<mode_t>(newEntryMode(dir.get(), true));
+    if (::mkdirat(dir.get(), temp.c_str(), mode) != 0)
         throw Error(cannot + systemReason(errno) + ".");
     const std::string made = dataPath(parent, temp);
     try {
-        if (const int refused = giveNewEntryAt(dir.get(), temp.c_str(), true); refused != 0)
+        // Exactly the mode, whatever the umask took, before it is given.
+        const Fd folder(
+            ::openat(dir.get(), temp.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (folder.get() < 0 || ::fchmod(folder.get(), mode) != 0)
+            throw Error(cannot + systemReason(errno) + ".");
+        if (const int refused = giveNewEntry(folder.get(), true); refused != 0)
             throw Error(cannot + systemReason(refused) + ".");
         seed(made, startingFiles);
         if (::renameat2(dir.get(), temp.c_str(), dir.get(), name.c_str(), RENAME_NOREPLACE) != 0 &&
