@@ -33,13 +33,15 @@ namespace {
 constexpr gid_t kTeachers = 4500;
 constexpr unsigned kTeacher = 4501;
 
-// The school server's homes, laid out by the shared fixture.
-bool layHomes(const std::string& homes, const std::vector<std::string>& pupils) {
+// The school server's homes, laid out by the shared fixture: its exit
+// status, 77 where it cannot keep ACLs here.
+int layHomes(const std::string& homes, const std::vector<std::string>& pupils) {
     std::string command =
-        std::string(KALUMO_SCHOOL_HOMES) + " '" + homes + "' " + std::to_string(kTeachers);
+        "'" + std::string(KALUMO_SCHOOL_HOMES) + "' '" + homes + "' " + std::to_string(kTeachers);
     for (const auto& p : pupils)
         command.append(" ").append(p);
-    return std::system(command.append(" >/dev/null").c_str()) == 0;
+    const int status = std::system(command.append(" >/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
 AccountLookup accounts(std::map<uid_t, AccountEntry> known) {
@@ -68,7 +70,9 @@ protected:
         homes = dir.file("5a");
     }
     void lay(const std::vector<std::string>& pupils) {
-        if (!layHomes(homes, pupils)) GTEST_SKIP() << "no setfacl or no ACLs here";
+        const int laid = layHomes(homes, pupils);
+        if (laid == 77) GTEST_SKIP() << "no setfacl or no ACLs here";
+        ASSERT_EQ(laid, 0) << "the homes could not be laid out";
     }
     void mkdirOwned(const std::string& path, uid_t uid) {
         ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path;

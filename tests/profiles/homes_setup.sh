@@ -88,8 +88,10 @@ done
 
 out=$root/report
 mkdir "$out"; chown 47501 "$out"
+status=0
 teacher "$kalumo" --report --class-homes "$homes" --output "$out/bericht.html" >/dev/null \
-  || true # Finn's link is told as unreadable: status 1
+  || status=$?
+[ "$status" = 1 ] || fail "the report ended with status $status, not 1 for Finn's unreadable link"
 [ -s "$out/bericht.html" ] || fail "no report was written"
 text=$(sed -e 's/<[^>]*>/ /g' "$out/bericht.html" | tr -s ' \n' ' ')
 for name in ben lea mia noah; do

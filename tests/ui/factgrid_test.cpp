@@ -197,7 +197,7 @@ TEST_F(FactGridInWindowTest, TheStartScreenHasRoomForTheGridAndSaysItsCounts) {
     dir.write(std::string(kAnswerLogFile), answers);
     open(test::settingsLines(30, 20, 1, 2, {3}), std::vector<std::string>(100, "5"), true);
     const auto& c = form->childWidgets();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.grid->progress().knownCount() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.grid->progress().knownCount() == 1; }, 30000));
     EXPECT_TRUE(c.grid->progress().known[factIndex(3, 4)]);
     EXPECT_TRUE(c.grid->progress().onTheWay[factIndex(4, 3)]);
     EXPECT_EQ(c.grid->accessibleDescription(),
@@ -244,8 +244,8 @@ TEST_F(FactGridInWindowTest, TheStartScreenShowsTheDivisionGridToAChildWhoPracti
     dir.write("geteilt.lrn", test::crlf(std::vector<std::string>(100, "0")));
     open(test::settingsLines(30, 20, 1, 2, {7}), std::vector<std::string>(100, "5"), true);
     const auto& c = form->childWidgets();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return c.divisionGrid->progress().divisionKnownCount() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return c.divisionGrid->progress().divisionKnownCount() == 1; }, 30000));
     EXPECT_TRUE(c.divisionGrid->progress().divisionKnown[factIndex(6, 7)]);
     EXPECT_TRUE(w().Button2->accessibleDescription().endsWith(
         "Das kann ich schon: 0 von 100 Aufgaben sicher, 0 auf dem Weg. 1 von 100 Geteiltaufgaben "

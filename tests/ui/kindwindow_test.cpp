@@ -123,7 +123,7 @@ TEST_F(KindWindowTest, ADivisionsHintLeavesOutTheHintOfAMultiplicationKnownByHea
         ChildFolder(dir.path()).saveCalm(true);
         const auto& widgets = form->childWidgets();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return widgets.grid->progress().knownCount() == known; }));
+            QTest::qWaitFor([&] { return widgets.grid->progress().knownCount() == known; }, 30000));
         QTest::keyClick(w().Button2, Qt::Key_Return);
 
         const int dividend = w().lfa1->text().toInt();

@@ -29,7 +29,7 @@ orca_run() { # SCRIPT
   done
   if [ ${#isolate[@]} -eq 0 ]; then
     exec 9>"${TMPDIR:-/tmp}/kalumo-orca-test-$(id -u).lock"
-    flock 9
+    flock -w 120 9 || skip "another Orca test held the screen reader for two minutes"
     pgrep -u "$(id -u)" -x orca >/dev/null && skip "another Orca of this user is running"
   fi
   export QT_ACCESSIBILITY=1
