@@ -59,8 +59,7 @@ void Account::checkClassFolder(std::chrono::milliseconds timeout) const {
 
 Child Account::ownChild(const NetworkCheck& onNetwork, std::chrono::milliseconds timeout) const {
     if (!ownFolder) throw Error("Dieses Benutzerkonto hat keinen eigenen Ordner.");
-    makeOwnFolderWithin(*ownFolder, timeout, onNetwork);
-    seed(ownFolder->folder, startingFiles);
+    makeOwnFolderWithin(*ownFolder, timeout, onNetwork, startingFiles);
     return Child{pupil, ownFolder->folder};
 }
 

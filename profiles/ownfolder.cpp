@@ -3,6 +3,7 @@
 
 #include "ownfolder.h"
 
+#include "children.h"
 #include "errors.h"
 #include "homes.h"
 
@@ -179,16 +180,17 @@ void makeOwnFolder(const OwnFolder& own, const NetworkCheck& onNetwork) {
 }
 
 void makeOwnFolderWithin(const OwnFolder& own, std::chrono::milliseconds timeout,
-                         NetworkCheck onNetwork) {
+                         NetworkCheck onNetwork, const std::string& startingFiles) {
     std::string silence = "Der eigene Ordner „";
     silence.append(own.folder)
         .append("“ antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
                 "ist, und Kalumo dann neu starten.");
     const std::string problem = answerWithin(
         timeout,
-        [own, onNetwork = std::move(onNetwork)]() -> std::string {
+        [own, onNetwork = std::move(onNetwork), startingFiles]() -> std::string {
             try {
                 makeOwnFolder(own, onNetwork);
+                if (!startingFiles.empty()) seed(own.folder, startingFiles);
                 return "";
             } catch (const Error& e) {
                 return e.what();

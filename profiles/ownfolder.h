@@ -71,10 +71,12 @@ bool onNetworkFileSystem(const std::string& path);
 // (the ACL mask, where the parent has one), so that an inherited ACL keeps
 // its entries.
 void makeOwnFolder(const OwnFolder& own, const NetworkCheck& onNetwork = onNetworkFileSystem);
-// The same, given up after `timeout`: a hung network mount can block a file
-// system call for minutes.
+// The same, and seeded from `startingFiles` when given, all of it given up
+// after `timeout`: a hung network mount can block a file system call for
+// minutes.
 void makeOwnFolderWithin(const OwnFolder& own, std::chrono::milliseconds timeout,
-                         NetworkCheck onNetwork = onNetworkFileSystem);
+                         NetworkCheck onNetwork = onNetworkFileSystem,
+                         const std::string& startingFiles = {});
 
 // What --manage tells a pupil with an own folder, in German: there are no
 // classmates to reach and nothing to manage.
