@@ -37,6 +37,7 @@ public:
     bool operator[](int row) const { return flags_.at(static_cast<std::size_t>(row - 1)); }
     void set(int row, bool on) { flags_.at(static_cast<std::size_t>(row - 1)) = on; }
     bool any() const;
+    friend bool operator==(const RowFlags&, const RowFlags&) = default;
 
 private:
     std::array<bool, 10> flags_{};
@@ -54,7 +55,9 @@ struct Settings {
 // row's line: on only by the exact word, anything else is off.
 inline constexpr std::string_view kRowOn = "true";
 inline constexpr std::string_view kRowOff = "false";
-inline bool rowEnabledBy(std::string_view line) { return line == kRowOn; }
+inline bool rowEnabledBy(std::string_view line) {
+    return line == kRowOn;
+}
 
 // Reads lines 1..14 into `into` in order, so the values read before a failing
 // line are already taken over. A row is enabled only by the exact line "true".

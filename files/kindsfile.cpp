@@ -227,4 +227,9 @@ std::string startingScores(Kind kind) {
     return joinLines(std::vector<std::string>(static_cast<std::size_t>(factCount(kind)), "0"));
 }
 
+std::optional<RowFlags> ownDivisionRows(const RowFlags& division, const RowFlags& times) {
+    if (division == times) return std::nullopt;
+    return division;
+}
+
 } // namespace kalumo

@@ -49,6 +49,10 @@ struct KindsChosen {
     bool any() const { return times || division || zero; }
 };
 
+// Division's rows as a choice keeps them: its own only where they differ
+// from the multiplication rows `times`; otherwise none, following those.
+std::optional<RowFlags> ownDivisionRows(const RowFlags& division, const RowFlags& times);
+
 // The bytes of aufgaben.txt: the kinds in the order above, a division's own
 // rows ascending after its word, Windows-1252 with CR LF as every data file.
 // kalumo::Error for a choice the file cannot hold (no kind, own rows none).

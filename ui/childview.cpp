@@ -38,21 +38,13 @@ void forgetSizes(QLayoutItem* item) {
 // order of the kinds.
 QString newlyKnownList(const report::Progress& progress) {
     QStringList facts;
-    for (int i : progress.newlyKnown) {
-        const auto [a, b] = factors(i);
-        facts << QStringLiteral("%1 · %2").arg(a).arg(b);
-    }
-    for (int line : progress.newlyKnownDivision) {
-        const Operation o = operationOf(Fact{Kind::Division, line});
-        facts << QStringLiteral("%1 : %2").arg(o.left).arg(o.right);
-    }
-    for (int line : progress.newlyKnownZero) {
-        const Operation o = operationOf(Fact{Kind::Zero, line});
-        facts << (o.op == Operation::Op::Times ? QStringLiteral("%1 · %2")
-                                               : QStringLiteral("%1 : %2"))
-                     .arg(o.left)
-                     .arg(o.right);
-    }
+    const auto add = [&](Kind kind, const std::vector<int>& lines) {
+        for (int line : lines)
+            facts << QString::fromStdString(Saying().problem(operationOf(Fact{kind, line})).shown);
+    };
+    add(Kind::Times, progress.newlyKnown);
+    add(Kind::Division, progress.newlyKnownDivision);
+    add(Kind::Zero, progress.newlyKnownZero);
     QString text;
     for (qsizetype i = 0; i < facts.size(); ++i)
         text += (i == 0                  ? QString()
@@ -63,18 +55,6 @@ QString newlyKnownList(const report::Progress& progress) {
 }
 
 } // namespace
-
-QString factList(const std::vector<int>& facts) {
-    QString text;
-    for (std::size_t i = 0; i < facts.size(); ++i) {
-        const auto [a, b] = factors(facts[i]);
-        text += (i == 0                  ? QString()
-                 : i + 1 == facts.size() ? QStringLiteral(" und ")
-                                         : QStringLiteral(", ")) +
-                QStringLiteral("%1 · %2").arg(a).arg(b);
-    }
-    return text;
-}
 
 ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("result"));

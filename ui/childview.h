@@ -79,7 +79,4 @@ private:
     QPushButton* weiter_;
 };
 
-// "3 · 4, 6 · 7 und 9 · 8"
-QString factList(const std::vector<int>& facts);
-
 } // namespace kalumo::ui

@@ -4,11 +4,11 @@
 #include "settingsall.h"
 
 #include "boxes.h"
+#include "clock.h"
 #include "errors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -194,21 +194,15 @@ Settings SettingsForAllDialog::shown() const {
     return s;
 }
 
-// Division's rows are its own only where they differ from the multiplication
-// rows: otherwise they follow those, as a missing list says.
 KindsChosen SettingsForAllDialog::shownKinds() const {
     KindsChosen kinds;
     kinds.times = kinds_[0]->isChecked();
     kinds.division = kinds_[1]->isChecked();
     kinds.zero = kinds_[2]->isChecked();
     RowFlags rows;
-    bool same = true;
-    const Settings settings = shown();
-    for (int r = 1; r <= 10; ++r) {
+    for (int r = 1; r <= 10; ++r)
         rows.set(r, divisionRows_[static_cast<std::size_t>(r - 1)]->isChecked());
-        same = same && rows[r] == settings.rowEnabled[r];
-    }
-    if (kinds.division && !same) kinds.divisionRows = rows;
+    if (kinds.division) kinds.divisionRows = ownDivisionRows(rows, shown().rowEnabled);
     return kinds;
 }
 
@@ -216,7 +210,7 @@ profiles::PaceChoice SettingsForAllDialog::shownPace() const {
     profiles::PaceChoice pace;
     pace.kind = static_cast<profiles::PaceChoice::Kind>(pace_->currentIndex());
     pace.fixedMs = static_cast<int>(fixedSeconds_->value() * 1000 + 0.5);
-    pace.today = QDate::currentDate().toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+    pace.today = dayOf(localTime(std::chrono::system_clock::now()));
     return pace;
 }
 

@@ -215,5 +215,17 @@ TEST(KindsFileTest, TheNewScoreFilesStartAtNoughtAndAreJudgedAsTheScores) {
     EXPECT_EQ(scoreRule(Kind::Zero).name, "null.lrn");
 }
 
+// Rows that only repeat the multiplication rows are not kept, so that the
+// division follows them when they change.
+TEST(KindsFileTest, DivisionKeepsRowsOfItsOwnOnlyWhereTheyDiffer) {
+    RowFlags times, division;
+    times.set(7, true);
+    division.set(7, true);
+    EXPECT_EQ(ownDivisionRows(division, times), std::nullopt);
+    division.set(2, true);
+    ASSERT_TRUE(ownDivisionRows(division, times).has_value());
+    EXPECT_TRUE((*ownDivisionRows(division, times))[2]);
+}
+
 } // namespace
 } // namespace kalumo
