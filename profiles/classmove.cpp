@@ -362,11 +362,16 @@ private:
     MoveOutcome outcome_;
 };
 
+// A pupil may plant any number of files in a class folder: a list says its
+// first lines and how many more there are.
 void listed(std::string& text, const char* heading, const std::vector<std::string>& lines) {
+    constexpr std::size_t kShown = 20;
     if (lines.empty()) return;
     text.append(heading).append("\n");
-    for (const auto& line : lines)
-        text.append("  ").append(line).append("\n");
+    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i)
+        text.append("  ").append(lines[i]).append("\n");
+    if (lines.size() > kShown)
+        text.append("  … und ").append(std::to_string(lines.size() - kShown)).append(" weitere\n");
 }
 
 } // namespace

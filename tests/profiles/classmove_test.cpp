@@ -457,3 +457,15 @@ TEST_F(ClassMoveTest, OnlyTheLastFolderIsMade) {
                          [&] { return playIn(homes + "/juergen.s/Schule/Kalumo"); }),
               0);
 }
+
+// Files a pupil planted in a child's folder, however many, make a message
+// that names the first of them and counts the rest.
+TEST(MoveTextTest, ALongListOfFilesLeftBehindIsCut) {
+    profiles::MoveOutcome outcome;
+    for (int i = 1; i <= 25; ++i)
+        outcome.leftOut.push_back("Mia: „datei" + std::to_string(i) + "“");
+    const std::string text = profiles::moveText(outcome);
+    EXPECT_NE(text.find("datei20“"), std::string::npos);
+    EXPECT_EQ(text.find("datei21“"), std::string::npos);
+    EXPECT_NE(text.find("  … und 5 weitere\n"), std::string::npos);
+}
