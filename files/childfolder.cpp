@@ -107,12 +107,8 @@ int ChildFolder::open(std::string_view name, int flags) const {
     if (fd < 0 && errno == ENOENT && (flags & O_CREAT) != 0) {
         const mode_t mode = static_cast<mode_t>(newFileMode());
         fd = ::openat(dir_.get(), entry.c_str(), base | O_CREAT | O_EXCL, mode);
-        // Exactly the entry mode: the umask may have taken the group's bits.
         if (fd >= 0) {
-            (void)::fchmod(fd, mode);
-            if (const int refused = giveNewEntry(fd); refused != 0) {
-                ::close(fd);
-                ::unlinkat(dir_.get(), entry.c_str(), 0);
+            if (const int refused = settleNewFile(dir_.get(), entry.c_str(), fd, mode)) {
                 errno = refused;
                 return -1;
             }

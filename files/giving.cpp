@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kalumo {
 
@@ -32,6 +34,16 @@ std::optional<uid_t> newEntriesGoTo() {
 int giveNewEntry(int fd, bool folder) {
     if (!tPupil) return 0;
     return allowUser(fd, *tPupil, folder);
+}
+
+int settleNewFile(int dir, const char* name, int fd, unsigned mode) {
+    (void)::fchmod(fd, static_cast<mode_t>(mode));
+    const int refused = giveNewEntry(fd);
+    if (refused != 0) {
+        ::close(fd);
+        ::unlinkat(dir, name, 0);
+    }
+    return refused;
 }
 
 int giveNewEntryAt(int dir, const char* name, bool folder) {

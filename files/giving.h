@@ -34,6 +34,13 @@ std::optional<uid_t> newEntriesGoTo();
 // pupil or it worked, else the errno (ENOTSUP where no ACL can be kept).
 int giveNewEntry(int fd, bool folder = false);
 
+// A file just made as `name` in the folder open as `dir` and open as `fd`:
+// set to exactly `mode` (the umask may have taken the group's bits), then
+// given, after the mode, which would narrow the ACL's mask again. 0; or the
+// errno, with `fd` closed and the file removed, so that nothing the pupil
+// could not use is left.
+int settleNewFile(int dir, const char* name, int fd, unsigned mode);
+
 // The same for a file just made at `name` in the folder open as `dir`.
 int giveNewEntryAt(int dir, const char* name, bool folder);
 

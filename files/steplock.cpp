@@ -108,10 +108,7 @@ int StepLock::openOrMake() {
             if (fd < 0 && errno == EEXIST) continue; // another step was quicker
             if (fd < 0) return -1;                   // the folder takes no new file
             // Exactly so: a umask of 077 would hide the lock from classmates.
-            (void)::fchmod(fd, mode);
-            if (const int refused = giveNewEntry(fd); refused != 0) {
-                ::close(fd);
-                ::unlinkat(dir, name_.c_str(), 0);
+            if (const int refused = settleNewFile(dir, name_.c_str(), fd, mode)) {
                 errno = refused;
                 return -1;
             }

@@ -142,12 +142,7 @@ FolderLock::Outcome FolderLock::take() {
             created = fd >= 0;
             if (fd < 0 && errno == EEXIST) continue; // another starter was quicker
             // Exactly so: a umask of 077 would hide the lock from classmates.
-            if (created) (void)::fchmod(fd, mode);
-            if (created && giveNewEntry(fd) != 0) {
-                ::close(fd);
-                ::unlinkat(dir, kName, 0);
-                return takeByFile();
-            }
+            if (created && settleNewFile(dir, kName, fd, mode) != 0) return takeByFile();
         }
         if (fd < 0) {
             const int error = errno;
@@ -284,12 +279,7 @@ int FolderLock::createByFile() const {
     // A file system without hard links: exclusive creation instead.
     const int fd = ::openat(dir, kName, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, lockMode(dir));
     if (fd < 0) return errno;
-    (void)::fchmod(fd, lockMode(dir));
-    if (const int refused = giveNewEntry(fd); refused != 0) {
-        ::close(fd);
-        ::unlinkat(dir, kName, 0);
-        return refused;
-    }
+    if (const int refused = settleNewFile(dir, kName, fd, lockMode(dir))) return refused;
     const bool written =
         ::write(fd, contents_.data(), contents_.size()) == static_cast<ssize_t>(contents_.size());
     ::close(fd);
