@@ -17,7 +17,7 @@ case "$mode" in
     packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
                desktop-file-utils appstream dpkg-dev file chromium poppler-utils
                dbus at-spi2-core python3-pyatspi lintian reuse acl
-               orca openbox pulseaudio speech-dispatcher speech-dispatcher-espeak-ng) ;;
+               orca openbox pulseaudio speech-dispatcher speech-dispatcher-espeak-ng locales) ;;
   *) echo "Usage: scripts/deps.sh run|test" >&2; exit 2 ;;
 esac
 

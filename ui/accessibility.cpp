@@ -8,6 +8,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace kalumo::ui {
@@ -45,6 +46,40 @@ QAccessibleInterface* kalumoInterfaces(const QString& className, QObject* object
     if (isOurWindow(className, object))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
+}
+
+// Qt tells the bus each character typed into a masked line edit as it is,
+// where other toolkits send the mask, and Orca echoes what a password field
+// reports inserted: the teacher's password would be said, letter by letter,
+// to the children beside the computer. No text of a masked field leaves the
+// program; its name, role and focus still do.
+QAccessible::UpdateHandler forwardedUpdate = nullptr;
+
+bool isPasswordText(const QAccessibleEvent* event) {
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+    case QAccessible::TextAttributeChanged:
+    case QAccessible::TextColumnChanged:
+    case QAccessible::ValueChanged:
+        break;
+    default:
+        return false;
+    }
+    const auto* field = qobject_cast<const QLineEdit*>(event->object());
+    return field != nullptr && field->echoMode() != QLineEdit::Normal;
+}
+
+void withoutPasswordText(QAccessibleEvent* event) {
+    if (isPasswordText(event)) return;
+    if (forwardedUpdate != nullptr) return forwardedUpdate(event);
+    // Qt reaches the platform's bridge only while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(withoutPasswordText);
 }
 
 } // namespace
@@ -85,11 +120,12 @@ void setSpokenDescription(QWidget* widget, const QString& description) {
         widget->setAccessibleDescription(description);
 }
 
-void nameApplicationForScreenReaders() {
+void setUpScreenReaders() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     QAccessible::installFactory(kalumoInterfaces);
+    forwardedUpdate = QAccessible::installUpdateHandler(withoutPasswordText);
 }
 
 } // namespace kalumo::ui

@@ -14,9 +14,9 @@ namespace kalumo::ui {
 // Screen readers name the application by its title, "Kalumo 4.0". Qt takes
 // that name from the application's display name, which would also be
 // appended to every window caption; this gives the name to screen readers
-// alone. Kalumo's own top-level windows are announced as windows. Installed
-// once, before the first window.
-void nameApplicationForScreenReaders();
+// alone. Kalumo's own top-level windows are announced as windows, and no
+// password field's text reaches them. Installed once, before the first window.
+void setUpScreenReaders();
 
 // A widget's name and description for screen readers, set only when they
 // change: Qt sends a change event to the bus for every call, and a window

@@ -35,7 +35,7 @@ void setUpApplication() {
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     QApplication::setDesktopFileName(QStringLiteral("de.kalumo.Kalumo"));
     HeldEnterFilter::install();
-    nameApplicationForScreenReaders();
+    setUpScreenReaders();
     quitOnTerminationSignals();
     speakGermanInQt();
 }

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // As the program does at start-up.
     kalumo::ui::HeldEnterFilter::install();
-    kalumo::ui::nameApplicationForScreenReaders();
+    kalumo::ui::setUpScreenReaders();
     kalumo::ui::speakGermanInQt();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -36,3 +36,18 @@ orca_run() { # SCRIPT
   xvfb_run "-screen 0 1024x768x24" "${isolate[@]}" dbus-run-session -- \
     bash "$1" "$work" "$exe" "$data" "$launcher"
 }
+
+# Orca, speech-dispatcher and Kalumo in German, as on a German child's
+# computer: speech-dispatcher's German dictionaries then apply, which read
+# punctuation out as words. A machine without the locale gets one built
+# for the test alone.
+german() {
+  if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+    command -v localedef >/dev/null || skip "localedef is not installed"
+    mkdir -p "$work/locale"
+    localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" >/dev/null 2>&1 \
+      || skip "the German locale cannot be built here"
+    export LOCPATH=$work/locale
+  fi
+  export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE=de
+}

@@ -5,8 +5,9 @@
 # when the script ends, the accessibility bus, the window manager openbox,
 # pulseaudio with a null sink, speech-dispatcher and Orca writing its debug
 # log, whose "SPEECH OUTPUT" lines are what it said; waits until Orca is on
-# and openbox has the screen. Gives said, times, hears and heard, and
-# $pids, to which a script adds what it starts.
+# and openbox has the screen. Gives said, times, hears and heard, spoken
+# (what speech-dispatcher handed its synthesizer, after its dictionaries),
+# and $pids, to which a script adds what it starts.
 . "$XVFB_PLAY"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
@@ -19,7 +20,9 @@ pulseaudio --daemon=no --exit-idle-time=-1 -n --load=module-null-sink \
 # Speech goes to the null sink once pulseaudio takes connections.
 wait_until 60 "pulseaudio" test -S "$XDG_RUNTIME_DIR/pulse/native"
 # Started here, not by Orca's autospawn, so that it is ours to stop.
-speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 & pids+=($!)
+# At level 5 it logs each text as it goes to the synthesizer.
+mkdir -p "$work/speechd"
+speech-dispatcher --run-single --timeout 0 -l 5 -L "$work/speechd" >"$work/speechd.log" 2>&1 & pids+=($!)
 wait_until 60 "speech-dispatcher" test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
 log=$work/orca.log
 # No braille display here: brlapi is told so at once instead of asking polkit.
@@ -29,6 +32,14 @@ BRLAPI_HOST=:99 BRLAPI_AUTH=none orca --debug-file="$log" >"$work/orca.out" 2>&1
 said() {
   { grep -a "SPEECH OUTPUT: " "$log" 2>/dev/null || true; } |
     sed "s/.*SPEECH OUTPUT: '//; s/'{.*//; s/' {.*//"
+}
+# Each text the synthesizer received, one a line, without its markup: the
+# line sent to the speech module after its SPEAK, CHAR or KEY.
+spoken() {
+  awk '/Command sent to output module: [|](SPEAK|CHAR|KEY)$/ { want = 1; next }
+       want && /Command sent to output module: [|]/ {
+         sub(/.*Command sent to output module: [|]/, ""); sub(/[|] [(][0-9]+[)]$/, "")
+         gsub(/<[^>]*>/, ""); print; want = 0 }' "$work/speechd/speech-dispatcher.log" 2>/dev/null || true
 }
 # How often Orca has said something matching PATTERN so far.
 times() { said | grep -c -- "$1" || true; }
@@ -56,7 +67,7 @@ heard() { # PATTERN [COUNT] [SECONDS]
 }
 # Orca takes up to half a minute to start on a busy machine, and openbox
 # must have taken the screen before a window can be activated.
-heard "Screen reader on." 1 90
+heard "Screen reader on.\\|Bildschirmleser an." 1 90
 # An openbox that ended before it took the screen (on a shared machine,
 # it has been seen to end) is started again, saying so.
 window_manager_up() {
