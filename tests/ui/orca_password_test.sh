@@ -45,7 +45,8 @@ nothing_heard() { # FROM WHERE
 
 "$exe" --manage --children-folder "$work/klasse" --starting-files "$data" \
   >"$work/manage.log" 2>&1 & pids+=($!)
-heard "Lehrerpasswort" 1 60
+# Orca names the role in German: the locale holds.
+heard "Lehrerpasswort.*Passworttext" 1 60
 from=$(($(spoken | wc -l) + 1))
 typed "${password[@]}"
 nothing_heard "$from" "the management's first box"
