@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 namespace kalumo::ui {
 
@@ -88,12 +90,17 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     legend_ = label();
     twoDays_ = label();
     twoDays_->setText(QString::fromUtf8(report::kSureRule));
-    grid_ = new FactGrid(this, true);
+    grid_ = new FactGrid(this, Kind::Times, true);
     divisionCaption_ = label();
     divisionCaption_->setText(QStringLiteral("Geteiltaufgaben"));
     divisionCaption_->hide();
-    divisionGrid_ = new FactGrid(this, true, true);
+    divisionGrid_ = new FactGrid(this, Kind::Division, true);
     divisionGrid_->hide();
+    zeroCaption_ = label();
+    zeroCaption_->setText(QStringLiteral("Aufgaben mit 0"));
+    zeroCaption_->hide();
+    zeroGrid_ = new FactGrid(this, Kind::Zero, true);
+    zeroGrid_->hide();
     setFocusPolicy(Qt::StrongFocus);
     weiter_ = new QPushButton(QStringLiteral("Weiter"), this);
     weiter_->setAutoDefault(true);
@@ -101,6 +108,8 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     connect(weiter_, &QPushButton::clicked, this, &ResultPage::done);
 
     auto* side = new QVBoxLayout;
+    side->addWidget(zeroCaption_);
+    side->addWidget(zeroGrid_);
     side->addSpacing(24);
     side->addWidget(legend_);
     side->addWidget(twoDays_);
@@ -146,7 +155,10 @@ void ResultPage::showGame(int seconds, int right, int wrong, int late, const QSt
     legend_->clear();
     grid_->setProgress({});
     divisionGrid_->setProgress({});
+    zeroGrid_->setProgress({});
     divisionShown_ = false;
+    zeroShown_ = false;
+    timesShown_ = true;
     fit();
 }
 
@@ -164,21 +176,27 @@ void ResultPage::addReadProblem(const QString& sentence) {
 
 void ResultPage::showProgress(const report::Progress& progress) {
     progressShown_ = true;
-    grid_->setProgress(progress);
-    divisionGrid_->setProgress(progress);
-    divisionShown_ = progress.divisionPractised;
-    // Two grids side by side name their kinds; one keeps its caption.
-    gridCaption_->setText(divisionShown_ ? QStringLiteral("Malaufgaben")
-                                         : QStringLiteral("Das kann ich schon sicher"));
+    for (FactGrid* grid : {grid_, divisionGrid_, zeroGrid_})
+        grid->setProgress(progress);
+    timesShown_ = progress.shows(Kind::Times);
+    divisionShown_ = progress.shows(Kind::Division);
+    zeroShown_ = progress.shows(Kind::Zero);
+    // More grids name their kinds; the Malaufgaben alone keep their caption.
+    gridCaption_->setText(divisionShown_ || zeroShown_ ? QStringLiteral("Malaufgaben")
+                                                       : QStringLiteral("Das kann ich schon sicher"));
     legend_->setText(
-        QStringLiteral("Dunkelgrün mit Haken: %1 sicher gewusst.\nGrün mit Punkt: %2 auf dem Weg.")
-            .arg(progress.knownCount())
-            .arg(progress.onTheWayCount()));
-    if (divisionShown_)
-        legend_->setText(legend_->text() +
-                         QStringLiteral("\nGeteiltaufgaben: %1 sicher, %2 auf dem Weg.")
-                             .arg(progress.divisionKnownCount())
-                             .arg(progress.divisionOnTheWayCount()));
+        timesShown_
+            ? QStringLiteral("Dunkelgrün mit Haken: %1 sicher gewusst.\nGrün mit Punkt: %2 auf "
+                             "dem Weg.")
+                  .arg(progress.knownCount())
+                  .arg(progress.onTheWayCount())
+            : QStringLiteral("Dunkelgrün mit Haken: sicher gewusst.\nGrün mit Punkt: auf dem Weg."));
+    for (auto [kind, shown] : {std::pair{Kind::Division, divisionShown_}, {Kind::Zero, zeroShown_}})
+        if (shown)
+            legend_->setText(legend_->text() + QStringLiteral("\n%1: %2 sicher, %3 auf dem Weg.")
+                                                   .arg(QString::fromUtf8(kindTitle(kind)))
+                                                   .arg(progress.knownCount(kind))
+                                                   .arg(progress.onTheWayCount(kind)));
     if (const QString newly = newlyKnownList(progress); !newly.isEmpty()) {
         newly_->setText(QStringLiteral("Neu sicher gewusst: ") + newly + u'.');
         newly_->show();
@@ -206,7 +224,7 @@ void ResultPage::setScale(double scale) {
     problem_->setMargin(static_cast<int>(6 * scale + 0.5));
     for (QLabel* l : {comparison_, newly_})
         l->setFont(designFont(QStringLiteral("Arial"), px(17)));
-    for (QLabel* l : {gridCaption_, divisionCaption_})
+    for (QLabel* l : {gridCaption_, divisionCaption_, zeroCaption_})
         l->setFont(designFont(QStringLiteral("Arial"), px(15), QFont::Bold));
     for (QLabel* l : {legend_, twoDays_})
         l->setFont(designFont(QStringLiteral("Arial"), px(14)));
@@ -254,13 +272,19 @@ void ResultPage::fit() {
     const auto gridSide = [this](int design) {
         grid_->setFixedSize(px(design), px(design));
         divisionGrid_->setFixedSize(px(design), px(design));
+        zeroGrid_->setFixedSize(px(design),
+                                static_cast<int>(px(design) / FactGrid::aspect(Kind::Zero) + 0.5));
     };
     gridSide(170);
     problemFont(15);
-    for (QWidget* w : std::initializer_list<QWidget*>{legend_, twoDays_, gridCaption_, grid_})
+    for (QWidget* w : std::initializer_list<QWidget*>{legend_, twoDays_})
         w->setVisible(true);
-    divisionCaption_->setVisible(divisionShown_);
-    divisionGrid_->setVisible(divisionShown_);
+    for (auto [caption, grid, shown] : {std::tuple{gridCaption_, grid_, timesShown_},
+                                        {divisionCaption_, divisionGrid_, divisionShown_},
+                                        {zeroCaption_, zeroGrid_, zeroShown_}}) {
+        caption->setVisible(shown);
+        grid->setVisible(shown);
+    }
     if (problem_->isHidden()) return;
     const std::function<void()> steps[] = {
         [&] { gridSide(130); },
@@ -276,6 +300,8 @@ void ResultPage::fit() {
             grid_->hide();
             divisionCaption_->hide();
             divisionGrid_->hide();
+            zeroCaption_->hide();
+            zeroGrid_->hide();
         },
     };
     for (const auto& step : steps) {
