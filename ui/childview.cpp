@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 #include <tuple>
 #include <utility>
 
@@ -110,7 +112,8 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     auto* side = new QVBoxLayout;
     side->addWidget(zeroCaption_);
     side->addWidget(zeroGrid_);
-    side->addSpacing(24);
+    keySpace_ = new QSpacerItem(0, 24, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    side->addItem(keySpace_);
     side->addWidget(legend_);
     side->addWidget(twoDays_);
     side->addStretch(1);
@@ -263,7 +266,7 @@ void ResultPage::focusOutEvent(QFocusEvent* event) {
 }
 
 // What could not be saved is read whole: where the page is short of room,
-// the grid gives way first, then the problem's letters, the key and the rule
+// the grids give way first, then the problem's letters, the key and the rule
 // beside the grid, and last the grid itself.
 void ResultPage::fit() {
     const auto problemFont = [this](int design) {
@@ -285,8 +288,14 @@ void ResultPage::fit() {
         caption->setVisible(shown);
         grid->setVisible(shown);
     }
-    if (problem_->isHidden()) return;
-    const std::function<void()> steps[] = {
+    // The block's caption stands where the key's space was.
+    keySpace_->changeSize(0, zeroShown_ ? 0 : 24, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    const auto hideGrids = [&] {
+        for (QWidget* w : std::initializer_list<QWidget*>{gridCaption_, grid_, divisionCaption_,
+                                                          divisionGrid_, zeroCaption_, zeroGrid_})
+            w->hide();
+    };
+    const std::vector<std::function<void()>> problemSteps = {
         [&] { gridSide(130); },
         [&] { gridSide(100); },
         [&] { problemFont(13); },
@@ -295,16 +304,20 @@ void ResultPage::fit() {
             twoDays_->hide();
         },
         [&] { problemFont(11); },
-        [&] {
-            gridCaption_->hide();
-            grid_->hide();
-            divisionCaption_->hide();
-            divisionGrid_->hide();
-            zeroCaption_->hide();
-            zeroGrid_->hide();
-        },
+        hideGrids,
     };
-    for (const auto& step : steps) {
+    // More grids and many new facts: the grids keep what size they can,
+    // the key stays longest.
+    const std::vector<std::function<void()>> gridSteps = {
+        [&] { gridSide(130); },
+        [&] { twoDays_->hide(); },
+        [&] { gridSide(100); },
+        [&] { legend_->hide(); },
+        hideGrids,
+    };
+    // The one grid always had room.
+    if (problem_->isHidden() && !divisionShown_ && !zeroShown_) return;
+    for (const auto& step : problem_->isHidden() ? gridSteps : problemSteps) {
         forgetSizes(layout());
         if (layout()->totalHeightForWidth(width()) <= height()) return;
         step();

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 
 namespace kalumo::ui {
 
@@ -77,6 +78,7 @@ private:
     FactGrid* zeroGrid_;
     bool zeroShown_ = false;
     bool timesShown_ = true;
+    QSpacerItem* keySpace_;
     int right_ = 0, wrong_ = 0, late_ = 0;
     bool progressShown_ = false;
     report::ResultSpeech speech_;
