@@ -117,13 +117,11 @@ int Progress::onTheWayCount() const {
 
 namespace {
 
-template <std::size_t N>
-bool at(const std::array<bool, N>& facts, int line) {
+template <std::size_t N> bool at(const std::array<bool, N>& facts, int line) {
     return line >= 0 && static_cast<std::size_t>(line) < N && facts[static_cast<std::size_t>(line)];
 }
 
-template <std::size_t N>
-int countOf(const std::array<bool, N>& facts) {
+template <std::size_t N> int countOf(const std::array<bool, N>& facts) {
     return static_cast<int>(std::count(facts.begin(), facts.end(), true));
 }
 

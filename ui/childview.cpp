@@ -18,9 +18,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <vector>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace kalumo::ui {
 
@@ -185,15 +185,17 @@ void ResultPage::showProgress(const report::Progress& progress) {
     divisionShown_ = progress.shows(Kind::Division);
     zeroShown_ = progress.shows(Kind::Zero);
     // More grids name their kinds; the Malaufgaben alone keep their caption.
-    gridCaption_->setText(divisionShown_ || zeroShown_ ? QStringLiteral("Malaufgaben")
-                                                       : QStringLiteral("Das kann ich schon sicher"));
+    gridCaption_->setText(divisionShown_ || zeroShown_
+                              ? QStringLiteral("Malaufgaben")
+                              : QStringLiteral("Das kann ich schon sicher"));
     legend_->setText(
         timesShown_
             ? QStringLiteral("Dunkelgrün mit Haken: %1 sicher gewusst.\nGrün mit Punkt: %2 auf "
                              "dem Weg.")
                   .arg(progress.knownCount())
                   .arg(progress.onTheWayCount())
-            : QStringLiteral("Dunkelgrün mit Haken: sicher gewusst.\nGrün mit Punkt: auf dem Weg."));
+            : QStringLiteral(
+                  "Dunkelgrün mit Haken: sicher gewusst.\nGrün mit Punkt: auf dem Weg."));
     for (auto [kind, shown] : {std::pair{Kind::Division, divisionShown_}, {Kind::Zero, zeroShown_}})
         if (shown)
             legend_->setText(legend_->text() + QStringLiteral("\n%1: %2 sicher, %3 auf dem Weg.")

@@ -246,7 +246,9 @@ void ChildWindow::render() {
 // Each kind's grid, named by its kind where there are more; the
 // Malaufgaben alone keep the caption they always had.
 void ChildWindow::showGrids(bool between) {
-    const auto shows = [this](Kind kind) { return shows_[static_cast<std::size_t>(kindNumber(kind))]; };
+    const auto shows = [this](Kind kind) {
+        return shows_[static_cast<std::size_t>(kindNumber(kind))];
+    };
     const bool alone = !shows(Kind::Division) && !shows(Kind::Zero);
     const QString times = alone ? QStringLiteral("Das kann ich schon sicher")
                                 : QStringLiteral("Malaufgaben schon sicher");

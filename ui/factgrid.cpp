@@ -116,20 +116,6 @@ double FactGrid::aspect(Kind kind) {
     return kind == Kind::Zero ? kZeroWidth / kZeroHeight : 1.0;
 }
 
-QString FactGrid::counts() const {
-    if (kind_ == Kind::Division)
-        return QStringLiteral("%1 von 100 Geteiltaufgaben sicher, %2 auf dem Weg")
-            .arg(progress_.divisionKnownCount())
-            .arg(progress_.divisionOnTheWayCount());
-    if (kind_ == Kind::Zero)
-        return QStringLiteral("%1 von 31 Aufgaben mit 0 sicher, %2 auf dem Weg")
-            .arg(progress_.knownCount(kind_))
-            .arg(progress_.onTheWayCount(kind_));
-    return QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg")
-        .arg(progress_.knownCount())
-        .arg(progress_.onTheWayCount());
-}
-
 QString FactGrid::summary() const {
     return QStringLiteral("%1. %2 von %3 sicher, %4 auf dem Weg.")
         .arg(QString::fromUtf8(kindTitle(kind_)))

@@ -40,9 +40,6 @@ public:
     void setProgress(const report::Progress& progress);
     const report::Progress& progress() const { return progress_; }
     Kind kind() const { return kind_; }
-    // "3 von 100 Aufgaben sicher, 5 auf dem Weg", as the start screen said
-    // it before there were more kinds.
-    QString counts() const;
     // What a screen reader hears of it, built from words: its kind and its
     // counts, "Aufgaben mit 0. 3 von 31 sicher, 2 auf dem Weg."
     QString summary() const;

@@ -69,7 +69,8 @@ TEST(ProgressTest, TheGridAndWhatTheLastGameAdded) {
 // kept), a kind with a newly known fact; the Malaufgaben while nothing else.
 TEST(ProgressTest, EachKindShowsWhereChosenOrPractisedBeforeTheFirstGameToo) {
     const auto zero = [](int b, const std::string& when) {
-        return "2026-12-" + when + ":00+01:00;0;" + std::to_string(b) + ";0;richtig;nein;400;1500;0;mal";
+        return "2026-12-" + when + ":00+01:00;0;" + std::to_string(b) +
+               ";0;richtig;nein;400;1500;0;mal";
     };
     const struct {
         const char* name;
@@ -79,15 +80,30 @@ TEST(ProgressTest, EachKindShowsWhereChosenOrPractisedBeforeTheFirstGameToo) {
         bool times, division, zero;
     } cases[] = {
         {"no choice, no log", nullptr, {}, "", true, false, false},
-        {"three kinds chosen, nothing played", "mal\r\ngeteilt 7\r\nnull\r\n", {}, "", true, true,
+        {"three kinds chosen, nothing played",
+         "mal\r\ngeteilt 7\r\nnull\r\n",
+         {},
+         "",
+         true,
+         true,
          true},
         {"division alone, never a multiplication", "geteilt\r\n", {}, "", false, true, false},
         {"a damaged choice is the Malaufgaben alone", "mal\r\nmal\r\n", {}, "", true, false, false},
-        {"score files kept from an earlier choice", nullptr, {"geteilt.lrn", "null.lrn"}, "", true,
-         true, true},
+        {"score files kept from an earlier choice",
+         nullptr,
+         {"geteilt.lrn", "null.lrn"},
+         "",
+         true,
+         true,
+         true},
         {"zeros answered before", "mal\r\n", {}, zero(6, "14T09:00"), true, false, true},
-        {"division alone after multiplications", "geteilt\r\n", {},
-         right(3, 4, "14T09:00"), true, true, false},
+        {"division alone after multiplications",
+         "geteilt\r\n",
+         {},
+         right(3, 4, "14T09:00"),
+         true,
+         true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +111,8 @@ TEST(ProgressTest, EachKindShowsWhereChosenOrPractisedBeforeTheFirstGameToo) {
         if (c.kinds) dir.write(kKindsFile, c.kinds);
         for (const char* file : c.scoreFiles)
             dir.write(file, "0\r\n");
-        if (!c.log.empty()) dir.write(std::string(kAnswerLogFile), std::string(kHeader) + "\n" + c.log + "\n");
+        if (!c.log.empty())
+            dir.write(std::string(kAnswerLogFile), std::string(kHeader) + "\n" + c.log + "\n");
         const Progress p = readProgress(ChildFolder(dir.path()), kToday);
         EXPECT_EQ(p.shows(Kind::Times), c.times);
         EXPECT_EQ(p.shows(Kind::Division), c.division);
@@ -119,8 +136,8 @@ TEST(ProgressTest, TheFactsWithNoughtAreJudgedByTheReportsRule) {
     const std::string before = std::string(kHeader) + "\n" + line(0, "mal", 6, 1500, "13T09:00") +
                                line(0, "geteilt", 6, 5000, "13T09:01") +
                                line(0, "geteilt", 6, 5000, "14T09:01");
-    dir.write(std::string(kAnswerLogFile), before + line(0, "mal", 6, 1500, "15T09:00") +
-                                               line(6, "mal", 0, 1500, "15T09:01"));
+    dir.write(std::string(kAnswerLogFile),
+              before + line(0, "mal", 6, 1500, "15T09:00") + line(6, "mal", 0, 1500, "15T09:01"));
     const Progress p = readProgress(ChildFolder(dir.path()), kToday, before.size());
     EXPECT_TRUE(p.zeroKnown[6]);
     EXPECT_TRUE(p.zeroOnTheWay[16]);

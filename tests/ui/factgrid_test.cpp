@@ -305,7 +305,6 @@ TEST(FactGridTest, TheDivisionGridRunsByDivisorAndQuotientAndIsShownOnlyWherePra
             EXPECT_EQ(look(image, inside(division.cell(row, column))).fill, expected);
             EXPECT_EQ(look(image, inside(times.cell(row, column).translated(0, 170))).fill, kEmpty);
         }
-    EXPECT_EQ(division.counts(), "1 von 100 Geteiltaufgaben sicher, 1 auf dem Weg");
     EXPECT_EQ(division.summary(), "Geteiltaufgaben. 1 von 100 sicher, 1 auf dem Weg.");
     EXPECT_TRUE(division.accessibleDescription().contains("Zeilen Teiler 1 bis 10"));
 

@@ -85,8 +85,8 @@ QRgb fillOf(const QImage& image, const QRectF& cell) {
 // of any colour darker than mid grey (a number's antialiased glyph).
 int pixelsOf(const QImage& image, const QRectF& r, QRgb colour, bool dark = false) {
     int n = 0;
-    for (int y = static_cast<int>(std::ceil(r.top())); y <= static_cast<int>(std::floor(r.bottom()));
-         ++y)
+    for (int y = static_cast<int>(std::ceil(r.top()));
+         y <= static_cast<int>(std::floor(r.bottom())); ++y)
         for (int x = static_cast<int>(std::ceil(r.left()));
              x <= static_cast<int>(std::floor(r.right())); ++x)
             n += dark ? qGray(image.pixel(x, y)) < 128 : (image.pixel(x, y) & 0xffffff) == colour;
@@ -123,7 +123,8 @@ std::set<std::pair<Kind, int>> namedFacts(QString text) {
     std::set<std::pair<Kind, int>> facts;
     const QString prefix = QStringLiteral("Neu sicher gewusst: ");
     if (!text.startsWith(prefix)) return facts;
-    text = text.mid(prefix.size()).chopped(1).replace(QStringLiteral(" und "), QStringLiteral(", "));
+    text =
+        text.mid(prefix.size()).chopped(1).replace(QStringLiteral(" und "), QStringLiteral(", "));
     for (const QString& part : text.split(QStringLiteral(", "))) {
         const QStringList t = part.split(u' ');
         if (t.size() != 3) continue;
@@ -161,8 +162,7 @@ protected:
         ASSERT_TRUE(form->Result.visible);
     }
     // Each fact of every kind, as the grid shows it now, in progress and in pixels.
-    void expectGridsAre(const std::vector<ui::FactGrid*>& grids,
-                        const report::AnswerHistory& h) {
+    void expectGridsAre(const std::vector<ui::FactGrid*>& grids, const report::AnswerHistory& h) {
         for (ui::FactGrid* grid : grids) {
             SCOPED_TRACE(kindTitle(grid->kind()));
             ASSERT_TRUE(grid->isVisible());
@@ -198,12 +198,11 @@ protected:
             EXPECT_EQ(reference.grab().toImage().convertToFormat(QImage::Format_RGB32),
                       image.convertToFormat(QImage::Format_RGB32))
                 << "drawn as the report judges";
-            EXPECT_EQ(grid->summary(),
-                      QStringLiteral("%1. %2 von %3 sicher, %4 auf dem Weg.")
-                          .arg(QString::fromUtf8(kindTitle(grid->kind())))
-                          .arg(counts[2])
-                          .arg(factCount(grid->kind()))
-                          .arg(counts[1]));
+            EXPECT_EQ(grid->summary(), QStringLiteral("%1. %2 von %3 sicher, %4 auf dem Weg.")
+                                           .arg(QString::fromUtf8(kindTitle(grid->kind())))
+                                           .arg(counts[2])
+                                           .arg(factCount(grid->kind()))
+                                           .arg(counts[1]));
             EXPECT_EQ(grid->accessibleName(), grid->summary());
         }
     }
@@ -277,8 +276,8 @@ TEST_F(KindGridsTest, AfterGamesEachFactIsDrawnAsTheReportJudgesItZerosIncluded)
     std::string log = std::string(kAnswerLogHeader) + "\n";
     // Known: right and quick on two days; on the way: on one; slow ones
     // neither; one known and then missed twice, on the way again.
-    for (const Operation& o : {times(3, 4), divided(42, 7), times(0, 6), times(6, 0),
-                               divided(0, 6), times(0, 0), times(0, 10)})
+    for (const Operation& o : {times(3, 4), divided(42, 7), times(0, 6), times(6, 0), divided(0, 6),
+                               times(0, 0), times(0, 10)})
         log += answer(20, o) + answer(22, o);
     for (const Operation& o :
          {times(4, 3), divided(21, 7), times(10, 0), divided(0, 10), times(1, 0)})
@@ -436,11 +435,13 @@ TEST_F(KindGridsTest, AChildOfTheMalaufgabenAloneSeesWhatItAlwaysSaw) {
             known += reportSays(h, {Kind::Times, line}) == 2;
             onTheWay += reportSays(h, {Kind::Times, line}) == 1;
         }
-        EXPECT_EQ(texts.filter("Das kann ich schon sicher").size(), 1) << texts.join('|').toStdString();
-        EXPECT_EQ(texts.filter(QStringLiteral("Dunkelgrün mit Haken: %1 sicher gewusst.\nGrün mit "
-                                              "Punkt: %2 auf dem Weg.")
-                                   .arg(known)
-                                   .arg(onTheWay))
+        EXPECT_EQ(texts.filter("Das kann ich schon sicher").size(), 1)
+            << texts.join('|').toStdString();
+        EXPECT_EQ(texts
+                      .filter(QStringLiteral("Dunkelgrün mit Haken: %1 sicher gewusst.\nGrün mit "
+                                             "Punkt: %2 auf dem Weg.")
+                                  .arg(known)
+                                  .arg(onTheWay))
                       .size(),
                   1)
             << texts.join('|').toStdString();
