@@ -53,6 +53,11 @@ Progress readProgress(const ChildFolder& folder, const std::tm& today,
                                             before.line(l.text, l.tooLong, l.ended);
                                     });
     Progress p;
+    // The choice and the kept score files show the grids before the first game too.
+    if (const KindsRead kinds = readKinds(folder); kinds.kinds) p.chosen = *kinds.kinds;
+    const auto kept = [&](std::string_view file) { return folder.read(file, 0).error != ENOENT; };
+    p.divisionPractised = kept(kDivisionScoreFile);
+    p.zeroPractised = kept(kZeroScoreFile);
     if (read.error == ENOENT) return p;
     const AnswerHistory after = now.finish();
     const AnswerHistory earlier = before.finish();
@@ -71,12 +76,18 @@ Progress readProgress(const ChildFolder& folder, const std::tm& today,
         if (thisGameKnown && p.divisionKnown[i] && !earlier.division[i].known())
             p.newlyKnownDivision.push_back(static_cast<int>(i));
     }
-    for (std::size_t i = 0; i < after.zero.size(); ++i)
-        if (thisGameKnown && after.zero[i].known() && !earlier.zero[i].known())
+    for (std::size_t i = 0; i < after.zero.size(); ++i) {
+        p.zeroKnown[i] = after.zero[i].known();
+        p.zeroOnTheWay[i] = !p.zeroKnown[i] && after.zero[i].onTheWay();
+        if (thisGameKnown && p.zeroKnown[i] && !earlier.zero[i].known())
             p.newlyKnownZero.push_back(static_cast<int>(i));
-    p.divisionPractised =
-        after.kindLines[static_cast<std::size_t>(kindNumber(Kind::Division))] > 0 ||
-        folder.read(kDivisionScoreFile, 0).error != ENOENT;
+    }
+    const auto answered = [&](Kind kind) {
+        return after.kindLines[static_cast<std::size_t>(kindNumber(kind))] > 0;
+    };
+    p.timesPractised = answered(Kind::Times);
+    p.divisionPractised = p.divisionPractised || answered(Kind::Division);
+    p.zeroPractised = p.zeroPractised || answered(Kind::Zero);
     p.skipped = after.skipped;
     p.olderLeftOut = read.olderLeftOut;
     if (read.error != 0)
@@ -102,6 +113,62 @@ int Progress::divisionOnTheWayCount() const {
 
 int Progress::onTheWayCount() const {
     return static_cast<int>(std::count(onTheWay.begin(), onTheWay.end(), true));
+}
+
+namespace {
+
+template <std::size_t N> bool at(const std::array<bool, N>& facts, int line) {
+    return line >= 0 && static_cast<std::size_t>(line) < N && facts[static_cast<std::size_t>(line)];
+}
+
+template <std::size_t N> int countOf(const std::array<bool, N>& facts) {
+    return static_cast<int>(std::count(facts.begin(), facts.end(), true));
+}
+
+} // namespace
+
+bool Progress::knownAt(Kind kind, int line) const {
+    return kind == Kind::Times      ? at(known, line)
+           : kind == Kind::Division ? at(divisionKnown, line)
+                                    : at(zeroKnown, line);
+}
+
+bool Progress::onTheWayAt(Kind kind, int line) const {
+    return kind == Kind::Times      ? at(onTheWay, line)
+           : kind == Kind::Division ? at(divisionOnTheWay, line)
+                                    : at(zeroOnTheWay, line);
+}
+
+int Progress::knownCount(Kind kind) const {
+    return kind == Kind::Times      ? countOf(known)
+           : kind == Kind::Division ? countOf(divisionKnown)
+                                    : countOf(zeroKnown);
+}
+
+int Progress::onTheWayCount(Kind kind) const {
+    return kind == Kind::Times      ? countOf(onTheWay)
+           : kind == Kind::Division ? countOf(divisionOnTheWay)
+                                    : countOf(zeroOnTheWay);
+}
+
+const std::vector<int>& Progress::newly(Kind kind) const {
+    return kind == Kind::Times      ? newlyKnown
+           : kind == Kind::Division ? newlyKnownDivision
+                                    : newlyKnownZero;
+}
+
+bool Progress::shows(Kind kind) const {
+    // A fact named as newly known always has its grid.
+    if (!newly(kind).empty()) return true;
+    switch (kind) {
+    case Kind::Division:
+        return chosen.division || divisionPractised;
+    case Kind::Zero:
+        return chosen.zero || zeroPractised;
+    case Kind::Times:
+        break;
+    }
+    return chosen.times || timesPractised || !(shows(Kind::Division) || shows(Kind::Zero));
 }
 
 AfterGame readAfterGame(const ChildFolder& folder, const ResultsEntry& game, bool calm,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "datafiles.h"
+#include "kindsfile.h"
 
 #include <array>
 #include <cstddef>
@@ -32,7 +33,14 @@ struct Progress {
     std::array<bool, 100> divisionKnown{};
     std::array<bool, 100> divisionOnTheWay{};
     std::vector<int> newlyKnownDivision;
+    bool zeroPractised = false;
+    std::array<bool, kZeroFacts> zeroKnown{};
+    std::array<bool, kZeroFacts> zeroOnTheWay{};
     std::vector<int> newlyKnownZero;
+    // The child's choice (aufgaben.txt), read before any game too; the
+    // Malaufgaben alone where it is missing or damaged, as a game plays it.
+    KindsChosen chosen;
+    bool timesPractised = false;
     long long skipped = 0;     // damaged or forged lines of the log left out
     bool olderLeftOut = false; // only the log's newest part was read
     // German, for whoever looks after the child: what of the log could not
@@ -43,6 +51,18 @@ struct Progress {
     int onTheWayCount() const;
     int divisionKnownCount() const;
     int divisionOnTheWayCount() const;
+
+    // Each kind by line of its score file, as above.
+    bool knownAt(Kind kind, int line) const;
+    bool onTheWayAt(Kind kind, int line) const;
+    int knownCount(Kind kind) const;
+    int onTheWayCount(Kind kind) const;
+    const std::vector<int>& newly(Kind kind) const;
+    // Whether a child's window shows the kind's grid: chosen, or practised
+    // before (answers in the log, or its score file kept), and always where
+    // a fact of it is newly known. The Malaufgaben also while nothing else
+    // is shown, as before there was a choice.
+    bool shows(Kind kind) const;
 };
 
 // Reads the newest part of the answer log that kAnswerLogBound allows. The

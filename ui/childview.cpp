@@ -13,10 +13,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace kalumo::ui {
 
@@ -88,12 +92,17 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     legend_ = label();
     twoDays_ = label();
     twoDays_->setText(QString::fromUtf8(report::kSureRule));
-    grid_ = new FactGrid(this, true);
+    grid_ = new FactGrid(this, Kind::Times, true);
     divisionCaption_ = label();
     divisionCaption_->setText(QStringLiteral("Geteiltaufgaben"));
     divisionCaption_->hide();
-    divisionGrid_ = new FactGrid(this, true, true);
+    divisionGrid_ = new FactGrid(this, Kind::Division, true);
     divisionGrid_->hide();
+    zeroCaption_ = label();
+    zeroCaption_->setText(QStringLiteral("Aufgaben mit 0"));
+    zeroCaption_->hide();
+    zeroGrid_ = new FactGrid(this, Kind::Zero, true);
+    zeroGrid_->hide();
     setFocusPolicy(Qt::StrongFocus);
     weiter_ = new QPushButton(QStringLiteral("Weiter"), this);
     weiter_->setAutoDefault(true);
@@ -101,7 +110,10 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     connect(weiter_, &QPushButton::clicked, this, &ResultPage::done);
 
     auto* side = new QVBoxLayout;
-    side->addSpacing(24);
+    side->addWidget(zeroCaption_);
+    side->addWidget(zeroGrid_);
+    keySpace_ = new QSpacerItem(0, 24, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    side->addItem(keySpace_);
     side->addWidget(legend_);
     side->addWidget(twoDays_);
     side->addStretch(1);
@@ -146,7 +158,10 @@ void ResultPage::showGame(int seconds, int right, int wrong, int late, const QSt
     legend_->clear();
     grid_->setProgress({});
     divisionGrid_->setProgress({});
+    zeroGrid_->setProgress({});
     divisionShown_ = false;
+    zeroShown_ = false;
+    timesShown_ = true;
     fit();
 }
 
@@ -164,21 +179,29 @@ void ResultPage::addReadProblem(const QString& sentence) {
 
 void ResultPage::showProgress(const report::Progress& progress) {
     progressShown_ = true;
-    grid_->setProgress(progress);
-    divisionGrid_->setProgress(progress);
-    divisionShown_ = progress.divisionPractised;
-    // Two grids side by side name their kinds; one keeps its caption.
-    gridCaption_->setText(divisionShown_ ? QStringLiteral("Malaufgaben")
-                                         : QStringLiteral("Das kann ich schon sicher"));
+    for (FactGrid* grid : {grid_, divisionGrid_, zeroGrid_})
+        grid->setProgress(progress);
+    timesShown_ = progress.shows(Kind::Times);
+    divisionShown_ = progress.shows(Kind::Division);
+    zeroShown_ = progress.shows(Kind::Zero);
+    // More grids name their kinds; the Malaufgaben alone keep their caption.
+    gridCaption_->setText(divisionShown_ || zeroShown_
+                              ? QStringLiteral("Malaufgaben")
+                              : QStringLiteral("Das kann ich schon sicher"));
     legend_->setText(
-        QStringLiteral("Dunkelgrün mit Haken: %1 sicher gewusst.\nGrün mit Punkt: %2 auf dem Weg.")
-            .arg(progress.knownCount())
-            .arg(progress.onTheWayCount()));
-    if (divisionShown_)
-        legend_->setText(legend_->text() +
-                         QStringLiteral("\nGeteiltaufgaben: %1 sicher, %2 auf dem Weg.")
-                             .arg(progress.divisionKnownCount())
-                             .arg(progress.divisionOnTheWayCount()));
+        timesShown_
+            ? QStringLiteral("Dunkelgrün mit Haken: %1 sicher gewusst.\nGrün mit Punkt: %2 auf "
+                             "dem Weg.")
+                  .arg(progress.knownCount())
+                  .arg(progress.onTheWayCount())
+            : QStringLiteral(
+                  "Dunkelgrün mit Haken: sicher gewusst.\nGrün mit Punkt: auf dem Weg."));
+    for (auto [kind, shown] : {std::pair{Kind::Division, divisionShown_}, {Kind::Zero, zeroShown_}})
+        if (shown)
+            legend_->setText(legend_->text() + QStringLiteral("\n%1: %2 sicher, %3 auf dem Weg.")
+                                                   .arg(QString::fromUtf8(kindTitle(kind)))
+                                                   .arg(progress.knownCount(kind))
+                                                   .arg(progress.onTheWayCount(kind)));
     if (const QString newly = newlyKnownList(progress); !newly.isEmpty()) {
         newly_->setText(QStringLiteral("Neu sicher gewusst: ") + newly + u'.');
         newly_->show();
@@ -206,7 +229,7 @@ void ResultPage::setScale(double scale) {
     problem_->setMargin(static_cast<int>(6 * scale + 0.5));
     for (QLabel* l : {comparison_, newly_})
         l->setFont(designFont(QStringLiteral("Arial"), px(17)));
-    for (QLabel* l : {gridCaption_, divisionCaption_})
+    for (QLabel* l : {gridCaption_, divisionCaption_, zeroCaption_})
         l->setFont(designFont(QStringLiteral("Arial"), px(15), QFont::Bold));
     for (QLabel* l : {legend_, twoDays_})
         l->setFont(designFont(QStringLiteral("Arial"), px(14)));
@@ -245,7 +268,7 @@ void ResultPage::focusOutEvent(QFocusEvent* event) {
 }
 
 // What could not be saved is read whole: where the page is short of room,
-// the grid gives way first, then the problem's letters, the key and the rule
+// the grids give way first, then the problem's letters, the key and the rule
 // beside the grid, and last the grid itself.
 void ResultPage::fit() {
     const auto problemFont = [this](int design) {
@@ -254,15 +277,27 @@ void ResultPage::fit() {
     const auto gridSide = [this](int design) {
         grid_->setFixedSize(px(design), px(design));
         divisionGrid_->setFixedSize(px(design), px(design));
+        zeroGrid_->setFixedSize(px(design),
+                                static_cast<int>(px(design) / FactGrid::aspect(Kind::Zero) + 0.5));
     };
     gridSide(170);
     problemFont(15);
-    for (QWidget* w : std::initializer_list<QWidget*>{legend_, twoDays_, gridCaption_, grid_})
+    for (QWidget* w : std::initializer_list<QWidget*>{legend_, twoDays_})
         w->setVisible(true);
-    divisionCaption_->setVisible(divisionShown_);
-    divisionGrid_->setVisible(divisionShown_);
-    if (problem_->isHidden()) return;
-    const std::function<void()> steps[] = {
+    for (auto [caption, grid, shown] : {std::tuple{gridCaption_, grid_, timesShown_},
+                                        {divisionCaption_, divisionGrid_, divisionShown_},
+                                        {zeroCaption_, zeroGrid_, zeroShown_}}) {
+        caption->setVisible(shown);
+        grid->setVisible(shown);
+    }
+    // The block's caption stands where the key's space was.
+    keySpace_->changeSize(0, zeroShown_ ? 0 : 24, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    const auto hideGrids = [&] {
+        for (QWidget* w : std::initializer_list<QWidget*>{gridCaption_, grid_, divisionCaption_,
+                                                          divisionGrid_, zeroCaption_, zeroGrid_})
+            w->hide();
+    };
+    const std::vector<std::function<void()>> problemSteps = {
         [&] { gridSide(130); },
         [&] { gridSide(100); },
         [&] { problemFont(13); },
@@ -271,14 +306,20 @@ void ResultPage::fit() {
             twoDays_->hide();
         },
         [&] { problemFont(11); },
-        [&] {
-            gridCaption_->hide();
-            grid_->hide();
-            divisionCaption_->hide();
-            divisionGrid_->hide();
-        },
+        hideGrids,
     };
-    for (const auto& step : steps) {
+    // More grids and many new facts: the grids keep what size they can,
+    // the key stays longest.
+    const std::vector<std::function<void()>> gridSteps = {
+        [&] { gridSide(130); },
+        [&] { twoDays_->hide(); },
+        [&] { gridSide(100); },
+        [&] { legend_->hide(); },
+        hideGrids,
+    };
+    // The one grid always had room.
+    if (problem_->isHidden() && !divisionShown_ && !zeroShown_) return;
+    for (const auto& step : problem_->isHidden() ? gridSteps : problemSteps) {
         forgetSizes(layout());
         if (layout()->totalHeightForWidth(width()) <= height()) return;
         step();

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 
 namespace kalumo::ui {
 
@@ -72,6 +73,12 @@ private:
     QLabel* divisionCaption_;
     FactGrid* divisionGrid_;
     bool divisionShown_ = false;
+    // The facts with 0, above the key, for a child who practises them.
+    QLabel* zeroCaption_;
+    FactGrid* zeroGrid_;
+    bool zeroShown_ = false;
+    bool timesShown_ = true;
+    QSpacerItem* keySpace_;
     int right_ = 0, wrong_ = 0, late_ = 0;
     bool progressShown_ = false;
     report::ResultSpeech speech_;

@@ -76,13 +76,21 @@ void ChildWindow::build() {
     c_.gridCaption->setText(QStringLiteral("Das kann ich\nschon sicher"));
     c_.gridCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Mirrored on the left, where the start screen has room as well.
-    c_.divisionGrid = new FactGrid(&form_, false, true);
+    c_.divisionGrid = new FactGrid(&form_, Kind::Division);
     c_.divisionGrid->setGeometry(16, 94, 124, 124);
     c_.divisionGrid->hide();
     c_.divisionCaption =
         label({16, 220, 124, 32}, bold(12), QStringLiteral("Geteiltaufgaben"), false);
     c_.divisionCaption->setText(QStringLiteral("Geteiltaufgaben\nschon sicher"));
     c_.divisionCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Between the two, under the greeting, the pitch of their cells.
+    c_.zeroGrid = new FactGrid(&form_, Kind::Zero);
+    c_.zeroGrid->setGeometry(271, 94, 147, 46);
+    c_.zeroGrid->hide();
+    c_.zeroCaption =
+        label({144, 142, 400, 16}, bold(12), QStringLiteral("Aufgaben mit 0 schon sicher"), false);
+    c_.zeroCaption->setText(QStringLiteral("Aufgaben mit 0 schon sicher"));
+    c_.zeroCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     c_.lastGame = label({0, 394, 300, 20}, bold(15), QStringLiteral("Letztes Spiel"), false);
     c_.lastGame->setText(QStringLiteral("Letztes Spiel:"));
 
@@ -191,10 +199,7 @@ void ChildWindow::render() {
         part->setVisible(problem);
     w.Edit1->setVisible(playing);
     c_.greeting->setVisible(between && !name_.empty() && !form_.Label12.visible);
-    c_.grid->setVisible(between);
-    c_.gridCaption->setVisible(between);
-    c_.divisionGrid->setVisible(between && divisionPractised_);
-    c_.divisionCaption->setVisible(between && divisionPractised_);
+    showGrids(between);
     c_.lastGame->setVisible(between && playedHere_);
     describeStartScreen();
 
@@ -238,14 +243,37 @@ void ChildWindow::render() {
     }
 }
 
+// Each kind's grid, named by its kind where there are more; the
+// Malaufgaben alone keep the caption they always had.
+void ChildWindow::showGrids(bool between) {
+    const auto shows = [this](Kind kind) {
+        return shows_[static_cast<std::size_t>(kindNumber(kind))];
+    };
+    const bool alone = !shows(Kind::Division) && !shows(Kind::Zero);
+    const QString times = alone ? QStringLiteral("Das kann ich schon sicher")
+                                : QStringLiteral("Malaufgaben schon sicher");
+    if (c_.gridCaption->accessibleName() != times) {
+        c_.gridCaption->setText(alone ? QStringLiteral("Das kann ich\nschon sicher")
+                                      : QStringLiteral("Malaufgaben\nschon sicher"));
+        c_.gridCaption->setAccessibleName(times);
+    }
+    for (auto [grid, caption] : {std::pair{c_.grid, c_.gridCaption},
+                                 {c_.divisionGrid, c_.divisionCaption},
+                                 {c_.zeroGrid, c_.zeroCaption}}) {
+        grid->setVisible(between && shows(grid->kind()));
+        caption->setVisible(between && shows(grid->kind()));
+    }
+}
+
 // What the start screen shows, said with "Spiel starten" by a screen reader.
 void ChildWindow::describeStartScreen() {
     QString about = c_.greeting->text();
     if (playedHere_)
         about += QStringLiteral(" Letztes Spiel: %1 richtig, %2 falsch, %3 nicht gelöst.")
                      .arg(q(form_.Label6.text), q(form_.Label8.text), q(form_.Label10.text));
-    about += QStringLiteral(" Das kann ich schon: ") + c_.grid->counts() + u'.';
-    if (divisionPractised_) about += u' ' + c_.divisionGrid->counts() + u'.';
+    for (const FactGrid* grid : {c_.divisionGrid, c_.zeroGrid, c_.grid})
+        if (shows_[static_cast<std::size_t>(kindNumber(grid->kind()))])
+            about += u' ' + grid->summary();
     about = about.trimmed();
     QPushButton* start = form_.widgets().Button2;
     setSpokenDescription(start, about);
@@ -277,12 +305,14 @@ void ChildWindow::resultRead() {
 }
 
 void ChildWindow::progressRead(const report::AfterGame& read, bool afterGame) {
-    c_.grid->setProgress(read.progress);
-    c_.divisionGrid->setProgress(read.progress);
+    const bool between = form_.game().state.gameOver && !form_.Result.visible;
+    for (FactGrid* grid : {c_.grid, c_.divisionGrid, c_.zeroGrid}) {
+        grid->setProgress(read.progress);
+        shows_[static_cast<std::size_t>(kindNumber(grid->kind()))] =
+            read.progress.shows(grid->kind());
+    }
     form_.game().knownByHeart(read.progress.known);
-    divisionPractised_ = read.progress.divisionPractised;
-    c_.divisionGrid->setVisible(!c_.grid->isHidden() && divisionPractised_);
-    c_.divisionCaption->setVisible(!c_.grid->isHidden() && divisionPractised_);
+    showGrids(between);
     describeStartScreen();
     if (!afterGame || !resultShown_) return;
     c_.result->showComparison(q(read.comparison));

@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +35,9 @@ struct ChildWidgets {
     // The division facts' grid, left of the other, for a child who practised them.
     QLabel* divisionCaption;
     FactGrid* divisionGrid;
+    // The facts with 0, a block between the two, for a child who practises them.
+    QLabel* zeroCaption;
+    FactGrid* zeroGrid;
     DotField* dots;
     ResultPage* result;
 };
@@ -65,6 +70,7 @@ public:
 private:
     void build();
     void describeStartScreen();
+    void showGrids(bool between);
     void showResult();
     void resultRead();
     void progressRead(const report::AfterGame& read, bool afterGame);
@@ -86,7 +92,8 @@ private:
     GatedKeys* gated_ = nullptr;
     bool resultShown_ = false;
     bool playedHere_ = false;
-    bool divisionPractised_ = false;
+    // Which kinds' grids the start screen shows: the Malaufgaben's until read.
+    std::array<bool, kKindCount> shows_{true, false, false};
     std::string announcedSlip_;
     ProgressReader reader_;
 };

@@ -6,6 +6,7 @@
 #include "comparison.h"
 
 #include "facts.h"
+#include "kinds.h"
 #include "style.h"
 
 #include <QPainter>
@@ -21,12 +22,27 @@ namespace {
 constexpr double kNumberStrip = 1.25;
 constexpr double kFiveGap = 0.35;
 constexpr double kSpan = kNumberStrip + 10 + kFiveGap;
+// The facts with 0: a wider strip for "0 ·", columns 0 to 10 with a gap
+// after 0 and after 5, three rows.
+constexpr double kZeroStrip = 2.0;
+constexpr int kZeroColumns = 11;
+constexpr int kZeroRows = 3;
+constexpr double kZeroWidth = kZeroStrip + kZeroColumns + 2 * kFiveGap;
+constexpr double kZeroHeight = kNumberStrip + kZeroRows;
+// The first line of each row in null.lrn, and its first column.
+constexpr int kZeroRowFrom[kZeroRows] = {0, 11, 21};
+constexpr int kZeroRowFirstColumn[kZeroRows] = {0, 1, 1};
+constexpr const char* kZeroRowNames[kZeroRows] = {"0 ·", "· 0", "0 :"};
 
 struct Geometry {
     double pitch, left, top;
 
     double along(int i) const {
         return kNumberStrip * pitch + i * pitch + (i >= 5 ? kFiveGap * pitch : 0);
+    }
+    double zeroColumn(int b) const {
+        return kZeroStrip * pitch + b * pitch + (b >= 1 ? kFiveGap * pitch : 0) +
+               (b >= 6 ? kFiveGap * pitch : 0);
     }
 };
 
@@ -36,58 +52,125 @@ Geometry geometryFor(QSize size) {
     return {pitch, (size.width() - 1 - kSpan * pitch) / 2, (size.height() - 1 - kSpan * pitch) / 2};
 }
 
+Geometry zeroGeometryFor(QSize size) {
+    const double pitch =
+        std::min((size.width() - 1) / kZeroWidth, (size.height() - 1) / kZeroHeight);
+    return {pitch, (size.width() - 1 - kZeroWidth * pitch) / 2,
+            (size.height() - 1 - kZeroHeight * pitch) / 2};
+}
+
+// A cell's fill, and its tick or dot.
+void paintCell(QPainter& p, const QRectF& c, bool known, bool onTheWay, const QPen& tick) {
+    using namespace gridcolours;
+    p.fillRect(c, QColor::fromRgb(known ? kKnown : onTheWay ? kOnTheWay : kEmpty));
+    p.setRenderHint(QPainter::Antialiasing);
+    if (known) {
+        QPainterPath path;
+        path.moveTo(c.left() + 0.22 * c.width(), c.top() + 0.52 * c.height());
+        path.lineTo(c.left() + 0.42 * c.width(), c.top() + 0.74 * c.height());
+        path.lineTo(c.left() + 0.80 * c.width(), c.top() + 0.28 * c.height());
+        p.strokePath(path, tick);
+    } else if (onTheWay) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgb(kDot));
+        p.drawEllipse(c.center(), c.width() * 0.26, c.height() * 0.26);
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+QPen tickPen(double pitch) {
+    return QPen(QColor::fromRgb(gridcolours::kTick), std::max(1.5, pitch * 0.15), Qt::SolidLine,
+                Qt::RoundCap, Qt::RoundJoin);
+}
+
+QFont numberFont(double pitch) {
+    return designFont(QStringLiteral("Arial"), std::max(6, static_cast<int>(pitch * 0.8)),
+                      QFont::Bold);
+}
+
+// How the cells are read, for a screen reader: no colon, no semicolon.
+QString readingOf(Kind kind) {
+    const QString marks = QStringLiteral(" Ein Haken heißt sicher, ein Punkt auf dem Weg.");
+    switch (kind) {
+    case Kind::Division:
+        return QStringLiteral("Zeilen Teiler 1 bis 10, Spalten Ergebnis 1 bis 10.") + marks;
+    case Kind::Zero:
+        return QStringLiteral("Drei Zeilen, 0 mal 0 bis 0 mal 10, 1 mal 0 bis 10 mal 0 und 0 "
+                              "geteilt durch 1 bis 0 geteilt durch 10.") +
+               marks;
+    case Kind::Times:
+        break;
+    }
+    return QStringLiteral("Zeilen erster Faktor 1 bis 10, Spalten zweiter Faktor 1 bis 10.") +
+           marks;
+}
+
 } // namespace
 
-FactGrid::FactGrid(QWidget* parent, bool describesRule, bool division)
-    : QWidget(parent), describesRule_(describesRule), division_(division) {
-    setAccessibleName(division ? QStringLiteral("Geteiltaufgaben, die ich schon sicher kann")
-                               : QStringLiteral("Das kann ich schon sicher"));
+FactGrid::FactGrid(QWidget* parent, Kind kind, bool describesRule)
+    : QWidget(parent), kind_(kind), describesRule_(describesRule) {
     setProgress({});
 }
 
-QString FactGrid::counts() const {
-    if (division_)
-        return QStringLiteral("%1 von 100 Geteiltaufgaben sicher, %2 auf dem Weg")
-            .arg(progress_.divisionKnownCount())
-            .arg(progress_.divisionOnTheWayCount());
-    return QStringLiteral("%1 von 100 Aufgaben sicher, %2 auf dem Weg")
-        .arg(progress_.knownCount())
-        .arg(progress_.onTheWayCount());
+double FactGrid::aspect(Kind kind) {
+    return kind == Kind::Zero ? kZeroWidth / kZeroHeight : 1.0;
+}
+
+QString FactGrid::summary() const {
+    return QStringLiteral("%1. %2 von %3 sicher, %4 auf dem Weg.")
+        .arg(QString::fromUtf8(kindTitle(kind_)))
+        .arg(progress_.knownCount(kind_))
+        .arg(factCount(kind_))
+        .arg(progress_.onTheWayCount(kind_));
 }
 
 void FactGrid::setProgress(const report::Progress& progress) {
     progress_ = progress;
-    const QString reading =
-        division_ ? QStringLiteral("Zeilen: Teiler 1 bis 10, Spalten: Ergebnis 1 bis 10; ein "
-                                   "Haken heißt sicher, ein Punkt auf dem Weg.")
-                  : QStringLiteral("Zeilen: erster Faktor 1 bis 10, Spalten: zweiter "
-                                   "Faktor 1 bis 10; ein Haken heißt sicher, ein Punkt "
-                                   "auf dem Weg.");
-    if (describesRule_) {
-        setAccessibleName((division_
-                               ? QStringLiteral("Geteiltaufgaben, die ich schon sicher kann: ")
-                               : QStringLiteral("Das kann ich schon sicher: ")) +
-                          counts());
-        setAccessibleDescription(QString::fromUtf8(report::kSureRule) + u' ' + reading);
-    } else {
-        setAccessibleDescription(counts() + QStringLiteral(". ") + reading);
-    }
+    setAccessibleName(summary());
+    setAccessibleDescription(describesRule_
+                                 ? QString::fromUtf8(report::kSureRule) + u' ' + readingOf(kind_)
+                                 : readingOf(kind_));
     update();
 }
 
 QRectF FactGrid::cell(int a, int b) const {
+    if (kind_ == Kind::Zero) {
+        const Geometry g = zeroGeometryFor(size());
+        return {g.left + g.zeroColumn(b), g.top + (kNumberStrip + a - 1) * g.pitch, g.pitch,
+                g.pitch};
+    }
     const Geometry g = geometryFor(size());
     return {g.left + g.along(b - 1), g.top + g.along(a - 1), g.pitch, g.pitch};
 }
 
 QRectF FactGrid::rowNumber(int a) const {
+    if (kind_ == Kind::Zero) {
+        const Geometry g = zeroGeometryFor(size());
+        return {g.left, g.top + (kNumberStrip + a - 1) * g.pitch, kZeroStrip * g.pitch, g.pitch};
+    }
     const Geometry g = geometryFor(size());
     return {g.left, g.top + g.along(a - 1), kNumberStrip * g.pitch, g.pitch};
 }
 
 QRectF FactGrid::columnNumber(int b) const {
+    if (kind_ == Kind::Zero) {
+        const Geometry g = zeroGeometryFor(size());
+        return {g.left + g.zeroColumn(b), g.top, g.pitch, kNumberStrip * g.pitch};
+    }
     const Geometry g = geometryFor(size());
     return {g.left + g.along(b - 1), g.top, g.pitch, kNumberStrip * g.pitch};
+}
+
+QRectF FactGrid::cellOf(int line) const {
+    if (kind_ == Kind::Zero) {
+        int row = kZeroRows - 1;
+        while (row > 0 && line < kZeroRowFrom[row])
+            --row;
+        return cell(row + 1, kZeroRowFirstColumn[row] + line - kZeroRowFrom[row]);
+    }
+    const auto [a, b] = factors(line);
+    // Line i of the division facts is (a · b) : b = a: row b, column a.
+    return kind_ == Kind::Division ? cell(b, a) : cell(a, b);
 }
 
 void FactGrid::paintEvent(QPaintEvent*) {
@@ -95,44 +178,49 @@ void FactGrid::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // A plate of its own: small dark numbers stay sharp on the teal window too.
     p.fillRect(rect(), QColor::fromRgb(kPlate));
+    if (kind_ == Kind::Zero) {
+        paintZeros(p);
+        return;
+    }
     const double pitch = geometryFor(size()).pitch;
     // Each block of five by five in lines, so that an empty cell shows on white too.
     for (int a : {1, 6})
         for (int b : {1, 6})
             p.fillRect(cell(a, b).united(cell(a + 4, b + 4)).adjusted(-1, -1, 0, 0),
                        QColor::fromRgb(kLine));
-    QPen tick(QColor::fromRgb(kTick), std::max(1.5, pitch * 0.15), Qt::SolidLine, Qt::RoundCap,
-              Qt::RoundJoin);
-    for (int i = 0; i < kFacts; ++i) {
-        const auto [a, b] = factors(i);
-        const auto at = static_cast<std::size_t>(i);
-        // Line i of the division facts is (a · b) : b = a: row b, column a.
-        const QRectF c = (division_ ? cell(b, a) : cell(a, b)).adjusted(0, 0, -1, -1);
-        const bool known = division_ ? progress_.divisionKnown[at] : progress_.known[at];
-        const bool onTheWay = division_ ? progress_.divisionOnTheWay[at] : progress_.onTheWay[at];
-        p.fillRect(c, QColor::fromRgb(known ? kKnown : onTheWay ? kOnTheWay : kEmpty));
-        p.setRenderHint(QPainter::Antialiasing);
-        if (known) {
-            QPainterPath path;
-            path.moveTo(c.left() + 0.22 * c.width(), c.top() + 0.52 * c.height());
-            path.lineTo(c.left() + 0.42 * c.width(), c.top() + 0.74 * c.height());
-            path.lineTo(c.left() + 0.80 * c.width(), c.top() + 0.28 * c.height());
-            p.strokePath(path, tick);
-        } else if (onTheWay) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgb(kDot));
-            p.drawEllipse(c.center(), c.width() * 0.26, c.height() * 0.26);
-        }
-        p.setRenderHint(QPainter::Antialiasing, false);
-    }
+    const QPen tick = tickPen(pitch);
+    for (int i = 0; i < kFacts; ++i)
+        paintCell(p, cellOf(i).adjusted(0, 0, -1, -1), progress_.knownAt(kind_, i),
+                  progress_.onTheWayAt(kind_, i), tick);
 
     p.setPen(QColor::fromRgb(kNumbers));
-    p.setFont(designFont(QStringLiteral("Arial"), std::max(6, static_cast<int>(pitch * 0.8)),
-                         QFont::Bold));
+    p.setFont(numberFont(pitch));
     for (int n = 1; n <= 10; ++n) {
         p.drawText(rowNumber(n), Qt::AlignCenter, QString::number(n));
         p.drawText(columnNumber(n), Qt::AlignCenter, QString::number(n));
     }
+}
+
+void FactGrid::paintZeros(QPainter& p) {
+    using namespace gridcolours;
+    const double pitch = zeroGeometryFor(size()).pitch;
+    // In lines as the other grids' blocks: 0 · 0 alone, then 1 to 5 and 6 to 10.
+    for (int row = 1; row <= kZeroRows; ++row)
+        for (auto [from, to] : {std::pair{0, 0}, {1, 5}, {6, 10}})
+            if (from >= kZeroRowFirstColumn[row - 1])
+                p.fillRect(cell(row, from).united(cell(row, to)).adjusted(-1, -1, 0, 0),
+                           QColor::fromRgb(kLine));
+    const QPen tick = tickPen(pitch);
+    for (int i = 0; i < kZeroFacts; ++i)
+        paintCell(p, cellOf(i).adjusted(0, 0, -1, -1), progress_.knownAt(kind_, i),
+                  progress_.onTheWayAt(kind_, i), tick);
+
+    p.setPen(QColor::fromRgb(kNumbers));
+    p.setFont(numberFont(pitch));
+    for (int row = 1; row <= kZeroRows; ++row)
+        p.drawText(rowNumber(row), Qt::AlignCenter, QString::fromUtf8(kZeroRowNames[row - 1]));
+    for (int n = 0; n < kZeroColumns; ++n)
+        p.drawText(columnNumber(n), Qt::AlignCenter, QString::number(n));
 }
 
 } // namespace kalumo::ui

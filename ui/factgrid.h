@@ -29,30 +29,41 @@ inline constexpr QRgb kNumbers = 0x102020;
 // column per quotient), numbered 1 to 10 along the left and the top, split
 // at five like the dot field; a tick where known by heart, a dot where on
 // the way, all on a white plate of its own.
+// The 31 facts with 0 are a block of three rows in the lines of null.lrn:
+// "0 ·" with 0 · 0 to 0 · 10, "· 0" with 1 · 0 to 10 · 0 and "0 :" with
+// 0 : 1 to 0 : 10, the column numbered by the fact's other number (0 to 10).
 class FactGrid : public QWidget {
 public:
-    // `describesRule`: the counts are its name and what "sicher" means leads
-    // its description, as on the result page. `division`: the grid of the
-    // division facts.
-    explicit FactGrid(QWidget* parent, bool describesRule = false, bool division = false);
+    // `describesRule`: what "sicher" means leads its description, as on
+    // the result page.
+    explicit FactGrid(QWidget* parent, Kind kind = Kind::Times, bool describesRule = false);
     void setProgress(const report::Progress& progress);
     const report::Progress& progress() const { return progress_; }
-    // "3 von 100 Aufgaben sicher, 5 auf dem Weg"
-    QString counts() const;
+    Kind kind() const { return kind_; }
+    // What a screen reader hears of it, built from words: its kind and its
+    // counts, "Aufgaben mit 0. 3 von 31 sicher, 2 auf dem Weg."
+    QString summary() const;
+    // Its side: as wide as high, or for the facts with 0 this much wider.
+    static double aspect(Kind kind);
 
     // Where the cell of a · b is drawn (of a division: row a the divisor,
-    // column b the quotient), and the number of row a or column b.
+    // column b the quotient; of the facts with 0: row 1 to 3, column 0 to
+    // 10), and the number of row a or column b.
     QRectF cell(int a, int b) const;
     QRectF rowNumber(int a) const;
     QRectF columnNumber(int b) const;
+    // Where the fact on this line of its kind's score file is drawn.
+    QRectF cellOf(int line) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void paintZeros(QPainter& p);
+
     report::Progress progress_;
+    Kind kind_;
     bool describesRule_;
-    bool division_;
 };
 
 } // namespace kalumo::ui

@@ -7,6 +7,7 @@
 #include "childfolder.h"
 #include "comparison.h"
 #include "facts.h"
+#include "kindsfile.h"
 #include "progress.h"
 #include "tempdir.h"
 
@@ -61,6 +62,92 @@ TEST(ProgressTest, TheGridAndWhatTheLastGameAdded) {
     const Progress none = readProgress(ChildFolder(TempDir().path()), kToday);
     EXPECT_TRUE(none.problem.empty()) << "a child without a log has an empty grid";
     EXPECT_EQ(std::count(none.known.begin(), none.known.end(), true), 0);
+}
+
+// Which kinds a child's window shows a grid of, before any answer too: the
+// choice's kinds, a kind practised before (its answers, or its score file
+// kept), a kind with a newly known fact; the Malaufgaben while nothing else.
+TEST(ProgressTest, EachKindShowsWhereChosenOrPractisedBeforeTheFirstGameToo) {
+    const auto zero = [](int b, const std::string& when) {
+        return "2026-12-" + when + ":00+01:00;0;" + std::to_string(b) +
+               ";0;richtig;nein;400;1500;0;mal";
+    };
+    const struct {
+        const char* name;
+        const char* kinds; // aufgaben.txt, none when null
+        std::vector<const char*> scoreFiles;
+        std::string log;
+        bool times, division, zero;
+    } cases[] = {
+        {"no choice, no log", nullptr, {}, "", true, false, false},
+        {"three kinds chosen, nothing played",
+         "mal\r\ngeteilt 7\r\nnull\r\n",
+         {},
+         "",
+         true,
+         true,
+         true},
+        {"division alone, never a multiplication", "geteilt\r\n", {}, "", false, true, false},
+        {"a damaged choice is the Malaufgaben alone", "mal\r\nmal\r\n", {}, "", true, false, false},
+        {"score files kept from an earlier choice",
+         nullptr,
+         {"geteilt.lrn", "null.lrn"},
+         "",
+         true,
+         true,
+         true},
+        {"zeros answered before", "mal\r\n", {}, zero(6, "14T09:00"), true, false, true},
+        {"division alone after multiplications",
+         "geteilt\r\n",
+         {},
+         right(3, 4, "14T09:00"),
+         true,
+         true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        if (c.kinds) dir.write(kKindsFile, c.kinds);
+        for (const char* file : c.scoreFiles)
+            dir.write(file, "0\r\n");
+        if (!c.log.empty())
+            dir.write(std::string(kAnswerLogFile), std::string(kHeader) + "\n" + c.log + "\n");
+        const Progress p = readProgress(ChildFolder(dir.path()), kToday);
+        EXPECT_EQ(p.shows(Kind::Times), c.times);
+        EXPECT_EQ(p.shows(Kind::Division), c.division);
+        EXPECT_EQ(p.shows(Kind::Zero), c.zero);
+    }
+    Progress newly;
+    newly.newlyKnownZero = {6};
+    EXPECT_TRUE(newly.shows(Kind::Zero)) << "a fact named as new has its grid";
+}
+
+// The facts with 0 by the report's rule, each apart, by line of null.lrn:
+// 0 · 6 known (quick on two days), 6 · 0 on the way (one day), 0 : 6 slow.
+TEST(ProgressTest, TheFactsWithNoughtAreJudgedByTheReportsRule) {
+    const auto line = [](int a, const char* op, int b, int ms, const std::string& when) {
+        const int result = std::string(op) == "geteilt" ? a / b : a * b;
+        return "2026-12-" + when + ":00+01:00;" + std::to_string(a) + ";" + std::to_string(b) +
+               ";" + std::to_string(result) + ";richtig;nein;400;" + std::to_string(ms) + ";0;" +
+               op + "\n";
+    };
+    const TempDir dir;
+    const std::string before = std::string(kHeader) + "\n" + line(0, "mal", 6, 1500, "13T09:00") +
+                               line(0, "geteilt", 6, 5000, "13T09:01") +
+                               line(0, "geteilt", 6, 5000, "14T09:01");
+    dir.write(std::string(kAnswerLogFile),
+              before + line(0, "mal", 6, 1500, "15T09:00") + line(6, "mal", 0, 1500, "15T09:01"));
+    const Progress p = readProgress(ChildFolder(dir.path()), kToday, before.size());
+    EXPECT_TRUE(p.zeroKnown[6]);
+    EXPECT_TRUE(p.zeroOnTheWay[16]);
+    EXPECT_FALSE(p.zeroKnown[16]);
+    EXPECT_FALSE(p.zeroKnown[26] || p.zeroOnTheWay[26]) << "too slow";
+    EXPECT_EQ(p.knownCount(Kind::Zero), 1);
+    EXPECT_EQ(p.onTheWayCount(Kind::Zero), 1);
+    EXPECT_EQ(p.newlyKnownZero, std::vector<int>{6});
+    EXPECT_EQ(p.knownCount(Kind::Times), 0) << "0 · 6 is no multiplication fact";
+    EXPECT_TRUE(p.shows(Kind::Zero));
 }
 
 // Where this game's answers begin is what its save reported, not a count of

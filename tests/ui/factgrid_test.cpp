@@ -200,11 +200,12 @@ TEST_F(FactGridInWindowTest, TheStartScreenHasRoomForTheGridAndSaysItsCounts) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.grid->progress().knownCount() == 1; }, 30000));
     EXPECT_TRUE(c.grid->progress().known[factIndex(3, 4)]);
     EXPECT_TRUE(c.grid->progress().onTheWay[factIndex(4, 3)]);
+    EXPECT_EQ(c.grid->accessibleName(), "Malaufgaben. 1 von 100 sicher, 1 auf dem Weg.");
     EXPECT_EQ(c.grid->accessibleDescription(),
-              "1 von 100 Aufgaben sicher, 1 auf dem Weg. Zeilen: erster Faktor 1 bis 10, "
-              "Spalten: zweiter Faktor 1 bis 10; ein Haken heißt sicher, ein Punkt auf dem Weg.");
+              "Zeilen erster Faktor 1 bis 10, Spalten zweiter Faktor 1 bis 10. Ein Haken heißt "
+              "sicher, ein Punkt auf dem Weg.");
     EXPECT_TRUE(w().Button2->accessibleDescription().endsWith(
-        "Das kann ich schon: 1 von 100 Aufgaben sicher, 1 auf dem Weg."))
+        "Malaufgaben. 1 von 100 sicher, 1 auf dem Weg."))
         << w().Button2->accessibleDescription().toStdString();
     EXPECT_TRUE(c.divisionGrid->isHidden()) << "no division grid without division";
 
@@ -248,8 +249,8 @@ TEST_F(FactGridInWindowTest, TheStartScreenShowsTheDivisionGridToAChildWhoPracti
         [&] { return c.divisionGrid->progress().divisionKnownCount() == 1; }, 30000));
     EXPECT_TRUE(c.divisionGrid->progress().divisionKnown[factIndex(6, 7)]);
     EXPECT_TRUE(w().Button2->accessibleDescription().endsWith(
-        "Das kann ich schon: 0 von 100 Aufgaben sicher, 0 auf dem Weg. 1 von 100 Geteiltaufgaben "
-        "sicher, 0 auf dem Weg."))
+        "Geteiltaufgaben. 1 von 100 sicher, 0 auf dem Weg. Malaufgaben. 0 von 100 sicher, 0 auf "
+        "dem Weg."))
         << w().Button2->accessibleDescription().toStdString();
     const QList<const QWidget*> others{
         w().lfa1,        w().lfa2,        w().Label1,      w().Edit1,       w().Button1,
@@ -287,7 +288,7 @@ TEST(FactGridTest, TheDivisionGridRunsByDivisorAndQuotientAndIsShownOnlyWherePra
     p.divisionOnTheWay[static_cast<std::size_t>(factIndex(7, 6))] = true;
     QWidget back;
     back.resize(170, 340);
-    ui::FactGrid division(&back, false, true);
+    ui::FactGrid division(&back, Kind::Division);
     division.setGeometry(0, 0, 170, 170);
     division.setProgress(p);
     ui::FactGrid times(&back);
@@ -304,8 +305,8 @@ TEST(FactGridTest, TheDivisionGridRunsByDivisorAndQuotientAndIsShownOnlyWherePra
             EXPECT_EQ(look(image, inside(division.cell(row, column))).fill, expected);
             EXPECT_EQ(look(image, inside(times.cell(row, column).translated(0, 170))).fill, kEmpty);
         }
-    EXPECT_EQ(division.counts(), "1 von 100 Geteiltaufgaben sicher, 1 auf dem Weg");
-    EXPECT_TRUE(division.accessibleDescription().contains("Zeilen: Teiler 1 bis 10"));
+    EXPECT_EQ(division.summary(), "Geteiltaufgaben. 1 von 100 sicher, 1 auf dem Weg.");
+    EXPECT_TRUE(division.accessibleDescription().contains("Zeilen Teiler 1 bis 10"));
 
     ui::ResultPage page(nullptr);
     page.resize(800, 600);
@@ -314,7 +315,7 @@ TEST(FactGridTest, TheDivisionGridRunsByDivisorAndQuotientAndIsShownOnlyWherePra
     std::vector<ui::FactGrid*> grids;
     for (QWidget* w : page.findChildren<QWidget*>())
         if (auto* g = dynamic_cast<ui::FactGrid*>(w)) grids.push_back(g);
-    ASSERT_EQ(grids.size(), 2u);
+    ASSERT_EQ(grids.size(), 3u);
     const auto shownGrids = [&] {
         return std::count_if(grids.begin(), grids.end(),
                              [](ui::FactGrid* g) { return g->isVisible(); });
@@ -337,7 +338,7 @@ TEST(FactGridTest, TheDivisionGridRunsByDivisorAndQuotientAndIsShownOnlyWherePra
          {factIndex(3, 4)},
          {factIndex(6, 7)},
          {6, 16, 26},
-         2,
+         3, // a newly known fact with 0 brings its block
          "Neu sicher gewusst: 3 · 4, 42 : 7, 0 · 6, 6 · 0 und 0 : 6."},
     };
     for (const Case& c : cases) {
@@ -354,7 +355,7 @@ TEST(FactGridTest, TheDivisionGridRunsByDivisorAndQuotientAndIsShownOnlyWherePra
         const auto labels = page.findChildren<QLabel*>();
         EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
                                 [](QLabel* l) {
-                                    return l->text().endsWith(
+                                    return l->text().contains(
                                         "\nGeteiltaufgaben: 0 sicher, 0 auf dem Weg.");
                                 }),
                   c.practised ? 1 : 0)

@@ -407,7 +407,8 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
         EXPECT_EQ(problem != nullptr, !c.problem.empty());
         const ui::FactGrid* grid = nullptr;
         for (const QWidget* w : page->findChildren<QWidget*>())
-            if (const auto* g = dynamic_cast<const ui::FactGrid*>(w)) grid = g;
+            if (const auto* g = dynamic_cast<const ui::FactGrid*>(w); g && g->kind() == Kind::Times)
+                grid = g;
         ASSERT_NE(grid, nullptr);
         EXPECT_TRUE(grid->accessibleDescription().startsWith(rule))
             << grid->accessibleDescription().toStdString();

@@ -101,7 +101,7 @@ if ! hears "Spiel starten push button" $((starts + 1)) 10; then
   xdotool key shift+Tab
 fi
 heard "Spiel starten push button" $((starts + 1))
-heard "Hallo Anna! Das kann ich schon: 0 von 100 Aufgaben sicher, 0 auf dem Weg."
+heard "Hallo Anna! Malaufgaben. 0 von 100 sicher, 0 auf dem Weg."
 xdotool key Return
 # The warm-up: each number heard as a problem is, and typed as it is heard.
 # Two numbers in a row always differ, so each new one is a new item.

@@ -46,7 +46,7 @@ window = wait_for("the child's window", lambda: subprocess.run(
      "^Lernprogramm Kalumo – Mia$"], capture_output=True, text=True).stdout.split())[0]
 keys("windowfocus", "--sync", window)
 keys("mousemove", "1023", "767")  # the pointer off the window
-wait_for("both grids", lambda: named(app, "Geteiltaufgaben, die ich schon sicher kann") is not None)
+wait_for("both grids", lambda: named(app, "Geteiltaufgaben. ") is not None)
 shot("d-start-screen-both-grids")
 keys("key", "Return")  # "Spiel starten"
 
