@@ -12,6 +12,7 @@
 #include "homes.h"
 #include "linefile.h"
 #include "pupillist.h"
+#include "sysfiles.h"
 
 #include <csignal>
 #include <iostream>
@@ -84,8 +85,27 @@ std::string askSecret(std::istream& in, std::ostream& out, int terminal, const c
 
 } // namespace
 
+namespace {
+
+// The folder an output or a seeded folder goes into must be there: a
+// mistyped path or an unmounted share must not get a folder on this
+// computer. kalumo::Error in German naming the option and the missing folder.
+void checkWay(const std::string& path, const std::string& refusal) {
+    if (const auto missing = profiles::missingFolderOnTheWay(path); !missing.empty())
+        throw Error(refusal + ": " + missing +
+                    " Kalumo legt keine fehlenden Ordner an; bitte den Pfad prüfen.");
+}
+
+} // namespace
+
 int reportCommand(const Options& options, std::ostream& out, std::ostream& err) {
     try {
+        if (!options.output.empty())
+            checkWay(options.output,
+                     "Kalumo schreibt den Bericht nicht nach „" + options.output + "“ (--output)");
+        if (!options.csv.empty())
+            checkWay(options.csv,
+                     "Kalumo schreibt die Tabelle nicht nach „" + options.csv + "“ (--csv)");
         std::vector<report::Source> sources;
         std::string className;
         if (options.folders.empty()) {
@@ -157,9 +177,13 @@ int setPasswordCommand(const Options& options, std::istream& in, std::ostream& o
 
 int seedCommand(const Options& options, std::ostream& err) {
     try {
-        profiles::seed(options.folders.front(), options.startingFiles.empty()
-                                                    ? std::string(buildconfig::kStartingFiles)
-                                                    : options.startingFiles);
+        // Every folder's way first, so that a slip in one seeds none.
+        for (const auto& folder : options.folders)
+            checkWay(folder, "Kalumo legt „" + folder + "“ (--seed) nicht an");
+        for (const auto& folder : options.folders)
+            profiles::seed(folder, options.startingFiles.empty()
+                                       ? std::string(buildconfig::kStartingFiles)
+                                       : options.startingFiles);
         return 0;
     } catch (const Error& e) {
         err << "kalumo: " << e.what() << "\n";
