@@ -138,11 +138,11 @@ Options parseOptions(const std::vector<std::string>& args) {
         o.error = "--output und --csv nennen dieselbe Datei; die Tabelle überschriebe den Bericht.";
     else if (emptyOption == "--move-class")
         o.error = "--move-class braucht den Klassenordner.";
-    else if (std::find(o.folders.begin(), o.folders.end(), "") != o.folders.end())
-        o.error = "Unter den Ordnern steht ein leerer Name.";
     else if (!emptyOption.empty())
         o.error = "Nach „" + emptyOption + "“ steht ein leerer Wert. Bitte " + emptyOption +
                   " weglassen oder einen Wert angeben.";
+    else if (std::find(o.folders.begin(), o.folders.end(), "") != o.folders.end())
+        o.error = "Unter den Ordnern steht ein leerer Name.";
     else if (o.system && o.command != Options::Command::SetPassword)
         o.error = "--system gehört zu --set-password.";
     else if (!o.childrenFolder.empty() && o.command != Options::Command::Children &&
