@@ -108,6 +108,9 @@ cases = [
     ("a link of another name to a last good copy",
      ["--report", "kind", "--output", "link.html"], 2,
      "kalumo: „link.html" + REFUSED + "--output einen anderen Namen angeben.\n"),
+    ("a link of another name to a last good copy not there yet",
+     ["--report", "kind", "--csv", "dangling.html"], 2,
+     "kalumo: „dangling.html" + REFUSED + "--csv einen anderen Namen angeben.\n"),
     ("a hard link of another name to a last good copy",
      ["--report", "kind", "--output", "hard.html"], 2,
      "kalumo: „hard.html" + REFUSED + "--output einen anderen Namen angeben.\n"),
@@ -173,6 +176,7 @@ for case in cases:
     with tempfile.TemporaryDirectory() as root:
         fixture(root)
         os.symlink("kind/.basis.lrn.gut", os.path.join(root, "link.html"))
+        os.symlink("kind/.null.lrn.gut", os.path.join(root, "dangling.html"))
         os.link(os.path.join(root, "kind/.einstellungen.lrn.gut"), os.path.join(root, "hard.html"))
         if "user" in conf:
             with open(USER_CONF.format(root=root), "w") as f:
