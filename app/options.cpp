@@ -190,7 +190,8 @@ Befehle:
   --report [ORDNER...]     Lernbericht als HTML-Datei schreiben: ein Ordner
                            für ein Kind, mehrere für eine Klasse, keiner für
                            die Kinder dieses Benutzerkontos
-    --output DATEI         Ziel des Berichts (Vorgabe: kalumo-bericht.html)
+    --output DATEI         Ziel des Berichts (Vorgabe: kalumo-bericht.html);
+                           der Ordner dafür muss schon da sein
     --csv DATEI            eine Tabelle je Kind und Aufgabe für die
                            Tabellenkalkulation schreiben (UTF-8, Semikolon);
                            ohne --output dann kein HTML-Bericht
@@ -210,8 +211,10 @@ Befehle:
                            in kalumo.conf)
   --set-password           Lehrerpasswort dieses Benutzerkontos setzen
     --system               ... für alle Konten dieses Computers (als root)
-  --seed ORDNER            die Startdateien, die dem Ordner fehlen, hineinlegen
-                           (für das Programm, das im Ordner selbst spielt)
+  --seed ORDNER...         die Startdateien, die jedem Ordner fehlen,
+                           hineinlegen (für das Programm, das im Ordner selbst
+                           spielt); Kalumo legt nur den letzten Ordner jedes
+                           Pfads an, nie einen fehlenden darüber
   --move-class KLASSENORDNER --pupils LISTE [--class-homes ORDNER]
                            die Kinder des Klassenordners in die persönlichen
                            Ordner der Schülerinnen und Schüler übertragen:
