@@ -78,7 +78,8 @@ if not with_etc:
     skipped.append("the administrator's file (needs root and mount namespaces)")
 
 # (what, arguments, exit status, standard error, {path: files} made, or
-#  None for nothing; kalumo.conf of the user, of the administrator).
+#  None for nothing; kalumo.conf of the user, of the administrator; files
+#  removed from the fixture first).
 # {root} is the case's folder, the working directory.
 REFUSED = "“ ist eine Datei von Kalumo; der Bericht überschreibt sie nicht. Bitte mit "
 MISSING = " Kalumo legt keine fehlenden Ordner an; bitte den Pfad prüfen.\n"
@@ -145,6 +146,11 @@ cases = [
      ["--starting-files", data, "--seed", "spiel/play"], 1,
      "kalumo: Kalumo legt „spiel/play“ (--seed) nicht an: Den Ordner „{root}/spiel“ gibt es "
      "nicht." + MISSING),
+    ("a child's folder among others, its scores gone",
+     ["--starting-files", data, "--seed", "s1", "kind"], 1,
+     "kalumo: „kind“ (--seed) ist der Ordner eines Kindes (darin liegt „.basis.lrn.gut“); was "
+     "ihm fehlt, legt das Fenster des Kindes selbst zurück, mit den zuletzt gespeicherten "
+     "Punkten. Kalumo legt darin nichts an.\n", None, {}, ["kind/basis.lrn"]),
     ("an empty folder to seed", ["--starting-files", data, "--seed", ""], 2,
      "kalumo: Nach „--seed“ steht ein leerer Wert. Bitte --seed weglassen oder einen Wert "
      "angeben.\nMehr mit: kalumo --help\n"),
@@ -173,6 +179,7 @@ for case in cases:
     what, args, status, told = case[:4]
     made = case[4] if len(case) > 4 else None
     conf = case[5] if len(case) > 5 else {}
+    removed = case[6] if len(case) > 6 else []
     with tempfile.TemporaryDirectory() as root:
         fixture(root)
         os.symlink("kind/.basis.lrn.gut", os.path.join(root, "link.html"))
@@ -189,6 +196,8 @@ for case in cases:
             command = ["unshare", "-m", "--propagation", "private", "sh", "-c",
                        'mount -t overlay overlay -o lowerdir="$0":/etc /etc && exec "$@"',
                        os.path.join(root, "etc")] + command
+        for name in removed:
+            os.remove(os.path.join(root, name))
         before = snapshot(root)
         run = subprocess.run(command, cwd=root, env=environment(root), capture_output=True,
                              timeout=60)
