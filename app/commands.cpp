@@ -5,19 +5,24 @@
 
 #include "account.h"
 #include "buildconfig.h"
+#include "childfolder.h"
 #include "classmove.h"
 #include "clock.h"
 #include "command.h"
+#include "datafiles.h"
 #include "errors.h"
 #include "homes.h"
 #include "linefile.h"
 #include "pupillist.h"
+#include "sysfiles.h"
 
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -84,8 +89,38 @@ std::string askSecret(std::istream& in, std::ostream& out, int terminal, const c
 
 } // namespace
 
+namespace {
+
+// The folder an output or a seeded folder goes into must be there: a
+// mistyped path or an unmounted share must not get a folder on this
+// computer. kalumo::Error in German naming the option and the missing folder.
+void checkWay(const std::string& path, const std::string& refusal) {
+    if (const auto missing = profiles::missingFolderOnTheWay(path); !missing.empty())
+        throw Error(refusal + ": " + missing +
+                    " Kalumo legt keine fehlenden Ordner an; bitte den Pfad prüfen.");
+}
+
+// A file only a child's window keeps (its name, its last good copies, its
+// journal) in `folder`; "" when there is none. Starting files seeded there
+// would stand where the window puts back the child's last good scores.
+std::string childsFileIn(const std::string& folder) {
+    for (const auto& name : profiles::folderEntries(folder))
+        if (ChildFolder::ownsName(name) && name != kSettingsFile && name != kScoreFile &&
+            name != kResultsFile && name != kOverviewFile)
+            return name;
+    return "";
+}
+
+} // namespace
+
 int reportCommand(const Options& options, std::ostream& out, std::ostream& err) {
     try {
+        if (!options.output.empty())
+            checkWay(options.output,
+                     "Kalumo schreibt den Bericht nicht nach „" + options.output + "“ (--output)");
+        if (!options.csv.empty())
+            checkWay(options.csv,
+                     "Kalumo schreibt die Tabelle nicht nach „" + options.csv + "“ (--csv)");
         std::vector<report::Source> sources;
         std::string className;
         if (options.folders.empty()) {
@@ -157,9 +192,25 @@ int setPasswordCommand(const Options& options, std::istream& in, std::ostream& o
 
 int seedCommand(const Options& options, std::ostream& err) {
     try {
-        profiles::seed(options.folders.front(), options.startingFiles.empty()
-                                                    ? std::string(buildconfig::kStartingFiles)
-                                                    : options.startingFiles);
+        // Every folder first, so that a slip in one seeds none.
+        for (const auto& folder : options.folders) {
+            checkWay(folder, "Kalumo legt „" + folder + "“ (--seed) nicht an");
+            if (const auto file = childsFileIn(folder); !file.empty())
+                throw Error("„" + folder + "“ (--seed) ist der Ordner eines Kindes (darin liegt „" +
+                            file +
+                            "“); was ihm fehlt, legt das Fenster des Kindes selbst zurück, mit "
+                            "den zuletzt gespeicherten Punkten. Kalumo legt darin nichts an.");
+        }
+        for (const auto& folder : options.folders) {
+            // Only the last folder: one above it that went away meanwhile (a
+            // share unmounted) is not made anew.
+            if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+                throw Error("Kalumo kann den Ordner „" + folder + "“ (--seed) nicht anlegen: " +
+                            systemReason(errno) + ".");
+            profiles::seed(folder, options.startingFiles.empty()
+                                       ? std::string(buildconfig::kStartingFiles)
+                                       : options.startingFiles);
+        }
         return 0;
     } catch (const Error& e) {
         err << "kalumo: " << e.what() << "\n";

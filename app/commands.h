@@ -12,7 +12,8 @@ namespace kalumo::app {
 // The commands that need no window. Each returns the exit status.
 
 // --report: 0 when everything could be read, 1 when something could not
-// (the report says what), 2 when no report could be written.
+// (the report says what), 2 when no report could be written, also where a
+// folder on the way to --output or --csv is missing (none is made).
 int reportCommand(const Options& options, std::ostream& out, std::ostream& err);
 
 // --set-password [--system]: asks in the terminal without echo (or reads
@@ -20,8 +21,9 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err);
 int setPasswordCommand(const Options& options, std::istream& in, std::ostream& out,
                        std::ostream& err);
 
-// --seed FOLDER: copies the starting files the folder lacks; never
-// overwrites one. 0, or 1 with the German reason.
+// --seed FOLDER...: copies the starting files each folder lacks; never
+// overwrites one, and makes only the last folder of each path: where one
+// above it is missing, nothing is seeded. 0, or 1 with the German reason.
 int seedCommand(const Options& options, std::ostream& err);
 
 // --move-class CLASSFOLDER --pupils LIST [--class-homes DIR]: each child of

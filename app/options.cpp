@@ -3,6 +3,7 @@
 
 #include "options.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,10 @@ Options parseOptions(const std::vector<std::string>& args) {
     bool outputGiven = false;
     bool csvGiven = false;
     bool launcher = false;
+    // An option given with nothing after it ("--children-folder=", or an
+    // unset shell variable) would fall back to kalumo.conf or this computer
+    // without a word; it is told instead.
+    std::string emptyOption;
     auto command = [&](Options::Command c, const std::string& arg) {
         if (commandGiven && o.command != c)
             o.error = "„" + arg + "“ kann nicht zusammen mit einem anderen Befehl stehen.";
@@ -44,9 +49,18 @@ Options parseOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> std::string {
-            if (i + 1 < args.size()) return args[++i];
+            if (i + 1 < args.size()) {
+                if (args[i + 1].empty() && emptyOption.empty()) emptyOption = arg;
+                return args[++i];
+            }
             o.error = "Nach „" + arg + "“ fehlt ein Wert.";
             return {};
+        };
+        // "--name=value"
+        auto joined = [&](std::size_t prefix) {
+            std::string v = arg.substr(prefix);
+            if (v.empty() && emptyOption.empty()) emptyOption = arg.substr(0, prefix - 1);
+            return v;
         };
         if (const auto c = commandNamed(arg))
             command(*c, arg);
@@ -57,11 +71,11 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (arg == "--output")
             o.output = value(), outputGiven = true;
         else if (arg.starts_with("--output="))
-            o.output = arg.substr(9), outputGiven = true;
+            o.output = joined(9), outputGiven = true;
         else if (arg == "--csv")
             o.csv = value(), csvGiven = true;
         else if (arg.starts_with("--csv="))
-            o.csv = arg.substr(6), csvGiven = true;
+            o.csv = joined(6), csvGiven = true;
         else if (arg == "--seed") {
             command(Options::Command::Seed, arg);
             o.folders.push_back(value());
@@ -71,7 +85,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--class-homes")
             o.classHomes = value();
         else if (arg.starts_with("--class-homes="))
-            o.classHomes = arg.substr(14);
+            o.classHomes = joined(14);
         else if (arg == "--pupils")
             o.pupils = value();
         else if (arg == "--starting-files")
@@ -79,11 +93,11 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (arg == "--children-folder")
             o.childrenFolder = value();
         else if (arg.starts_with("--children-folder="))
-            o.childrenFolder = arg.substr(18);
+            o.childrenFolder = joined(18);
         else if (arg == "--own-folder")
             o.ownFolder = value();
         else if (arg.starts_with("--own-folder="))
-            o.ownFolder = arg.substr(13);
+            o.ownFolder = joined(13);
         else if (arg == "--") {
             for (++i; i < args.size(); ++i)
                 o.folders.push_back(args[i]);
@@ -120,6 +134,15 @@ Options parseOptions(const std::vector<std::string>& args) {
         o.error = "--output braucht einen Dateinamen.";
     else if (csvGiven && o.csv.empty())
         o.error = "--csv braucht einen Dateinamen.";
+    else if (outputGiven && csvGiven && o.output == o.csv)
+        o.error = "--output und --csv nennen dieselbe Datei; die Tabelle überschriebe den Bericht.";
+    else if (emptyOption == "--move-class")
+        o.error = "--move-class braucht den Klassenordner.";
+    else if (!emptyOption.empty())
+        o.error = "Nach „" + emptyOption + "“ steht ein leerer Wert. Bitte " + emptyOption +
+                  " weglassen oder einen Wert angeben.";
+    else if (std::find(o.folders.begin(), o.folders.end(), "") != o.folders.end())
+        o.error = "Unter den Ordnern steht ein leerer Name.";
     else if (o.system && o.command != Options::Command::SetPassword)
         o.error = "--system gehört zu --set-password.";
     else if (!o.childrenFolder.empty() && o.command != Options::Command::Children &&
@@ -167,7 +190,8 @@ Befehle:
   --report [ORDNER...]     Lernbericht als HTML-Datei schreiben: ein Ordner
                            für ein Kind, mehrere für eine Klasse, keiner für
                            die Kinder dieses Benutzerkontos
-    --output DATEI         Ziel des Berichts (Vorgabe: kalumo-bericht.html)
+    --output DATEI         Ziel des Berichts (Vorgabe: kalumo-bericht.html);
+                           der Ordner dafür muss schon da sein
     --csv DATEI            eine Tabelle je Kind und Aufgabe für die
                            Tabellenkalkulation schreiben (UTF-8, Semikolon);
                            ohne --output dann kein HTML-Bericht
@@ -187,8 +211,10 @@ Befehle:
                            in kalumo.conf)
   --set-password           Lehrerpasswort dieses Benutzerkontos setzen
     --system               ... für alle Konten dieses Computers (als root)
-  --seed ORDNER            die Startdateien, die dem Ordner fehlen, hineinlegen
-                           (für das Programm, das im Ordner selbst spielt)
+  --seed ORDNER...         die Startdateien, die jedem Ordner fehlen,
+                           hineinlegen (für das Programm, das im Ordner selbst
+                           spielt); Kalumo legt nur den letzten Ordner jedes
+                           Pfads an, nie einen fehlenden darüber
   --move-class KLASSENORDNER --pupils LISTE [--class-homes ORDNER]
                            die Kinder des Klassenordners in die persönlichen
                            Ordner der Schülerinnen und Schüler übertragen:

@@ -23,7 +23,7 @@ struct Options {
         Version,
     };
     Command command = Command::Folder;
-    std::vector<std::string> folders;           // --report's folders, or --seed's one
+    std::vector<std::string> folders;           // --report's or --seed's folders
     std::string output = "kalumo-bericht.html"; // "" with --csv alone: no HTML
     std::string csv;                            // --csv: the table for spreadsheets
     bool system = false;                        // --set-password --system

@@ -59,6 +59,16 @@ std::string goodCopyOf(std::string_view name) {
     return copy;
 }
 
+bool ChildFolder::ownsName(std::string_view name) {
+    for (const std::string_view file : kFiles) {
+        if (name == file || name == goodCopyOf(file)) return true;
+        if (name.size() > file.size() + kDamagedMark.size() && name.starts_with(file) &&
+            name.substr(file.size()).starts_with(kDamagedMark))
+            return true;
+    }
+    return false;
+}
+
 ChildFolder::ChildFolder(std::string path, std::string startingFiles)
     : path_(std::move(path)), startingFiles_(std::move(startingFiles)), dir_(openFolder(path_)) {}
 

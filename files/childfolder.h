@@ -61,6 +61,10 @@ public:
         kSettingsFile, kScoreFile, kResultsFile,       kOverviewFile, kAnswerLogFile, kGameLogFile,
         kNameFile,     kNotesFile, kLockFile,          kStepLockFile, kJournalFile,   kCalmFile,
         kPaceFile,     kKindsFile, kDivisionScoreFile, kZeroScoreFile};
+    // Whether `name` is a file of the folder's: one of kFiles, the last good
+    // copy of one, or one set aside as damaged. Nothing but the folder's own
+    // code may write such a name (the report refuses it as its output).
+    static bool ownsName(std::string_view name);
     // How long a step waits for another window's step (see StepLock).
     static constexpr std::chrono::milliseconds kStepPatience{3000};
 

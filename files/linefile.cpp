@@ -130,20 +130,6 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a save must update: a symbolic link is followed to its target, so
-// that the linked file changes and the link stays. A loop or an unreadable
-// link ends the walk; the save then reports the path it stopped at.
-std::string followLinks(std::string path) {
-    for (int hop = 0; hop < 40; ++hop) {
-        std::string target(4096, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return path;
-        target.resize(static_cast<std::size_t>(n));
-        path = target.front() == '/' ? target : directoryOf(path) + "/" + target;
-    }
-    return path;
-}
-
 // Creates a new temporary file beside `name` in `dir` with `mode`, which the
 // kernel narrows by the umask (so a private file is never readable by others,
 // not even for a moment): the process-wide umask is never touched, as other
@@ -199,6 +185,17 @@ int openForReading(const std::string& path, Reach reach) {
 }
 
 } // namespace
+
+std::string followLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::string target(4096, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : directoryOf(path) + "/" + target;
+    }
+    return path;
+}
 
 std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_view bytes,
                                   const SaveIn& how) {

@@ -86,6 +86,12 @@ struct SaveOptions {
     std::optional<unsigned> mode;
 };
 
+// The file a save with Reach::FollowLinks updates: a symbolic link is
+// followed to its target, so that the linked file changes and the link
+// stays. A loop or an unreadable link ends the walk; the save then reports
+// the path it stopped at.
+std::string followLinks(std::string path);
+
 // A folder as a handle, never through a link at its last part; one that may
 // be searched but not listed is opened for reaching its files only. -1 with
 // errno set when it cannot be opened.

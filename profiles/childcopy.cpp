@@ -54,17 +54,10 @@ bool isLockFile(std::string_view name) {
     return name == ChildFolder::kLockFile || name == ChildFolder::kStepLockFile;
 }
 
+// Every file of the child's but the locks; a damaged file set aside too: it
+// is the teacher's to look at, wherever the child is.
 bool goesWithChild(std::string_view name) {
-    if (isLockFile(name)) return false;
-    for (const auto known : ChildFolder::kFiles) {
-        if (name == known || name == goodCopyOf(known)) return true;
-        // A damaged file set aside is the teacher's to look at, wherever the child is.
-        if (name.size() > known.size() + ChildFolder::kDamagedMark.size() &&
-            name.starts_with(known) &&
-            name.substr(known.size()).starts_with(ChildFolder::kDamagedMark))
-            return true;
-    }
-    return false;
+    return !isLockFile(name) && ChildFolder::ownsName(name);
 }
 
 bool isRegularAt(int dir, const std::string& name) {

@@ -9,8 +9,10 @@
 #include "linefile.h"
 #include "sysfiles.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <dirent.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -22,6 +24,8 @@ namespace kalumo::profiles {
 namespace {
 
 constexpr std::size_t kConfigLimit = 64 * 1024;
+constexpr std::string_view kKeys[] = {"klassenordner", "klasse", "eigener-ordner",
+                                      "schueler-gruppe", "klassen-homes"};
 
 std::string_view trimmed(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -70,6 +74,10 @@ ConfigValues parseConfig(std::string_view text, const std::string& file) {
     const std::string broken = "Die Einstellungsdatei „" + file + "“ ist fehlerhaft: ";
     if (!isValidUtf8(text)) throw Error(broken + "sie ist nicht in UTF-8 geschrieben.");
     ConfigValues values;
+    // The line each known key was first written on. A second line would
+    // decide silently which one holds; an empty value would silently mean
+    // "not set", and a classroom computer keep its scores locally.
+    std::map<std::string, int, std::less<>> seen;
     int number = 0;
     forEachLine(text, [&](std::string_view line) {
         ++number;
@@ -81,8 +89,19 @@ ConfigValues parseConfig(std::string_view text, const std::string& file) {
             throw Error(broken + where + " hat nicht die Form schlüssel=wert.");
         const std::string_view key = trimmed(line.substr(0, equals));
         const std::string value(trimmed(line.substr(equals + 1)));
+        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+            throw Error(broken + where + ": unbekannter Schlüssel „" + std::string(key) +
+                        "“ (bekannt sind klassenordner, klasse, eigener-ordner, "
+                        "schueler-gruppe und klassen-homes).");
+        if (value.empty())
+            throw Error(broken + where + ": „" + std::string(key) +
+                        "“ hat keinen Wert. Bitte den Wert eintragen oder die Zeile löschen.");
+        if (const auto [first, isNew] = seen.emplace(std::string(key), number); !isNew)
+            throw Error(broken + where + ": „" + std::string(key) + "“ steht schon in Zeile " +
+                        std::to_string(first->second) +
+                        ". Bitte nur eine der beiden Zeilen stehen lassen.");
         if (key == "klassenordner") {
-            if (!value.empty() && value.front() != '/')
+            if (value.front() != '/')
                 throw Error(broken + where + ": der Klassenordner muss ein absoluter Pfad sein.");
             values.klassenordner = value;
         } else if (key == "klasse") {
@@ -92,18 +111,14 @@ ConfigValues parseConfig(std::string_view text, const std::string& file) {
                 throw Error(broken + where + ": " + problem);
             values.eigenerOrdner = value;
         } else if (key == "schueler-gruppe") {
-            if (value.empty() || value.find_first_of(" \t/:") != std::string::npos)
+            if (value.find_first_of(" \t/:") != std::string::npos)
                 throw Error(broken + where + ": „" + value + "“ ist kein Gruppenname.");
             values.schuelerGruppe = value;
         } else if (key == "klassen-homes") {
-            if (value.empty() || value.front() != '/')
+            if (value.front() != '/')
                 throw Error(broken + where +
                             ": der Ordner der Klassen-Homes muss ein absoluter Pfad sein.");
             values.klassenHomes = value;
-        } else {
-            throw Error(broken + where + ": unbekannter Schlüssel „" + std::string(key) +
-                        "“ (bekannt sind klassenordner, klasse, eigener-ordner, "
-                        "schueler-gruppe und klassen-homes).");
         }
     });
     return values;

@@ -27,8 +27,9 @@ struct ConfigFiles {
 };
 
 // The values of one configuration file: UTF-8 "key=value" lines, "#"
-// comments and blank lines. kalumo::Error in German, naming `file`, for an
-// unknown key or a value that cannot be used.
+// comments and blank lines. kalumo::Error in German, naming `file` and the
+// line, for an unknown key, a value that is empty or cannot be used, or a
+// key written twice (both lines named): none of these is passed over.
 struct ConfigValues {
     std::string klassenordner; // a class folder, absolute
     std::string klasse;        // the class's name for headings

@@ -50,6 +50,35 @@ void makeFolderExactly(const std::string& path, unsigned mode) {
         ::chmod(path.c_str(), (st.st_mode & S_ISGID) | static_cast<mode_t>(mode));
 }
 
+std::string missingFolderOnTheWay(const std::string& path) {
+    std::string way;
+    if (!path.starts_with('/')) {
+        std::string here(4096, '\0');
+        if (::getcwd(here.data(), here.size()) == nullptr) return "";
+        way = here.c_str();
+        if (way == "/") way.clear();
+    }
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at < path.size();) {
+        const auto end = std::min(path.find('/', at), path.size());
+        if (end > at && path.compare(at, end - at, ".") != 0)
+            parts.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    if (parts.empty()) return "";
+    parts.pop_back(); // the file or folder itself, which may well be missing
+    for (const auto& part : parts) {
+        way.append("/").append(part);
+        struct stat st {};
+        if (::stat(way.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return "„" + way + "“ ist kein Ordner.";
+            continue;
+        }
+        return errno == ENOENT ? "Den Ordner „" + way + "“ gibt es nicht." : "";
+    }
+    return "";
+}
+
 bool pathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);

@@ -23,6 +23,14 @@ unsigned entryMode(const std::string& parent, bool folder);
 // the umask; a set-group-ID bit it inherits stays. Fine when it exists.
 void makeFolderExactly(const std::string& path, unsigned mode);
 
+// Why the folder `path` would lie in is not there, in German ("Den Ordner
+// „/mnt/schule“ gibt es nicht."): the first folder on the way that is
+// missing or no folder, as an absolute path (a relative `path` counts from
+// the working directory). "" when the folder is there, or when the way
+// cannot be searched (the write then says why). A command never makes such
+// a folder: a mistyped path or an unmounted share would get a local one.
+std::string missingFolderOnTheWay(const std::string& path);
+
 // Whether anything, a dangling link included, has this name. Only "no such
 // entry" counts as absent: a folder that may not be searched, say, counts as
 // present, so that a lookup that fails never passes for a missing file.

@@ -27,15 +27,21 @@ bool sameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+std::string_view baseName(std::string_view path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// By its name, where the name or a link's target names a file of a child's
+// folder, wherever that folder lies; by the file itself, where a hard link
+// of another name leads to a file of one of the folders read.
 void refuseKalumoFile(const std::vector<Source>& sources, const std::string& output,
                       std::string_view option) {
-    const std::string base = output.substr(output.find_last_of('/') + 1);
-    bool clash = false;
-    for (std::string_view file : ChildFolder::kFiles) {
-        clash = clash || base == file;
+    bool clash = ChildFolder::ownsName(baseName(output)) ||
+                 ChildFolder::ownsName(baseName(followLinks(output)));
+    for (std::string_view file : ChildFolder::kFiles)
         for (const auto& source : sources)
-            clash = clash || sameFile(output, dataPath(source.folder, file));
-    }
+            clash = clash || sameFile(output, dataPath(source.folder, file)) ||
+                    sameFile(output, dataPath(source.folder, goodCopyOf(file)));
     if (clash)
         throw Error("„" + output +
                     "“ ist eine Datei von Kalumo; der Bericht überschreibt sie "

@@ -52,6 +52,8 @@ TEST(OptionsTest, CommandsAndTheirArguments) {
          Command::Seed,
          {"play"},
          "kalumo-bericht.html"},
+        {{"--seed", "s1", "s2", "--seed", "s3"}, Command::Seed, {"s1", "s2", "s3"},
+         "kalumo-bericht.html"},
         {{"--report", "klasse/anna", "klasse/ben", "--output", "b.html"},
          Command::Report,
          {"klasse/anna", "klasse/ben"},
@@ -142,6 +144,29 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
         {{"--report", "--class-homes", "/srv/5a", "anna"},
          "--class-homes und Ordner für --report schließen einander aus."},
         {{"--manage", "--class-homes"}, "Nach „--class-homes“ fehlt ein Wert."},
+        // An empty value (an unset shell variable) would fall back to
+        // kalumo.conf or to this computer without a word.
+        {{"--children", "--children-folder", ""},
+         "Nach „--children-folder“ steht ein leerer Wert. Bitte --children-folder weglassen "
+         "oder einen Wert angeben."},
+        {{"--children", "--own-folder="},
+         "Nach „--own-folder“ steht ein leerer Wert. Bitte --own-folder weglassen oder einen "
+         "Wert angeben."},
+        {{"--manage", "--class-homes="},
+         "Nach „--class-homes“ steht ein leerer Wert. Bitte --class-homes weglassen oder einen "
+         "Wert angeben."},
+        {{"--starting-files", "", "--seed", "play"},
+         "Nach „--starting-files“ steht ein leerer Wert. Bitte --starting-files weglassen oder "
+         "einen Wert angeben."},
+        {{"--seed", ""},
+         "Nach „--seed“ steht ein leerer Wert. Bitte --seed weglassen oder einen Wert angeben."},
+        {{"--seed", "s1", ""}, "Unter den Ordnern steht ein leerer Name."},
+        {{"--report", "anna", ""}, "Unter den Ordnern steht ein leerer Name."},
+        {{"--move-class", "/srv/3a", "--pupils", ""},
+         "Nach „--pupils“ steht ein leerer Wert. Bitte --pupils weglassen oder einen Wert "
+         "angeben."},
+        {{"--report", "--output", "b.html", "--csv=b.html"},
+         "--output und --csv nennen dieselbe Datei; die Tabelle überschriebe den Bericht."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseOptions(c.args).error, c.error) << testing::PrintToString(c.args);

@@ -38,6 +38,32 @@ TEST(ClassConfigTest, KeyValueLinesWithComments) {
                              "klasse, eigener-ordner, "
                              "schueler-gruppe und klassen-homes)."},
         {"klasse=3\xE4\n", "sie ist nicht in UTF-8 geschrieben."},
+        // An empty value would mean "not set": a classroom computer would
+        // keep its scores locally without a word.
+        {"klassenordner=\n",
+         "Zeile 1: „klassenordner“ hat keinen Wert. Bitte den Wert eintragen oder die Zeile "
+         "löschen."},
+        {"klassenordner=/srv/3a\nklasse = \t\n",
+         "Zeile 2: „klasse“ hat keinen Wert. Bitte den Wert eintragen oder die Zeile löschen."},
+        {"# Homes\nklassen-homes=\n",
+         "Zeile 2: „klassen-homes“ hat keinen Wert. Bitte den Wert eintragen oder die Zeile "
+         "löschen."},
+        {"eigener-ordner=\n",
+         "Zeile 1: „eigener-ordner“ hat keinen Wert. Bitte den Wert eintragen oder die Zeile "
+         "löschen."},
+        {"schueler-gruppe=\n",
+         "Zeile 1: „schueler-gruppe“ hat keinen Wert. Bitte den Wert eintragen oder die Zeile "
+         "löschen."},
+        // A second line would decide silently; the same value twice too.
+        {"klassenordner=/srv/3a\n# neu\nklassenordner=/srv/3b\n",
+         "Zeile 3: „klassenordner“ steht schon in Zeile 1. Bitte nur eine der beiden Zeilen "
+         "stehen lassen."},
+        {"klasse=3a\neigener-ordner=Kalumo\n klasse =3a\n",
+         "Zeile 3: „klasse“ steht schon in Zeile 1. Bitte nur eine der beiden Zeilen stehen "
+         "lassen."},
+        {"klassen-homes=/h\n\n\nklassen-homes=/h\n",
+         "Zeile 4: „klassen-homes“ steht schon in Zeile 1. Bitte nur eine der beiden Zeilen "
+         "stehen lassen."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf([&] { parseConfig(c.text, "/etc/kalumo/kalumo.conf"); }),
