@@ -393,11 +393,8 @@ void Game::Edit1KeyDown(int key) {
             if (kindGame_) {
                 w.Hint = kindHintView(fact_, knownTimes_);
             } else {
-                w.Hint = {};
-                w.Hint.visible = true;
-                w.Hint.a = state.factorA;
-                w.Hint.b = state.factorB;
-                w.Hint.sentence = hintSentence(state.factorA, state.factorB);
+                const HintPlan plan = hintPlan(state.factorA, state.factorB);
+                w.Hint = {true, hintSentence(plan), "", plan.picture};
             }
             return;
         }

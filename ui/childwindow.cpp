@@ -21,6 +21,11 @@ QString q(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// The calm hint's dot field and its sentence beside it, in the design; a
+// hint without a picture has its sentence across both.
+constexpr QRect kDotsDesign{144, 250, 156, 156};
+constexpr QRect kHintDesign{308, 250, 372, 156};
+
 } // namespace
 
 ChildWindow::ChildWindow(TForm1& form, QSize designSize, std::shared_ptr<ChildFolder> folder,
@@ -89,9 +94,9 @@ void ChildWindow::build() {
     c_.slip = label({144, 216, 425, 26}, bold(17), QStringLiteral("Hinweis"), true);
     c_.slip->setAlignment(Qt::AlignCenter);
     c_.dots = new DotField(&form_);
-    c_.dots->setGeometry(144, 250, 156, 156);
+    c_.dots->setGeometry(kDotsDesign);
     c_.dots->hide();
-    c_.hint = label({308, 250, 372, 156}, bold(22), QStringLiteral("Tipp"), true);
+    c_.hint = label(kHintDesign, bold(22), QStringLiteral("Tipp"), true);
     c_.hint->setWordWrap(true);
     c_.hint->setMargin(8);
     c_.hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -141,30 +146,47 @@ void ChildWindow::setName(const std::string& name) {
     describeStartScreen();
 }
 
+double ChildWindow::scale() const {
+    return std::min(form_.width() / double(designSize_.width()),
+                    form_.height() / double(designSize_.height()));
+}
+
 void ChildWindow::rescale() {
-    const double scale = std::min(form_.width() / double(designSize_.width()),
-                                  form_.height() / double(designSize_.height()));
+    for (const auto& p : placed_)
+        place(p);
+    c_.result->setScale(scale());
+}
+
+void ChildWindow::place(const Placed& p) {
+    const double scale = this->scale();
     const double left = (form_.width() - designSize_.width() * scale) / 2;
     const double top = (form_.height() - designSize_.height() * scale) / 2;
     auto at = [&](double v, double offset) { return static_cast<int>(offset + v * scale + 0.5); };
-    for (const auto& p : placed_) {
-        if (p.fontPx > 0) {
-            QFont f = p.widget->font();
-            f.setPixelSize(std::max(1, static_cast<int>(p.fontPx * scale + 0.5)));
-            p.widget->setFont(f);
-        }
-        const QRect r(
-            QPoint(at(p.design.left(), left), at(p.design.top(), top)),
-            QPoint(at(p.design.right() + 1, left) - 1, at(p.design.bottom() + 1, top) - 1));
-        if (p.grows) {
-            p.widget->move(r.topLeft());
-            if (auto* l = qobject_cast<QLabel*>(p.widget); l != nullptr && !l->text().isEmpty())
-                l->adjustSize();
-        } else {
-            p.widget->setGeometry(r);
-        }
+    if (p.fontPx > 0) {
+        QFont f = p.widget->font();
+        f.setPixelSize(std::max(1, static_cast<int>(p.fontPx * scale + 0.5)));
+        p.widget->setFont(f);
     }
-    c_.result->setScale(scale);
+    const QRect r(QPoint(at(p.design.left(), left), at(p.design.top(), top)),
+                  QPoint(at(p.design.right() + 1, left) - 1, at(p.design.bottom() + 1, top) - 1));
+    if (p.grows) {
+        p.widget->move(r.topLeft());
+        if (auto* l = qobject_cast<QLabel*>(p.widget); l != nullptr && !l->text().isEmpty())
+            l->adjustSize();
+    } else {
+        p.widget->setGeometry(r);
+    }
+}
+
+// Beside its picture, or where the picture would stand: no empty field.
+void ChildWindow::placeHint(bool besidePicture) {
+    const QRect design =
+        besidePicture ? kHintDesign : QRect(kDotsDesign.topLeft(), kHintDesign.bottomRight());
+    for (auto& p : placed_)
+        if (p.widget == c_.hint && p.design != design) {
+            p.design = design;
+            place(p);
+        }
 }
 
 void ChildWindow::render() {
@@ -217,11 +239,9 @@ void ChildWindow::render() {
     setSpokenDescription(c_.warmUp, q(form_.WarmUp.text));
     c_.warmUp->setVisible(form_.WarmUp.visible);
     if (hint.visible) {
-        // A hint's own parts are drawn as it appears; a × b's follow the fact.
-        if (!hint.parts)
-            c_.dots->setFact(hint.a, hint.b);
-        else if (c_.dots->isHidden())
-            c_.dots->setPicture(*hint.parts);
+        if (hint.picture && !(c_.dots->picture() == *hint.picture))
+            c_.dots->setPicture(*hint.picture);
+        placeHint(hint.picture.has_value());
         setLabelText(c_.hint, hint.sentence);
     }
     c_.dots->setVisible(hint.visible && hint.picture);

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 namespace kalumo {
 namespace {
@@ -53,6 +54,10 @@ struct Walk {
     Kind kind;
     bool calm;
 };
+
+void PrintTo(const Walk& walk, std::ostream* out) {
+    *out << kindWord(walk.kind) << (walk.calm ? " ruhig" : " mit Zeit");
+}
 
 std::string nameOf(const testing::TestParamInfo<Walk>& info) {
     return std::string(kindWord(info.param.kind)) + (info.param.calm ? "_ruhig" : "_mit_Zeit");
