@@ -142,6 +142,9 @@ protected:
         const QRect dots = inForm(c().dots);
         const QRect sentence = inForm(c().hint);
         EXPECT_TRUE(anyNear(image, sentence, ui::childcolours::kText)) << "the sentence is painted";
+        const int needed = c().hint->heightForWidth(c().hint->width());
+        EXPECT_GT(needed, 0);
+        EXPECT_LE(needed, c().hint->height()) << "the whole sentence fits its plate";
         if (const auto& picture = steps.front().picture) {
             ASSERT_TRUE(shown(c().dots)) << "a fact's hint has its dots";
             EXPECT_EQ(c().dots->picture().rows, picture->rows);
@@ -233,9 +236,14 @@ TEST_P(AllFactsTest, EveryFactIsPlayedAndDrawnInEveryStep) {
     if (walk.kind != Kind::Times) dir.write(kKindsFile, std::string(kindWord(walk.kind)) + "\r\n");
     dir.write(ChildFolder::kCalmFile, walk.calm ? "ja\r\n" : "nein\r\n");
     open(test::settingsLines(30, 1, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), Lines(100, "5"), true);
+    const QSize design = form->size();
     for (int line = 0; line < factCount(walk.kind); ++line) {
         const Fact fact{walk.kind, line};
         SCOPED_TRACE(problemText(fact));
+        // Every other game in a grown window: all of it grows alike.
+        const QSize size = line % 2 == 0 ? design : design * 3 / 2;
+        form->resize(size);
+        ASSERT_EQ(form->size(), size);
         makeWeakest(fact);
         if (walk.calm)
             playCalm(fact);
