@@ -146,36 +146,30 @@ void ChildWindow::setName(const std::string& name) {
     describeStartScreen();
 }
 
-double ChildWindow::scale() const {
-    return std::min(form_.width() / double(designSize_.width()),
-                    form_.height() / double(designSize_.height()));
-}
-
 void ChildWindow::rescale() {
-    for (const auto& p : placed_)
-        place(p);
-    c_.result->setScale(scale());
-}
-
-void ChildWindow::place(const Placed& p) {
-    const double scale = this->scale();
+    const double scale = std::min(form_.width() / double(designSize_.width()),
+                                  form_.height() / double(designSize_.height()));
     const double left = (form_.width() - designSize_.width() * scale) / 2;
     const double top = (form_.height() - designSize_.height() * scale) / 2;
     auto at = [&](double v, double offset) { return static_cast<int>(offset + v * scale + 0.5); };
-    if (p.fontPx > 0) {
-        QFont f = p.widget->font();
-        f.setPixelSize(std::max(1, static_cast<int>(p.fontPx * scale + 0.5)));
-        p.widget->setFont(f);
+    for (const auto& p : placed_) {
+        if (p.fontPx > 0) {
+            QFont f = p.widget->font();
+            f.setPixelSize(std::max(1, static_cast<int>(p.fontPx * scale + 0.5)));
+            p.widget->setFont(f);
+        }
+        const QRect r(
+            QPoint(at(p.design.left(), left), at(p.design.top(), top)),
+            QPoint(at(p.design.right() + 1, left) - 1, at(p.design.bottom() + 1, top) - 1));
+        if (p.grows) {
+            p.widget->move(r.topLeft());
+            if (auto* l = qobject_cast<QLabel*>(p.widget); l != nullptr && !l->text().isEmpty())
+                l->adjustSize();
+        } else {
+            p.widget->setGeometry(r);
+        }
     }
-    const QRect r(QPoint(at(p.design.left(), left), at(p.design.top(), top)),
-                  QPoint(at(p.design.right() + 1, left) - 1, at(p.design.bottom() + 1, top) - 1));
-    if (p.grows) {
-        p.widget->move(r.topLeft());
-        if (auto* l = qobject_cast<QLabel*>(p.widget); l != nullptr && !l->text().isEmpty())
-            l->adjustSize();
-    } else {
-        p.widget->setGeometry(r);
-    }
+    c_.result->setScale(scale);
 }
 
 // Beside its picture, or where the picture would stand: no empty field.
@@ -185,7 +179,7 @@ void ChildWindow::placeHint(bool besidePicture) {
     for (auto& p : placed_)
         if (p.widget == c_.hint && p.design != design) {
             p.design = design;
-            place(p);
+            rescale();
         }
 }
 
@@ -239,8 +233,7 @@ void ChildWindow::render() {
     setSpokenDescription(c_.warmUp, q(form_.WarmUp.text));
     c_.warmUp->setVisible(form_.WarmUp.visible);
     if (hint.visible) {
-        if (hint.picture && !(c_.dots->picture() == *hint.picture))
-            c_.dots->setPicture(*hint.picture);
+        if (hint.picture && c_.dots->picture() != *hint.picture) c_.dots->setPicture(*hint.picture);
         placeHint(hint.picture.has_value());
         setLabelText(c_.hint, hint.sentence);
     }

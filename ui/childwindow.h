@@ -63,10 +63,7 @@ public:
     void answerEdited() { announcedSlip_.clear(); }
 
 private:
-    struct Placed;
     void build();
-    double scale() const;
-    void place(const Placed& p);
     void placeHint(bool besidePicture);
     void describeStartScreen();
     void showResult();

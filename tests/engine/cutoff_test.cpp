@@ -51,7 +51,8 @@ std::vector<Answer> loggedAnswers(const GameDriver& g) {
             continue;
         }
         const auto fact = factOf(
-            {r->a, r->op == AnswerRecord::Op::Divided ? Operation::Op::Divided : Operation::Op::Times,
+            {r->a,
+             r->op == AnswerRecord::Op::Divided ? Operation::Op::Divided : Operation::Op::Times,
              r->b, resultOf(*r)});
         EXPECT_TRUE(fact) << lines[i];
         answers.push_back({fact.value_or(Fact{}), r->verdict});
@@ -161,7 +162,8 @@ TEST(CutOffCorrectionTest, ScoreFilesReplayTheAnswersWhateverTheLastAnswer) {
         }
         const Fact last = played.back().fact;
         const int before = textToInt(start.at(last.kind)[static_cast<std::size_t>(last.line)]);
-        const int after = textToInt(g.fileLines(scoreRule(last.kind).name)[static_cast<std::size_t>(last.line)]);
+        const int after =
+            textToInt(g.fileLines(scoreRule(last.kind).name)[static_cast<std::size_t>(last.line)]);
         // The last fact was asked before only if it came up again: its
         // score then counts those answers too, which the replay above holds.
         if (std::count_if(played.begin(), played.end(),

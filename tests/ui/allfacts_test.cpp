@@ -94,7 +94,8 @@ protected:
         EXPECT_FALSE(shown(c().hint));
         EXPECT_FALSE(shown(c().dots));
         const QImage image = painted();
-        EXPECT_TRUE(anyNear(image, inForm(w().lfa1), w().lfa1->palette().color(QPalette::WindowText).rgb()))
+        EXPECT_TRUE(
+            anyNear(image, inForm(w().lfa1), w().lfa1->palette().color(QPalette::WindowText).rgb()))
             << "the first number is painted";
     }
 
