@@ -44,6 +44,8 @@ struct DotPicture {
     int rows = 0, columns = 0;
     std::vector<DotPart> parts;
     std::string description;
+
+    bool operator==(const DotPicture&) const = default;
 };
 
 // A block as it is counted: a block one dot wide and higher than one is a

@@ -393,11 +393,8 @@ void Game::Edit1KeyDown(int key) {
             if (kindGame_) {
                 w.Hint = kindHintView(fact_, knownTimes_);
             } else {
-                w.Hint = {};
-                w.Hint.visible = true;
-                w.Hint.a = state.factorA;
-                w.Hint.b = state.factorB;
-                w.Hint.sentence = hintSentence(state.factorA, state.factorB);
+                const HintPlan plan = hintPlan(state.factorA, state.factorB);
+                w.Hint = {true, hintSentence(plan), "", plan.picture};
             }
             return;
         }
@@ -454,8 +451,8 @@ void Game::endGame() {
     w.switchTimer(false);
     w.Slip.visible = false;
     w.Hint.visible = false;
-    // A correction still waiting counts as ended.
-    if (std::exchange(correcting_, false)) lowerScore();
+    if (correctionOpen() && endLowersOpenCorrection()) lowerScore();
+    correcting_ = false;
     // The game is stored before the message waits for the child: a shutdown
     // or a crash meanwhile must not lose it. What fails is told after it.
     std::exception_ptr failure;
@@ -493,6 +490,21 @@ void Game::endGame() {
     // The scores saved so far stay saved; the next game must still start clean.
     giveBackAfterGame();
     if (failure) std::rethrow_exception(failure);
+}
+
+// A wrong or late answer's correction still shown: a calm one waits for
+// the product; a timed one's time has not run out before this tick's end
+// of the game, which comes first.
+bool Game::correctionOpen() const {
+    return correcting_ || state.correctionSeconds <= state.correctionTime;
+}
+
+// The program started in a folder leaves the score of a correction cut off
+// by the end as it is. A child's window lowers it as the correction's end
+// would, so that each score file is its answer log replayed, one step an
+// answer.
+bool Game::endLowersOpenCorrection() const {
+    return env_.child != nullptr;
 }
 
 void Game::appendResultsLine() {

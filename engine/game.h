@@ -90,6 +90,8 @@ private:
     void chooseQuestion();
     void askCurrentFact();
     void endGame();
+    bool correctionOpen() const;
+    bool endLowersOpenCorrection() const;
     void appendResultsLine();
     void giveBackAfterGame();
     void answerLate();

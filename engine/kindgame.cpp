@@ -35,12 +35,8 @@ Window::HintView kindHintView(const Fact& fact, const FactSet& knownTimes) {
         view.sentence.append(view.sentence.empty() ? "" : "\n").append(step.sentence);
         view.spoken.append(view.spoken.empty() ? "" : " ").append(step.spoken);
     }
-    const Operation o = operationOf(fact.kind == Kind::Division ? multiplicationOf(fact) : fact);
-    view.picture = fact.kind != Kind::Zero;
     // A division's dots in rows of its divisor, as the division walks them.
-    if (fact.kind == Kind::Division) view.parts = steps.front().picture;
-    view.a = o.left;
-    view.b = o.right;
+    view.picture = steps.front().picture;
     return view;
 }
 

@@ -51,7 +51,8 @@ private:
 };
 
 // A calm correction's hint of any kind, as the window shows it: the dots of
-// the multiplication a division undoes, none for a fact with 0. `knownTimes`
+// its first sentence (a division's as rows of its divisor), none for a fact
+// with 0. `knownTimes`
 // are the multiplication facts the child knows by heart, by line of
 // basis.lrn: the report's to say, from days of answers, and unknown (none)
 // until read.

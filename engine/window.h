@@ -85,15 +85,14 @@ public:
     Label Slip{"", false};
     // A warm-up's number, where the problem stands ("Zum Aufwärmen: 47").
     Label WarmUp{"", false};
-    // The calm mode's hint with a correction: a dot field of a × b and a sentence.
+    // The calm mode's hint with a correction: a sentence, and the dot field
+    // that shows it. A hint without a picture (the facts with 0) is drawn
+    // with its sentence in the picture's place.
     struct HintView {
         bool visible = false;
-        int a = 0, b = 0;
         std::string sentence;
-        bool picture = true; // the facts with 0 have no dot field
-        std::string spoken;  // "" says the sentence's sums as they stand
-        // The parts the dots are drawn in, where they are not a × b's hint's.
-        std::optional<DotPicture> parts;
+        std::string spoken; // "" says the sentence's sums as they stand
+        std::optional<DotPicture> picture;
     } Hint;
     // The end of a game, shown in the window until "Weiter".
     struct ResultView {

@@ -21,6 +21,11 @@ QString q(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// The calm hint's dot field and its sentence beside it, in the design; a
+// hint without a picture has its sentence across both.
+constexpr QRect kDotsDesign{144, 250, 156, 156};
+constexpr QRect kHintDesign{308, 250, 372, 156};
+
 } // namespace
 
 ChildWindow::ChildWindow(TForm1& form, QSize designSize, std::shared_ptr<ChildFolder> folder,
@@ -97,9 +102,9 @@ void ChildWindow::build() {
     c_.slip = label({144, 216, 425, 26}, bold(17), QStringLiteral("Hinweis"), true);
     c_.slip->setAlignment(Qt::AlignCenter);
     c_.dots = new DotField(&form_);
-    c_.dots->setGeometry(144, 250, 156, 156);
+    c_.dots->setGeometry(kDotsDesign);
     c_.dots->hide();
-    c_.hint = label({308, 250, 372, 156}, bold(22), QStringLiteral("Tipp"), true);
+    c_.hint = label(kHintDesign, bold(22), QStringLiteral("Tipp"), true);
     c_.hint->setWordWrap(true);
     c_.hint->setMargin(8);
     c_.hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -175,6 +180,17 @@ void ChildWindow::rescale() {
     c_.result->setScale(scale);
 }
 
+// Beside its picture, or where the picture would stand: no empty field.
+void ChildWindow::placeHint(bool besidePicture) {
+    const QRect design =
+        besidePicture ? kHintDesign : QRect(kDotsDesign.topLeft(), kHintDesign.bottomRight());
+    for (auto& p : placed_)
+        if (p.widget == c_.hint && p.design != design) {
+            p.design = design;
+            rescale();
+        }
+}
+
 void ChildWindow::render() {
     using namespace childcolours;
     const auto& w = form_.widgets();
@@ -222,11 +238,8 @@ void ChildWindow::render() {
     setSpokenDescription(c_.warmUp, q(form_.WarmUp.text));
     c_.warmUp->setVisible(form_.WarmUp.visible);
     if (hint.visible) {
-        // A hint's own parts are drawn as it appears; a × b's follow the fact.
-        if (!hint.parts)
-            c_.dots->setFact(hint.a, hint.b);
-        else if (c_.dots->isHidden())
-            c_.dots->setPicture(*hint.parts);
+        if (hint.picture && c_.dots->picture() != *hint.picture) c_.dots->setPicture(*hint.picture);
+        placeHint(hint.picture.has_value());
         setLabelText(c_.hint, hint.sentence);
     }
     c_.dots->setVisible(hint.visible && hint.picture);

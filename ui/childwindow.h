@@ -69,6 +69,7 @@ public:
 
 private:
     void build();
+    void placeHint(bool besidePicture);
     void describeStartScreen();
     void showGrids(bool between);
     void showResult();

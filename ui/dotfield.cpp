@@ -4,7 +4,6 @@
 #include "dotfield.h"
 
 #include "childview.h"
-#include "hint.h"
 
 #include <QPainter>
 
@@ -47,15 +46,7 @@ DotField::DotField(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Hunderterfeld"));
 }
 
-void DotField::setFact(int a, int b) {
-    if (a == factA_ && b == factB_) return;
-    setPicture(hintPlan(a, b).picture);
-    factA_ = a;
-    factB_ = b;
-}
-
 void DotField::setPicture(const DotPicture& picture) {
-    factA_ = factB_ = 0;
     picture_ = picture;
     setAccessibleDescription(QString::fromStdString(picture.description));
     update();

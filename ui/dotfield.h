@@ -18,8 +18,6 @@ namespace kalumo::ui {
 class DotField : public QWidget {
 public:
     explicit DotField(QWidget* parent);
-    // The calm mode's hint for a × b.
-    void setFact(int a, int b);
     void setPicture(const DotPicture& picture);
     const DotPicture& picture() const { return picture_; }
     // Where the dot in `row` and `column` (from 0) is drawn.
@@ -34,9 +32,6 @@ protected:
 
 private:
     DotPicture picture_;
-    // The fact whose own hint is drawn; 0 when a picture was given instead,
-    // which may have the same size (a division drawn as rows of its divisor).
-    int factA_ = 0, factB_ = 0;
 };
 
 } // namespace kalumo::ui

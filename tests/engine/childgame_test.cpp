@@ -368,9 +368,9 @@ TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
     EXPECT_TRUE(g.window.Slip.visible);
     EXPECT_EQ(g.window.Slip.text, typeIt);
     EXPECT_TRUE(g.window.Hint.visible);
-    EXPECT_EQ(g.window.Hint.a, g.game.state.factorA);
-    EXPECT_EQ(g.window.Hint.b, g.game.state.factorB);
-    EXPECT_EQ(g.window.Hint.sentence, hintSentence(g.window.Hint.a, g.window.Hint.b));
+    const HintPlan plan = hintPlan(g.game.state.factorA, g.game.state.factorB);
+    EXPECT_EQ(g.window.Hint.picture, plan.picture);
+    EXPECT_EQ(g.window.Hint.sentence, hintSentence(plan));
     g.tick(30); // the correction time is long gone
     EXPECT_TRUE(g.game.correcting());
     EXPECT_EQ(g.scoreInList(missed), 3);

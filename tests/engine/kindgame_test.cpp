@@ -206,8 +206,9 @@ TEST(KindGameTest, ACalmCorrectionHintsFromTheMultiplication) {
         const auto& hint = g.window.Hint;
         ASSERT_TRUE(hint.visible);
         if (kinds[0] == 'g') {
-            EXPECT_TRUE(hint.picture);
-            EXPECT_EQ(std::pair(hint.a, hint.b), std::pair(result, 6)) << "rows of the divisor";
+            ASSERT_TRUE(hint.picture);
+            EXPECT_EQ(std::pair(hint.picture->rows, hint.picture->columns), std::pair(result, 6))
+                << "rows of the divisor";
             EXPECT_TRUE(hint.sentence.starts_with(
                 std::to_string(left) + " : 6 = " + std::to_string(result) + ", denn " +
                 std::to_string(result) + " · 6 = " + std::to_string(left) + "."))

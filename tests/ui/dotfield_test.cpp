@@ -5,6 +5,8 @@
 #include "dotfield.h"
 #include "formfixture.h"
 #include "hint.h"
+#include "kindhint.h"
+#include "kindsfile.h"
 
 #include <QImage>
 #include <QLabel>
@@ -15,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 namespace kalumo {
 namespace {
@@ -66,7 +69,7 @@ TEST(DotFieldTest, EveryDotIsDrawnAsItsPartSays) {
     for (const auto& [a, b] : {std::pair{9, 9}, {4, 9}, {3, 3}, {6, 7}, {5, 7}, {10, 3}}) {
         const HintPlan plan = hintPlan(a, b);
         SCOPED_TRACE(hintSentence(plan));
-        field.setFact(a, b);
+        field.setPicture(plan.picture);
         EXPECT_EQ(field.accessibleDescription().toStdString(), plan.picture.description);
         const QImage image = field.grab().toImage();
         if (const char* shots = std::getenv("KALUMO_SHOTS"))
@@ -87,7 +90,7 @@ TEST(DotFieldTest, EveryDotIsDrawnAsItsPartSays) {
     }
 
     // 3 · 3 = 2 · 3 + 3: the two parts' lines between their rows, blue then orange.
-    field.setFact(3, 3);
+    field.setPicture(hintPlan(3, 3).picture);
     QImage image = field.grab().toImage();
     const auto seam = between(image, field, 1, 1);
     ASSERT_TRUE(meets(seam, kBlue) && meets(seam, kOrange));
@@ -100,7 +103,7 @@ TEST(DotFieldTest, EveryDotIsDrawnAsItsPartSays) {
     EXPECT_FALSE(meets(between(image, field, 5, 1), ui::childcolours::kText));
 
     // 9 · 9 = 10 · 9 − 9: the tenth row is crossed out below the fact's frame.
-    field.setFact(9, 9);
+    field.setPicture(hintPlan(9, 9).picture);
     image = field.grab().toImage();
     EXPECT_TRUE(meets(between(image, field, 8, 4), ui::childcolours::kText));
     EXPECT_FALSE(meets(between(image, field, 4, 4), ui::childcolours::kText));
@@ -111,21 +114,31 @@ class HintInWindowTest : public test::FormFixture {};
 // In a child's calm game a miss shows the hint's sentence beside the
 // picture of the same plan, and a screen reader finds the field's words.
 // With KALUMO_SHOTS naming a folder, the window is saved there as it looks.
-// A picture given for a division has the size of its multiplication: the
-// multiplication's own hint after it is drawn anew, not taken for it.
-TEST(DotFieldTest, AFactsHintAfterAPictureOfTheSameSizeIsDrawnAnew) {
-    ui::DotField field(nullptr);
+// A division's picture has the size of its multiplication: 42 : 7 drawn as
+// 6 rows of 7 after 6 · 7's own hint, and 6 · 7's after it, are each drawn
+// anew, not taken for the one shown before.
+TEST_F(HintInWindowTest, AHintAfterAPictureOfTheSameSizeIsDrawnAnew) {
+    std::vector<std::string> scores(100, "5");
+    scores[67] = "0"; // 6 · 7, and in geteilt.lrn 42 : 7
+    dir.write(kKindsFile, "mal\r\ngeteilt 7\r\n");
+    dir.write(kDivisionScoreFile, test::crlf(scores));
+    dir.write(ChildFolder::kCalmFile, "ja\r\n");
+    open(test::settingsLines(120, 5, 1, 2, {7}), scores, true);
+    const auto& c = form->childWidgets();
+    QTest::keyClick(w().Button2, Qt::Key_Return);
     const DotPicture own = hintPlan(6, 7).picture;
-    DotPicture rows = own;
-    rows.parts.clear();
-    rows.description = "6 Reihen mit je 7 Punkten";
-    field.setFact(6, 7);
-    EXPECT_EQ(field.picture().description, own.description);
-    field.setPicture(rows);
-    EXPECT_EQ(field.picture().description, rows.description);
-    field.setFact(6, 7);
-    EXPECT_EQ(field.picture().description, own.description);
-    EXPECT_EQ(field.picture().parts.size(), own.parts.size());
+    const DotPicture rows = kindHint({Kind::Division, 67}, false).front().picture.value();
+    ASSERT_EQ(std::pair(rows.rows, rows.columns), std::pair(own.rows, own.columns));
+    for (const auto& [problem, result, picture] :
+         {std::tuple{"6 · 7", 42, &own}, {"42 : 7", 6, &rows}, {"6 · 7", 42, &own}}) {
+        SCOPED_TRACE(problem);
+        ASSERT_EQ(w().lfa1->text() + " " + w().Label2->text() + " " + w().lfa2->text(), problem);
+        type(w().Edit1, QString::number(result + 1));
+        ASSERT_TRUE(shown(c.dots));
+        EXPECT_EQ(c.dots->picture(), *picture);
+        EXPECT_EQ(c.dots->accessibleDescription().toStdString(), picture->description);
+        type(w().Edit1, QString::number(result));
+    }
 }
 
 TEST_F(HintInWindowTest, AMissShowsThePictureOfItsSentence) {

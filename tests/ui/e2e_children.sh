@@ -12,7 +12,9 @@ data=$(realpath "$2")
 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 kinder=$work/home/.local/share/kalumo/kinder
 # Anna practises row 3 (only 3 x 4 is weak), Ben row 7 (only 7 x 8). The
-# second ask runs late, but its correction outlasts the game: one raise stays.
+# second ask runs late, and its correction outlasts the game: a child's
+# window lowers it all the same, so that the score file is the answer log
+# replayed and the raise is taken back.
 for child in anna:Anna:3:34 ben:Ben:7:78; do
   IFS=: read -r folder name row line <<<"$child"
   game_folder "$kinder/$folder" "$row" "$line" 10
@@ -52,13 +54,20 @@ export QT_QPA_PLATFORM=xcb
 xvfb_run "-screen 0 1280x1024x24 -fbdir $fbdir" bash "$work/play.sh" "$work" "$exe" "$data"
 
 fail() { echo "FAIL: $*"; exit 1; }
-# Each child's right answer raised exactly their own weak fact.
-diff <(tr -d '\r' < "$work/anna-before" | sed '35s/.*/1/') <(tr -d '\r' < "$kinder/anna/basis.lrn") \
+# Each child's own weak fact was asked, right and then late, and their
+# score file is those two answers replayed: up and down again.
+diff <(tr -d '\r' < "$work/anna-before") <(tr -d '\r' < "$kinder/anna/basis.lrn") \
   || fail "Anna's scores"
-diff <(tr -d '\r' < "$work/ben-before" | sed '79s/.*/1/') <(tr -d '\r' < "$kinder/ben/basis.lrn") \
+diff <(tr -d '\r' < "$work/ben-before") <(tr -d '\r' < "$kinder/ben/basis.lrn") \
   || fail "Ben's scores"
+for fact in anna:3:4 ben:7:8; do
+  IFS=: read -r child a b <<<"$fact"
+  grep -qE "^[^;]+;$a;$b;$((a * b));richtig;" "$kinder/$child/antworten.csv" \
+    && grep -qE "^[^;]+;$a;$b;;zu langsam;" "$kinder/$child/antworten.csv" \
+    || fail "$child's answers: $(cat "$kinder/$child/antworten.csv")"
+done
 for child in anna ben; do
-  grep -q 'Uhr: Zeit: 30  //  Richtig: 1  //   Falsch: 0' "$kinder/$child/resultate.txt" \
+  grep -q 'Uhr: Zeit: 30  //  Richtig: 1  //   Falsch: 0 // zu langsam: 1' "$kinder/$child/resultate.txt" \
     || fail "$child's results: $(cat "$kinder/$child/resultate.txt")"
   [ ! -e "$kinder/$child/.kalumo-sperre" ] || fail "$child's lock stayed"
   # The answer log: its header, then the right answer with its times, typed
