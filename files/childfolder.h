@@ -8,6 +8,7 @@
 #include "datafiles.h"
 #include "fd.h"
 #include "linefile.h"
+#include "logcopy.h"
 #include "pace.h"
 #include "steplock.h"
 
@@ -179,6 +180,8 @@ private:
         : path_(std::move(path)), startingFiles_(std::move(startingFiles)), dir_(std::move(dir)) {}
     void beginLogAnew(const LogRule& rule) const;
     void cutTornLine(OpenLog& log, const LogRule& rule) const;
+    // The lines of the log, while its name still names `judged`.
+    ValidLines keptLines(const LogRule& rule, const struct stat& judged, const std::tm& now) const;
 
     std::string path_;
     std::string startingFiles_;
