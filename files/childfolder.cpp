@@ -54,15 +54,15 @@ std::string logProblem(int error) {
 
 // How the note goes on after "Kalumo hat sie als „…“ beiseitegelegt".
 std::string keptText(const ValidLines& kept) {
-    std::string text = kept.count == 0   ? std::string(" und neu begonnen.")
-                       : kept.count == 1 ? std::string(" und ihre lesbare Zeile")
-                                         : " und ihre " + std::to_string(kept.count) +
-                                               " lesbaren Zeilen";
+    std::string text = kept.count == 0 ? std::string(" und neu begonnen.")
+                       : kept.count == 1
+                           ? std::string(" und ihre lesbare Zeile")
+                           : " und ihre " + std::to_string(kept.count) + " lesbaren Zeilen";
     if (kept.count > 0) text += " in eine neue Datei übernommen.";
     if (kept.left > 0)
-        text += kept.left == 1 ? std::string(" Eine Zeile darin war beschädigt und fehlt")
-                               : " " + std::to_string(kept.left) +
-                                     " Zeilen darin waren beschädigt und fehlen";
+        text += kept.left == 1
+                    ? std::string(" Eine Zeile darin war beschädigt und fehlt")
+                    : " " + std::to_string(kept.left) + " Zeilen darin waren beschädigt und fehlen";
     if (kept.left > 0) text += " in der neuen Datei.";
     if (kept.olderLeftOut)
         text += " Ihre älteren Zeilen waren zu viele, um sie zu lesen; sie stehen nur in der "
@@ -303,7 +303,8 @@ ChildFolder::OpenLog ChildFolder::openLog(const StepLock&, const LogRule& rule, 
             setAside(dir_.get(), name, st, name + std::string(kDamagedMark) + stamp(now));
         if (moved.outcome == SetAside::Outcome::Failed) fail("beiseitelegen", name, moved.error);
         if (moved.outcome == SetAside::Outcome::Moved) {
-            std::string done = told + why + ". Kalumo hat sie als „" + moved.as + "“ beiseitegelegt";
+            std::string done =
+                told + why + ". Kalumo hat sie als „" + moved.as + "“ beiseitegelegt";
             if (kept && kept->error == 0) {
                 save(name, (rule.header.empty() ? std::string()
                                                 : std::string(rule.header).append(rule.lineEnd)) +

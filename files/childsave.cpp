@@ -374,7 +374,9 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
         step.emplace(folder.step());
         completeLeftBehind(folder, *step, now, told);
         for (const auto& rule : kChildDataFiles) {
-            if (!played(rule)) continue;
+            // A kind's file the game began with is mended even without steps:
+            // gone now, it would start from 0 quietly at the next game.
+            if (!played(rule) && startOf(game.start, rule.name) == nullptr) continue;
             try {
                 const StartTable* start = startOf(game.start, rule.name);
                 startKindFile(folder, *step, rule, start);

@@ -41,7 +41,8 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
         // only where its good version stands did a pupil remove it.
         if (rule.optional && !judged.present) {
             const ChildFolder::Entry good = folder.readEntry(goodCopyOf(name));
-            if (good.error != 0 || !childsOwnCopy(folder, good.st) || formatDamage(rule, good.bytes))
+            if (good.error != 0 || !childsOwnCopy(folder, good.st) ||
+                formatDamage(rule, good.bytes))
                 return std::nullopt;
         }
         std::string text = folder.damageSentence(rule, *why);
