@@ -330,7 +330,7 @@ ValidLines ChildFolder::keptLines(const LogRule& rule, const struct stat& judged
         none.error = fd.get() < 0 ? errno : EAGAIN;
         return none;
     }
-    return validLinesIn(fd.get(), rule, now);
+    return validLinesIn(fd.get(), rule, now, kCopyTime);
 }
 
 // A line torn by a crash must not be completed by the next append into a

@@ -389,7 +389,7 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
                 // Settings that cannot be mended cost this game nothing.
                 if (rule.optional)
                     told.teacher.push_back(reasonOf(std::current_exception()));
-                else if (rule.scores)
+                else if (rule.scores && played(rule))
                     losses.add(rule.part, reasonOf(std::current_exception()));
                 else
                     told.window.push_back(reasonOf(std::current_exception()));

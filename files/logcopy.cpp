@@ -7,6 +7,8 @@
 #include "datafiles.h"
 #include "gamelog.h"
 
+#include <algorithm>
+
 namespace kalumo {
 
 namespace {
@@ -36,20 +38,21 @@ bool validLogLine(const LogRule& rule, const LogLine& line, const std::tm& today
     return true; // a note is any line
 }
 
-ValidLines validLinesIn(int file, const LogRule& rule, const std::tm& today) {
+ValidLines validLinesIn(int file, const LogRule& rule, const std::tm& today,
+                        std::optional<std::chrono::milliseconds> time) {
     ValidLines copy;
     const LineEnds ends = rule.lineEnd == "\r\n" ? LineEnds::AsSaved : LineEnds::Lf;
-    const LogReading read =
-        readLogIn(file, ends, kMaxLine, logBound(rule), [&](const LogLine& line) {
-            if ((line.text.empty() && !line.tooLong && !line.nul) || isHeader(rule, line.text))
-                return;
-            if (!validLogLine(rule, line, today)) {
-                ++copy.left;
-                return;
-            }
-            copy.text.append(line.text).append(rule.lineEnd);
-            ++copy.count;
-        });
+    LogBound bound = logBound(rule);
+    if (time) bound.time = std::min(bound.time, *time);
+    const LogReading read = readLogIn(file, ends, kMaxLine, bound, [&](const LogLine& line) {
+        if ((line.text.empty() && !line.tooLong && !line.nul) || isHeader(rule, line.text)) return;
+        if (!validLogLine(rule, line, today)) {
+            ++copy.left;
+            return;
+        }
+        copy.text.append(line.text).append(rule.lineEnd);
+        ++copy.count;
+    });
     copy.error = read.error;
     copy.olderLeftOut = read.olderLeftOut;
     return copy;

@@ -6,7 +6,9 @@
 #include "childfiles.h"
 #include "logread.h"
 
+#include <chrono>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,12 @@ struct ValidLines {
     long long left = 0; // lines that are none of them (headers and blank lines aside)
     bool olderLeftOut = false;
 };
-ValidLines validLinesIn(int file, const LogRule& rule, const std::tm& today);
+// `time` bounds the read where it must be shorter than the log's own bound.
+ValidLines validLinesIn(int file, const LogRule& rule, const std::tm& today,
+                        std::optional<std::chrono::milliseconds> time = std::nullopt);
+
+// A step that copies a log takes no longer than this to read it: another
+// window waits for a step only ChildFolder::kStepPatience.
+inline constexpr std::chrono::milliseconds kCopyTime{1000};
 
 } // namespace kalumo

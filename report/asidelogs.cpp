@@ -127,10 +127,10 @@ std::string sentenceFor(const ChildFolder& folder, const AsideLog& log, const st
         text += aside.count == 1 ? "Sie fehlt in der neuen Datei und ist hier nicht gezählt."
                                  : "Sie fehlen in der neuen Datei und sind hier nicht gezählt.";
     else
-        text += std::to_string(counted) +
-                " davon stehen auch in der neuen Datei und sind hier "
-                "gezählt, " +
-                lines(missing) + " nicht.";
+        text += (counted == 1 ? std::string("Eine davon steht")
+                              : std::to_string(counted) + " davon stehen") +
+                " auch in der neuen Datei und " + (counted == 1 ? "ist" : "sind") +
+                " hier gezählt, " + lines(missing) + " nicht.";
     return text;
 }
 
