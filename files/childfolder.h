@@ -140,8 +140,8 @@ public:
     // is missing where it should be, read-only, no regular file or linked to
     // another name is set aside and begun anew (a note for the teacher each
     // in `notes`), with the lines the game can have written of a regular
-    // one that can be read (a link is never read through); a fragment without a line end at its end, torn by a
-    // crash, is cut. `lead` is what must precede the next line: the header
+    // one that can be read (a link is never read through); a fragment
+    // without a line end at its end, torn by a crash, is cut. `lead` is what must precede the next line: the header
     // of an empty log, or a line end after a fragment too long to be ours.
     struct OpenLog {
         Fd fd;
