@@ -116,6 +116,8 @@ void Game::beginGame() {
     w.Label8.text = intToText(state.wrongCount);
     w.Label10.text = intToText(state.slowCount);
     list.clear();
+    // What the game's end puts back should a file be gone by then.
+    if (env_.child) startTables_ = readStartTables(*env_.child);
     loadInto(kScoreFile);
     w.Edit1.enabled = true;
     if (kindGame_) kindGame_->load(*env_.child, scores());
@@ -239,6 +241,7 @@ SaveOutcome Game::saveChildGame() {
     GameEnd end;
     end.steps = std::exchange(steps_, {});
     end.answers = std::exchange(answers_, {});
+    end.start = std::exchange(startTables_, {});
     SaveOutcome saved;
     try {
         if (env_.beforeChildSave) env_.beforeChildSave();

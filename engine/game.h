@@ -122,6 +122,7 @@ private:
     int extraMs_ = 0;
     // This game's score changes in a child's folder, in the order made.
     std::vector<ScoreStep> steps_;
+    std::vector<StartTable> startTables_;
     // A child's game over more kinds than the Malaufgaben, and its open fact.
     std::optional<KindGame> kindGame_;
     Fact fact_;

@@ -102,7 +102,8 @@ inline constexpr DataFileRule kChildDataFiles[] = {
 
 // A log: lines appended, never rewritten. One that is missing where it
 // should be, read-only, no regular file or linked to another name is set
-// aside and begun anew, and the teacher is told.
+// aside and begun anew (keeping what of it can be read), and the teacher is
+// told.
 struct LogRule {
     std::string_view name;
     std::string_view lineEnd;

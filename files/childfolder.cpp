@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "giving.h"
+#include "logcopy.h"
 #include "setaside.h"
 
 #include <algorithm>
@@ -49,6 +50,24 @@ std::string logProblem(int error) {
     default:
         return "";
     }
+}
+
+// How the note goes on after "Kalumo hat sie als „…“ beiseitegelegt".
+std::string keptText(const ValidLines& kept) {
+    std::string text = kept.count == 0 ? std::string(" und neu begonnen.")
+                       : kept.count == 1
+                           ? std::string(" und ihre lesbare Zeile")
+                           : " und ihre " + std::to_string(kept.count) + " lesbaren Zeilen";
+    if (kept.count > 0) text += " in eine neue Datei übernommen.";
+    if (kept.left > 0)
+        text += kept.left == 1
+                    ? std::string(" Eine Zeile darin war beschädigt und fehlt")
+                    : " " + std::to_string(kept.left) + " Zeilen darin waren beschädigt und fehlen";
+    if (kept.left > 0) text += " in der neuen Datei.";
+    if (kept.olderLeftOut)
+        text += " Ihre älteren Zeilen waren zu viele, um sie zu lesen; sie stehen nur in der "
+                "beiseitegelegten Datei.";
+    return text;
 }
 
 } // namespace
@@ -286,16 +305,42 @@ ChildFolder::OpenLog ChildFolder::openLog(const StepLock&, const LogRule& rule, 
             return log;
         }
         fd.reset();
+        // What a regular file holds of the child's history goes into the new
+        // log; a link is never read through, its target is not the child's.
+        std::optional<ValidLines> kept;
+        if (S_ISREG(st.st_mode)) kept = keptLines(rule, st, now);
         const auto moved =
             setAside(dir_.get(), name, st, name + std::string(kDamagedMark) + stamp(now));
         if (moved.outcome == SetAside::Outcome::Failed) fail("beiseitelegen", name, moved.error);
         if (moved.outcome == SetAside::Outcome::Moved) {
-            beginLogAnew(rule);
-            notes.push_back(told + why + ". Kalumo hat sie als „" + moved.as +
-                            "“ beiseitegelegt und neu begonnen.");
+            std::string done =
+                told + why + ". Kalumo hat sie als „" + moved.as + "“ beiseitegelegt";
+            if (kept && kept->error == 0) {
+                save(name, (rule.header.empty() ? std::string()
+                                                : std::string(rule.header).append(rule.lineEnd)) +
+                               kept->text);
+                done += keptText(*kept);
+            } else {
+                beginLogAnew(rule);
+                done += " und neu begonnen.";
+                if (kept) done += " Lesen konnte Kalumo sie nicht.";
+            }
+            notes.push_back(std::move(done));
         }
     }
     fail("schreiben", name, EAGAIN);
+}
+
+ValidLines ChildFolder::keptLines(const LogRule& rule, const struct stat& judged,
+                                  const std::tm& now) const {
+    Fd fd(open(rule.name, O_RDONLY));
+    struct stat opened {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !sameEntry(opened, judged)) {
+        ValidLines none;
+        none.error = fd.get() < 0 ? errno : EAGAIN;
+        return none;
+    }
+    return validLinesIn(fd.get(), rule, now, kCopyTime);
 }
 
 // A line torn by a crash must not be completed by the next append into a

@@ -8,6 +8,7 @@
 #include "datafiles.h"
 #include "fd.h"
 #include "linefile.h"
+#include "logcopy.h"
 #include "pace.h"
 #include "steplock.h"
 
@@ -142,8 +143,9 @@ public:
     // A log opened in a step for this step's appends, mended first: one that
     // is missing where it should be, read-only, no regular file or linked to
     // another name is set aside and begun anew (a note for the teacher each
-    // in `notes`); a fragment without a line end at its end, torn by a
-    // crash, is cut. `lead` is what must precede the next line: the header
+    // in `notes`), with the lines the game can have written of a regular
+    // one that can be read (a link is never read through); a fragment
+    // without a line end at its end, torn by a crash, is cut. `lead` is what must precede the next line: the header
     // of an empty log, or a line end after a fragment too long to be ours.
     struct OpenLog {
         Fd fd;
@@ -183,6 +185,8 @@ private:
         : path_(std::move(path)), startingFiles_(std::move(startingFiles)), dir_(std::move(dir)) {}
     void beginLogAnew(const LogRule& rule) const;
     void cutTornLine(OpenLog& log, const LogRule& rule) const;
+    // The lines of the log, while its name still names `judged`.
+    ValidLines keptLines(const LogRule& rule, const struct stat& judged, const std::tm& now) const;
 
     std::string path_;
     std::string startingFiles_;

@@ -93,6 +93,12 @@ struct Told {
     std::vector<std::string> teacher;
 };
 
+const StartTable* startOf(const std::vector<StartTable>& tables, std::string_view file) {
+    const auto found = std::find_if(tables.begin(), tables.end(),
+                                    [&](const StartTable& t) { return t.file == file; });
+    return found == tables.end() ? nullptr : &*found;
+}
+
 std::string applySteps(std::string_view bytes, const std::vector<ScoreStep>& steps) {
     auto lines = splitLines(bytes);
     for (const auto& step : steps)
@@ -106,15 +112,18 @@ std::string applySteps(std::string_view bytes, const std::vector<ScoreStep>& ste
 // file read back holds them.
 bool applyScores(const ChildFolder& folder, const StepLock& step,
                  const JournalEntry::Scores& scores, bool completing, const std::tm& now,
-                 Told& told) {
+                 const StartTable* start, Told& told) {
     const DataFileRule& rule = *dataFileRule(scores.file);
     for (int round = 0; round < kSaveRounds; ++round) {
         const ChildFolder::Entry read = folder.readEntry(rule.name);
         reachSavePoint(SavePoint::ScoresRead, rule.name);
         if (read.error != 0 || formatDamage(rule, read.bytes)) {
             // Damaged since the step began: mended as before a game.
-            if (auto mended = repairDataFile(folder, step, rule, now))
+            bool restarted = false;
+            if (auto mended = repairDataFile(folder, step, rule, now, start, &restarted)) {
+                if (restarted) told.teacher.push_back(*mended);
                 told.window.push_back(std::move(*mended));
+            }
             continue;
         }
         // Only an entry left behind may have been applied already; the
@@ -145,8 +154,10 @@ bool applyScores(const ChildFolder& folder, const StepLock& step,
 // from 0 for every fact, quietly: nothing of the child's was lost. Only
 // where its good version stands did a pupil remove it, and then it is
 // mended as damage.
-void startKindFile(const ChildFolder& folder, const StepLock& step, const DataFileRule& rule) {
-    if (rule.starting == nullptr || folder.readEntry(rule.name).present ||
+void startKindFile(const ChildFolder& folder, const StepLock& step, const DataFileRule& rule,
+                   const StartTable* start = nullptr) {
+    // One the game began with was there: gone now, it is mended as damage.
+    if (rule.starting == nullptr || start != nullptr || folder.readEntry(rule.name).present ||
         folder.readEntry(goodCopyOf(rule.name)).present)
         return;
     ChildFolder::Entry gone;
@@ -222,12 +233,13 @@ struct Applied {
 
 Applied applyEntry(const ChildFolder& folder, const StepLock& step, JournalEntry& entry,
                    Journal* journal, bool completing, const std::tm& now, Told& told,
-                   Losses& losses) {
+                   Losses& losses, const std::vector<StartTable>& start = {}) {
     Applied applied;
     for (const auto& scores : entry.scores) {
         bool readBack = false;
         losses.attempt(dataFileRule(scores.file)->part, [&] {
-            readBack = applyScores(folder, step, scores, completing, now, told);
+            readBack = applyScores(folder, step, scores, completing, now,
+                                   startOf(start, scores.file), told);
         });
         applied.verified = applied.verified && readBack;
     }
@@ -294,6 +306,17 @@ std::string childResultsLine(const std::tm& when, int length, int right, int wro
     return resultsLine(date, time, length, right, wrong, late);
 }
 
+std::vector<StartTable> readStartTables(const ChildFolder& folder) {
+    std::vector<StartTable> tables;
+    for (const auto& rule : kChildDataFiles) {
+        if (!rule.scores) continue;
+        ChildFolder::Entry read = folder.readEntry(rule.name);
+        if (read.error == 0 && !formatDamage(rule, read.bytes))
+            tables.push_back({rule.name, std::move(read.bytes), read.st.st_mtim});
+    }
+    return tables;
+}
+
 std::vector<std::string> mendBeforePlay(ChildFolder& folder, const std::tm& now) {
     Told told;
     if (auto moved = folder.followPath(); !moved.empty()) told.window.push_back(std::move(moved));
@@ -309,8 +332,11 @@ std::vector<std::string> mendBeforePlay(ChildFolder& folder, const std::tm& now)
             if (!inPlay(*kinds, rule)) continue;
             startKindFile(folder, step, rule);
         }
-        if (auto mended = repairDataFile(folder, step, rule, now))
+        bool restarted = false;
+        if (auto mended = repairDataFile(folder, step, rule, now, nullptr, &restarted)) {
+            if (restarted) told.teacher.push_back(*mended);
             (rule.optional ? told.teacher : told.window).push_back(std::move(*mended));
+        }
     }
     tellTeacher(folder, &step, told, now);
     return told.window;
@@ -348,16 +374,22 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
         step.emplace(folder.step());
         completeLeftBehind(folder, *step, now, told);
         for (const auto& rule : kChildDataFiles) {
-            if (!played(rule)) continue;
+            // A kind's file the game began with is mended even without steps:
+            // gone now, it would start from 0 quietly at the next game.
+            if (!played(rule) && startOf(game.start, rule.name) == nullptr) continue;
             try {
-                startKindFile(folder, *step, rule);
-                if (auto mended = repairDataFile(folder, *step, rule, now))
+                const StartTable* start = startOf(game.start, rule.name);
+                startKindFile(folder, *step, rule, start);
+                bool restarted = false;
+                if (auto mended = repairDataFile(folder, *step, rule, now, start, &restarted)) {
+                    if (restarted) told.teacher.push_back(*mended);
                     (rule.optional ? told.teacher : told.window).push_back(std::move(*mended));
+                }
             } catch (...) {
                 // Settings that cannot be mended cost this game nothing.
                 if (rule.optional)
                     told.teacher.push_back(reasonOf(std::current_exception()));
-                else if (rule.scores)
+                else if (rule.scores && played(rule))
                     losses.add(rule.part, reasonOf(std::current_exception()));
                 else
                     told.window.push_back(reasonOf(std::current_exception()));
@@ -397,7 +429,7 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
         }
         reachSavePoint(SavePoint::JournalWritten, "");
         const Applied done = applyEntry(folder, *step, entry, journaled ? &journal : nullptr, false,
-                                        now, told, losses);
+                                        now, told, losses, game.start);
         applied = true;
         reachSavePoint(SavePoint::Applied, "");
         journal.remove();

@@ -6,6 +6,7 @@
 #include "answerlog.h"
 #include "childfolder.h"
 #include "gamelog.h"
+#include "repair.h"
 
 #include <cstdint>
 #include <ctime>
@@ -28,7 +29,13 @@ struct GameEnd {
     // How the game was played, for the game log; its time is the results
     // line's, so that a reader can tell which line it belongs to.
     std::optional<GameRecord> record;
+    // The score files as the window read them when the game began (see
+    // readStartTables): a file gone meanwhile is not begun anew from 0.
+    std::vector<StartTable> start;
 };
+
+// Each score file that can be played, as it stands now, for GameEnd::start.
+std::vector<StartTable> readStartTables(const ChildFolder& folder);
 
 struct SaveOutcome {
     // German: what of this game could not be saved and why, then what the

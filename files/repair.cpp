@@ -8,11 +8,27 @@
 #include "setaside.h"
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace kalumo {
 
+namespace {
+
+bool later(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+} // namespace
+
+bool childsOwnCopy(const ChildFolder& folder, const struct stat& st) {
+    struct stat dir {};
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+    return st.st_uid == ::geteuid() || (::fstat(folder.fd(), &dir) == 0 && st.st_uid == dir.st_uid);
+}
+
 std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepLock& step,
-                                          const DataFileRule& rule, const std::tm& now) {
+                                          const DataFileRule& rule, const std::tm& now,
+                                          const StartTable* start, bool* restarted) {
     const std::string name(rule.name);
     // Each round judges what the name names now; another window may have
     // mended it meanwhile, and then nothing of its work is undone.
@@ -25,7 +41,9 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
         // only where its good version stands did a pupil remove it.
         if (rule.optional && !judged.present) {
             const ChildFolder::Entry good = folder.readEntry(goodCopyOf(name));
-            if (good.error != 0 || formatDamage(rule, good.bytes)) return std::nullopt;
+            if (good.error != 0 || !childsOwnCopy(folder, good.st) ||
+                formatDamage(rule, good.bytes))
+                return std::nullopt;
         }
         std::string text = folder.damageSentence(rule, *why);
         std::string done = " Kalumo hat ";
@@ -45,9 +63,17 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
         gone.error = ENOENT;
         // A previous version may have been planted too: it must pass the same check.
         const ChildFolder::Entry good = folder.readEntry(goodCopyOf(name));
-        if (good.error == 0 && !formatDamage(rule, good.bytes)) {
+        const bool goodFits =
+            good.error == 0 && childsOwnCopy(folder, good.st) && !formatDamage(rule, good.bytes);
+        const bool startFits = start != nullptr && !formatDamage(rule, start->bytes);
+        if (goodFits && (!startFits || later(good.st.st_mtim, start->modified))) {
             if (!folder.saveDataFile(step, rule, good.bytes, &gone)) continue;
             return text + done + "eine frühere Fassung wieder eingesetzt.";
+        }
+        if (startFits) {
+            if (!folder.saveDataFile(step, rule, start->bytes, &gone)) continue;
+            return text + done +
+                   "die Punkte wieder eingesetzt, mit denen dieses Spiel begonnen hat.";
         }
         if (rule.optional) return text + done + std::string(rule.restarted);
         const std::string startingFile = dataPath(folder.startingFiles(), name);
@@ -59,6 +85,7 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
                         "“ fehlt oder kann nicht gelesen werden. Bitte Kalumo neu installieren.");
         }
         if (!folder.saveDataFile(step, rule, starting, &gone)) continue;
+        if (restarted != nullptr) *restarted = rule.scores;
         return text + done + std::string(rule.restarted);
     }
     throw Error(folder.damageSentence(rule, "wird immer wieder verändert") +

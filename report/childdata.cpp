@@ -4,6 +4,7 @@
 #include "childdata.h"
 
 #include "answerlog.h"
+#include "asidelogs.h"
 #include "childfolder.h"
 #include "convert.h"
 #include "datafiles.h"
@@ -244,6 +245,9 @@ ChildData readChild(const std::string& folder, const std::string& name, const st
             (n == 1 ? std::string("Eine Zeile") : std::to_string(n) + " Zeilen") +
             " in den Antwortzeiten " + quoted(kAnswerLogFile) + " " + (n == 1 ? "ist" : "sind") +
             " beschädigt und " + (n == 1 ? "fehlt" : "fehlen") + " im Bericht.");
+    // A history moved aside is never missing from the page without a word.
+    for (auto& sentence : setAsideLogs(*opened, today))
+        child.problems.push_back(std::move(sentence));
     return child;
 }
 

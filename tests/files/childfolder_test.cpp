@@ -306,6 +306,40 @@ TEST(ChildFolderTest, AnAppendToAHugeSparseLogReadsOnlyItsEnd) {
     EXPECT_LT(st.st_blocks * 512, 1 << 20) << "still sparse";
 }
 
+// A huge sparse log linked from elsewhere: what it still holds of the child's
+// answers at its end goes into the child's new log, read within the log's
+// bound (the zeros cut at its start are no line), and what lies before stays
+// in the file set aside.
+TEST(ChildFolderTest, AHugeLinkedLogGivesItsNewestReadableLinesToTheNewOne) {
+    TempDir dir;
+    const std::string lines = answerLines({2100, 2200, 2300});
+    dir.write(kAnswerLogFile, std::string(kAnswerLogHeader) + "\n");
+    const off_t huge = off_t{4} << 30;
+    ASSERT_EQ(::truncate(dir.file(kAnswerLogFile).c_str(), huge), 0);
+    {
+        const int fd = ::open(dir.file(kAnswerLogFile).c_str(), O_WRONLY | O_APPEND);
+        const std::string tail = "\nkeine Antwort\n" + lines + "3;4;5\n" + lines;
+        ASSERT_EQ(::write(fd, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
+        ::close(fd);
+    }
+    ASSERT_EQ(::link(dir.file(kAnswerLogFile).c_str(), dir.file(".anderswo").c_str()), 0);
+    const ChildFolder folder(dir.path());
+    std::vector<std::string> notes;
+    const std::string added = answerLines({2400});
+    appendTo(folder, kAnswerLog, added, &notes);
+    EXPECT_EQ(dir.read(kAnswerLogFile),
+              std::string(kAnswerLogHeader) + "\n" + lines + lines + added);
+    EXPECT_EQ(fs::hard_link_count(dir.file(kAnswerLogFile)), 1u);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("beiseitegelegt und ihre 6 lesbaren Zeilen in eine neue Datei "
+                            "übernommen. 2 Zeilen darin waren beschädigt und fehlen in der neuen "
+                            "Datei. Ihre älteren Zeilen waren zu viele"),
+              std::string::npos)
+        << notes[0];
+    EXPECT_EQ(fs::file_size(dir.file(".anderswo")),
+              fs::file_size(dir.file("antworten.csv.beschaedigt-2026-12-15-090000")));
+}
+
 // Killed saves leave temporary files; a later save clears the stale ones but
 // never one that another computer's save may still be writing.
 TEST(ChildFolderTest, ASaveRemovesOnlyClearlyStaleLeftoversOfKilledSaves) {

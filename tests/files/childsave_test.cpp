@@ -444,13 +444,17 @@ TEST_F(PupilFolderTest, LogsThatCannotTakeTheLinesAreSetAsideAndBegunAnewWithANo
         std::function<void(const std::string& path, const std::string& other)> spoil;
         const char* why; // as the note says it
         bool setAside;
+        // What the new log keeps of the one set aside, and how the note ends.
+        std::string kept = "";
+        std::string end = " und neu begonnen.";
     };
+    const std::string one = " und ihre lesbare Zeile in eine neue Datei übernommen.";
     const Case cases[] = {
         {"the results log removed", kResultsFile,
          [](const std::string& p, const std::string&) { ::unlink(p.c_str()); }, "fehlte", false},
         {"the results log made read-only", kResultsFile,
          [](const std::string& p, const std::string&) { ::chmod(p.c_str(), 0440); },
-         "war schreibgeschützt", true},
+         "war schreibgeschützt", true, kOldResult, one},
         {"the answer log a named pipe", kAnswerLogFile,
          [](const std::string& p, const std::string&) {
              ::unlink(p.c_str());
@@ -463,13 +467,15 @@ TEST_F(PupilFolderTest, LogsThatCannotTakeTheLinesAreSetAsideAndBegunAnewWithANo
              ::unlink(p.c_str());
              ::link((o + "/resultate.txt").c_str(), p.c_str());
          },
-         "war mit einer anderen Datei verknüpft (ein harter Link)", true},
+         "war mit einer anderen Datei verknüpft (ein harter Link)", true, kOldResult + kOldResult,
+         " und ihre 2 lesbaren Zeilen in eine neue Datei übernommen."},
         {"the answer log a hard link to a pupil's own file", kAnswerLogFile,
          [](const std::string& p, const std::string& o) {
              ::unlink(p.c_str());
              ::link((o + "/antworten.csv").c_str(), p.c_str());
          },
-         "war mit einer anderen Datei verknüpft (ein harter Link)", true},
+         "war mit einer anderen Datei verknüpft (ein harter Link)", true, "",
+         " und neu begonnen. 2 Zeilen darin waren beschädigt und fehlen in der neuen Datei."},
         {"the answer log a link", kAnswerLogFile,
          [](const std::string& p, const std::string& o) {
              ::unlink(p.c_str());
@@ -478,13 +484,14 @@ TEST_F(PupilFolderTest, LogsThatCannotTakeTheLinesAreSetAsideAndBegunAnewWithANo
          "war eine Verknüpfung, keine Datei", true},
         {"the game log made read-only", kGameLogFile,
          [](const std::string& p, const std::string&) { ::chmod(p.c_str(), 0440); },
-         "war schreibgeschützt", true},
+         "war schreibgeschützt", true, kOldRecord, one},
         {"the game log a hard link to Ben's", kGameLogFile,
          [](const std::string& p, const std::string& o) {
              ::unlink(p.c_str());
              ::link((o + "/spiele.csv").c_str(), p.c_str());
          },
-         "war mit einer anderen Datei verknüpft (ein harter Link)", true},
+         "war mit einer anderen Datei verknüpft (ein harter Link)", true, "",
+         " und neu begonnen. 2 Zeilen darin waren beschädigt und fehlen in der neuen Datei."},
         {"the game log a folder", kGameLogFile,
          [](const std::string& p, const std::string&) {
              ::unlink(p.c_str());
@@ -519,7 +526,8 @@ TEST_F(PupilFolderTest, LogsThatCannotTakeTheLinesAreSetAsideAndBegunAnewWithANo
         const std::string fresh = c.log == kResultsFile     ? ""
                                   : c.log == kAnswerLogFile ? kHeader
                                                             : kGameHeader;
-        EXPECT_EQ(child.read(c.log), fresh + lines) << "begun anew, with the game's lines";
+        EXPECT_EQ(child.read(c.log), fresh + c.kept + lines)
+            << "begun anew with what was readable, then the game's lines";
         EXPECT_EQ(fs::hard_link_count(path), 1u);
         for (const char* log : {"/resultate.txt", "/antworten.csv", "/spiele.csv"})
             EXPECT_EQ(readBytes(other + log), bens) << "Ben's file untouched";
@@ -530,8 +538,9 @@ TEST_F(PupilFolderTest, LogsThatCannotTakeTheLinesAreSetAsideAndBegunAnewWithANo
             continue;
         }
         const std::string note = "Die Datei „" + path + "“ " + c.why + ". Kalumo hat sie " +
-                                 (c.setAside ? "als „" + aside + "“ beiseitegelegt und " : "") +
-                                 "neu begonnen.\n";
+                                 (c.setAside ? "als „" + aside + "“ beiseitegelegt" + c.end
+                                             : std::string("neu begonnen.")) +
+                                 "\n";
         EXPECT_EQ(child.read("hinweise.txt"), note);
     }
 }
