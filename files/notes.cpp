@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 namespace kalumo {
 
@@ -175,7 +175,8 @@ bool dismissNotes(const ChildFolder& folder, const ShownNotes& shown, const std:
         // read: it is carried over.
         struct stat after {};
         if (::fstat(fd.get(), &after) == 0 && after.st_size > st.st_size) {
-            const auto late = readAt(fd.get(), size, static_cast<std::uint64_t>(after.st_size) - size);
+            const auto late =
+                readAt(fd.get(), size, static_cast<std::uint64_t>(after.st_size) - size);
             if (late && !late->empty()) {
                 std::vector<std::string> mended;
                 auto log = folder.openLog(step, kNotesLog, now, mended);

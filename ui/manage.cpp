@@ -410,7 +410,7 @@ bool ManageDialog::dismissNotes(int row, const ShownNotes& shown) {
         const auto& child = shown_.at(static_cast<std::size_t>(row));
         const GiveNewEntriesTo giving(child.pupil);
         if (!kalumo::dismissNotes(ChildFolder(child.folder), shown,
-                          localTime(std::chrono::system_clock::now()))) {
+                                  localTime(std::chrono::system_clock::now()))) {
             showMessageBox(this, QStringLiteral("Die Hinweise haben sich geändert, während sie "
                                                 "offen waren. Kalumo hat keinen gelöscht."));
             refresh();

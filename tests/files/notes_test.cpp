@@ -95,8 +95,8 @@ TEST(NotesTest, TheCutNeverFallsInsideACharacter) {
         {"one line longer than the bound, cut inside ä", "a" + ae + ae + "\n", 4, ae + "\n"},
         {"one line longer than the bound, cut inside €", euro + euro + "\n", 5, euro + "\n"},
         {"one line longer than the bound, cut inside four bytes", smile + smile, 6, smile},
-        {"a torn last line ends before its torn character", "alt\nneu " + euro.substr(0, 2),
-         100, "alt\nneu "},
+        {"a torn last line ends before its torn character", "alt\nneu " + euro.substr(0, 2), 100,
+         "alt\nneu "},
         {"all fits", "eins\nzwei " + ae + "\n", 100, "eins\nzwei " + ae + "\n"},
     };
     for (const auto& c : cases) {

@@ -48,11 +48,16 @@ constexpr const char* kVersion = KALUMO_ROLLOUT_VERSION;
 std::string escaped(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
     }
     return out;
 }
@@ -95,8 +100,8 @@ bool present(const std::string& path) {
 struct Game {
     std::string version;
     bool killed = false;
-    bool calm = false; // the setting in force when it was played
-    std::vector<std::vector<std::string>> steps;          // file, line, change
+    bool calm = false;                           // the setting in force when it was played
+    std::vector<std::vector<std::string>> steps; // file, line, change
     std::map<std::string, std::pair<std::string, std::string>> appended; // log: lead, lines
 };
 struct Ledger {
@@ -236,8 +241,8 @@ int read(const std::string& path, const std::string& ledgerPath) {
     const auto data = report::readChild(path, "Mia", test::calendar(2026, 12, 20));
     for (const auto& p : data.problems)
         expect(false, "problem: " + p);
-    expect(data.games.games == games, "games " + std::to_string(data.games.games) + " of " +
-                                          std::to_string(games));
+    expect(data.games.games == games,
+           "games " + std::to_string(data.games.games) + " of " + std::to_string(games));
     expect(data.answers.lines == answers && data.answers.skipped == 0,
            "answers " + std::to_string(data.answers.lines) + " of " + std::to_string(answers) +
                ", skipped " + std::to_string(data.answers.skipped));
@@ -296,19 +301,22 @@ int check(const std::string& start, const std::string& path, const std::string& 
                 ++steps;
                 const auto line = static_cast<std::size_t>(std::stoi(s[1]));
                 const long long score = std::stoll(scores.at(line));
-                if (score >= 0) scores[line] = std::to_string(std::max(0LL, score + std::stoi(s[2])));
+                if (score >= 0)
+                    scores[line] = std::to_string(std::max(0LL, score + std::stoi(s[2])));
             }
         expect(steps > 0, std::string("no game played ") + file);
         auto now = linesOf(fileBytes(path + "/" + file));
         now.resize(std::max(now.size(), count));
         for (std::size_t i = 0; i < count; ++i)
-            expect(now[i] == scores[i], std::string(file) + " line " + std::to_string(i + 1) + ": " +
-                                            now[i] + " instead of " + scores[i]);
+            expect(now[i] == scores[i], std::string(file) + " line " + std::to_string(i + 1) +
+                                            ": " + now[i] + " instead of " + scores[i]);
     }
     // A log begun by a game starts with its header, as that game's version
     // writes it (a later one may add columns).
     const std::pair<const char*, const char*> logs[] = {
-        {"resultate.txt", ""}, {"antworten.csv", "zeit;a;b;antwort;urteil;"}, {"spiele.csv", "zeit;sekunden;modus;"}};
+        {"resultate.txt", ""},
+        {"antworten.csv", "zeit;a;b;antwort;urteil;"},
+        {"spiele.csv", "zeit;sekunden;modus;"}};
     for (const auto& [log, header] : logs) {
         std::string expected = present(start + "/" + log) ? fileBytes(start + "/" + log) : "";
         if (!present(start + "/" + log) && *header != '\0') {
@@ -332,8 +340,9 @@ int check(const std::string& start, const std::string& path, const std::string& 
         const auto it = g.appended.find("spiele.csv");
         if (it == g.appended.end()) continue;
         const auto record = fields(linesOf(it->second.second).front(), ';');
-        expect(record.size() >= 8 && record[1] == "30" && record[2] == (g.calm ? "ruhig" : "zeit") &&
-                   record[3] == "1500" && record.back() == "mal+geteilt+null",
+        expect(record.size() >= 8 && record[1] == "30" &&
+                   record[2] == (g.calm ? "ruhig" : "zeit") && record[3] == "1500" &&
+                   record.back() == "mal+geteilt+null",
                "a game of " + g.version + " played otherwise than set: " + it->second.second);
         const auto results = g.appended.find("resultate.txt");
         expect(results != g.appended.end() &&
@@ -346,8 +355,10 @@ int check(const std::string& start, const std::string& path, const std::string& 
         expect(it != notes.end(), "dismissed a note never written: " + d);
         if (it != notes.end()) notes.erase(it);
     }
-    const std::string noteBytes = present(path + "/hinweise.txt") ? fileBytes(path + "/hinweise.txt") : "";
-    expect(linesOf(noteBytes) == notes, "hinweise.txt holds other notes than the games wrote:\n" + noteBytes);
+    const std::string noteBytes =
+        present(path + "/hinweise.txt") ? fileBytes(path + "/hinweise.txt") : "";
+    expect(linesOf(noteBytes) == notes,
+           "hinweise.txt holds other notes than the games wrote:\n" + noteBytes);
     for (const char* same : {"einstellungen.lrn", "aufgaben.txt", "zusatzzeit.txt", "name.txt"})
         expect(fileBytes(path + "/" + same) == fileBytes(start + "/" + same),
                std::string(same) + " changed");
@@ -384,7 +395,8 @@ int main(int argc, char** argv) {
     try {
         if (args.size() == 2 && args[0] == "setup") return setup(args[1]);
         if ((args.size() == 4 || args.size() == 5) && args[0] == "play")
-            return play(args[1], args[2], std::stoi(args[3]), args.size() == 5 && args[4] == "kill");
+            return play(args[1], args[2], std::stoi(args[3]),
+                        args.size() == 5 && args[4] == "kill");
         if (args.size() == 4 && args[0] == "teach") return teach(args[1], args[2], args[3]);
         if (args.size() == 3 && args[0] == "read") return read(args[1], args[2]);
 #ifdef KALUMO_ROLLOUT_DISMISS

@@ -387,7 +387,8 @@ TEST_F(ManageTest, ReadNotesAreTheNewestAndOnlyTheyAreDismissed) {
     std::string older;
     for (int i = 0; older.size() < 100 * 1024; ++i)
         older += "Alter Hinweis " + std::to_string(i) + ": Übung „ä“ gespeichert.\n";
-    const std::string newest = "Am 15.12.2026 war „lena“ in zwei Kalumo-Fenstern zugleich geöffnet.";
+    const std::string newest =
+        "Am 15.12.2026 war „lena“ in zwei Kalumo-Fenstern zugleich geöffnet.";
     dir.write("data/kinder/lena/hinweise.txt", older + newest + "\n");
     const std::string late = "Ein Spiel schrieb diesen Hinweis, während er offen war.";
     ui::ManageDialog dialog(account);
