@@ -138,6 +138,20 @@ Ledger readLedger(const std::string& path) {
     return ledger;
 }
 
+// The notes written and not dismissed, oldest first.
+std::vector<std::string> keptNotes(const Ledger& ledger) {
+    std::vector<std::string> notes = ledger.notes;
+    for (const auto& d : ledger.dismissed) {
+        const auto it = std::find(notes.begin(), notes.end(), d);
+        if (it == notes.end()) {
+            std::cerr << "ledger: dismissed a note never written: " << d << "\n";
+            std::exit(93);
+        }
+        notes.erase(it);
+    }
+    return notes;
+}
+
 void write(const std::string& ledger, const std::string& line) {
     std::ofstream out(ledger, std::ios::app);
     out << line << "\n";
@@ -260,6 +274,10 @@ int read(const std::string& path, const std::string& ledgerPath) {
         scores = scores && s.has_value();
     expect(scores, "a score line unread");
     expect(folder.recordedName() == "Mia", "name.txt");
+    // The notes as the management shows them: the newest at least.
+    const auto kept = keptNotes(ledger);
+    expect(kept.empty() || folder.notes().find(kept.back()) != std::string::npos,
+           "the newest note unread");
     return bad == 0 ? 0 : 20;
 }
 
@@ -349,12 +367,7 @@ int check(const std::string& start, const std::string& path, const std::string& 
                    results->second.second.find("Zeit: 30") != std::string::npos,
                "a results line not of a 30-second game");
     }
-    std::vector<std::string> notes = ledger.notes;
-    for (const auto& d : ledger.dismissed) {
-        const auto it = std::find(notes.begin(), notes.end(), d);
-        expect(it != notes.end(), "dismissed a note never written: " + d);
-        if (it != notes.end()) notes.erase(it);
-    }
+    const auto notes = keptNotes(ledger);
     const std::string noteBytes =
         present(path + "/hinweise.txt") ? fileBytes(path + "/hinweise.txt") : "";
     expect(linesOf(noteBytes) == notes,
