@@ -6,11 +6,13 @@
 # journal now and then, and after each game both read every file and the
 # files must hold every game exactly once. The last version is built from
 # the history once, without Qt, into the build tree.
-#   rollout.sh NEW_PLAYER SOURCE COMMIT BUILD CMAKE WORK
+#   rollout.sh NEW_PLAYER SOURCE COMMIT BUILD CMAKE WORK CXX
 set -euo pipefail
-new=$1 source=$2 commit=$3 build=$4 cmake=$5 work=$6
+new=$1 source=$2 commit=$3 build=$4 cmake=$5 work=$6 cxx=$7
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/trips.sh"
+mkdir -p "$build" "$work"
+build=$(cd "$build" && pwd) work=$(cd "$work" && pwd)
 
 skip() {
   echo "SKIPPED: $* The last version cannot be built, so only the committed folder it left is checked (rollout_finishes_what_the_last_version_left)."
@@ -27,7 +29,7 @@ if [ "$(cat "$build/commit" 2>/dev/null || true)" != "$full" ]; then
   git -C "$source" archive "$full" | tar -x -C "$build/source"
   echo "$full" >"$build/commit"
 fi
-"$cmake" -S "$here/old" -B "$build/tree" -DOLD_SOURCE="$build/source" \
+"$cmake" -S "$here/old" -B "$build/tree" -DCMAKE_CXX_COMPILER="$cxx" -DOLD_SOURCE="$build/source" \
   -DPLAYER_SOURCE="$here/player.cpp" >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; fail "the last version does not configure"; }
 jobs=$(nproc 2>/dev/null || echo 2)
