@@ -82,6 +82,17 @@ bool confirmed(QWidget* parent, QMessageBox::Icon icon, const QString& text, con
     return box.clickedButton() == yes;
 }
 
+// What the notes shown leave out, after them; "" when they are all.
+QString olderNotesText(const ShownNotes& shown) {
+    if (!shown.olderLeftOut()) return {};
+    const QString count = shown.olderCounted ? QString::number(shown.olderNotes)
+                                             : QStringLiteral("mehr als %1").arg(shown.olderNotes);
+    return (shown.olderCounted && shown.olderNotes == 1
+                ? QStringLiteral("\n\nDavor steht ein älterer Hinweis.")
+                : QStringLiteral("\n\nDavor stehen %1 ältere Hinweise.").arg(count)) +
+           QStringLiteral(" Sie bleiben stehen und erscheinen hier, wenn diese gelesen sind.");
+}
+
 } // namespace
 
 bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& password) {
@@ -430,19 +441,10 @@ void ManageDialog::askNotes() {
     const ShownNotes shown = shownNotesOf(row);
     const QString notes = QString::fromUtf8(shown.text).trimmed();
     if (notes.isEmpty()) return;
-    QString older;
-    if (shown.olderLeftOut())
-        older = (shown.olderCounted && shown.olderNotes == 1
-                     ? QStringLiteral("\n\nDavor steht ein älterer Hinweis.")
-                     : QStringLiteral("\n\nDavor stehen %1 ältere Hinweise.")
-                           .arg(shown.olderCounted
-                                    ? QString::number(shown.olderNotes)
-                                    : QStringLiteral("mehr als %1").arg(shown.olderNotes))) +
-                QStringLiteral(" Sie bleiben stehen und erscheinen hier, wenn diese gelesen sind.");
     if (confirmed(this, QMessageBox::Information,
                   QStringLiteral("Hinweise zu „%1“:\n\n%2%3")
                       .arg(QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name),
-                           notes, older),
+                           notes, olderNotesText(shown)),
                   QStringLiteral("Gelesen, Hinweise löschen")))
         dismissNotes(row, shown);
 }
