@@ -260,9 +260,13 @@ int read(const std::string& path, const std::string& ledgerPath) {
     expect(data.answers.lines == answers && data.answers.skipped == 0,
            "answers " + std::to_string(data.answers.lines) + " of " + std::to_string(answers) +
                ", skipped " + std::to_string(data.answers.skipped));
-    expect(data.timings.present && data.timings.skipped == 0 &&
-               static_cast<long long>(data.timings.runs.size()) + data.timings.olderRuns > 0,
-           "spiele.csv: skipped " + std::to_string(data.timings.skipped));
+    long long timed = 0;
+    for (const auto& run : data.timings.runs)
+        timed += run.games;
+    expect(data.timings.present && data.timings.skipped == 0 && data.timings.olderRuns == 0 &&
+               timed == games,
+           "spiele.csv: " + std::to_string(timed) + " of " + std::to_string(games) +
+               " games, skipped " + std::to_string(data.timings.skipped));
     expect(data.divisionPresent && data.zeroPresent && data.kinds.division && data.kinds.zero,
            "the kinds' files");
     bool scores = true;
