@@ -411,6 +411,30 @@ TEST_F(ManageTest, ReadNotesAreTheNewestAndOnlyTheyAreDismissed) {
     EXPECT_TRUE(dialog.list()->item(0)->text().endsWith(QStringLiteral(" – Hinweis")));
 }
 
+// A notes file replaced while its notes were shown (a game set it aside
+// and began anew) holds nothing that was shown: "Gelesen" removes nothing
+// and says so.
+TEST_F(ManageTest, NotesReplacedWhileShownAreKept) {
+    dir.write("data/kinder/lena/hinweise.txt", "Ein alter Hinweis.\n");
+    ui::ManageDialog dialog(account);
+    dialog.list()->setCurrentRow(0);
+    BoxWatcher boxes([&](QWidget* box, const test::SeenBox& seen) {
+        if (QPushButton* read = buttonNamed(box, QStringLiteral("Gelesen, Hinweise löschen"))) {
+            dir.write("data/kinder/lena/neu.txt", "Ein neuer Hinweis.\n");
+            std::filesystem::rename(dir.file("data/kinder/lena/neu.txt"),
+                                    dir.file("data/kinder/lena/hinweise.txt"));
+            return read->click();
+        }
+        EXPECT_EQ(seen.text, QStringLiteral("Die Hinweise haben sich geändert, während sie offen "
+                                            "waren. Kalumo hat keinen gelöscht."));
+        BoxWatcher::pressEnter(box);
+    });
+    buttonNamed(&dialog, QStringLiteral("&Hinweise lesen …"))->click();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(dir.read("data/kinder/lena/hinweise.txt"), "Ein neuer Hinweis.\n");
+    EXPECT_TRUE(dialog.list()->item(0)->text().endsWith(QStringLiteral(" – Hinweis")));
+}
+
 TEST_F(ManageTest, ARemovedChildIsDeletedOnlyOnPurpose) {
     account.children().remove(account.children().list().front(), test::calendar(2026, 12, 15));
     ui::ManageDialog dialog(account);
