@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "giving.h"
 #include "logcopy.h"
+#include "notes.h"
 #include "setaside.h"
 
 #include <algorithm>
@@ -432,13 +433,7 @@ void ChildFolder::appendNote(const StepLock& step, std::string_view note,
 }
 
 std::string ChildFolder::notes() const {
-    return read(kNotesFile, 65536).bytes;
-}
-
-void ChildFolder::dismissNotes() const {
-    const std::string name(kNotesFile);
-    if (::unlinkat(dir_.get(), name.c_str(), 0) != 0 && errno != ENOENT)
-        fail("löschen", kNotesFile, errno);
+    return readNotes(*this).text;
 }
 
 std::string ChildFolder::recordedName() const {

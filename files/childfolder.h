@@ -163,8 +163,8 @@ public:
     // A note for the teacher, in a step of its own or in the caller's.
     void appendNote(std::string_view note) const;
     void appendNote(const StepLock& step, std::string_view note, const std::tm& now) const;
+    // The newest notes (see notes.h for their reading and dismissal).
     std::string notes() const;
-    void dismissNotes() const;
 
     // The child's extra time; none for a missing, unreadable or damaged file
     // (see childsave.h for its saves, childfiles.h for its mending).

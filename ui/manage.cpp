@@ -82,6 +82,17 @@ bool confirmed(QWidget* parent, QMessageBox::Icon icon, const QString& text, con
     return box.clickedButton() == yes;
 }
 
+// What the notes shown leave out, after them; "" when they are all.
+QString olderNotesText(const ShownNotes& shown) {
+    if (!shown.olderLeftOut()) return {};
+    const QString count = shown.olderCounted ? QString::number(shown.olderNotes)
+                                             : QStringLiteral("mehr als %1").arg(shown.olderNotes);
+    return (shown.olderCounted && shown.olderNotes == 1
+                ? QStringLiteral("\n\nDavor steht ein älterer Hinweis.")
+                : QStringLiteral("\n\nDavor stehen %1 ältere Hinweise.").arg(count)) +
+           QStringLiteral(" Sie bleiben stehen und erscheinen hier, wenn diese gelesen sind.");
+}
+
 } // namespace
 
 bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& password) {
@@ -393,20 +404,29 @@ void ManageDialog::askFreeLock() {
         freeLock(row);
 }
 
-QString ManageDialog::notesOf(int row) const {
+ShownNotes ManageDialog::shownNotesOf(int row) const {
     try {
-        const ChildFolder folder(shown_.at(static_cast<std::size_t>(row)).folder);
-        return QString::fromUtf8(folder.notes()).trimmed();
+        return readNotes(ChildFolder(shown_.at(static_cast<std::size_t>(row)).folder));
     } catch (const Error&) {
         return {};
     }
 }
 
-bool ManageDialog::dismissNotes(int row) {
+QString ManageDialog::notesOf(int row) const {
+    return QString::fromUtf8(shownNotesOf(row).text).trimmed();
+}
+
+bool ManageDialog::dismissNotes(int row, const ShownNotes& shown) {
     try {
         const auto& child = shown_.at(static_cast<std::size_t>(row));
         const GiveNewEntriesTo giving(child.pupil);
-        ChildFolder(child.folder).dismissNotes();
+        if (!kalumo::dismissNotes(ChildFolder(child.folder), shown,
+                                  localTime(std::chrono::system_clock::now()))) {
+            showMessageBox(this, QStringLiteral("Die Hinweise haben sich geändert, während sie "
+                                                "offen waren. Kalumo hat keinen gelöscht."));
+            refresh();
+            return false;
+        }
     } catch (const Error& e) {
         showErrorBox(this, QString::fromUtf8(e.what()));
         return false;
@@ -418,14 +438,15 @@ bool ManageDialog::dismissNotes(int row) {
 void ManageDialog::askNotes() {
     const int row = list_->currentRow();
     if (row < 0) return;
-    const QString notes = notesOf(row);
+    const ShownNotes shown = shownNotesOf(row);
+    const QString notes = QString::fromUtf8(shown.text).trimmed();
     if (notes.isEmpty()) return;
-    if (confirmed(
-            this, QMessageBox::Information,
-            QStringLiteral("Hinweise zu „%1“:\n\n%2")
-                .arg(QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name), notes),
-            QStringLiteral("Gelesen, Hinweise löschen")))
-        dismissNotes(row);
+    if (confirmed(this, QMessageBox::Information,
+                  QStringLiteral("Hinweise zu „%1“:\n\n%2%3")
+                      .arg(QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name),
+                           notes, olderNotesText(shown)),
+                  QStringLiteral("Gelesen, Hinweise löschen")))
+        dismissNotes(row, shown);
 }
 
 bool ManageDialog::eraseRemoved(const profiles::Child& child) {

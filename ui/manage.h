@@ -4,6 +4,7 @@
 #pragma once
 
 #include "account.h"
+#include "notes.h"
 
 #include <QDialog>
 
@@ -43,9 +44,13 @@ public:
     bool measureAgain(int row);
     bool changePassword(const QString& current, const QString& next, const QString& repeated);
     // The notes a child's window left in the child's folder, such as a child
-    // open in two windows at once; "" when there are none.
+    // open in two windows at once: the newest within a bound; "" when there
+    // are none.
+    ShownNotes shownNotesOf(int row) const;
     QString notesOf(int row) const;
-    bool dismissNotes(int row);
+    // Removes the notes shown, and only those: older ones and ones written
+    // since stay.
+    bool dismissNotes(int row, const ShownNotes& shown);
     // The removed children, and deleting one of them for good.
     std::vector<profiles::Child> removedChildren() const { return children_.removed(); }
     bool eraseRemoved(const profiles::Child& child);

@@ -367,9 +367,72 @@ TEST_F(ManageTest, ANoteForTheTeacherIsShownUntilDismissed) {
         EXPECT_TRUE(enter.seen[0].text.contains(QStringLiteral("zwei Kalumo-Fenstern")));
     }
     EXPECT_FALSE(dialog.notesOf(0).isEmpty());
-    EXPECT_TRUE(dialog.dismissNotes(0));
+    {
+        BoxWatcher read([](QWidget* box, const test::SeenBox&) {
+            buttonNamed(box, QStringLiteral("Gelesen, Hinweise löschen"))->click();
+        });
+        buttonNamed(&dialog, QStringLiteral("&Hinweise lesen …"))->click();
+        ASSERT_EQ(read.seen.size(), 1u);
+    }
     EXPECT_TRUE(dialog.notesOf(0).isEmpty());
+    EXPECT_FALSE(dir.exists("data/kinder/lena/hinweise.txt"));
     EXPECT_EQ(dialog.list()->item(0)->text(), QStringLiteral("lena"));
+}
+
+// Years of notes, or a file a pupil filled: the newest are shown, the box
+// says older ones are left, and "Gelesen" removes only what it showed,
+// neither the older ones nor one a game wrote while the box was open.
+TEST_F(ManageTest, ReadNotesAreTheNewestAndOnlyTheyAreDismissed) {
+    const std::string folder = account.children().list().front().folder;
+    std::string older;
+    for (int i = 0; older.size() < 100 * 1024; ++i)
+        older += "Alter Hinweis " + std::to_string(i) + ": Übung „ä“ gespeichert.\n";
+    const std::string newest =
+        "Am 15.12.2026 war „lena“ in zwei Kalumo-Fenstern zugleich geöffnet.";
+    dir.write("data/kinder/lena/hinweise.txt", older + newest + "\n");
+    const std::string late = "Ein Spiel schrieb diesen Hinweis, während er offen war.";
+    ui::ManageDialog dialog(account);
+    dialog.list()->setCurrentRow(0);
+    BoxWatcher read([&](QWidget* box, const test::SeenBox&) {
+        ChildFolder(folder).appendNote(late);
+        buttonNamed(box, QStringLiteral("Gelesen, Hinweise löschen"))->click();
+    });
+    buttonNamed(&dialog, QStringLiteral("&Hinweise lesen …"))->click();
+    ASSERT_EQ(read.seen.size(), 1u);
+    const QString text = read.seen[0].text;
+    EXPECT_TRUE(text.contains(QString::fromStdString(newest))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Alter Hinweis 0:"))) << "the oldest are left out";
+    EXPECT_TRUE(text.contains(QStringLiteral("ältere Hinweise. Sie bleiben stehen")));
+    EXPECT_FALSE(text.contains(QString::fromStdString(late)));
+    const std::string kept = dir.read("data/kinder/lena/hinweise.txt");
+    EXPECT_EQ(kept.find(newest), std::string::npos) << "shown and dismissed";
+    EXPECT_EQ(kept.rfind(late + "\n"), kept.size() - late.size() - 1) << "written meanwhile, kept";
+    EXPECT_EQ(kept.rfind("Alter Hinweis 0: ", 0), 0u) << "never shown, kept";
+    EXPECT_TRUE(dialog.list()->item(0)->text().endsWith(QStringLiteral(" – Hinweis")));
+}
+
+// A notes file replaced while its notes were shown (a game set it aside
+// and began anew) holds nothing that was shown: "Gelesen" removes nothing
+// and says so.
+TEST_F(ManageTest, NotesReplacedWhileShownAreKept) {
+    dir.write("data/kinder/lena/hinweise.txt", "Ein alter Hinweis.\n");
+    ui::ManageDialog dialog(account);
+    dialog.list()->setCurrentRow(0);
+    BoxWatcher boxes([&](QWidget* box, const test::SeenBox& seen) {
+        if (QPushButton* read = buttonNamed(box, QStringLiteral("Gelesen, Hinweise löschen"))) {
+            dir.write("data/kinder/lena/neu.txt", "Ein neuer Hinweis.\n");
+            std::filesystem::rename(dir.file("data/kinder/lena/neu.txt"),
+                                    dir.file("data/kinder/lena/hinweise.txt"));
+            return read->click();
+        }
+        EXPECT_EQ(seen.text, QStringLiteral("Die Hinweise haben sich geändert, während sie offen "
+                                            "waren. Kalumo hat keinen gelöscht."));
+        BoxWatcher::pressEnter(box);
+    });
+    buttonNamed(&dialog, QStringLiteral("&Hinweise lesen …"))->click();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(dir.read("data/kinder/lena/hinweise.txt"), "Ein neuer Hinweis.\n");
+    EXPECT_TRUE(dialog.list()->item(0)->text().endsWith(QStringLiteral(" – Hinweis")));
 }
 
 TEST_F(ManageTest, ARemovedChildIsDeletedOnlyOnPurpose) {
