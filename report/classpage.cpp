@@ -44,7 +44,7 @@ CellText drawnCell(const std::string& fact, int count, int of) {
 void zeroDrawnGrid(Html& h, const ClassSummary& group) {
     const auto& drawn = group.drawnBy[static_cast<std::size_t>(kindNumber(Kind::Zero))];
     const int of = group.practisingOf(Kind::Zero);
-    h.raw("<table class=\"heat zero\">\n<caption>")
+    h.raw("<table class=\"heat\">\n<caption>")
         << "Wie viele Kinder jede Aufgabe mit 0 im nächsten Spiel üben würden: Zeilen 0 · Zahl, "
            "Zahl · 0 und 0 : Zahl, Spalten die Zahl";
     h.raw("</caption>\n<thead><tr><th scope=\"col\"><span class=\"sr\">Aufgabe</span></th>");
@@ -58,7 +58,8 @@ void zeroDrawnGrid(Html& h, const ClassSummary& group) {
         int from;
     } rows[] = {{"0 · …", 0, 0}, {"… · 0", 11, 1}, {"0 : …", 21, 1}};
     for (const auto& row : rows) {
-        h.raw("<tr><th scope=\"row\">") << row.head;
+        // Its own style, so that the sheet of every other page stays as it is.
+        h.raw("<tr><th scope=\"row\" style=\"width: 9mm; white-space: nowrap\">") << row.head;
         h.raw("</th>");
         for (int n = 0; n <= 10; ++n) {
             if (n < row.from) {

@@ -26,7 +26,6 @@ table.class tr { break-inside: avoid; }
 .maps { display: flex; gap: 6mm; } .maps .block { flex: 1 1 0; min-width: 0; }
 .maps table.heat th { width: 6mm; font-size: 9pt; }
 .maps table.heat td { width: 8mm; height: 7mm; font-size: 9pt; }
-.maps table.heat.zero th[scope="row"] { width: 9mm; white-space: nowrap; }
 .pair { display: flex; gap: 8mm; } .pair .half { flex: 1 1 0; min-width: 0; }
 .pair ol { margin: 0; padding-left: 6mm; }
 .note, .known { margin: 0 0 2mm; }
