@@ -15,6 +15,9 @@ constexpr std::string_view kTimed = "zeit";
 constexpr std::string_view kCalm = "ruhig";
 constexpr std::size_t kKnownColumns = 7;
 constexpr std::string_view kTimesOnly = "mal";
+// Today's header only names the kinds' column after the first seven.
+static_assert(kGameLogHeader.starts_with(kGameLogFirstHeader) &&
+              kGameLogHeader[kGameLogFirstHeader.size()] == ';');
 
 // "mal", "geteilt", "null" in this order, each at most once, joined by "+".
 bool isKinds(std::string_view text) {
@@ -95,7 +98,7 @@ std::optional<GameRecord> parseGameRecordLine(std::string_view line) {
 }
 
 bool isGameLogHeader(std::string_view line) {
-    return line == kGameLogHeader ||
+    return line == kGameLogFirstHeader || line == kGameLogHeader ||
            (line.starts_with(kGameLogHeader) && line[kGameLogHeader.size()] == ';');
 }
 

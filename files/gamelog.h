@@ -13,11 +13,17 @@ namespace kalumo {
 // The game log of a child's folder: one line per game saved, saying how it
 // was played, which the results log does not (a comparison must not set a
 // calm game beside a timed one). UTF-8, semicolons, a header line:
-//   zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam
+//   zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam;aufgaben
 //   2026-12-15T09:14:03;120;zeit;0;12;3;1
+//   2026-12-16T09:20:41;120;ruhig;0;10;2;0;mal+geteilt
 // Later versions add columns at the end; a reader takes what it knows.
 inline constexpr std::string_view kGameLogFile = "spiele.csv";
+// The first line of a new log. A log begun before the kinds' column had a
+// name keeps its header of the first seven (kGameLogFirstHeader): a log is
+// never rewritten, and both read alike.
 inline constexpr std::string_view kGameLogHeader =
+    "zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam;aufgaben";
+inline constexpr std::string_view kGameLogFirstHeader =
     "zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam";
 
 struct GameRecord {
@@ -46,8 +52,8 @@ std::string gameRecordLine(const GameRecord& record);
 // more answers than its clock allows (as for a results line) or an extra time beyond kAbsurdMs.
 std::optional<GameRecord> parseGameRecordLine(std::string_view line);
 
-// Whether a line is the log's header, also one of a later version with
-// more columns.
+// Whether a line is the log's header: of the first seven names, of
+// today's eight, or of a later version's with more after them.
 bool isGameLogHeader(std::string_view line);
 
 } // namespace kalumo

@@ -18,13 +18,14 @@ void childHeatMap(Html& h, const ChildData& child, const Summary& s) {
               [&](int i) {
                   CellText c;
                   const auto& score = child.scores[static_cast<std::size_t>(i)];
+                  const bool next = s.nextOf(Kind::Times).facts[static_cast<std::size_t>(i)];
                   c.cls = !s.enabled[i] ? "off" : score ? scoreClass(*score) : "unknown";
-                  if (s.next[i]) c.cls += " ring";
+                  if (next) c.cls += " ring";
                   c.shown = score ? std::to_string(*score) : "?";
                   c.spoken = factWithProduct(i) + ", Punktestand " +
                              (score ? std::to_string(*score) : "unbekannt");
                   if (!s.enabled[i]) c.spoken += ", Reihe nicht eingestellt";
-                  if (s.next[i]) c.spoken += ", kommt im nächsten Spiel dran";
+                  if (next) c.spoken += ", kommt im nächsten Spiel dran";
                   return c;
               });
     h.raw("<div class=\"legend\" aria-hidden=\"true\"><span class=\"scale\">schwach ");
@@ -61,24 +62,47 @@ void tempoMap(Html& h, const ChildData& child) {
           "<span><span class=\"swatch none\"></span> noch nicht beantwortet</span></div>\n");
 }
 
+// "unter 12 Aufgaben der eingestellten Reihen", for one kind's draw.
+std::string drawText(Kind kind, const Draw& draw, bool alone) {
+    std::string text = alone && kind == Kind::Times
+                           ? std::to_string(draw.count) + (draw.count == 1 ? " Aufgabe" : " Aufgaben")
+                           : kindCount(draw.count, kind);
+    if (kind != Kind::Zero) text += " der eingestellten Reihen";
+    return text;
+}
+
 void practiseList(Html& h, const ChildData& child, const Summary& s) {
     Block block(h, "Als Nächstes üben", "half");
-    if (s.nextCount == 0) {
+    std::vector<Kind> drawn;
+    for (Kind kind : kKinds)
+        if (s.nextOf(kind).count > 0) drawn.push_back(kind);
+    if (drawn.empty()) {
         h.raw("<p>Keine Aufgabe mit lesbarem Punktestand in den eingestellten Reihen.</p>\n");
         return;
     }
-    h.raw("<p class=\"note\">")
-        << "Das nächste Spiel wählt unter " + std::to_string(s.nextCount) +
-               (s.nextCount == 1 ? " Aufgabe" : " Aufgaben") +
-               " der eingestellten Reihen: denen mit dem niedrigsten Punktestand (" +
-               std::to_string(s.nextLowest) + ") und einem Punkt mehr.";
+    h.raw("<p class=\"note\">");
+    if (drawn.size() == 1) {
+        const Draw& draw = s.nextOf(drawn.front());
+        h << "Das nächste Spiel wählt unter " + drawText(drawn.front(), draw, true) +
+                 ": denen mit dem niedrigsten Punktestand (" + std::to_string(draw.lowest) +
+                 ") und einem Punkt mehr.";
+    } else {
+        std::string kinds;
+        for (std::size_t k = 0; k < drawn.size(); ++k)
+            kinds += (k == 0 ? "" : k + 1 == drawn.size() ? " und " : ", ") +
+                     drawText(drawn[k], s.nextOf(drawn[k]), false) + " (ab Punktestand " +
+                     std::to_string(s.nextOf(drawn[k]).lowest) + ")";
+        h << "Das nächste Spiel fragt die Arten im Wechsel und wählt in jeder unter denen mit "
+             "dem niedrigsten Punktestand und einem Punkt mehr: unter " +
+                 kinds + ".";
+    }
     h.raw("</p>\n");
     if (!s.practise.facts.empty()) {
         h.raw("<ol>\n");
-        for (int i : s.practise.facts) {
-            const auto& t = child.answers.facts[static_cast<std::size_t>(i)];
-            std::string line = factWithProduct(i) + " (Punktestand " +
-                               std::to_string(*child.scores[static_cast<std::size_t>(i)]);
+        for (const Fact& f : s.practise.facts) {
+            const FactTempo& t = tempoOf(child, f);
+            std::string line =
+                factWithResult(f) + " (Punktestand " + std::to_string(gameScore(child, f).value_or(0));
             if (const int misses = t.recentMisses(); misses > 0)
                 line += t.lastCount == 1 ? std::string(", beim letzten Mal verfehlt")
                                          : ", zuletzt " + std::to_string(misses) + " von " +
@@ -89,15 +113,24 @@ void practiseList(Html& h, const ChildData& child, const Summary& s) {
         }
         h.raw("</ol>\n");
     }
-    if (s.practise.tie) {
-        const auto& tie = *s.practise.tie;
-        // Which of them comes first is the game's draw: the list says so
-        // rather than pick some.
-        h.raw("<p>") << (s.practise.facts.empty() ? "An erster Stelle stehen " : "Danach stehen ") +
-                            std::to_string(tie.facts) + " Aufgaben mit Punktestand " +
-                            std::to_string(tie.score) +
-                            " gleichauf: gleich oft verfehlt und gleich schnell. Welche davon "
-                            "drankommt, entscheidet das Spiel zufällig.";
+    // Which of a tie comes first is the game's draw: the list says so rather
+    // than pick some.
+    constexpr const char* kDrawn = " gleichauf: gleich oft verfehlt und gleich schnell. Welche "
+                                   "davon drankommt, entscheidet das Spiel zufällig.";
+    for (Kind kind : drawn) {
+        const auto& tie = s.practise.tie(kind);
+        if (!tie) continue;
+        const bool listed = std::any_of(s.practise.facts.begin(), s.practise.facts.end(),
+                                        [&](const Fact& f) { return f.kind == kind; });
+        const std::string counted = std::to_string(tie->facts);
+        const std::string score = std::to_string(tie->score);
+        if (drawn.size() == 1 && kind == Kind::Times)
+            h.raw("<p>") << (listed ? "Danach stehen " : "An erster Stelle stehen ") + counted +
+                                " Aufgaben mit Punktestand " + score + kDrawn;
+        else
+            h.raw("<p>") << "Bei den " + std::string(kindTitle(kind)) + " stehen " +
+                                (listed ? "danach " : "") + counted + " mit Punktestand " + score +
+                                kDrawn;
         h.raw("</p>\n");
     }
 }
@@ -228,13 +261,15 @@ void childPage(Html& h, const ChildData& child, const Summary& s, int id, const 
     h.raw("</div>\n");
     if (!child.timings.runs.empty()) timingsTable(h, child.timings);
     // Each kind apart: a division fact is remembered as a fact of its own.
-    if (practised(child, Kind::Division)) {
+    // A kind chosen but never played yet has its maps too, for its rings.
+    const KindsChosen now = practises(child);
+    if (practised(child, Kind::Division) || now.division) {
         Block block(h, "Geteiltaufgaben");
-        divisionMaps(h, child);
+        divisionMaps(h, child, s);
     }
-    if (practised(child, Kind::Zero)) {
+    if (practised(child, Kind::Zero) || now.zero) {
         Block block(h, "Aufgaben mit 0", "zero");
-        zeroList(h, child);
+        zeroList(h, child, s);
     }
     // The charts stay together: never one alone on a page of its own.
     h.raw("<div class=\"charts\">\n");

@@ -11,14 +11,120 @@ namespace kalumo::report::html {
 
 namespace {
 
-std::string factList(const Ranking& r, std::size_t count) {
+// The weakest facts of a child: the kinds named at a tie only where the
+// child practises more than the Malaufgaben.
+std::string factList(const Practice& p, bool kindsNamed) {
     std::string text;
-    for (std::size_t k = 0; k < r.facts.size() && k < count; ++k)
-        text += (k > 0 ? ", " : "") + fact(r.facts[k]);
-    if (r.tie)
-        text += (text.empty() ? "" : ", dazu ") + std::to_string(r.tie->facts) +
-                " gleichauf bei Punktestand " + std::to_string(r.tie->score);
+    for (std::size_t k = 0; k < p.facts.size(); ++k)
+        text += (k > 0 ? ", " : "") + factName(p.facts[k]);
+    for (Kind kind : kKinds) {
+        const auto& tie = p.tie(kind);
+        if (!tie) continue;
+        text += (text.empty() ? "" : ", dazu ") + std::to_string(tie->facts) +
+                (kindsNamed ? " " + std::string(kindTitle(kind)) : "") +
+                " gleichauf bei Punktestand " + std::to_string(tie->score);
+    }
     return text.empty() ? "–" : text;
+}
+
+bool timesAlone(const KindsChosen& kinds) {
+    return kinds.times && !kinds.division && !kinds.zero;
+}
+
+// How many children draw a fact, as a cell of the class's maps: more
+// children is weaker, the dark end of the scale.
+CellText drawnCell(const std::string& fact, int count, int of) {
+    const int level = 10 - (count * 10 + of / 2) / of;
+    return CellText{scoreClass(level), std::to_string(count),
+                    fact + ": bei " + std::to_string(count) + " von " + std::to_string(of) +
+                        " Kindern im nächsten Spiel"};
+}
+
+// The 31 facts with 0 in three rows: 0 · b, a · 0 and 0 : a, by the other number.
+void zeroDrawnGrid(Html& h, const ClassSummary& group) {
+    const auto& drawn = group.drawnBy[static_cast<std::size_t>(kindNumber(Kind::Zero))];
+    const int of = group.practisingOf(Kind::Zero);
+    h.raw("<table class=\"heat\">\n<caption>")
+        << "Wie viele Kinder jede Aufgabe mit 0 im nächsten Spiel üben würden: Zeilen 0 · Zahl, "
+           "Zahl · 0 und 0 : Zahl, Spalten die Zahl";
+    h.raw("</caption>\n<thead><tr><th scope=\"col\"><span class=\"sr\">Aufgabe</span></th>");
+    for (int n = 0; n <= 10; ++n)
+        h.raw("<th scope=\"col\">").raw(std::to_string(n)).raw("</th>");
+    h.raw("</tr></thead>\n<tbody>\n");
+    // Each row's first line, and its first number (0 · 0 stands in the first row only).
+    const struct {
+        const char* head;
+        int firstLine;
+        int from;
+    } rows[] = {{"0 · …", 0, 0}, {"… · 0", 11, 1}, {"0 : …", 21, 1}};
+    for (const auto& row : rows) {
+        // Its own style, so that the sheet of every other page stays as it is.
+        h.raw("<tr><th scope=\"row\" style=\"width: 9mm; white-space: nowrap\">") << row.head;
+        h.raw("</th>");
+        for (int n = 0; n <= 10; ++n) {
+            if (n < row.from) {
+                h.raw("<td></td>");
+                continue;
+            }
+            const int line = row.firstLine + n - row.from;
+            const auto [cls, shown, spoken] =
+                drawnCell(zeroFact(line), drawn[static_cast<std::size_t>(line)], of);
+            h.raw("<td class=\"cell ").raw(cls).raw("\" title=\"") << spoken;
+            h.raw("\"><span class=\"sr\">") << spoken;
+            h.raw(": </span>") << shown;
+            h.raw("</td>");
+        }
+        h.raw("</tr>\n");
+    }
+    h.raw("</tbody></table>\n");
+}
+
+// Where the children who played still practise, each kind on its own map,
+// counted among the children who practise it.
+void drawnMaps(Html& h, const ClassSummary& group) {
+    const auto drawnOf = [&](Kind kind) -> const std::array<int, 100>& {
+        return group.drawnBy[static_cast<std::size_t>(kindNumber(kind))];
+    };
+    const int times = group.practisingOf(Kind::Times);
+    const int division = group.practisingOf(Kind::Division);
+    // Beside another kind, side by side in the maps' smaller cells.
+    const bool others = division > 0 || group.practisingOf(Kind::Zero) > 0;
+    const bool paired = others && (times > 0 || division > 0);
+    if (paired) h.raw("<div class=\"maps\">\n");
+    if (times > 0) {
+        if (paired) h.raw("<div class=\"block\">\n");
+        heatTable(h,
+                  "Wie viele Kinder jede Aufgabe im nächsten Spiel üben würden: Zeilen erster "
+                  "Faktor, Spalten zweiter Faktor",
+                  [&](int i) {
+                      return drawnCell(factWithProduct(i),
+                                       drawnOf(Kind::Times)[static_cast<std::size_t>(i)], times);
+                  });
+        if (paired) h.raw("</div>\n");
+    }
+    if (division > 0) {
+        h.raw("<div class=\"block\">\n");
+        heatGrid(h,
+                 "Wie viele Kinder jede Geteiltaufgabe im nächsten Spiel üben würden: Zeilen "
+                 "Teiler, Spalten Ergebnis",
+                 "<span class=\"sr\">Teiler</span>:", [&](int divisor, int quotient) {
+                     const int line = factIndex(quotient, divisor);
+                     return drawnCell(factWithResult({Kind::Division, line}),
+                                      drawnOf(Kind::Division)[static_cast<std::size_t>(line)],
+                                      division);
+                 });
+        h.raw("</div>\n");
+    }
+    if (paired) h.raw("</div>\n");
+    if (group.practisingOf(Kind::Zero) > 0) {
+        h.raw("<div class=\"maps\">\n<div class=\"block\">\n");
+        zeroDrawnGrid(h, group);
+        h.raw("</div>\n</div>\n");
+    }
+    h.raw("<p class=\"legend\">Je dunkler, desto mehr Kinder üben die Aufgabe im nächsten "
+          "Spiel (die Zahl nennt, wie viele; nur Kinder, die schon gespielt haben).");
+    if (others) h.raw(" Jede Art zählt unter den Kindern, die sie üben.");
+    h.raw("</p>\n");
 }
 
 } // namespace
@@ -77,7 +183,7 @@ void classPage(Html& h, const std::vector<ChildData>& children,
                     << kindKnown(Kind::Division, children[c].answers.division);
             if (zero)
                 h.raw("</td><td class=\"num\">") << kindKnown(Kind::Zero, children[c].answers.zero);
-            h.raw("</td><td>") << factList(s.weakFive, 5);
+            h.raw("</td><td>") << factList(s.weakFive, !timesAlone(practises(children[c])));
             h.raw("</td></tr>\n");
         }
         h.raw("</tbody></table>\n");
@@ -96,20 +202,7 @@ void classPage(Html& h, const std::vector<ChildData>& children,
     const int n = static_cast<int>(group.played.size());
     if (n > 0) {
         Block block(h, className.empty() ? "Wo die Kinder noch üben" : "Wo die Klasse noch übt");
-        heatTable(h,
-                  "Wie viele Kinder jede Aufgabe im nächsten Spiel üben würden: Zeilen erster "
-                  "Faktor, Spalten zweiter Faktor",
-                  [&](int i) {
-                      const int count = group.drawnBy[static_cast<std::size_t>(i)];
-                      // More children at a fact is weaker: the dark end of the scale.
-                      const int level = 10 - (count * 10 + n / 2) / n;
-                      return CellText{scoreClass(level), std::to_string(count),
-                                      factWithProduct(i) + ": bei " + std::to_string(count) +
-                                          " von " + std::to_string(n) +
-                                          " Kindern im nächsten Spiel"};
-                  });
-        h.raw("<p class=\"legend\">Je dunkler, desto mehr Kinder üben die Aufgabe im nächsten "
-              "Spiel (die Zahl nennt, wie viele; nur Kinder, die schon gespielt haben).</p>\n");
+        drawnMaps(h, group);
     }
     {
         Block block(h, className.empty() ? "Am langsamsten" : "Am langsamsten in der Klasse");
@@ -118,9 +211,10 @@ void classPage(Html& h, const std::vector<ChildData>& children,
         } else {
             h.raw("<p class=\"note\">Median der Antwortzeiten der Kinder, die die Aufgabe schon "
                   "richtig beantwortet haben.</p>\n<ol class=\"columns\">\n");
-            for (int f : group.slowest) {
-                const auto& m = group.medians[static_cast<std::size_t>(f)];
-                h.raw("<li>") << factWithProduct(f) + " (" + seconds(m.medianMs) + ", " +
+            for (const Fact& f : group.slowest) {
+                const auto& m = group.medians[static_cast<std::size_t>(kindNumber(f.kind))]
+                                             [static_cast<std::size_t>(f.line)];
+                h.raw("<li>") << factWithResult(f) + " (" + seconds(m.medianMs) + ", " +
                                      std::to_string(m.children) +
                                      (m.children == 1 ? " Kind)" : " Kinder)");
                 h.raw("</li>\n");

@@ -16,12 +16,6 @@ std::size_t at(int line) {
     return static_cast<std::size_t>(line);
 }
 
-auto divisionUrgency(const ChildData& child, int line) {
-    const auto& tempo = child.answers.division[at(line)];
-    return std::tuple(child.divisionScores[at(line)].value_or(0), -tempo.recentMisses(),
-                      -tempo.medianMs().value_or(kQuickMs));
-}
-
 int knownCount(const auto& facts) {
     return static_cast<int>(
         std::count_if(facts.begin(), facts.end(), [](const FactTempo& t) { return t.known(); }));
@@ -72,13 +66,27 @@ std::string zeroFact(int line) {
            std::to_string(o.right);
 }
 
-Ranking divisionRanking(const ChildData& child, std::size_t limit) {
-    std::vector<int> lines;
-    for (int line = 0; line < 100; ++line)
-        if (child.divisionRows[operationOf(Fact{Kind::Division, line}).right])
-            lines.push_back(line);
-    return rankFacts(
-        std::move(lines), [&](int line) { return divisionUrgency(child, line); }, limit);
+std::string factName(const Fact& f) {
+    switch (f.kind) {
+    case Kind::Times:
+        return fact(f.line);
+    case Kind::Division:
+        return divisionFact(f.line);
+    case Kind::Zero:
+        break;
+    }
+    return zeroFact(f.line);
+}
+
+std::string factWithResult(const Fact& f) {
+    return factName(f) + " = " + std::to_string(operationOf(f).result);
+}
+
+std::string kindCount(int n, Kind kind) {
+    const char* one = kind == Kind::Times      ? "Malaufgabe"
+                      : kind == Kind::Division ? "Geteiltaufgabe"
+                                               : "Aufgabe mit 0";
+    return counted(n, one, std::string(kindTitle(kind)).c_str());
 }
 
 std::vector<std::string> plainSentences(const ChildData& child, const Summary& s) {
@@ -103,7 +111,7 @@ std::vector<std::string> plainSentences(const ChildData& child, const Summary& s
     }
 
     // What the next game asks, as aufgaben.txt chose it, each kind its rows.
-    const KindsChosen& kinds = child.kinds;
+    const KindsChosen kinds = practises(child);
     const std::string timesRows = kinds.times ? rowsText(child.rowEnabled) : "";
     const std::string divisionRows = kinds.division ? rowsText(child.divisionRows) : "";
     std::vector<std::string> asked;
@@ -118,30 +126,20 @@ std::vector<std::string> plainSentences(const ChildData& child, const Summary& s
         sentences.push_back("Gerade übt " + child.name + " " + listed(asked) + ".");
 
     // The most urgent of each kind in turn, as the game takes turns.
-    std::vector<std::string> times;
-    if (kinds.times)
-        for (int i : s.practise.facts)
-            times.push_back(fact(i));
-    std::vector<std::string> divided;
-    const Ranking divisions = kinds.division ? divisionRanking(child, 10) : Ranking{};
-    if (kinds.division)
-        for (int line : divisions.facts)
-            divided.push_back(divisionFact(line));
     std::vector<std::string> next;
-    for (std::size_t i = 0; next.size() < 3 && (i < times.size() || i < divided.size()); ++i) {
-        if (i < times.size()) next.push_back(times[i]);
-        if (i < divided.size() && next.size() < 3) next.push_back(divided[i]);
-    }
+    for (std::size_t i = 0; i < s.practise.facts.size() && i < 3; ++i)
+        next.push_back(factName(s.practise.facts[i]));
     if (!next.empty())
         sentences.push_back("Als Nächstes: " + listed(next) + ".");
-    else if ((kinds.times && s.nextCount > 0) || (kinds.division && divisions.tie))
+    else if (s.practise.tied())
         // The first games: nothing tells the facts apart yet.
         sentences.emplace_back("Als Nächstes: Noch liegen die meisten Aufgaben gleichauf; welche "
                                "drankommt, entscheidet das Spiel zufällig.");
     return sentences;
 }
 
-void divisionMaps(Html& h, const ChildData& child) {
+void divisionMaps(Html& h, const ChildData& child, const Summary& s) {
+    const Draw& next = s.nextOf(Kind::Division);
     if (child.answers.present)
         h.raw("<p>") << "Sicher gewusst: " + std::to_string(knownCount(child.answers.division)) +
                             " von 100 Geteiltaufgaben.",
@@ -160,8 +158,15 @@ void divisionMaps(Html& h, const ChildData& child) {
                      c.spoken = divisionFact(line) + " = " + std::to_string(quotient) +
                                 ", Punktestand " + (score ? std::to_string(*score) : "unbekannt");
                      if (!on) c.spoken += ", Reihe nicht eingestellt";
+                     if (next.facts[at(line)]) {
+                         c.cls += " ring";
+                         c.spoken += ", kommt im nächsten Spiel dran";
+                     }
                      return c;
                  });
+        if (next.count > 0)
+            h.raw("<div class=\"legend\" aria-hidden=\"true\"><span><span class=\"swatch "
+                  "ring\"></span> kommt im nächsten Spiel dran</span></div>\n");
     }
     {
         Block block(h, "Tempo der Geteiltaufgaben");
@@ -179,12 +184,14 @@ void divisionMaps(Html& h, const ChildData& child) {
     h.raw("</div>\n");
 }
 
-void zeroList(Html& h, const ChildData& child) {
+void zeroList(Html& h, const ChildData& child, const Summary& s) {
     std::vector<std::string> known;
     std::vector<std::string> practising;
+    std::vector<std::string> next;
     int untouched = 0;
     for (int line = 0; line < kZeroFacts; ++line) {
         const auto& t = child.answers.zero[at(line)];
+        if (s.nextOf(Kind::Zero).facts[at(line)]) next.push_back(zeroFact(line));
         std::string text = zeroFact(line) + " = 0";
         if (t.known()) {
             known.push_back(text);
@@ -203,6 +210,15 @@ void zeroList(Html& h, const ChildData& child) {
     if (untouched > 0)
         h.raw("<li>") << "Noch nicht beantwortet: " + std::to_string(untouched) + " von " +
                              std::to_string(kZeroFacts) + ".",
+            h.raw("</li>\n");
+    // What the other kinds' maps ring.
+    if (next.size() == 1)
+        h.raw("<li>") << "Kommt im nächsten Spiel dran: " + next.front() + ".", h.raw("</li>\n");
+    else if (!next.empty())
+        h.raw("<li>") << "Kommen im nächsten Spiel dran: " +
+                             (next.size() == kZeroFacts ? "alle " + std::to_string(kZeroFacts)
+                                                        : listed(next)) +
+                             ".",
             h.raw("</li>\n");
     h.raw("</ul>\n");
 }

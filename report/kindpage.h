@@ -22,19 +22,23 @@ std::string divisionFact(int line);
 // A fact with 0 by its line of null.lrn: "0 · 6".
 std::string zeroFact(int line);
 
-// The division facts of the enabled rows (a division belongs to its
-// divisor's row) in the order they most need practice, as Ranking does for
-// the multiplication facts.
-Ranking divisionRanking(const ChildData& child, std::size_t limit);
+// Any fact as the child's window writes it: "7 · 8", "56 : 7", "0 · 6";
+// with its result: "7 · 8 = 56".
+std::string factName(const Fact& fact);
+std::string factWithResult(const Fact& fact);
+
+// "1 Geteiltaufgabe", "31 Aufgaben mit 0".
+std::string kindCount(int n, Kind kind);
 
 // What a parent reads without the legend: what the child knows by heart,
 // what they practise now, what comes next.
 std::vector<std::string> plainSentences(const ChildData& child, const Summary& s);
 
 // The division facts' score and tempo maps, by divisor down and quotient
-// across, and how many are known by heart.
-void divisionMaps(Html& h, const ChildData& child);
-// The facts with 0 are few: listed, not mapped.
-void zeroList(Html& h, const ChildData& child);
+// across, and how many are known by heart; the facts of the next game's
+// draw ringed.
+void divisionMaps(Html& h, const ChildData& child, const Summary& s);
+// The facts with 0 are few: listed, not mapped, with the next game's draw.
+void zeroList(Html& h, const ChildData& child, const Summary& s);
 
 } // namespace kalumo::report::html

@@ -3,7 +3,6 @@
 
 #include "summary.h"
 
-#include "choice.h"
 #include "facts.h"
 
 #include <algorithm>
@@ -11,46 +10,15 @@
 
 namespace kalumo::report {
 
-namespace {
-
-// What sets a fact apart from another of the draw, most urgent first: a
-// lower score, more recent misses, a slower median. A fact without a time
-// stands at the border of fluency: behind slow facts, before fluent ones.
-auto urgency(const ChildData& child, int i) {
-    const auto& tempo = child.answers.facts[static_cast<std::size_t>(i)];
-    return std::tuple(*child.scores[static_cast<std::size_t>(i)], -tempo.recentMisses(),
-                      -tempo.medianMs().value_or(kQuickMs));
-}
-
-Ranking rank(const ChildData& child, const std::array<bool, 100>& draw, std::size_t limit) {
-    std::vector<int> facts;
-    for (int i = 0; i < 100; ++i)
-        if (draw[static_cast<std::size_t>(i)]) facts.push_back(i);
-    return rankFacts(
-        std::move(facts), [&](int i) { return urgency(child, i); }, limit);
-}
-
-} // namespace
-
-int tableOrder(int index) {
-    const auto [a, b] = factors(index);
-    return a * 100 + b;
-}
-
 Summary summarise(const ChildData& child) {
     Summary s;
 
-    s.next = nextDraw(child.scores, child.rowEnabled);
+    s.next = nextDraws(child);
     std::vector<int> answeredRight;
     for (int i = 0; i < 100; ++i) {
         const auto index = static_cast<std::size_t>(i);
         const auto [a, b] = factors(i);
         s.enabled[index] = enabled(child.rowEnabled, a, b);
-        if (s.next[index]) {
-            const int score = *child.scores[index];
-            s.nextLowest = s.nextCount == 0 ? score : std::min(s.nextLowest, score);
-            ++s.nextCount;
-        }
         const auto& tempo = child.answers.facts[index];
         if (tempo.known()) {
             ++s.knownAll;
@@ -58,8 +26,8 @@ Summary summarise(const ChildData& child) {
         }
         if (tempo.medianMs()) answeredRight.push_back(i);
     }
-    s.practise = rank(child, s.next, 10);
-    s.weakFive = rank(child, s.next, 5);
+    s.practise = practiceOrder(child, s.next, 10);
+    s.weakFive = practiceOrder(child, s.next, 5);
 
     std::stable_sort(answeredRight.begin(), answeredRight.end(), [&](int x, int y) {
         return *child.answers.facts[static_cast<std::size_t>(x)].medianMs() >
@@ -89,13 +57,16 @@ bool slowEverywhere(const AnswerHistory& answers) {
     return easy[easy.size() / 2] > kQuickMs && 4 * slow >= 3 * all;
 }
 
-std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children) {
+std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children, Kind kind) {
     std::array<ClassTempo, 100> medians{};
     std::vector<int> times;
-    for (std::size_t i = 0; i < 100; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(factCount(kind)); ++i) {
         times.clear();
-        for (const auto& child : children)
-            if (const auto m = child.answers.facts[i].medianMs()) times.push_back(*m);
+        for (const auto& child : children) {
+            if (!practises(child).has(kind)) continue;
+            if (const auto m = tempoOf(child, {kind, static_cast<int>(i)}).medianMs())
+                times.push_back(*m);
+        }
         if (times.empty()) continue;
         std::sort(times.begin(), times.end());
         const std::size_t mid = times.size() / 2;
@@ -121,16 +92,29 @@ ClassSummary summariseClass(const std::vector<ChildData>& children,
         }
         c.played.push_back(i);
         played.push_back(children[i]);
-        for (std::size_t f = 0; f < 100; ++f)
-            c.drawnBy[f] += summaries[i].next[f] ? 1 : 0;
+        const KindsChosen kinds = practises(children[i]);
+        for (Kind kind : kKinds) {
+            const auto k = static_cast<std::size_t>(kindNumber(kind));
+            c.practising[k] += kinds.has(kind) ? 1 : 0;
+            for (std::size_t f = 0; f < 100; ++f)
+                c.drawnBy[k][f] += summaries[i].next[k].facts[f] ? 1 : 0;
+        }
     }
-    c.medians = classMedians(played);
-    for (int f = 0; f < 100; ++f)
-        if (c.medians[static_cast<std::size_t>(f)].children > 0) c.slowest.push_back(f);
-    std::stable_sort(c.slowest.begin(), c.slowest.end(), [&](int x, int y) {
-        return c.medians[static_cast<std::size_t>(x)].medianMs >
-               c.medians[static_cast<std::size_t>(y)].medianMs;
-    });
+    for (Kind kind : kKinds) {
+        const auto k = static_cast<std::size_t>(kindNumber(kind));
+        c.medians[k] = classMedians(played, kind);
+        for (int line = 0; line < factCount(kind); ++line)
+            if (c.medians[k][static_cast<std::size_t>(line)].children > 0)
+                c.slowest.push_back({kind, line});
+    }
+    // Among equal times, the kinds and each kind's facts in their order.
+    const auto median = [&](const Fact& f) {
+        return c.medians[static_cast<std::size_t>(kindNumber(f.kind))]
+                        [static_cast<std::size_t>(f.line)]
+                            .medianMs;
+    };
+    std::stable_sort(c.slowest.begin(), c.slowest.end(),
+                     [&](const Fact& x, const Fact& y) { return median(x) > median(y); });
     c.slowest.resize(std::min<std::size_t>(c.slowest.size(), 10));
     return c;
 }

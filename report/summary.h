@@ -4,6 +4,7 @@
 #pragma once
 
 #include "childdata.h"
+#include "practice.h"
 
 #include <algorithm>
 #include <array>
@@ -15,59 +16,17 @@
 
 namespace kalumo::report {
 
-// Facts in the order they most need practice, as far as anything tells them
-// apart. Where the list would have to pick some of a run of facts that
-// nothing tells apart, it stops and `tie` says how many there are instead.
-struct Ranking {
-    struct Tie {
-        int facts = 0;
-        int score = 0;
-    };
-    std::vector<int> facts;
-    std::optional<Tie> tie;
-};
-
-// A fact's place in the table: first factor down, second across, 1..10.
-int tableOrder(int index);
-
-// The first `limit` of `facts` (score lines) by `urgency(fact)`, a tuple led
-// by the fact's score, lowest first and in table order among equals; a run
-// of equals that would cross the limit ends the list as a tie instead.
-template <typename Urgency>
-Ranking rankFacts(std::vector<int> facts, Urgency&& urgency, std::size_t limit) {
-    std::stable_sort(facts.begin(), facts.end(), [&](int x, int y) {
-        const auto kx = urgency(x);
-        const auto ky = urgency(y);
-        return kx != ky ? kx < ky : tableOrder(x) < tableOrder(y);
-    });
-    Ranking r;
-    for (std::size_t first = 0; first < facts.size() && r.facts.size() < limit;) {
-        std::size_t end = first + 1;
-        while (end < facts.size() && urgency(facts[end]) == urgency(facts[first]))
-            ++end;
-        if (r.facts.size() + (end - first) > limit && end - first > 1) {
-            r.tie = Ranking::Tie{static_cast<int>(end - first), std::get<0>(urgency(facts[first]))};
-            break;
-        }
-        r.facts.insert(r.facts.end(), facts.begin() + static_cast<std::ptrdiff_t>(first),
-                       facts.begin() + static_cast<std::ptrdiff_t>(end));
-        first = end;
-    }
-    return r;
-}
-
 // The numbers a child's page shows, derived from what could be read.
 // The games' totals are in ChildData::games.
 struct Summary {
     std::array<bool, 100> enabled{};
-    // The facts the next game draws from, as the game decides.
-    std::array<bool, 100> next{};
-    int nextCount = 0;
-    int nextLowest = 0; // the lowest score among them
-    // Facts of `next`: the lowest score first, then the most misses among
-    // the last three answers, then the slowest (no time counting as 3 s).
-    Ranking practise;     // at most 10
-    Ranking weakFive;     // the same, at most 5, for the class overview
+    // Each kind's facts the next game draws from, as the game decides.
+    Draws next{};
+    const Draw& nextOf(Kind kind) const { return next[static_cast<std::size_t>(kindNumber(kind))]; }
+    // The facts of `next` of every kind the child practises, in the order
+    // they most need practice (see practiceOrder).
+    Practice practise; // at most 10
+    Practice weakFive; // the same, at most 5, for the class overview
     int knownAll = 0;     // facts known by heart
     int knownEnabled = 0; // ... among the enabled ones
     // Facts answered right, the slowest (by median) first, at most 10.
@@ -93,7 +52,9 @@ struct ClassTempo {
     int medianMs = 0;
     int children = 0;
 };
-std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children);
+// A kind's facts by line, of the children who practise the kind.
+std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children,
+                                         Kind kind = Kind::Times);
 
 // Whether a child has played at all: a game or an answer on record.
 bool hasPlayed(const ChildData& child);
@@ -103,11 +64,16 @@ bool hasPlayed(const ChildData& child);
 struct ClassSummary {
     std::vector<std::size_t> played;    // indices into the children, in their order
     std::vector<std::size_t> notPlayed; // the same, of those without a game
-    // How many of the children who played draw each fact in their next game.
-    std::array<int, 100> drawnBy{};
-    std::array<ClassTempo, 100> medians{};
-    // The class's slowest facts by their median, at most 10, slowest first.
-    std::vector<int> slowest;
+    // Per kind: how many of the children who played practise it, and how
+    // many of them draw each of its facts (by line) in their next game.
+    std::array<int, kKindCount> practising{};
+    std::array<std::array<int, 100>, kKindCount> drawnBy{};
+    std::array<std::array<ClassTempo, 100>, kKindCount> medians{};
+    // The class's slowest facts of every kind by their median, at most 10,
+    // slowest first.
+    std::vector<Fact> slowest;
+
+    int practisingOf(Kind kind) const { return practising[static_cast<std::size_t>(kindNumber(kind))]; }
 };
 ClassSummary summariseClass(const std::vector<ChildData>& children,
                             const std::vector<Summary>& summaries);

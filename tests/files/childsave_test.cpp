@@ -9,12 +9,14 @@
 #include "childsave.h"
 
 #include "journal.h"
+#include "logread.h"
 #include "savepoint.h"
 #include "tempdir.h"
 #include "testpassword.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -285,6 +287,46 @@ TEST(ChildSaveTest, AnythingThrownInsideTheStepIsToldAndTheRestSaved) {
     EXPECT_EQ(dir.read(kScoreFile), crlf(Lines(100, "10")));
     EXPECT_EQ(dir.read(kResultsFile), kOldResult + aGame().resultsLine + "\r\n");
     EXPECT_EQ(saved.answersFrom, kHeader.size() + kOldAnswer.size());
+}
+
+// A new game log names all its columns, the kinds' too; a log begun under
+// the header of seven names is never rewritten for it, and its lines and
+// the game appended after them are read alike.
+TEST(ChildSaveTest, ANewGameLogNamesEightColumnsAndAnOldOneKeepsItsHeader) {
+    const std::string oldHeader =
+        "zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam\n";
+    const std::string oldMixed = "2026-12-14T11:00:00;60;zeit;0;3;1;0;mal+geteilt\n";
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "an old log" : "a new log");
+        TempDir dir;
+        seedChild(dir);
+        if (old)
+            dir.write(kGameLogFile, oldHeader + kOldRecord + oldMixed);
+        else
+            fs::remove(dir.path() + "/" + std::string(kGameLogFile));
+        GameEnd game = aGame();
+        game.record->kinds = "mal+geteilt+null";
+        ChildFolder folder(dir.path(), test::kStartingFiles);
+        EXPECT_TRUE(saveGameEnd(folder, game, morning()).verified);
+        const std::string line = "2026-12-15T09:00:00;60;ruhig;0;2;1;0;mal+geteilt+null\n";
+        const std::string header =
+            "zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam;aufgaben\n";
+        EXPECT_EQ(dir.read(kGameLogFile),
+                  old ? oldHeader + kOldRecord + oldMixed + line : header + line);
+        // As many names as the kinds' line has cells.
+        EXPECT_EQ(std::count(header.begin(), header.end(), ';'),
+                  std::count(line.begin(), line.end(), ';'));
+
+        std::vector<GameRecord> read;
+        long long skipped = 0;
+        readGameRecords(folder, [&](GameRecord&& r) { read.push_back(std::move(r)); }, skipped);
+        EXPECT_EQ(skipped, 0) << "the header is no game";
+        std::vector<std::string> kinds;
+        for (const auto& r : read)
+            kinds.push_back(r.kinds);
+        EXPECT_EQ(kinds, old ? (Lines{"mal", "mal+geteilt", "mal+geteilt+null"})
+                             : (Lines{"mal+geteilt+null"}));
+    }
 }
 
 // A results line of a child's window is read the same in every locale.

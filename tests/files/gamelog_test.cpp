@@ -33,6 +33,23 @@ TEST(GameLogTest, ALineIsReadAsItWasWrittenAndFurtherColumnsAreIgnored) {
     EXPECT_FALSE(parseGameRecordLine(kGameLogHeader).has_value());
 }
 
+// A log begun before the kinds' column had its name keeps its header; both
+// headers, and a later version's, are the header, and no line of a game.
+TEST(GameLogTest, TheHeaderOfSevenNamesAndThatOfEightAreBothTheHeader) {
+    EXPECT_EQ(kGameLogHeader, "zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam;aufgaben");
+    for (const std::string header :
+         {"zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam",
+          "zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam;aufgaben",
+          "zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam;aufgaben;pause_ms"}) {
+        EXPECT_TRUE(isGameLogHeader(header)) << header;
+        EXPECT_FALSE(parseGameRecordLine(header)) << header;
+    }
+    for (const std::string other : {"zeit;sekunden;modus;extra_ms;richtig;falsch",
+                                    "zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsamer",
+                                    "zeit;sekunden;modus;extra_ms;richtig;falsch;zu_langsam;art"})
+        EXPECT_FALSE(isGameLogHeader(other)) << other;
+}
+
 // The kinds played stand in a column of their own only beside the
 // Malaufgaben alone; a line without it, or with a column this version
 // cannot read as kinds, is one of the Malaufgaben.

@@ -5,14 +5,16 @@
 # prints it: headless Chromium parses the maps of the multiplication and the
 # division facts (100 cells each, score and tempo), the facts with 0 as a
 # list, the three plain sentences first, and prints the page on A4 within
-# the pages given. Skipped where Chromium is not installed.
+# the pages given; in a class, the maps of where it still practises, one per
+# kind, on the overview's page. Skipped where Chromium is not installed.
 # Usage: kinds_chromium_test.sh path/to/kalumo [screenshot.png]
 set -euo pipefail
 exe=$(realpath "$1")
 shot_to=${2:-}
 chromium=$(command -v chromium || true)
 [ -n "$chromium" ] || { echo "SKIPPED: chromium is not installed"; exit 77; }
-command -v pdfinfo >/dev/null || { echo "SKIPPED: pdfinfo is not installed"; exit 77; }
+command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null \
+  || { echo "SKIPPED: pdfinfo or pdftotext is not installed"; exit 77; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -72,4 +74,23 @@ shot=$(stat -c %s shot.png)
 [ "$shot" -gt 30000 ] || fail "the screenshot is nearly blank ($shot bytes)"
 [ -z "$shot_to" ] || cp shot.png "$shot_to"
 [ -z "$shot_to" ] || cp bericht.pdf "${shot_to%.png}.pdf"
+
+# Lena in a class with Tom, who practises the Malaufgaben alone: the class's
+# maps of where it still practises, one per kind, stay on the first page.
+other="$work/tom"
+mkdir -p "$other"
+crlf 120 5 2 2 false false false false true false false false false false > "$other/einstellungen.lrn"
+for i in $(seq 0 99); do crlf $(( (i * 5) % 7 )); done > "$other/basis.lrn"
+crlf "14.12.2026 10:15:07 Uhr: Zeit: 120  //  Richtig: 10  //   Falsch: 2 // zu langsam: 1" \
+  > "$other/resultate.txt"
+"$exe" --report lena tom --output bericht.html > out.txt || fail "class report exit status $?"
+browse --dump-dom > dom.html
+cells=$(grep -o '<td class="cell ' dom.html | wc -l)
+[ "$cells" = 731 ] || fail "$cells cells, expected the class's 100, 100 and 31, Lena's 400, Tom's scores"
+grep -q 'title="0 : 1: bei 1 von 1 Kindern im nächsten Spiel"' dom.html || fail "no map of the facts with 0"
+browse --print-to-pdf="$work/klasse.pdf" --no-pdf-header-footer >/dev/null
+first=$(pdftotext -f 1 -l 1 -layout klasse.pdf - 2>/dev/null || true)
+[[ "$first" == *"Wo die Kinder noch üben"* && "$first" == *"Am langsamsten"* ]] \
+  || fail "the class's maps and its slowest facts are not on the first page"
+[ -z "$shot_to" ] || cp klasse.pdf "${shot_to%.png}-klasse.pdf"
 echo "1 passed, 0 failed"

@@ -164,7 +164,8 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
         // The division maps by divisor down and quotient across.
         "Punktestand jeder Geteiltaufgabe: Zeilen Teiler, Spalten Ergebnis",
         "<td class=\"cell s5\" title=\"42 : 7 = 6, Punktestand 5\">",
-        "<td class=\"cell s0\" title=\"56 : 7 = 8, Punktestand 0\">",
+        "<td class=\"cell s0 ring\" title=\"56 : 7 = 8, Punktestand 0, kommt im nächsten Spiel "
+        "dran\">",
         "<td class=\"cell off\" title=\"42 : 6 = 7, Punktestand 5, Reihe nicht eingestellt\">",
         "<td class=\"cell t8 ring\" title=\"42 : 7, 2,1 s, sicher gewusst\">",
         "<p>Sicher gewusst: 1 von 100 Geteiltaufgaben.</p>",
@@ -234,9 +235,12 @@ TEST(KindsReportTest, TheKindsAndTheDivisionRowsAreThoseOfTheChoice) {
         {"geteilt 1 2 3 4 5 6 7 8 9 10\n",
          "Gerade übt Lena die Geteiltaufgaben des ganzen Einmaleins.",
          "Als Nächstes: 56 : 7 und 20 : 5.", true, true, false},
+        // Only 56 : 7 lies below 0 + 2 of its row, as for the Malaufgaben.
         {"geteilt 7\r\n", "Gerade übt Lena die Geteiltaufgaben der 7er-Reihe.",
-         "Als Nächstes: 56 : 7, 7 : 7 und 14 : 7.", false, true, false},
-        {"null\r\n", "Gerade übt Lena die Aufgaben mit 0.", nullptr, false, false, false},
+         "Als Nächstes: 56 : 7.", false, true, false},
+        // 0 : 6 was missed; the 28 never answered tie after it.
+        {"null\r\n", "Gerade übt Lena die Aufgaben mit 0.", "Als Nächstes: 0 : 6.", false, false,
+         false},
         {nullptr, "Gerade übt Lena die 7er-Reihe.", "Als Nächstes: 7 · 8 und 8 · 7.", false, false,
          false},
         {"mal\r\nmal\r\ngeteilt\r\n", "Gerade übt Lena die 7er-Reihe.",
@@ -260,15 +264,15 @@ TEST(KindsReportTest, TheKindsAndTheDivisionRowsAreThoseOfTheChoice) {
         }
         const std::string page = renderReport({child}, kToday);
         EXPECT_TRUE(has(page, std::string("<p>") + c.now + "</p>")) << c.now;
-        if (c.next)
-            EXPECT_TRUE(has(page, std::string("<p>") + c.next + "</p>")) << c.next;
-        else
-            EXPECT_FALSE(has(page, "<p>Als Nächstes:")) << "nothing ranks the facts with 0";
-        // The division maps show the rows the next game asks.
+        EXPECT_TRUE(has(page, std::string("<p>") + c.next + "</p>")) << c.next;
+        // The division maps show the rows the next game asks, and ring
+        // what it draws.
         for (const auto& [cell, on] : {std::pair("20 : 5 = 4, Punktestand 0", c.row5On),
                                        std::pair("56 : 7 = 8, Punktestand 0", c.row7On)}) {
             const std::string title = std::string("title=\"") + cell;
-            EXPECT_TRUE(has(page, title + (on ? "\"" : ", Reihe nicht eingestellt\""))) << cell;
+            EXPECT_TRUE(has(page, title + (on ? ", kommt im nächsten Spiel dran\""
+                                              : ", Reihe nicht eingestellt\"")))
+                << cell;
         }
     }
 }

@@ -74,14 +74,15 @@ TEST(ReportNumbersTest, AKnownFolderGivesItsTotalsWeakestFactsAndNextDraw) {
     EXPECT_EQ(played->time, "10:05:07 PM");
 
     Lines practise;
-    for (int i : s.practise.facts)
-        practise.push_back(factText(i));
+    for (const Fact& f : s.practise.facts)
+        practise.push_back(f.kind == Kind::Times ? factText(f.line) : "not a Malaufgabe");
     EXPECT_EQ(practise, (Lines{"3x4", "7x7"})) << "the lower score first";
-    EXPECT_FALSE(s.practise.tie);
-    EXPECT_EQ(s.nextCount, 2);
+    EXPECT_FALSE(s.practise.tied());
+    EXPECT_EQ(s.nextOf(Kind::Times).count, 2);
     Lines next;
     for (int i = 0; i < 100; ++i)
-        if (s.next[i]) next.push_back(factText(i));
+        if (s.nextOf(Kind::Times).facts[static_cast<std::size_t>(i)])
+            next.push_back(factText(i));
     EXPECT_EQ(next, (Lines{"3x4", "7x7"})) << "2 x 2 is lowest but not practised";
     EXPECT_FALSE(s.enabled[22]);
     EXPECT_TRUE(s.enabled[37] && s.enabled[73]);

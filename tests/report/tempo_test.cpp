@@ -288,24 +288,32 @@ std::string facts(const std::vector<int>& indices) {
     return text;
 }
 
+// The same of a list of any kind; a fact of another kind shows as "?".
+std::string facts(const std::vector<Fact>& list) {
+    std::string text;
+    for (const Fact& f : list)
+        text += f.kind == Kind::Times ? facts(std::vector<int>{f.line}) + " " : std::string("? ");
+    return text.empty() ? text : text.substr(0, text.size() - 1);
+}
+
 TEST(PractiseTest, TiesAreToldNotPicked) {
     // Never played: all 19 facts of row 3 lie at 0 or 1 and nothing else tells them apart.
     Summary s = summarise(rowThree({}));
-    EXPECT_EQ(s.nextCount, 19);
+    EXPECT_EQ(s.nextOf(Kind::Times).count, 19);
     EXPECT_EQ(facts(s.practise.facts), "");
-    ASSERT_TRUE(s.practise.tie);
-    EXPECT_EQ(s.practise.tie->facts, 18);
-    EXPECT_EQ(s.practise.tie->score, 0);
+    ASSERT_TRUE(s.practise.tie(Kind::Times));
+    EXPECT_EQ(s.practise.tie(Kind::Times)->facts, 18);
+    EXPECT_EQ(s.practise.tie(Kind::Times)->score, 0);
 
     // Recent misses first, then the slowest; the rest still tie.
     s = summarise(rowThree({logLine(3, 6, {'R', 4000}), logLine(3, 4, {'F', 800}),
                             logLine(3, 4, {'L', 5000}), logLine(3, 5, {'F', 900}),
                             logLine(3, 7, {'R', 2000}), logLine(3, 9, {'F', 900})}));
     EXPECT_EQ(facts(s.practise.facts), "3x4 3x5 3x6") << "3 x 7, fluent, after the untimed";
-    ASSERT_TRUE(s.practise.tie);
-    EXPECT_EQ(s.practise.tie->facts, 14);
+    ASSERT_TRUE(s.practise.tie(Kind::Times));
+    EXPECT_EQ(s.practise.tie(Kind::Times)->facts, 14);
     EXPECT_EQ(facts(s.weakFive.facts), "3x4 3x5 3x6");
-    EXPECT_EQ(s.weakFive.tie->facts, 14);
+    EXPECT_EQ(s.weakFive.tie(Kind::Times)->facts, 14);
 
     // A run that fits is listed whole, and what is less urgent is left out silently.
     ChildData few = rowThree({});
@@ -315,7 +323,7 @@ TEST(PractiseTest, TiesAreToldNotPicked) {
     few.scores[13] = 1;
     s = summarise(few);
     EXPECT_EQ(facts(s.practise.facts), "3x1 3x2 1x3");
-    EXPECT_FALSE(s.practise.tie);
+    EXPECT_FALSE(s.practise.tied());
 
     const std::string html = renderReport({rowThree({})}, kToday);
     EXPECT_NE(html.find("Das nächste Spiel wählt unter 19 Aufgaben der eingestellten Reihen: "
