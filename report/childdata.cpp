@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace kalumo::report {
 
@@ -216,6 +217,8 @@ ChildData readChild(const std::string& folder, const std::string& name, const st
     try {
         opened.emplace(folder);
     } catch (const Error&) {
+        struct stat st {};
+        child.unreadableFolder = ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         // A link in its place is not followed: it could lead anywhere.
         child.problems.emplace_back("Der Ordner des Kindes fehlt, ist eine Verknüpfung oder kann "
                                     "nicht gelesen werden. Alle Reihen werden als geübt gezeigt.");
