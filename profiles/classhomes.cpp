@@ -279,17 +279,16 @@ void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
     const std::string cannot = "Kalumo kann den Ordner „" + pupil.folder + "“ nicht anlegen: ";
     // Only in the home or a folder the pupil made there, never through a link.
     const Fd dir(openFolderHandle(there ? pupil.folder : parent));
-    if (dir.get() < 0 && errno == EACCES && there) {
-        const Fd at(::open(pupil.folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        const Fd home(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (at.get() >= 0 && home.get() >= 0)
-            throw Error(unreadable(pupil.folder, at.get(), home.get()));
-    }
     if (dir.get() < 0 && (errno == ELOOP || errno == ENOTDIR))
         throw Error(linkOrFile(there ? pupil.folder : parent));
     if (dir.get() < 0) throw Error(cannot + systemReason(errno) + ".");
     if (pupil.pupil && !pupil.home.empty() && !reachedFromHome(pupil, dir.get(), !there))
         throw Error(linkOrFile(there ? pupil.folder : parent));
+    if (there) {
+        const Fd home(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (auto why = unreadable(pupil.folder, dir.get(), home.get()); !why.empty())
+            throw Error(why);
+    }
     // Asked before anything is written: without ACLs nothing the teacher
     // makes there could stay the pupil's to change.
     if (pupil.pupil && !keepsAcls(dir.get())) {

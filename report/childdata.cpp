@@ -9,12 +9,14 @@
 #include "datafiles.h"
 #include "encoding.h"
 #include "errors.h"
+#include "fd.h"
 #include "kinds.h"
 #include "linefile.h"
 #include "logread.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace kalumo::report {
@@ -225,6 +227,12 @@ ChildData readChild(const std::string& folder, const std::string& name, const st
         for (int row = 1; row <= 10; ++row)
             child.rowEnabled.set(row, true);
         return child;
+    }
+    {
+        // A folder the reader may not list is reached only as a handle: its
+        // files cannot be read either, nor can anyone tell whether the child played.
+        const Fd listed(::openat(opened->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        child.unreadableFolder = listed.get() < 0 && errno == EACCES;
     }
     readScores(*opened, child);
     child.divisionPresent =
