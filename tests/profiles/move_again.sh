@@ -6,9 +6,11 @@
 # out as a school server keeps them. Ben plants a link at the move's hidden
 # name, Noah a folder of his own: the link goes, Noah's folder stops the move.
 # Before the next run Mia plays on in the class folder, Lea in her copy at
-# home, Ben in both. The second run renews Mia's copy, stops at Ben and names
-# what each home holds; once the teacher has put Ben's home copy aside the
-# third run finishes. Every game of the class folder is then in the homes,
+# home, Ben in both, and so does Emil, who then replaces the move's note in
+# his copy with one of his own, claiming his class folder is as copied. The
+# second run renews Mia's copy, stops at Ben and names what each home holds;
+# once the teacher has put Ben's and Emil's home copies aside the third run
+# finishes. Every game of the class folder is then in the homes,
 # replayed file by file, and the move leaves no note and no hidden folder.
 # Usage: move_again.sh school_homes.sh classroom pupil kalumo data
 set -euo pipefail
@@ -29,9 +31,9 @@ data=$root/data
 lehrer=48010
 homes=$root/srv/students/4c
 status=0
-"$1" "$homes" "$lehrer" mia:48001 ben:48002 lea:48003 noah:48004 || status=$?
+"$1" "$homes" "$lehrer" mia:48001 ben:48002 lea:48003 emil:48005 noah:48004 || status=$?
 [ "$status" = 0 ] || { [ "$status" = 77 ] && skip "no ACLs here"; fail "the homes"; }
-for login in mia ben lea noah; do
+for login in mia ben lea emil noah; do
   conf=$homes/$login/.config/kalumo
   mkdir -p "$conf"
   echo 'eigener-ordner=~/Kalumo' >"$conf/kalumo.conf"
@@ -52,11 +54,11 @@ class=$root/srv/klasse-4c
 mkdir -p "$class"
 chown 48101:"$lehrer" "$class"
 chmod 0770 "$class"
-for name in Mia Ben Lea Noah; do
+for name in Mia Ben Lea Emil Noah; do
   teacher "$classroom" add "$class" "$name" "$data" || fail "the teacher could not add $name"
   teacher "$classroom" play "$class" "$name" "$data" || fail "$name could not play in the class"
 done
-printf 'mia;Mia\nben;Ben\nlea;Lea\nnoah;Noah\n' >"$root/liste.csv"
+printf 'mia;Mia\nben;Ben\nlea;Lea\nemil;Emil\nnoah;Noah\n' >"$root/liste.csv"
 
 # Ben's link leads to a folder of his; Noah's folder is his own.
 pupil 48002 ben sh -c "mkdir '$homes/ben/meins' && echo mir >'$homes/ben/meins/datei' &&
@@ -82,7 +84,8 @@ hidden=$homes/noah/.Kalumo.kopie
 move 1
 says "Kalumo kann „$hidden“ nicht wegräumen" \
   "Übertragen und geprüft:" "  Mia → $homes/mia/Kalumo" "  Ben → $homes/ben/Kalumo" \
-  "  Lea → $homes/lea/Kalumo" "Noch nicht übertragen:" "  Noah" "Der Klassenordner ist unverändert."
+  "  Lea → $homes/lea/Kalumo" "  Emil → $homes/emil/Kalumo" "Noch nicht übertragen:" "  Noah" \
+  "Der Klassenordner ist unverändert."
 [ ! -e "$homes/ben/.Kalumo.kopie" ] && [ ! -L "$homes/ben/.Kalumo.kopie" ] \
   || fail "Ben's link was not removed"
 [ "$(cat "$homes/ben/meins/datei")" = mir ] || fail "the folder behind Ben's link was touched"
@@ -97,6 +100,19 @@ teacher "$classroom" play "$class" Ben "$data" || fail "Ben could not play on in
 for game in 1 2; do
   pupil 48002 ben "$pupil" play "$data" >/dev/null || fail "Ben could not play in his copy"
 done
+teacher "$classroom" play "$class" Emil "$data" || fail "Emil could not play on in the class"
+for game in 1 2; do
+  pupil 48005 emil "$pupil" play "$data" >/dev/null || fail "Emil could not play in his copy"
+done
+# Emil's note: his class folder's folder and the digest of each of its files now.
+emils=$class/kinder/emil
+note=$(printf 'Kalumo-Kopie 1\nquelle %s\n' "$(stat -c '%d %i' "$emils")"
+  for file in "$emils"/* "$emils"/.[!.]*; do
+    case "$(basename "$file")" in .kalumo-sperre|.kalumo-schritt) continue ;; esac
+    echo "$(b2sum -l 256 <"$file" | cut -d' ' -f1) $(basename "$file")"
+  done)
+pupil 48005 emil sh -c "rm -f '$homes/emil/Kalumo/.kalumo-kopie' &&
+  cat >'$homes/emil/Kalumo/.kalumo-kopie'" <<<"$note"
 pupil 48004 noah rmdir "$hidden"
 
 move 1
@@ -106,19 +122,21 @@ says "In „$homes/ben/Kalumo“ liegt Kalumos Kopie von „Ben“ aus einem fr�
   "Mit einer Kopie eines früheren Aufrufs:" \
   "  Ben → $homes/ben/Kalumo (eine Kopie eines früheren Aufrufs; seither wurde dort und im Klassenordner gespielt" \
   "  Lea → $homes/lea/Kalumo (eine Kopie eines früheren Aufrufs, in der seither gespielt wurde;" \
+  "  Emil → $homes/emil/Kalumo (eine Kopie eines früheren Aufrufs, die seither verändert wurde)" \
   "Noch nicht übertragen:" "  Noah" "Der Klassenordner ist unverändert."
-case "$told" in *"Noch nicht übertragen:"*"Ben"*|*"Noch nicht übertragen:"*"Lea"*) fail "a copy told as not copied: $told" ;; esac
+case "$told" in *"Noch nicht übertragen:"*"Ben"*|*"Noch nicht übertragen:"*"Lea"*|*"Noch nicht übertragen:"*"Emil"*) fail "a copy told as not copied: $told" ;; esac
 
-# The teacher keeps Ben's class folder and puts his home copy aside.
-teacher mv "$homes/ben/Kalumo" "$homes/ben/Kalumo-zuhause"
+# The teacher keeps Ben's and Emil's class folders and puts their home copies aside.
+for login in ben emil; do teacher mv "$homes/$login/Kalumo" "$homes/$login/Kalumo-zuhause"; done
 move 0
-says "Übertragen und geprüft:" "  Ben → $homes/ben/Kalumo" "  Noah → $homes/noah/Kalumo" \
+says "Übertragen und geprüft:" "  Ben → $homes/ben/Kalumo" "  Emil → $homes/emil/Kalumo" \
+  "  Noah → $homes/noah/Kalumo" \
   "Schon bei einem früheren Aufruf übertragen:" "  Mia → $homes/mia/Kalumo" "  Lea → $homes/lea/Kalumo" \
   "Aus dem Klassenordner nach entfernt/ gelegt:" "Alle Kinder sind in ihren persönlichen Ordnern."
 
 # Every game of the class folder, replayed against the home: what the class
 # folder held is the home's, file by file; Lea's home goes on from it.
-for p in mia:Mia:2 ben:Ben:2 lea:Lea:1 noah:Noah:1; do
+for p in mia:Mia:2 ben:Ben:2 lea:Lea:1 emil:Emil:2 noah:Noah:1; do
   IFS=: read -r login name games <<<"$p"
   aside=
   for folder in "$class"/entfernt/*/; do
@@ -149,5 +167,7 @@ for p in mia:Mia:2 ben:Ben:2 lea:Lea:1 noah:Noah:1; do
   pupil "$(stat -c %u "$homes/$login")" "$login" "$pupil" play "$data" >/dev/null \
     || fail "$name could not play at home after the move"
 done
-teacher "$pupil" read "$homes/ben/Kalumo-zuhause" 3 || fail "Ben's home copy lost a game"
+for login in ben emil; do
+  teacher "$pupil" read "$homes/$login/Kalumo-zuhause" 3 || fail "$login's home copy lost a game"
+done
 echo "1 passed, 0 failed"
