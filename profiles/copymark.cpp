@@ -46,17 +46,26 @@ std::optional<std::string> digestOf(int fd) {
 } // namespace
 
 std::optional<std::vector<std::pair<std::string, std::string>>>
-digestsOf(int dir, const std::vector<std::string>& names) {
+digestsOf(int dir, std::vector<std::string> names,
+          const std::vector<std::pair<std::string, std::string>>* against) {
+    std::sort(names.begin(), names.end());
+    if (against) {
+        if (against->size() != names.size()) return std::nullopt;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if ((*against)[i].first != names[i]) return std::nullopt;
+    }
     std::vector<std::pair<std::string, std::string>> digests;
-    for (const auto& name : names) {
-        const Fd fd(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Fd fd(
+            ::openat(dir, names[i].c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st {};
         if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        const std::string size = std::to_string(st.st_size) + ":";
+        if (against && !(*against)[i].second.starts_with(size)) return std::nullopt;
         auto digest = digestOf(fd.get());
         if (!digest) return std::nullopt;
-        digests.emplace_back(name, std::move(*digest));
+        digests.emplace_back(names[i], size + *digest);
     }
-    std::sort(digests.begin(), digests.end());
     return digests;
 }
 
@@ -109,7 +118,11 @@ std::optional<Mark> read(int folder, uid_t pupil) {
     mark.ino = static_cast<ino_t>(ino);
     while (std::getline(in, line)) {
         const auto space = line.find(' ');
-        if (space != 2 * crypto_generichash_BYTES || space + 1 >= line.size()) return std::nullopt;
+        const auto colon = line.find(':');
+        if (space == std::string::npos || colon == 0 || colon > space ||
+            space - colon - 1 != 2 * crypto_generichash_BYTES || space + 1 >= line.size() ||
+            line.find_first_not_of("0123456789") != colon)
+            return std::nullopt;
         mark.files.emplace_back(line.substr(space + 1), line.substr(0, space));
     }
     std::sort(mark.files.begin(), mark.files.end());

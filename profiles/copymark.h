@@ -23,17 +23,20 @@ inline constexpr std::string_view kFile = ".kalumo-kopie";
 struct Mark {
     dev_t dev = 0; // the child's folder in the class folder
     ino_t ino = 0;
-    // Each copied file's name and digest, sorted by name.
+    // Each copied file's name and "size:digest", sorted by name.
     std::vector<std::pair<std::string, std::string>> files;
     // Written by an account other than the pupil's, and no pupil can
     // change it: only then may it say that the class folder is as copied.
     bool trusted = false;
 };
 
-// The digests of `names` in the folder open as `dir`; none when one cannot
-// be read as a regular file.
+// The sizes and digests of `names` in the folder open as `dir`, sorted by
+// name; none when one cannot be read as a regular file. With `against`,
+// none as soon as a name or a size differs from it: a pupil can make a file
+// of their copy as large as a disk, and it is not read to say it differs.
 std::optional<std::vector<std::pair<std::string, std::string>>>
-digestsOf(int dir, const std::vector<std::string>& names);
+digestsOf(int dir, std::vector<std::string> names,
+          const std::vector<std::pair<std::string, std::string>>* against = nullptr);
 
 // Writes the note into the folder open as `folder`, readable by all and
 // writable by its owner only; kalumo::Error in German naming `shown`.

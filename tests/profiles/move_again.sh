@@ -109,7 +109,7 @@ emils=$class/kinder/emil
 note=$(printf 'Kalumo-Kopie 1\nquelle %s\n' "$(stat -c '%d %i' "$emils")"
   for file in "$emils"/* "$emils"/.[!.]*; do
     case "$(basename "$file")" in .kalumo-sperre|.kalumo-schritt) continue ;; esac
-    echo "$(b2sum -l 256 <"$file" | cut -d' ' -f1) $(basename "$file")"
+    echo "$(stat -c %s "$file"):$(b2sum -l 256 <"$file" | cut -d' ' -f1) $(basename "$file")"
   done)
 pupil 48005 emil sh -c "rm -f '$homes/emil/Kalumo/.kalumo-kopie' &&
   cat >'$homes/emil/Kalumo/.kalumo-kopie'" <<<"$note"
