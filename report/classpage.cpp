@@ -35,8 +35,12 @@ void classPage(Html& h, const std::vector<ChildData>& children,
     h.raw("<section class=\"page overview\">\n<h1>");
     h << "Lernbericht: " + groupTitle(className, children.size());
     h.raw("</h1>\n<p class=\"meta\">");
+    const auto closed = std::count_if(group.notPlayed.begin(), group.notPlayed.end(),
+                                      [&](std::size_t c) { return children[c].unreadableFolder; });
     h << "Stand: " + today + " · " + std::to_string(group.played.size()) + " von " +
-             std::to_string(children.size()) + " Kindern haben schon gespielt";
+             std::to_string(children.size()) + " Kindern haben schon gespielt" +
+             (closed > 0 ? " · von " + std::to_string(closed) + " ist der Ordner nicht lesbar"
+                         : std::string());
     h.raw("</p>\n");
     problemBox(h, "Übersprungen", notes);
     if (!group.played.empty()) {

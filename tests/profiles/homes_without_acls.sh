@@ -96,7 +96,8 @@ teacher "$kalumo" --report --class-homes "$homes" --output "$root/out/bericht.ht
   2>"$root/out/told" || status=$?
 [ "$status" = 1 ] || fail "the report ended with $status, not 1 for Ben's folder"
 text=$(sed -e 's/<[^>]*>/ /g' "$root/out/bericht.html" | tr -s ' \n' ' ')
-for said in 'Ordner vorhanden, aber nicht lesbar (1): ben.' 'Noch ohne Spiel (1): noah.' 'Lernbericht: lea'; do
+for said in '1 von 3 Kindern haben schon gespielt · von 1 ist der Ordner nicht lesbar' \
+    'Ordner vorhanden, aber nicht lesbar (1): ben.' 'Noch ohne Spiel (1): noah.' 'Lernbericht: lea'; do
   grep -qF "$said" <<<"$text" || fail "the report does not say „$said“"
 done
 echo "1 passed, 0 failed"
