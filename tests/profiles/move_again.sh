@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Kalumo developers
-# A class folder moved into the pupils' homes in three runs, the teacher and
+# A class folder moved into the pupils' homes in four runs, the teacher and
 # each pupil a process with ids of their own and the umask 077, on homes laid
 # out as a school server keeps them. Ben plants a link at the move's hidden
 # name, Noah a folder of his own: the link goes, Noah's folder stops the move.
 # Before the next run Mia plays on in the class folder, Lea in her copy at
 # home, Ben in both, and so does Emil, who then replaces the move's note in
 # his copy with one of his own, claiming his class folder is as copied. The
-# second run renews Mia's copy, stops at Ben and names what each home holds;
-# once the teacher has put Ben's and Emil's home copies aside the third run
-# finishes. Every game of the class folder is then in the homes,
-# replayed file by file, and the move leaves no note and no hidden folder.
+# second run, while Mia's window is open at home, leaves her copy alone; the
+# next renews it, stops at Ben and names what each home holds; once the
+# teacher has put Ben's and Emil's home copies aside the last run finishes.
+# Every game of the class folder is then in the homes, replayed file by
+# file, and the move leaves no note and no hidden folder.
 # Usage: move_again.sh school_homes.sh classroom pupil kalumo data
 set -euo pipefail
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -114,6 +115,22 @@ note=$(printf 'Kalumo-Kopie 1\nquelle %s\n' "$(stat -c '%d %i' "$emils")"
 pupil 48005 emil sh -c "rm -f '$homes/emil/Kalumo/.kalumo-kopie' &&
   cat >'$homes/emil/Kalumo/.kalumo-kopie'" <<<"$note"
 pupil 48004 noah rmdir "$hidden"
+
+# Mia's window open on her copy at home: it is not replaced under her.
+mkfifo "$root/in" "$root/out"
+pupil 48001 mia "$pupil" hold "$data" <"$root/in" >"$root/out" &
+holder=$!
+exec 4>"$root/in" 3<"$root/out"
+read -r -t 30 -u 3 line || fail "Mia's window did not take her copy"
+[ "$line" = held ] || fail "Mia's window said: $line"
+move 1
+says "„Mia“ übt gerade in „$homes/mia/Kalumo“." \
+  "Mit einer Kopie eines früheren Aufrufs:" \
+  "  Mia → $homes/mia/Kalumo (eine Kopie eines früheren Aufrufs; im Klassenordner wurde seither gespielt, der nächste Aufruf erneuert sie)" \
+  "Noch nicht übertragen:" "  Noah" "Der Klassenordner ist unverändert."
+exec 4>&-
+wait "$holder" || fail "Mia's window did not let go"
+exec 3<&-
 
 move 1
 says "In „$homes/ben/Kalumo“ liegt Kalumos Kopie von „Ben“ aus einem früheren Aufruf, doch seither wurde dort und im Klassenordner gespielt." \
