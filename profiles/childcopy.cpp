@@ -5,6 +5,7 @@
 
 #include "acl.h"
 #include "childfolder.h"
+#include "copymark.h"
 #include "errors.h"
 #include "linefile.h"
 
@@ -102,17 +103,49 @@ bool hasUser(const std::vector<AclEntry>& acl, uid_t uid, unsigned perm) {
 // Whether the folder open as `copy` holds exactly `files`, byte for byte
 // as the child's folder holds them; a lock the pupil's window left is
 // no difference.
-bool sameFiles(const ChildFolder& source, const std::vector<std::string>& files, int copy) {
+std::vector<std::string> copiedEntries(int copy) {
     std::vector<std::string> there;
     for (const auto& name : entriesOf(copy))
-        if (!isLockFile(name)) there.push_back(name);
-    if (there != files) return false;
+        if (!isLockFile(name) && name != copymark::kFile) there.push_back(name);
+    return there;
+}
+
+bool sameFiles(const ChildFolder& source, const std::vector<std::string>& files, int copy) {
+    if (copiedEntries(copy) != files) return false;
     for (const auto& name : files) {
         const Fd from(source.open(name, O_RDONLY));
         const Fd to(::openat(copy, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (from.get() < 0 || to.get() < 0 || !sameBytes(from.get(), to.get())) return false;
     }
     return true;
+}
+
+Found judge(const ChildFolder& source, const std::vector<std::string>& files, int existing,
+            uid_t pupil) {
+    if (sameFiles(source, files, existing)) return Found::Exact;
+    if (entriesOf(existing).empty()) return Found::Empty;
+    const auto mark = copymark::read(existing, pupil);
+    struct stat from {}, there{};
+    // Only a folder this account made, of this very child's folder: a note
+    // copied into another folder, or naming another child, is no sign.
+    if (mark && ::fstat(source.fd(), &from) == 0 && mark->dev == from.st_dev &&
+        mark->ino == from.st_ino && ::fstat(existing, &there) == 0 &&
+        there.st_uid == ::geteuid()) {
+        const auto copyNow = copymark::digestsOf(existing, copiedEntries(existing));
+        const auto sourceNow = copymark::digestsOf(source.fd(), files);
+        const bool copyAsMade = copyNow && *copyNow == mark->files;
+        const bool sourceAsCopied = sourceNow && *sourceNow == mark->files;
+        // What the copy holds is, by the note, no more than the class folder
+        // held once: replacing it with what the class folder holds now loses
+        // nothing. A note the pupil wrote can only give away their own copy.
+        if (copyAsMade) return Found::Behind;
+        // Only a note no pupil could write may say the class folder is as
+        // copied: the child then goes on at home and the class folder's child
+        // is set aside whole.
+        if (sourceAsCopied) return mark->trusted ? Found::PlayedInHome : Found::Changed;
+        return Found::PlayedInBoth;
+    }
+    return holdsScores(existing) ? Found::OtherScores : Found::Other;
 }
 
 bool holdsScores(int folder) {
@@ -171,6 +204,8 @@ void copyFile(const ChildFolder& source, const std::string& name, int folder, ui
 void clearTemporary(int parent, const std::string& temporary, const std::string& shown) {
     struct stat st {};
     if (::fstatat(parent, temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    // A link planted at the name holds nothing: it goes, and is never followed.
+    if (S_ISLNK(st.st_mode) && ::unlinkat(parent, temporary.c_str(), 0) == 0) return;
     const Fd folder = openFolderAt(parent, temporary);
     bool cleared = folder.get() >= 0 && st.st_uid == ::geteuid();
     if (cleared)

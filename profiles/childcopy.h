@@ -33,6 +33,23 @@ bool goesWithChild(std::string_view name);
 // Whether the folder holds a score file.
 bool holdsScores(int folder);
 
+// What stands at a child's place in a home, against the child's folder.
+enum class Found {
+    Exact,        // a copy of the child's folder as it is now
+    Empty,        // an empty folder
+    Behind,       // this move's copy, as made; the child played in the class folder since
+    PlayedInHome, // this move's copy, played in since; the class folder as copied
+    PlayedInBoth, // this move's copy; played in since, and in the class folder too
+    Changed,      // this move's copy, changed since, by a note no move wrote
+    OtherScores,  // some other folder with scores
+    Other,        // some other folder
+};
+// `files` are the child's files that are copied; `pupil` is the home's owner.
+Found judge(const ChildFolder& source, const std::vector<std::string>& files, int existing,
+            uid_t pupil);
+// The entries of the copy open as `copy` that are the child's files.
+std::vector<std::string> copiedEntries(int copy);
+
 // Whether the two open files hold the same bytes.
 bool sameBytes(int a, int b);
 // Whether the folder open as `copy` holds exactly `files`, byte for byte as

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <map>
 #include <stdio.h>
@@ -63,6 +65,54 @@ std::string linkOrFile(const std::string& folder) {
            "Verknüpfung im persönlichen Ordner eines Schülers.";
 }
 
+std::string groupName(gid_t gid) {
+    std::vector<char> buffer(16384);
+    group entry{};
+    group* found = nullptr;
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->gr_name && *found->gr_name)
+        return "„" + std::string(found->gr_name) + "“";
+    return std::to_string(gid);
+}
+
+// Whether the account `uid` is a member of `gid`; none where the user
+// database does not say.
+std::optional<bool> memberOf(uid_t uid, gid_t gid) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return std::nullopt;
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+        groups.resize(static_cast<std::size_t>(count));
+        if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0)
+            return std::nullopt;
+    }
+    groups.resize(static_cast<std::size_t>(count));
+    return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
+// Why the teacher cannot read the Kalumo folder reached as `at` in the home
+// reached as `home`; "" when they can. Without ACLs the teachers reach a
+// pupil's folder only through its group: one the pupil's first game gave
+// the pupil's own group is there, but closed to them.
+std::string unreadable(const std::string& folder, int at, int home) {
+    const Fd readable(::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int error = errno;
+    if (readable.get() >= 0) return "";
+    std::string text = "Der Kalumo-Ordner „" + folder + "“ ist vorhanden, aber nicht lesbar (" +
+                       systemReason(error) + ").";
+    struct stat mine {}, theirs{};
+    if (::fstat(at, &mine) == 0 && ::fstat(home, &theirs) == 0 && mine.st_gid != theirs.st_gid)
+        text += " Er hat die Gruppe " + groupName(mine.st_gid) +
+                ", der persönliche Ordner die Gruppe " + groupName(theirs.st_gid) +
+                ": Wo das Laufwerk keine ACLs speichert, lesen ihn die Lehrkräfte nur durch die "
+                "Gruppe des persönlichen Ordners.";
+    return text;
+}
+
 // Walks from the home to its Kalumo folder one part at a time, never
 // through a link. Fills `pupil.played` and `pupil.problem`.
 void findOwnFolder(int homes, const std::string& homeName, const std::vector<std::string>& inner,
@@ -93,7 +143,9 @@ void findOwnFolder(int homes, const std::string& homeName, const std::vector<std
             return;
         }
     }
-    pupil.played = true;
+    const Fd home(::openat(homes, homeName.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    pupil.problem = unreadable(pupil.child.folder, at.get(), home.get());
+    pupil.played = pupil.problem.empty();
 }
 
 // The parts of the pupil's folder below the home.
@@ -232,12 +284,35 @@ void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
     if (dir.get() < 0) throw Error(cannot + systemReason(errno) + ".");
     if (pupil.pupil && !pupil.home.empty() && !reachedFromHome(pupil, dir.get(), !there))
         throw Error(linkOrFile(there ? pupil.folder : parent));
+    if (there) {
+        const Fd home(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (auto why = unreadable(pupil.folder, dir.get(), home.get()); !why.empty())
+            throw Error(why);
+    }
     // Asked before anything is written: without ACLs nothing the teacher
     // makes there could stay the pupil's to change.
-    if (pupil.pupil && !keepsAcls(dir.get()))
-        throw Error("„" + (there ? pupil.folder : parent) +
-                    "“ liegt auf einem Laufwerk, das keine ACLs speichert: Was die Lehrkraft "
-                    "dort schreibt, könnte das Kind nicht mehr ändern.");
+    if (pupil.pupil && !keepsAcls(dir.get())) {
+        std::string text = "„" + (there ? pupil.folder : parent) +
+                           "“ liegt auf einem Laufwerk, das keine ACLs speichert: Was die "
+                           "Lehrkraft dort schreibt, könnte das Kind nicht mehr ändern.";
+        // The pupil's first game makes the folder then: say whether the
+        // teachers will read it.
+        struct stat home {};
+        if (!there && ::fstat(dir.get(), &home) == 0 && home.st_uid == *pupil.pupil) {
+            const auto member = memberOf(home.st_uid, home.st_gid);
+            if (member && *member)
+                text += " Das Kind legt seinen Ordner beim ersten Spiel selbst an, mit der "
+                        "Gruppe " + groupName(home.st_gid) + " des persönlichen Ordners.";
+            else
+                text += " Das Kind legt seinen Ordner beim ersten Spiel selbst an, doch es ist " +
+                        std::string(member ? "" : "vielleicht ") + "nicht in der Gruppe " +
+                        groupName(home.st_gid) +
+                        " des persönlichen Ordners: Die Lehrkräfte könnten den Ordner dann "
+                        "nicht lesen. Bitte die Schul-IT, ACLs einzurichten oder das Kind in "
+                        "die Gruppe aufzunehmen.";
+        }
+        throw Error(text);
+    }
     if (there) return;
     const GiveNewEntriesTo giving(pupil.pupil);
     // Made whole under a hidden name, then renamed into place.

@@ -6,6 +6,7 @@
 #include "acl.h"
 #include "childcopy.h"
 #include "childfolder.h"
+#include "copymark.h"
 #include "children.h"
 #include "errors.h"
 #include "fd.h"
@@ -54,11 +55,14 @@ public:
                 copyOne(pupil);
             }
             setAside();
+            forgetMarks();
         } catch (const Error& e) {
             outcome_.problem = e.what();
+            for (const auto& pupil : pupils_)
+                if (!done(pupil.line)) describe(pupil);
         }
         for (const auto& line : move_.pupils)
-            if (!done(line)) outcome_.pending.push_back(line.name);
+            if (!done(line) && !unfinished(line)) outcome_.pending.push_back(line.name);
         return outcome_;
     }
 
@@ -74,12 +78,69 @@ private:
         return parts;
     }
 
-    bool done(const PupilLine& line) const {
-        const auto said = [&](const std::string& entry) {
+    static bool names(const std::vector<std::string>& list, const PupilLine& line) {
+        return std::any_of(list.begin(), list.end(), [&](const std::string& entry) {
             return entry.starts_with(line.name + " → ");
-        };
-        return std::any_of(outcome_.copied.begin(), outcome_.copied.end(), said) ||
-               std::any_of(outcome_.earlier.begin(), outcome_.earlier.end(), said);
+        });
+    }
+    bool done(const PupilLine& line) const {
+        return names(outcome_.copied, line) || names(outcome_.earlier, line);
+    }
+    bool unfinished(const PupilLine& line) const { return names(outcome_.unfinished, line); }
+
+    uid_t ownerOfHome(const Pupil& pupil) const {
+        struct stat home {};
+        const Fd homeFd = openHome(pupil);
+        if (::fstat(homeFd.get(), &home) != 0)
+            throw Error(quoted(pupil.home) + " lässt sich nicht prüfen.");
+        return home.st_uid;
+    }
+
+    // After a stop: what a home not done in this run holds of its child, so
+    // that no child with a copy is told as not copied. Nothing is changed.
+    void describe(const Pupil& pupil) {
+        if (!pupil.child) return;
+        try {
+            const Fd existing = openTarget(pupil, false);
+            if (existing.get() < 0) return;
+            const ChildFolder source(pupil.child->folder);
+            const std::string said = pupil.line.name + " → " + pupil.target;
+            const char* state = nullptr;
+            switch (judge(source, filesOf(pupil, source, false), existing.get(),
+                          ownerOfHome(pupil))) {
+            case Found::Exact: outcome_.earlier.push_back(said); return;
+            case Found::Behind:
+                state = "eine Kopie eines früheren Aufrufs; im Klassenordner wurde seither "
+                        "gespielt, der nächste Aufruf erneuert sie";
+                break;
+            case Found::PlayedInHome:
+                state = "eine Kopie eines früheren Aufrufs, in der seither gespielt wurde; der "
+                        "Klassenordner ist, wie er kopiert wurde, der nächste Aufruf nimmt sie "
+                        "als übertragen";
+                break;
+            case Found::PlayedInBoth:
+                state = "eine Kopie eines früheren Aufrufs; seither wurde dort und im "
+                        "Klassenordner gespielt, bitte prüfen, welche Punkte gelten";
+                break;
+            case Found::Changed:
+                state = "eine Kopie eines früheren Aufrufs, die seither verändert wurde";
+                break;
+            default: return;
+            }
+            outcome_.unfinished.push_back(said + " (" + state + ")");
+        } catch (const Error&) {
+        }
+    }
+
+    // A moved class needs no notes: what is in the homes is the children's now.
+    void forgetMarks() {
+        for (const auto& pupil : pupils_) {
+            try {
+                const Fd copy = openTarget(pupil, false);
+                if (copy.get() >= 0) copymark::remove(copy.get(), ownerOfHome(pupil));
+            } catch (const Error&) {
+            }
+        }
     }
 
     std::string lineWord(const PupilLine& line) const {
@@ -243,40 +304,68 @@ private:
         const std::string said = pupil.line.name + " → " + pupil.target;
 
         const Fd parent = openParent(pupil);
-        struct stat home {};
-        {
-            const Fd homeFd = openHome(pupil);
-            if (::fstat(homeFd.get(), &home) != 0)
-                throw Error(quoted(pupil.home) + " lässt sich nicht prüfen.");
-        }
+        const uid_t owner = ownerOfHome(pupil);
+        std::unique_ptr<FolderLock> old;
         if (Fd existing = openTarget(pupil, true); existing.get() >= 0) {
-            if (sameFiles(source, files, existing.get())) {
-                outcome_.earlier.push_back(said);
-                return;
+            Found found = judge(source, files, existing.get(), owner);
+            if (found == Found::Behind) {
+                // The pupil's window must not begin a game in the old copy
+                // while it is judged and replaced.
+                old = std::make_unique<FolderLock>(pupil.target);
+                if (old->take() == FolderLock::Outcome::Busy)
+                    throw Error(quoted(pupil.line.name) + " übt gerade in " + quoted(pupil.target) +
+                                ". Kalumo ersetzt keine Kopie, in der gerade geübt wird; bitte "
+                                "nach dem Spiel noch einmal aufrufen.");
+                found = judge(source, files, existing.get(), owner);
             }
-            if (entriesOf(existing.get()).empty() &&
-                ::unlinkat(parent.get(), parts_.back().c_str(), AT_REMOVEDIR) == 0) {
+            switch (found) {
+            case Found::Exact: outcome_.earlier.push_back(said); return;
+            case Found::PlayedInHome: outcome_.earlier.push_back(said); return;
+            case Found::Behind: break;
+            case Found::Empty:
                 // An empty folder holds nothing to lose; the copy takes its place.
-            } else if (holdsScores(existing.get())) {
-                throw Error("In " + quoted(pupil.target) +
-                            " liegt schon ein Kalumo-Ordner mit Punkten, der keine Kopie von " +
-                            quoted(child.name) +
-                            " ist. Kalumo überschreibt keine Punkte: Bitte prüfen, welche gelten, "
-                            "und den Ordner umbenennen oder wegräumen.");
-            } else {
-                throw Error("In " + quoted(pupil.target) +
-                            " liegt schon ein Ordner, der keine Kopie von " + quoted(child.name) +
-                            " ist. Bitte prüfen und ihn umbenennen oder wegräumen.");
+                if (::unlinkat(parent.get(), parts_.back().c_str(), AT_REMOVEDIR) == 0) break;
+                [[fallthrough]];
+            default: throw Error(refusal(found, pupil));
             }
         }
-        copyInto(pupil, source, files, parent.get(), home.st_uid);
+        copyInto(pupil, source, files, parent.get(), owner, old.get());
         outcome_.copied.push_back(said);
+        if (old) outcome_.renewed.push_back(said);
+    }
+
+    std::string refusal(Found found, const Pupil& pupil) const {
+        const std::string name = quoted(pupil.child->name);
+        switch (found) {
+        case Found::PlayedInBoth:
+            return "In " + quoted(pupil.target) + " liegt Kalumos Kopie von " + name +
+                   " aus einem früheren Aufruf, doch seither wurde dort und im Klassenordner "
+                   "gespielt. Kalumo überschreibt keine Punkte: Bitte prüfen, welche gelten, und "
+                   "den Ordner umbenennen oder wegräumen.";
+        case Found::Changed:
+            return "In " + quoted(pupil.target) + " liegt Kalumos Kopie von " + name +
+                   " aus einem früheren Aufruf, doch sie wurde seither verändert, auch ihre "
+                   "Notiz „" + std::string(copymark::kFile) +
+                   "“. Kalumo überschreibt keine Punkte: Bitte prüfen, welche gelten, und den "
+                   "Ordner umbenennen oder wegräumen.";
+        case Found::OtherScores:
+            return "In " + quoted(pupil.target) +
+                   " liegt schon ein Kalumo-Ordner mit Punkten, der keine Kopie von " + name +
+                   " ist. Kalumo überschreibt keine Punkte: Bitte prüfen, welche gelten, und den "
+                   "Ordner umbenennen oder wegräumen.";
+        default:
+            return "In " + quoted(pupil.target) + " liegt schon ein Ordner, der keine Kopie von " +
+                   name + " ist. Bitte prüfen und ihn umbenennen oder wegräumen.";
+        }
     }
 
     // The copy is made in a hidden folder beside the target and takes the
-    // target's name in one rename once every file is in it, synced.
+    // target's name in one rename once every file is in it, synced. `old`,
+    // when given, holds the lock of an earlier copy at the target: the two
+    // change places in one rename, so the pupil never meets no folder.
     void copyInto(const Pupil& pupil, const ChildFolder& source,
-                  const std::vector<std::string>& files, int parent, uid_t owner) {
+                  const std::vector<std::string>& files, int parent, uid_t owner,
+                  FolderLock* old) {
         const std::string temporary = "." + parts_.back() + ".kopie";
         const std::string shownTemporary = joinedPath(
             pupil.target.substr(0, pupil.target.size() - parts_.back().size()), temporary);
@@ -288,32 +377,47 @@ private:
             give(folder.get(), newEntryMode(parent, true), owner, true, pupil.target);
             for (const auto& name : files)
                 copyFile(source, name, folder.get(), owner, joinedPath(pupil.target, name));
+            struct stat from {};
+            const auto digests = copymark::digestsOf(folder.get(), files);
+            if (::fstat(source.fd(), &from) != 0 || !digests)
+                fail(pupil.target, "prüfen", errno);
+            copymark::write(folder.get(), {from.st_dev, from.st_ino, *digests, false},
+                            joinedPath(pupil.target, std::string(copymark::kFile)));
             if (::fsync(folder.get()) != 0) fail(pupil.target, "sichern", errno);
             struct stat made {};
             ::fstat(folder.get(), &made);
             // The pupil's game must not begin in the copy before it is checked.
             FolderLock guard(shownTemporary);
             guard.take();
-            if (::renameat2(parent, temporary.c_str(), parent, parts_.back().c_str(),
-                            RENAME_NOREPLACE) != 0)
+            const unsigned how = old ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+            if (::renameat2(parent, temporary.c_str(), parent, parts_.back().c_str(), how) != 0)
                 fail(pupil.target, "an seinen Platz legen", errno);
             ::fsync(parent);
             try {
                 check(pupil, source, files, made, owner);
             } catch (const Error&) {
-                // A copy that is not what it should be goes, where it still is ours.
+                // A copy that is not what it should be goes, where it still is
+                // ours; the earlier copy comes back.
                 struct stat there {};
                 if (::fstatat(parent, parts_.back().c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
                     there.st_ino == made.st_ino && there.st_dev == made.st_dev) {
                     guard.release();
-                    ::renameat2(parent, parts_.back().c_str(), parent, temporary.c_str(),
-                                RENAME_NOREPLACE);
+                    ::renameat2(parent, parts_.back().c_str(), parent, temporary.c_str(), how);
                 }
                 throw;
             }
         } catch (...) {
             clearTemporary(parent, temporary, shownTemporary);
             throw;
+        }
+        if (!old) return;
+        // The earlier copy, now at the hidden name, held only what the class
+        // folder held once. Where it cannot be cleared it stays hidden there,
+        // and the next copy into this home clears it.
+        old->release();
+        try {
+            clearTemporary(parent, temporary, shownTemporary);
+        } catch (const Error&) {
         }
     }
 
@@ -362,43 +466,10 @@ private:
     MoveOutcome outcome_;
 };
 
-// A pupil may plant any number of files in a class folder: a list says its
-// first lines and how many more there are.
-void listed(std::string& text, const char* heading, const std::vector<std::string>& lines) {
-    constexpr std::size_t kShown = 20;
-    if (lines.empty()) return;
-    text.append(heading).append("\n");
-    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i)
-        text.append("  ").append(lines[i]).append("\n");
-    if (lines.size() > kShown)
-        text.append("  … und ").append(std::to_string(lines.size() - kShown)).append(" weitere\n");
-}
-
 } // namespace
 
 MoveOutcome moveClass(const ClassMove& move) {
     return Mover(move).run();
-}
-
-std::string moveText(const MoveOutcome& outcome) {
-    std::string text;
-    if (!outcome.problem.empty())
-        text.append("Die Übertragung ist angehalten: ").append(outcome.problem).append("\n");
-    listed(text, "Übertragen und geprüft:", outcome.copied);
-    listed(text, "Schon bei einem früheren Aufruf übertragen:", outcome.earlier);
-    listed(text, "Nicht mit übertragen (sie bleiben im Ordner des Kindes im Klassenordner):",
-           outcome.leftOut);
-    listed(text, "Aus dem Klassenordner nach entfernt/ gelegt:", outcome.setAside);
-    if (outcome.problem.empty()) {
-        text.append("Alle Kinder sind in ihren persönlichen Ordnern. Im Klassenordner wurde nichts "
-                    "gelöscht.\n");
-        return text;
-    }
-    listed(text, "Noch nicht übertragen:", outcome.pending);
-    if (outcome.setAside.empty()) text.append("Der Klassenordner ist unverändert. ");
-    text.append("Nach dem Beheben den Befehl noch einmal aufrufen: Was schon übertragen ist, "
-                "bleibt, und es geht weiter.\n");
-    return text;
 }
 
 } // namespace kalumo::profiles

@@ -22,7 +22,10 @@ namespace kalumo::profiles {
 // entfernt/ as "Entfernen" does (nothing is deleted), so that no pupil goes
 // on playing in the old place and the scores part. The first problem stops
 // the move; a new run after fixing it takes a home that holds an exact copy
-// already as done and goes on.
+// already as done and goes on. Each copy holds a note of what it was copied
+// from (copymark.h) until the class is moved: a new run replaces its own
+// copy where the child played on in the class folder, and keeps it where
+// the pupil played in it and the class folder is as copied.
 struct ClassMove {
     std::string classFolder;  // the folder that holds kinder/
     std::string homes;        // the folder that holds the pupils' homes
@@ -35,7 +38,13 @@ struct MoveOutcome {
     // "Mia → /srv/homes/mia/Kalumo", in the list's order.
     std::vector<std::string> copied;  // copied and checked in this run
     std::vector<std::string> earlier; // an exact copy stood there already
-    std::vector<std::string> pending; // the names not copied
+    // Of `copied`: where this run replaced a copy of an earlier run, made
+    // before the child played on in the class folder.
+    std::vector<std::string> renewed;
+    // A copy of an earlier run that is not the class folder's child as it is
+    // now, with what became of it ("Mia → …/Kalumo (…)"), when the move stopped.
+    std::vector<std::string> unfinished;
+    std::vector<std::string> pending; // the names not copied, and with no copy of theirs
     // Entries of a child's folder that are no file of Kalumo's and stay
     // behind ("Mia: „notizen.odt“").
     std::vector<std::string> leftOut;

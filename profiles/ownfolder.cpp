@@ -5,10 +5,12 @@
 
 #include "children.h"
 #include "errors.h"
+#include "fd.h"
 #include "homes.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -166,17 +168,30 @@ void makeOwnFolder(const OwnFolder& own, const NetworkCheck& onNetwork) {
         throw Error("Kalumo kann den Ordner „" + own.folder +
                     "“ nicht anlegen: " + systemReason(EEXIST) + ".");
     }
-    const auto mode = static_cast<mode_t>(0700 | (st.st_mode & 070));
+    auto mode = static_cast<mode_t>(0700 | (st.st_mode & 070));
     if (::mkdir(own.folder.c_str(), mode) != 0 && errno != EEXIST)
         throw Error("Kalumo kann den Ordner „" + own.folder +
                     "“ nicht anlegen: " + systemReason(errno) + ".");
+    const Fd made(::open(own.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat now {};
+    if (made.get() < 0 || ::fstat(made.get(), &now) != 0) return;
     // Under a default ACL mkdir's mode already masks the inherited entries and
     // no umask applies: a chmod could only take the teachers' rights away.
-    // Without one, the umask may have taken the group's bits.
-    struct stat made {};
-    if (!hasDefaultAcl(parent) && ::stat(own.folder.c_str(), &made) == 0 &&
-        (made.st_mode & 0777) != mode)
-        ::chmod(own.folder.c_str(), (made.st_mode & S_ISGID) | mode);
+    // Without one, the umask may have taken the group's bits, and the bits
+    // are all the teachers have: they belong to the home's group, and a
+    // folder made by the pupil gets the pupil's own (often the whole class).
+    const bool inherits = hasDefaultAcl(parent);
+    if (now.st_gid != st.st_gid) {
+        if (::fchown(made.get(), static_cast<uid_t>(-1), st.st_gid) == 0)
+            mode |= S_ISGID; // what the games make inside takes the group too
+        else if (!inherits)
+            mode = 0700; // the teachers are told by the report that they cannot read it
+    }
+    if (inherits) {
+        if (mode & S_ISGID) ::fchmod(made.get(), (now.st_mode & 0777) | S_ISGID);
+    } else if ((now.st_mode & 07777) != ((now.st_mode & S_ISGID) | mode)) {
+        ::fchmod(made.get(), (now.st_mode & S_ISGID) | mode);
+    }
 }
 
 void makeOwnFolderWithin(const OwnFolder& own, std::chrono::milliseconds timeout,

@@ -10,12 +10,15 @@
 #include "datafiles.h"
 #include "encoding.h"
 #include "errors.h"
+#include "fd.h"
 #include "kinds.h"
 #include "linefile.h"
 #include "logread.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace kalumo::report {
 
@@ -217,12 +220,20 @@ ChildData readChild(const std::string& folder, const std::string& name, const st
     try {
         opened.emplace(folder);
     } catch (const Error&) {
+        struct stat st {};
+        child.unreadableFolder = ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         // A link in its place is not followed: it could lead anywhere.
         child.problems.emplace_back("Der Ordner des Kindes fehlt, ist eine Verknüpfung oder kann "
                                     "nicht gelesen werden. Alle Reihen werden als geübt gezeigt.");
         for (int row = 1; row <= 10; ++row)
             child.rowEnabled.set(row, true);
         return child;
+    }
+    {
+        // A folder the reader may not list is reached only as a handle: its
+        // files cannot be read either, nor can anyone tell whether the child played.
+        const Fd listed(::openat(opened->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        child.unreadableFolder = listed.get() < 0 && errno == EACCES;
     }
     readScores(*opened, child);
     child.divisionPresent =

@@ -93,6 +93,9 @@ struct ChildData {
     // How each game was played (spiele.csv).
     Timings timings;
     std::vector<std::string> problems;
+    // The child's folder is there, but cannot be opened: nothing of it is
+    // known, not even whether the child played.
+    bool unreadableFolder = false;
 };
 
 // Reads the folder's score files, settings file, results log and answer log

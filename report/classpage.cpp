@@ -141,8 +141,12 @@ void classPage(Html& h, const std::vector<ChildData>& children,
     h.raw("<section class=\"page overview\">\n<h1>");
     h << "Lernbericht: " + groupTitle(className, children.size());
     h.raw("</h1>\n<p class=\"meta\">");
+    const auto closed = std::count_if(group.notPlayed.begin(), group.notPlayed.end(),
+                                      [&](std::size_t c) { return children[c].unreadableFolder; });
     h << "Stand: " + today + " · " + std::to_string(group.played.size()) + " von " +
-             std::to_string(children.size()) + " Kindern haben schon gespielt";
+             std::to_string(children.size()) + " Kindern haben schon gespielt" +
+             (closed > 0 ? " · von " + std::to_string(closed) + " ist der Ordner nicht lesbar"
+                         : std::string());
     h.raw("</p>\n");
     problemBox(h, "Übersprungen", notes);
     if (!group.played.empty()) {
@@ -188,15 +192,30 @@ void classPage(Html& h, const std::vector<ChildData>& children,
         }
         h.raw("</tbody></table>\n");
     }
-    if (!group.notPlayed.empty()) {
-        std::string names;
-        for (std::size_t c : group.notPlayed) {
-            names += (names.empty() ? "" : ", ") + children[c].name;
-            // Without a page of its own, what could not be read is said here.
-            if (!children[c].problems.empty()) names += " (nicht lesbar)";
+    // A folder that cannot be opened may hold any number of games: never
+    // counted among those without one.
+    std::string unplayed, unreadable;
+    std::size_t unplayedCount = 0, unreadableCount = 0;
+    for (std::size_t c : group.notPlayed) {
+        if (children[c].unreadableFolder) {
+            unreadable += (unreadable.empty() ? "" : ", ") + children[c].name;
+            ++unreadableCount;
+            continue;
         }
+        unplayed += (unplayed.empty() ? "" : ", ") + children[c].name;
+        // Without a page of its own, what could not be read is said here.
+        if (!children[c].problems.empty()) unplayed += " (nicht lesbar)";
+        ++unplayedCount;
+    }
+    if (unreadableCount > 0) {
         h.raw("<p class=\"unplayed\">")
-            << "Noch ohne Spiel (" + std::to_string(group.notPlayed.size()) + "): " + names + ".";
+            << "Ordner vorhanden, aber nicht lesbar (" + std::to_string(unreadableCount) +
+                   "): " + unreadable + ".";
+        h.raw("</p>\n");
+    }
+    if (unplayedCount > 0) {
+        h.raw("<p class=\"unplayed\">")
+            << "Noch ohne Spiel (" + std::to_string(unplayedCount) + "): " + unplayed + ".";
         h.raw("</p>\n");
     }
     const int n = static_cast<int>(group.played.size());

@@ -219,6 +219,8 @@ TEST_F(ClassHomesTest, ALinkPlantedAfterTheListingLeadsNowhere) {
 TEST_F(ClassHomesTest, AnUnreadableHomeIsNamedAndTheOthersListed) {
     lay({"anna:4431", "zoe:4432:-"});
     mkdirOwned(homes + "/anna/Kalumo", 4431);
+    // As the pupil's window makes it: the mask lets the teachers' entry through.
+    ASSERT_EQ(::chmod((homes + "/anna/Kalumo").c_str(), 0770), 0);
     const int status = test::asId(kTeacher, kTeachers, [&] {
         const auto pupils = pupilsIn({homes, "", ""}, accounts({}));
         if (pupils.size() != 2) return 1;
