@@ -156,8 +156,8 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
         for (const auto& skipped : written.skipped)
             err << "kalumo: " << skipped << "\n";
         if (written.unreadable && !options.output.empty())
-            err << "kalumo: Nicht alles war lesbar; der Bericht nennt es auf der Seite des "
-                   "Kindes.\n";
+            // An unreadable folder has no page of its own: the class page names it.
+            err << "kalumo: Nicht alles war lesbar; der Bericht nennt es.\n";
         else if (written.unreadable) // a table alone has no page to say it on
             for (const auto& problem : written.problems)
                 err << "kalumo: " << problem << "\n";
