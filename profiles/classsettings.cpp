@@ -12,30 +12,21 @@
 #include "linefile.h"
 #include "sysfiles.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace kalumo::profiles {
 
 Settings settingsIn(const std::string& folder) {
-    WorkList list;
-    list.assign(ChildFolder(folder).lines(kSettingsFile));
-    Settings settings;
-    int* timings[] = {&settings.gameLength, &settings.answerTime, &settings.feedbackTime,
-                      &settings.correctionTime};
-    for (int n = 0; n < 4; ++n)
-        *timings[n] = kTimingRanges[n].clamp(lineToInt(list.line(n)));
-    for (int row = 1; row <= 10; ++row)
-        settings.rowEnabled.set(row, 3 + row < list.count() && rowEnabledBy(list.line(3 + row)));
-    return settings;
+    return ChildSettings::read(ChildFolder(folder)).settings;
 }
 
 bool calmIn(const std::string& folder) {
-    return ChildFolder(folder).calm();
+    return ChildSettings::played(ChildFolder(folder)).calm;
 }
 
 PaceChoice paceIn(const std::string& folder) {
-    const auto pace = ChildFolder(folder).pace();
-    if (!pace) return {};
-    if (pace->mode == Pace::Mode::Measure) return {PaceChoice::Kind::Measure, 0, 0};
-    return {PaceChoice::Kind::Fixed, pace->extraMs, pace->day.value_or(0)};
+    return paceChoiceOf(ChildSettings::played(ChildFolder(folder)).pace);
 }
 
 void measureAgain(const std::string& folder) {
@@ -47,29 +38,102 @@ void measureAgain(const std::string& folder) {
 }
 
 KindsChosen kindsIn(const std::string& folder) {
-    return readKinds(ChildFolder(folder)).kinds.value_or(KindsChosen{});
+    return ChildSettings::played(ChildFolder(folder)).kinds;
 }
 
 namespace {
 
-void applyPace(const ChildFolder& folder, const PaceChoice& choice) {
-    const auto now = folder.pace();
-    switch (choice.kind) {
-    case PaceChoice::Kind::None:
-        saveChildPace(folder, std::nullopt);
-        break;
-    case PaceChoice::Kind::Measure:
-        if (!now || now->mode != Pace::Mode::Measure)
-            saveChildPace(folder, Pace{0, std::nullopt, Pace::Mode::Measure});
-        break;
-    case PaceChoice::Kind::Fixed:
-        if (!now || now->mode != Pace::Mode::Fixed || now->extraMs != choice.fixedMs)
-            saveChildPace(folder, Pace{choice.fixedMs, choice.today, Pace::Mode::Fixed});
-        break;
-    }
+bool folderThere(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+template <typename T, std::size_t N>
+void share(std::array<std::optional<T>, N>& into, std::size_t at, const T& value, bool first) {
+    if (first)
+        into[at] = value;
+    else if (into[at] && *into[at] != value)
+        into[at].reset();
+}
+
+template <typename T> void share(std::optional<T>& into, const T& value, bool first) {
+    if (first)
+        into = value;
+    else if (into && *into != value)
+        into.reset();
 }
 
 } // namespace
+
+std::vector<ChildRead> readChildren(const std::vector<Child>& children,
+                                    const std::string& startingFiles) {
+    std::vector<ChildRead> read;
+    for (const auto& child : children) {
+        ChildRead one{child, std::nullopt, ""};
+        try {
+            // A pupil's folder that is not there yet will be made from the starting files.
+            const bool fromStart = child.pupil && !startingFiles.empty() && !folderThere(child.folder);
+            one.settings = ChildSettings::read(ChildFolder(fromStart ? startingFiles : child.folder));
+        } catch (const Error& e) {
+            one.problem = e.what();
+        }
+        read.push_back(std::move(one));
+    }
+    return read;
+}
+
+SharedSettings sharedBy(const std::vector<ChildRead>& read) {
+    SharedSettings shared;
+    SettingsChange& v = shared.values;
+    std::optional<int> paceKind;
+    for (const auto& one : read) {
+        if (!one.settings) continue;
+        const ChildSettings& s = *one.settings;
+        const bool first = shared.children++ == 0;
+        for (int n = 0; n < 4; ++n)
+            share(v.timings, static_cast<std::size_t>(n), timingAt(s.settings, n), first);
+        const RowFlags division = s.kinds.divisionRows.value_or(s.settings.rowEnabled);
+        for (int row = 1; row <= 10; ++row) {
+            const auto at = static_cast<std::size_t>(row - 1);
+            share(v.rows, at, s.settings.rowEnabled[row], first);
+            share(v.divisionRows, at, division[row], first);
+        }
+        for (Kind kind : kKinds)
+            share(v.kinds, static_cast<std::size_t>(kindNumber(kind)), s.kinds.has(kind), first);
+        share(v.divisionFollows, !s.kinds.divisionRows.has_value(), first);
+        share(v.calm, s.calm, first);
+        const PaceChoice pace = paceChoiceOf(s.pace);
+        share(paceKind, static_cast<int>(pace.kind), first);
+        if (first)
+            v.pace = pace;
+        else if (v.pace && !sameChoice(*v.pace, pace))
+            v.pace.reset();
+    }
+    if (paceKind) shared.paceKind = static_cast<PaceChoice::Kind>(*paceKind);
+    return shared;
+}
+
+std::vector<ChildOutcome> applyChange(const std::vector<Child>& children,
+                                      const SettingsChange& change,
+                                      const std::string& startingFiles) {
+    std::vector<ChildOutcome> outcomes;
+    if (change.empty()) return outcomes;
+    for (const auto& child : children) {
+        ChildOutcome outcome{child, ""};
+        try {
+            const GiveNewEntriesTo giving(child.pupil);
+            if (child.pupil) makePupilFolder(child, startingFiles);
+            const ChildFolder folder(child.folder);
+            checkPupilFolder(child, folder.fd());
+            saveSettingsChange(folder, change);
+        } catch (const Error& e) {
+            outcome.problem =
+                std::string("Die Einstellungen können nicht gespeichert werden. ") + e.what();
+        }
+        outcomes.push_back(std::move(outcome));
+    }
+    return outcomes;
+}
 
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
                                         const Settings& settings, bool calm, const PaceChoice& pace,
@@ -79,25 +143,20 @@ std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
     if (!settings.rowEnabled.any() && (kinds.times || (kinds.division && !kinds.divisionRows)))
         throw Error(std::string(kNoRowChecked));
     kindsBytes(kinds); // refuses a choice the file cannot hold
-    std::vector<ChildOutcome> outcomes;
-    for (const auto& child : children) {
-        ChildOutcome outcome{child, ""};
-        try {
-            const GiveNewEntriesTo giving(child.pupil);
-            if (child.pupil) makePupilFolder(child, startingFiles);
-            const ChildFolder folder(child.folder);
-            checkPupilFolder(child, folder.fd());
-            saveChildSettings(folder, settings);
-            folder.saveCalm(calm);
-            applyPace(folder, pace);
-            saveKinds(folder, kinds);
-        } catch (const Error& e) {
-            outcome.problem =
-                std::string("Die Einstellungen können nicht gespeichert werden. ") + e.what();
-        }
-        outcomes.push_back(std::move(outcome));
+    SettingsChange all;
+    for (int n = 0; n < 4; ++n)
+        all.timings[static_cast<std::size_t>(n)] = timingAt(settings, n);
+    for (int row = 1; row <= 10; ++row) {
+        const auto at = static_cast<std::size_t>(row - 1);
+        all.rows[at] = settings.rowEnabled[row];
+        if (kinds.divisionRows) all.divisionRows[at] = (*kinds.divisionRows)[row];
     }
-    return outcomes;
+    for (Kind kind : kKinds)
+        all.kinds[static_cast<std::size_t>(kindNumber(kind))] = kinds.has(kind);
+    all.divisionFollows = !kinds.divisionRows;
+    all.calm = calm;
+    all.pace = pace;
+    return applyChange(children, all, startingFiles);
 }
 
 AddedChildren addChildren(Children& children, std::string_view pasted,
