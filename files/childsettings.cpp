@@ -47,30 +47,76 @@ bool sameChoice(const PaceChoice& a, const PaceChoice& b) {
     return a.kind == b.kind && (a.kind != PaceChoice::Kind::Fixed || a.fixedMs == b.fixedMs);
 }
 
-ChildSettings ChildSettings::read(const ChildFolder& folder) {
-    ChildSettings read;
-    if (const auto damaged = folder.damageSentence(kSettingsFile)) throw Error(*damaged);
-    WorkList lines;
-    lines.assign(folder.lines(kSettingsFile));
-    readSettings(lines, read.settings);
-    clampTimings(read.settings);
+namespace {
 
-    const KindsRead kinds = readKinds(folder);
-    if (!kinds.kinds) throw Error(kindsDamageSentence(folder, kinds.damage));
-    read.kinds = *kinds.kinds;
+// Which of the four files a change sets whole, so that what stands there
+// now is not needed (and a damaged one is simply replaced).
+struct Whole {
+    bool settings = false, kinds = false, calm = false, pace = false;
+};
 
-    const ReadResult calm = folder.read(ChildFolder::kCalmFile, kCalmLimit);
-    if (calm.error != 0 && calm.error != ENOENT)
-        throw Error("Die Datei „" + folder.shown(ChildFolder::kCalmFile) + "“ " +
-                    readProblem(calm.error) + ".");
-    read.calm = calm.error == 0 && calmOf(calm.bytes);
+template <typename T, std::size_t N> bool allSet(const std::array<std::optional<T>, N>& fields) {
+    for (const auto& field : fields)
+        if (!field) return false;
+    return true;
+}
 
-    const ChildFolder::Entry pace = folder.readEntry(kPaceFile);
-    if (pace.present) {
-        if (const auto damaged = folder.damageSentence(kPaceFile)) throw Error(*damaged);
-        read.pace = parsePace(pace.bytes);
+Whole wholeBy(const SettingsChange& c) {
+    Whole whole;
+    whole.settings = allSet(c.timings) && allSet(c.rows);
+    whole.kinds = allSet(c.kinds) && c.divisionFollows &&
+                  (*c.divisionFollows || !*c.kinds[1] || allSet(c.divisionRows));
+    whole.calm = c.calm.has_value();
+    whole.pace = c.pace.has_value();
+    return whole;
+}
+
+// Reads one part; where the change sets it whole, a part that cannot be
+// read is taken as missing and marked for writing.
+template <typename Read> void part(bool whole, bool& damaged, Read&& read) {
+    try {
+        read();
+    } catch (const Error&) {
+        if (!whole) throw;
+        damaged = true;
     }
+}
+
+ChildSettings readFor(const ChildFolder& folder, const Whole& whole, Whole& damaged) {
+    ChildSettings read;
+    part(whole.settings, damaged.settings, [&] {
+        if (const auto why = folder.damageSentence(kSettingsFile)) throw Error(*why);
+        WorkList lines;
+        lines.assign(folder.lines(kSettingsFile));
+        readSettings(lines, read.settings);
+        clampTimings(read.settings);
+    });
+    part(whole.kinds, damaged.kinds, [&] {
+        const KindsRead kinds = readKinds(folder);
+        if (!kinds.kinds) throw Error(kindsDamageSentence(folder, kinds.damage));
+        read.kinds = *kinds.kinds;
+    });
+    part(whole.calm, damaged.calm, [&] {
+        const ReadResult calm = folder.read(ChildFolder::kCalmFile, kCalmLimit);
+        if (calm.error != 0 && calm.error != ENOENT)
+            throw Error("Die Datei „" + folder.shown(ChildFolder::kCalmFile) + "“ " +
+                        readProblem(calm.error) + ".");
+        read.calm = calm.error == 0 && calmOf(calm.bytes);
+    });
+    part(whole.pace, damaged.pace, [&] {
+        const ChildFolder::Entry pace = folder.readEntry(kPaceFile);
+        if (!pace.present) return;
+        if (const auto why = folder.damageSentence(kPaceFile)) throw Error(*why);
+        read.pace = parsePace(pace.bytes);
+    });
     return read;
+}
+
+} // namespace
+
+ChildSettings ChildSettings::read(const ChildFolder& folder) {
+    Whole damaged;
+    return readFor(folder, {}, damaged);
 }
 
 ChildSettings ChildSettings::played(const ChildFolder& folder) {
@@ -90,18 +136,30 @@ std::string unplayable(const ChildSettings& s) {
     return "";
 }
 
+namespace {
+
+void writeParts(const ChildFolder& folder, const StepLock& step, const ChildSettings& before,
+                const ChildSettings& after, const Whole& always) {
+    if (const std::string why = unplayable(after); !why.empty()) throw Error(why);
+    if (always.settings || settingsLines(after.settings) != settingsLines(before.settings))
+        folder.saveDataFile(step, *dataFileRule(kSettingsFile),
+                            joinLines(settingsLines(after.settings)));
+    if (always.kinds || kindsFileBytes(after.kinds) != kindsFileBytes(before.kinds))
+        saveKinds(folder, step, after.kinds);
+    if (always.calm || after.calm != before.calm)
+        folder.save(ChildFolder::kCalmFile, calmBytes(after.calm));
+    if (always.pace || paceBytes(after.pace) != paceBytes(before.pace))
+        saveChildPace(folder, step, after.pace);
+}
+
+} // namespace
+
 void writeChildSettings(const ChildFolder& folder, const StepLock& step,
                         const ChildSettings& before, const ChildSettings& after,
                         SettingsFileWrite settingsFile) {
-    if (const std::string why = unplayable(after); !why.empty()) throw Error(why);
-    if (settingsFile == SettingsFileWrite::Always ||
-        settingsLines(after.settings) != settingsLines(before.settings))
-        folder.saveDataFile(step, *dataFileRule(kSettingsFile),
-                            joinLines(settingsLines(after.settings)));
-    if (kindsFileBytes(after.kinds) != kindsFileBytes(before.kinds))
-        saveKinds(folder, step, after.kinds);
-    if (after.calm != before.calm) folder.save(ChildFolder::kCalmFile, calmBytes(after.calm));
-    if (paceBytes(after.pace) != paceBytes(before.pace)) saveChildPace(folder, step, after.pace);
+    Whole always;
+    always.settings = settingsFile == SettingsFileWrite::Always;
+    writeParts(folder, step, before, after, always);
 }
 
 void saveChildSettings(const ChildFolder& folder, const Settings& settings) {
@@ -168,10 +226,11 @@ ChildSettings changedBy(const ChildSettings& now, const SettingsChange& change) 
 
 SettingsSaved saveSettingsChange(const ChildFolder& folder, const SettingsChange& change) {
     const StepLock step = folder.step();
+    Whole damaged;
     SettingsSaved saved;
-    saved.before = ChildSettings::read(folder);
+    saved.before = readFor(folder, wholeBy(change), damaged);
     saved.after = changedBy(saved.before, change);
-    writeChildSettings(folder, step, saved.before, saved.after);
+    writeParts(folder, step, saved.before, saved.after, damaged);
     return saved;
 }
 

@@ -99,7 +99,8 @@ struct SettingsChange {
 ChildSettings changedBy(const ChildSettings& now, const SettingsChange& change);
 
 // A change saved in one step of the child's folder: the four files read
-// again, changed, and only those whose bytes change written. Returns what
+// again, changed, and only those whose bytes change written. A file the
+// change sets whole is not needed: one that cannot be read is replaced. Returns what
 // was read and what it became. kalumo::Error (German) when a file cannot be
 // read, or when the change would leave this child unable to play; nothing
 // is written then.
