@@ -70,8 +70,12 @@ std::optional<bool> boxChange(const QCheckBox* box, Qt::CheckState shown) {
     return now == Qt::Checked;
 }
 
+// A control's spoken description: "verschieden" while the children differ,
+// before what the control is about.
 void describe(QWidget* control, bool differing) {
-    const QString description = differing ? kDiffers : QString();
+    const QString about = control->property("about").toString();
+    const QString description =
+        differing ? (about.isEmpty() ? kDiffers : kDiffers + QStringLiteral(". ") + about) : about;
     if (control->accessibleDescription() != description)
         control->setAccessibleDescription(description);
 }
@@ -162,6 +166,8 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     calm_->setToolTip(
         QStringLiteral("Keine Aufgabe läuft ab; nach einem Fehler tippt das Kind das richtige "
                        "Ergebnis mit einem Tipp ein."));
+    calm_->setProperty("about", QStringLiteral("Keine Aufgabe läuft ab, nach einem Fehler tippt "
+                                               "das Kind das richtige Ergebnis mit einem Tipp ein"));
     connect(calm_, &QCheckBox::stateChanged, this, changed);
 
     // The combo's entries in the order of PaceChoice::Kind.
@@ -172,6 +178,10 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     pace_->setToolTip(
         QStringLiteral("Zeit, die ein Kind zum Hören der Aufgabe (Bildschirmleser) oder zum Tippen "
                        "braucht: Sie kommt zur Antwortzeit hinzu und zählt nicht als langsam."));
+    pace_->setProperty("about",
+                       QStringLiteral("Zeit, die ein Kind zum Hören der Aufgabe mit einem "
+                                      "Bildschirmleser oder zum Tippen braucht. Sie kommt zur "
+                                      "Antwortzeit hinzu und zählt nicht als langsam"));
     fixedSeconds_ = new QDoubleSpinBox(side);
     fixedSeconds_->setRange(0, kMaxExtraMs / 1000.0);
     fixedSeconds_->setDecimals(1);
@@ -239,7 +249,7 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
                           kindBox);
     zeroNote->setContentsMargins(24, 0, 0, 0);
     kindLayout->addWidget(zeroNote);
-    kinds_[2]->setAccessibleDescription(zeroNote->accessibleName());
+    kinds_[2]->setProperty("about", zeroNote->accessibleName());
 
     auto* layout = new QVBoxLayout(side);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -367,14 +377,18 @@ SettingsChange SettingsForAllDialog::change() const {
     for (std::size_t n = 0; n < 4; ++n)
         if (timings_[n]->value() != shown_.timings[n] && !differs(timings_[n]))
             c.timings[n] = timings_[n]->value();
+    c.divisionFollows = boxChange(follows_, shown_.follows);
+    // Leaving the Malaufgaben's rows, division's rows are as the boxes show
+    // them; a partly checked one stays as each child's Malaufgaben have it.
+    const bool leaving = c.divisionFollows && !*c.divisionFollows;
     for (std::size_t r = 0; r < 10; ++r) {
         c.rows[r] = boxChange(rows_[r], shown_.rows[r]);
         if (follows_->checkState() != Qt::Checked)
-            c.divisionRows[r] = boxChange(divisionRows_[r], shown_.divisionRows[r]);
+            c.divisionRows[r] = boxChange(divisionRows_[r], leaving ? Qt::PartiallyChecked
+                                                                    : shown_.divisionRows[r]);
     }
     for (std::size_t k = 0; k < 3; ++k)
         c.kinds[k] = boxChange(kinds_[k], shown_.kinds[k]);
-    c.divisionFollows = boxChange(follows_, shown_.follows);
     c.calm = boxChange(calm_, shown_.calm);
     const int pace = pace_->currentIndex();
     if (pace != kPaceDiffers &&
