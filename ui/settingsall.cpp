@@ -101,6 +101,7 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     auto* caption =
         new QLabel(QStringLiteral("Für diese &Kinder (keines angekreuzt: für alle):"), this);
     caption->setWordWrap(true);
+    caption->setAccessibleName(QStringLiteral("Für diese Kinder, keines angekreuzt heißt für alle"));
     list_ = new QListWidget(this);
     list_->setAccessibleName(QStringLiteral("Kinder"));
     list_->setAccessibleDescription(QStringLiteral("Keines angekreuzt heißt für alle"));
@@ -137,7 +138,7 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     layout->addWidget(buttons);
 
     readChosen();
-    resize(720, 560);
+    resize(960, 520);
 }
 
 void SettingsForAllDialog::buildSettings(QWidget* side) {
@@ -149,7 +150,10 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
         spin->setAccessibleName(text(profiles::timingName(n).spoken) +
                                 QStringLiteral(" in Sekunden"));
         connect(spin, &QSpinBox::valueChanged, this, changed);
-        times->addRow(text(kTimingCaptions[n]), spin);
+        // Alt+D reaches the game's length, the setting a class changes most.
+        QString caption = text(kTimingCaptions[n]);
+        if (n == 0) caption.replace(QStringLiteral("Durchgang"), QStringLiteral("&Durchgang"));
+        times->addRow(caption, spin);
         timings_[static_cast<std::size_t>(n)] = spin;
     }
     auto* rowBox = new QGroupBox(QStringLiteral("Reihen der Malaufgaben"), side);
@@ -251,14 +255,21 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     kindLayout->addWidget(zeroNote);
     kinds_[2]->setProperty("about", zeroNote->accessibleName());
 
-    auto* layout = new QVBoxLayout(side);
+    // Two columns, so that the dialog fits a classroom computer's screen.
+    auto* timesSide = new QVBoxLayout;
+    timesSide->addLayout(times);
+    timesSide->addWidget(rowBox);
+    timesSide->addWidget(calm_);
+    timesSide->addLayout(paceRow);
+    timesSide->addStretch(1);
+    auto* kindsSide = new QVBoxLayout;
+    kindsSide->addWidget(kindBox);
+    kindsSide->addStretch(1);
+    kindBox->setMinimumWidth(320);
+    auto* layout = new QHBoxLayout(side);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(times);
-    layout->addWidget(rowBox);
-    layout->addWidget(calm_);
-    layout->addLayout(paceRow);
-    layout->addWidget(kindBox);
-    layout->addStretch(1);
+    layout->addLayout(timesSide);
+    layout->addLayout(kindsSide);
 }
 
 void SettingsForAllDialog::setStartingFiles(std::string folder) {
