@@ -99,8 +99,11 @@ protected:
 
 private:
     void build(bool growing);
+    // A child's window's part of the settings panel (formchildpanel.cpp).
     void buildChildPanel();
     void labelChildRows();
+    void renderChildPanel();
+    void pullChildPanel();
     void render();
     void pull();
     template <typename Handler> void guarded(Handler&& handler);

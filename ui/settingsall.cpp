@@ -307,7 +307,8 @@ void SettingsForAllDialog::readChosen() {
 
 void SettingsForAllDialog::showShared(const profiles::SharedSettings& shared) {
     const SettingsChange& v = shared.values;
-    const bool first = list_ == nullptr || summary_->text().isEmpty();
+    const bool first = !shownOnce_;
+    shownOnce_ = true;
     Shown next;
     showing_ = true;
     for (std::size_t n = 0; n < 4; ++n) {

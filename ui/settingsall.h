@@ -81,7 +81,8 @@ private:
     std::string startingFiles_;
     std::vector<profiles::ChildRead> read_; // the chosen children, as last read
     Shown shown_;
-    bool showing_ = false; // the controls are being set from the children
+    bool showing_ = false;   // the controls are being set from the children
+    bool shownOnce_ = false; // before, every control shows the children's
     QListWidget* list_ = nullptr;
     std::array<QSpinBox*, 4> timings_{};
     std::array<QCheckBox*, 10> rows_{};
