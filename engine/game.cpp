@@ -66,7 +66,8 @@ void Game::startGame() {
     calm_ = false;
     // A pupil may have damaged a file on a class share: mended and told first.
     if (env_.child) tellRepairs();
-    const auto chosen = env_.child ? std::optional(ChildSettings::played(*env_.child)) : std::nullopt;
+    const auto chosen =
+        env_.child ? std::optional(ChildSettings::played(*env_.child)) : std::nullopt;
     if (chosen) calm_ = chosen->calm;
     loadInto(kSettingsFile);
     readSettings(list, state);

@@ -441,7 +441,8 @@ void saveChildPace(const ChildFolder& folder, const std::optional<Pace>& pace) {
     saveChildPace(folder, folder.step(), pace);
 }
 
-void saveChildPace(const ChildFolder& folder, const StepLock& step, const std::optional<Pace>& pace) {
+void saveChildPace(const ChildFolder& folder, const StepLock& step,
+                   const std::optional<Pace>& pace) {
     if (pace) {
         folder.saveDataFile(step, *dataFileRule(kPaceFile), paceText(*pace));
         return;

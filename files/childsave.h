@@ -64,12 +64,12 @@ std::vector<std::string> mendBeforePlay(ChildFolder& folder, const std::tm& now)
 // notes file.
 SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm& now);
 
-
 // A warm-up's measurement, in a step, only while the file still asks for
 // one (the teacher may have fixed the time meanwhile): false when it did not.
 bool saveMeasuredPace(const ChildFolder& folder, const Pace& measured);
 // The teacher's choice, in a step: the file as `pace` says, or none at all.
 void saveChildPace(const ChildFolder& folder, const std::optional<Pace>& pace);
-void saveChildPace(const ChildFolder& folder, const StepLock& step, const std::optional<Pace>& pace);
+void saveChildPace(const ChildFolder& folder, const StepLock& step,
+                   const std::optional<Pace>& pace);
 
 } // namespace kalumo

@@ -72,8 +72,10 @@ std::vector<ChildRead> readChildren(const std::vector<Child>& children,
         ChildRead one{child, std::nullopt, ""};
         try {
             // A pupil's folder that is not there yet will be made from the starting files.
-            const bool fromStart = child.pupil && !startingFiles.empty() && !folderThere(child.folder);
-            one.settings = ChildSettings::read(ChildFolder(fromStart ? startingFiles : child.folder));
+            const bool fromStart =
+                child.pupil && !startingFiles.empty() && !folderThere(child.folder);
+            one.settings =
+                ChildSettings::read(ChildFolder(fromStart ? startingFiles : child.folder));
         } catch (const Error& e) {
             one.problem = e.what();
         }

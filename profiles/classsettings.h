@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "childsettings.h"
 #include "children.h"
+#include "childsettings.h"
 #include "datafiles.h"
 #include "kindsfile.h"
 

@@ -69,7 +69,8 @@ std::vector<Phrase> changesOf(const ChildSettings& before, const ChildSettings& 
             for (int row = 1; row <= 10; ++row)
                 if (was[row] != (*after.kinds.divisionRows)[row]) {
                     const bool on = (*after.kinds.divisionRows)[row];
-                    const std::string shown = "Geteiltaufgaben der " + std::to_string(row) + "er-Reihe";
+                    const std::string shown =
+                        "Geteiltaufgaben der " + std::to_string(row) + "er-Reihe";
                     const std::string spoken = "Geteiltaufgaben der Reihe " + std::to_string(row);
                     changes.push_back({shown + onOff(on), spoken + onOff(on)});
                 }
@@ -142,10 +143,10 @@ ChangeSummary changeSummary(const std::vector<ChildRead>& read, const SettingsCh
                             bool allMeant) {
     ChangeSummary summary;
     if (allMeant) {
-        const std::string all = read.size() == 1
-                                    ? std::string("Kein Kind angekreuzt, das gilt für das eine Kind")
-                                    : "Kein Kind angekreuzt, das gilt für alle " +
-                                          std::to_string(read.size()) + " Kinder";
+        const std::string all =
+            read.size() == 1 ? std::string("Kein Kind angekreuzt, das gilt für das eine Kind")
+                             : "Kein Kind angekreuzt, das gilt für alle " +
+                                   std::to_string(read.size()) + " Kinder";
         sentence(summary, {all, all});
     }
     // The changes each child would get, and those with the same changes together.

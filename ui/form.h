@@ -68,7 +68,7 @@ public:
         QCheckBox* DivisionFollows = nullptr;
         std::array<QCheckBox*, 10> DivisionRow{};
         QCheckBox* Calm = nullptr;
-        QLabel* Plate = nullptr; // behind them
+        QLabel* Plate = nullptr;       // behind them
         QLabel* RowsCaption = nullptr; // over the rows of the folder's panel
     };
     const ChildPanelWidgets& childPanel() const { return childPanel_; }

@@ -47,8 +47,8 @@ void TForm1::buildChildPanel() {
     childPanel_.Kind[2]->setAccessibleDescription(
         QStringLiteral("Alle 31 Aufgaben mit der Zahl 0, also 0 mal 0 bis 10 mal 0, 0 mal 1 bis 0 "
                        "mal 10 und 0 geteilt durch 1 bis 0 geteilt durch 10"));
-    childPanel_.Kind[2]->setToolTip(QStringLiteral(
-        "Alle 31 Aufgaben mit der Zahl 0: 0 · 0 bis 10 · 0, 0 · 1 bis 0 · 10 und 0 : 1 bis 0 : 10"));
+    childPanel_.Kind[2]->setToolTip(QStringLiteral("Alle 31 Aufgaben mit der Zahl 0: 0 · 0 bis 10 "
+                                                   "· 0, 0 · 1 bis 0 · 10 und 0 : 1 bis 0 : 10"));
     childPanel_.Calm = box(440, 10, 112, QStringLiteral("Ruhig üben"));
     childPanel_.Calm->setAccessibleDescription(
         QStringLiteral("Keine Aufgabe läuft ab, nach einem Fehler tippt das Kind das richtige "

@@ -101,7 +101,8 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     auto* caption =
         new QLabel(QStringLiteral("Für diese &Kinder (keines angekreuzt: für alle):"), this);
     caption->setWordWrap(true);
-    caption->setAccessibleName(QStringLiteral("Für diese Kinder, keines angekreuzt heißt für alle"));
+    caption->setAccessibleName(
+        QStringLiteral("Für diese Kinder, keines angekreuzt heißt für alle"));
     list_ = new QListWidget(this);
     list_->setAccessibleName(QStringLiteral("Kinder"));
     list_->setAccessibleDescription(QStringLiteral("Keines angekreuzt heißt für alle"));
@@ -170,8 +171,9 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     calm_->setToolTip(
         QStringLiteral("Keine Aufgabe läuft ab; nach einem Fehler tippt das Kind das richtige "
                        "Ergebnis mit einem Tipp ein."));
-    calm_->setProperty("about", QStringLiteral("Keine Aufgabe läuft ab, nach einem Fehler tippt "
-                                               "das Kind das richtige Ergebnis mit einem Tipp ein"));
+    calm_->setProperty("about",
+                       QStringLiteral("Keine Aufgabe läuft ab, nach einem Fehler tippt "
+                                      "das Kind das richtige Ergebnis mit einem Tipp ein"));
     connect(calm_, &QCheckBox::stateChanged, this, changed);
 
     // The combo's entries in the order of PaceChoice::Kind.
@@ -219,7 +221,8 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
         connect(kinds_[k], &QCheckBox::stateChanged, this, changed);
     }
     follows_ = new QCheckBox(QStringLiteral("&Wie die Malaufgaben"), kindBox);
-    follows_->setToolTip(QStringLiteral("Die Geteiltaufgaben üben dieselben Reihen wie die Malaufgaben."));
+    follows_->setToolTip(
+        QStringLiteral("Die Geteiltaufgaben üben dieselben Reihen wie die Malaufgaben."));
     connect(follows_, &QCheckBox::stateChanged, this, &SettingsForAllDialog::followsChanged);
     divisionBox_ = new QWidget(kindBox);
     auto* divisionGrid = new QGridLayout(divisionBox_);
@@ -359,7 +362,8 @@ void SettingsForAllDialog::showShared(const profiles::SharedSettings& shared) {
 // Unticked, division's own rows show, set as the Malaufgaben's are now.
 void SettingsForAllDialog::followsChanged() {
     if (!showing_ && follows_->checkState() == Qt::Unchecked)
-        for (std::size_t r = 0; r < 10; ++r) showBox(divisionRows_[r], rows_[r]->checkState());
+        for (std::size_t r = 0; r < 10; ++r)
+            showBox(divisionRows_[r], rows_[r]->checkState());
     divisionBox_->setVisible(follows_->checkState() != Qt::Checked);
     controlsChanged();
 }
@@ -368,10 +372,15 @@ void SettingsForAllDialog::controlsChanged() {
     if (showing_) return;
     for (QSpinBox* spin : timings_)
         describe(spin, differs(spin));
-    auto describeBox = [](QCheckBox* box) { describe(box, box->checkState() == Qt::PartiallyChecked); };
-    for (QCheckBox* box : rows_) describeBox(box);
-    for (QCheckBox* box : divisionRows_) describeBox(box);
-    for (QCheckBox* box : kinds_) describeBox(box);
+    auto describeBox = [](QCheckBox* box) {
+        describe(box, box->checkState() == Qt::PartiallyChecked);
+    };
+    for (QCheckBox* box : rows_)
+        describeBox(box);
+    for (QCheckBox* box : divisionRows_)
+        describeBox(box);
+    for (QCheckBox* box : kinds_)
+        describeBox(box);
     describeBox(follows_);
     describeBox(calm_);
     describe(pace_, pace_->currentIndex() == kPaceDiffers);
@@ -396,8 +405,8 @@ SettingsChange SettingsForAllDialog::change() const {
     for (std::size_t r = 0; r < 10; ++r) {
         c.rows[r] = boxChange(rows_[r], shown_.rows[r]);
         if (follows_->checkState() != Qt::Checked)
-            c.divisionRows[r] = boxChange(divisionRows_[r], leaving ? Qt::PartiallyChecked
-                                                                    : shown_.divisionRows[r]);
+            c.divisionRows[r] = boxChange(divisionRows_[r],
+                                          leaving ? Qt::PartiallyChecked : shown_.divisionRows[r]);
     }
     for (std::size_t k = 0; k < 3; ++k)
         c.kinds[k] = boxChange(kinds_[k], shown_.kinds[k]);
@@ -407,7 +416,8 @@ SettingsChange SettingsForAllDialog::change() const {
         (pace != shown_.pace || fixedSeconds_->value() != shown_.fixedSeconds)) {
         PaceChoice choice;
         choice.kind = static_cast<PaceChoice::Kind>(pace);
-        choice.fixedMs = differs(fixedSeconds_) ? 0 : static_cast<int>(fixedSeconds_->value() * 1000 + 0.5);
+        choice.fixedMs =
+            differs(fixedSeconds_) ? 0 : static_cast<int>(fixedSeconds_->value() * 1000 + 0.5);
         choice.today = dayOf(localTime(std::chrono::system_clock::now()));
         c.pace = choice;
     }
@@ -417,7 +427,8 @@ SettingsChange SettingsForAllDialog::change() const {
 bool SettingsForAllDialog::save() {
     const SettingsChange c = change();
     if (c.empty()) {
-        showMessageBox(this, QStringLiteral("Es ist nichts geändert, also wurde nichts gespeichert."));
+        showMessageBox(this,
+                       QStringLiteral("Es ist nichts geändert, also wurde nichts gespeichert."));
         return true;
     }
     const auto told = profiles::settingsTold(profiles::applyChange(chosen(), c, startingFiles_));

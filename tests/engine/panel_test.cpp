@@ -210,9 +210,9 @@ TEST_F(PanelTest, ABadLineStopsFillingThereButClosesThePasswordField) {
     };
     for (const auto& c : cases) {
         PanelWindow fresh;
-        SettingsPanel p{
-            fresh,
-            {[](std::string_view t) { return t == "geheim"; }, "x", [this] { return dir.path(); }, nullptr}};
+        SettingsPanel p{fresh,
+                        {[](std::string_view t) { return t == "geheim"; }, "x",
+                         [this] { return dir.path(); }, nullptr}};
         dir.write(kSettingsFile, crlf(c.file));
         p.Button4Click();
         fresh.Edit2.text = "geheim";

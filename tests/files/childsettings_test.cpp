@@ -20,8 +20,8 @@ using test::crlf;
 using test::TempDir;
 using Lines = std::vector<std::string>;
 
-const Lines kGood = {"120", "5", "2", "2", "false", "true", "false", "false", "false",
-                     "false", "true", "false", "false", "false"};
+const Lines kGood = {"120",   "5",     "2",     "2",    "false", "true",  "false",
+                     "false", "false", "false", "true", "false", "false", "false"};
 
 Lines with(Lines lines, std::size_t at, std::string line) {
     lines.at(at) = std::move(line);
@@ -54,14 +54,13 @@ std::map<std::string, std::pair<ino_t, long long>> stamps(const std::string& fol
 TEST(SettingsFileTest, EachRowLineIsTakenAsAGameOrThePanelTakesIt) {
     struct Case {
         std::string line;
-        bool game;            // the row after a game's reading
-        bool panelFromOff;    // the panel's box, unchecked before
-        bool panelFromOn;     // the panel's box, checked before
+        bool game;         // the row after a game's reading
+        bool panelFromOff; // the panel's box, unchecked before
+        bool panelFromOn;  // the panel's box, checked before
     };
     const Case cases[] = {
-        {"true", true, true, true},      {"false", false, false, true},
-        {"TRUE", false, false, true},    {"true ", false, false, true},
-        {" true", false, false, true},   {"", false, false, true},
+        {"true", true, true, true},    {"false", false, false, true}, {"TRUE", false, false, true},
+        {"true ", false, false, true}, {" true", false, false, true}, {"", false, false, true},
         {"ja", false, false, true},
     };
     for (const auto& c : cases) {

@@ -128,11 +128,12 @@ TEST_F(PanelFormTest, TheFolderProgramsPanelHasOnlyItsOwnControls) {
     EXPECT_EQ(form->childPanel().Calm, nullptr);
     EXPECT_EQ(form->findChildren<QCheckBox*>().size(), 10);
     EXPECT_EQ(form->findChildren<QSpinBox*>().size(), 4);
-    EXPECT_EQ(w().CheckBox[6]->accessibleName(), QString()) << "its boxes' names are their captions";
+    EXPECT_EQ(w().CheckBox[6]->accessibleName(), QString())
+        << "its boxes' names are their captions";
     QTest::mouseClick(w().Button5, Qt::LeftButton);
     EXPECT_EQ(dir.read(std::string(kSettingsFile)), crlf(settingsLines(240, 7, 3, 4, {2, 9})));
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"basis.lrn", "einstellungen.lrn",
-                                                       "resultate.txt"}))
+    EXPECT_EQ(dir.entries(),
+              (std::vector<std::string>{"basis.lrn", "einstellungen.lrn", "resultate.txt"}))
         << "no file of a child's folder";
 }
 
@@ -151,14 +152,16 @@ TEST_F(ChildPanelFormTest, AChildsPanelShowsTheKindsDivisionsRowsAndCalmMode) {
     ASSERT_NE(p().Calm, nullptr);
     EXPECT_FALSE(shown(p().Calm)) << "behind the password, as the rest of the panel";
     typePassword(kPassword);
-    for (const QWidget* box : {p().Kind[0], p().Kind[1], p().Kind[2], p().DivisionFollows, p().Calm})
+    for (const QWidget* box :
+         {p().Kind[0], p().Kind[1], p().Kind[2], p().DivisionFollows, p().Calm})
         EXPECT_TRUE(shown(box));
     EXPECT_TRUE(p().Kind[0]->isChecked() && p().Kind[1]->isChecked());
     EXPECT_FALSE(p().Kind[2]->isChecked() || p().Calm->isChecked());
     EXPECT_TRUE(p().DivisionFollows->isChecked()) << "geteilt alone follows the Malaufgaben";
     EXPECT_FALSE(shown(p().DivisionRow[0]));
     EXPECT_EQ(w().CheckBox[6]->accessibleName(), QStringLiteral("Malaufgaben der Reihe 7"));
-    EXPECT_EQ(p().DivisionRow[6]->toolTip(), QStringLiteral("Geteiltaufgaben der 7er-Reihe, 7 : 7 bis 70 : 7"));
+    EXPECT_EQ(p().DivisionRow[6]->toolTip(),
+              QStringLiteral("Geteiltaufgaben der 7er-Reihe, 7 : 7 bis 70 : 7"));
 
     QTest::mouseClick(p().DivisionFollows, Qt::LeftButton);
     EXPECT_TRUE(shown(p().DivisionRow[0]));

@@ -61,8 +61,8 @@ protected:
             for (const auto& entry : std::filesystem::directory_iterator(dir.file(folder))) {
                 struct stat st {};
                 ::lstat(entry.path().c_str(), &st);
-                seen[entry.path()] = {st.st_ino, st.st_mtim.tv_sec * 1000000000LL +
-                                                     st.st_mtim.tv_nsec};
+                seen[entry.path()] = {st.st_ino,
+                                      st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
             }
         return seen;
     }
@@ -87,7 +87,8 @@ TEST_F(SettingsForAllTest, WhatTheChildrenShareShowsAndWhatDiffersSaysSo) {
     EXPECT_EQ(dialog.kinds()[2]->checkState(), Qt::PartiallyChecked) << "Ben's facts with 0";
     EXPECT_EQ(dialog.calm()->checkState(), Qt::PartiallyChecked) << "Ben plays calmly";
     EXPECT_EQ(dialog.pace()->currentIndex(), 0) << "neither has extra time";
-    for (const QWidget* w : std::initializer_list<const QWidget*>{t[0], dialog.rows()[6], dialog.calm()})
+    for (const QWidget* w :
+         std::initializer_list<const QWidget*>{t[0], dialog.rows()[6], dialog.calm()})
         EXPECT_FALSE(w->accessibleName().contains(u':') || w->accessibleName().contains(u'('))
             << w->accessibleName().toStdString();
     EXPECT_EQ(summary(dialog), "Kein Kind angekreuzt, das gilt für alle 3 Kinder. Speichern ändert "
@@ -193,8 +194,9 @@ TEST_F(SettingsForAllTest, DivisionRowsFollowTheMalaufgabenUntilUnticked) {
     dialog.children()->item(0)->setCheckState(Qt::Checked); // Anna, row 3
     EXPECT_EQ(dialog.divisionFollows()->checkState(), Qt::Checked);
     EXPECT_FALSE(dialog.divisionRows()[2]->isVisibleTo(&dialog));
-    EXPECT_EQ(dialog.divisionRows()[6]->accessibleName(),
-              QStringLiteral("Geteiltaufgaben der Reihe 7, 7 geteilt durch 7 bis 70 geteilt durch 7"));
+    EXPECT_EQ(
+        dialog.divisionRows()[6]->accessibleName(),
+        QStringLiteral("Geteiltaufgaben der Reihe 7, 7 geteilt durch 7 bis 70 geteilt durch 7"));
     EXPECT_EQ(dialog.divisionRows()[6]->toolTip(),
               QStringLiteral("Geteiltaufgaben der 7er-Reihe, 7 : 7 bis 70 : 7"));
     EXPECT_EQ(dialog.rows()[6]->accessibleName(), QStringLiteral("Malaufgaben der Reihe 7"));
@@ -245,7 +247,8 @@ TEST_F(SettingsForAllTest, TheExtraTimeIsChosenAndDiffersAsTheChildrenHaveIt) {
     {
         ui::SettingsForAllDialog dialog(children, starting);
         EXPECT_EQ(dialog.pace()->currentText(), QStringLiteral("verschieden"));
-        EXPECT_TRUE(dialog.pace()->accessibleDescription().startsWith(QStringLiteral("verschieden. Zeit")));
+        EXPECT_TRUE(
+            dialog.pace()->accessibleDescription().startsWith(QStringLiteral("verschieden. Zeit")));
         dialog.pace()->setCurrentIndex(1);
         EXPECT_EQ(summary(dialog).substr(0, summary(dialog).find(" „Cem“")),
                   "Kein Kind angekreuzt, das gilt für alle 3 Kinder. Für „Anna“ Zusatzzeit vor "
