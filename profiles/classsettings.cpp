@@ -87,7 +87,9 @@ std::vector<ChildRead> readChildren(const std::vector<Child>& children,
 SharedSettings sharedBy(const std::vector<ChildRead>& read) {
     SharedSettings shared;
     SettingsChange& v = shared.values;
-    std::optional<int> paceKind;
+    // The extra time's kind alone, as "verschieden" may stand for its seconds only.
+    PaceChoice::Kind paceKind = PaceChoice::Kind::None;
+    bool paceKindShared = true;
     for (const auto& one : read) {
         if (!one.settings) continue;
         const ChildSettings& s = *one.settings;
@@ -105,13 +107,16 @@ SharedSettings sharedBy(const std::vector<ChildRead>& read) {
         share(v.divisionFollows, !s.kinds.divisionRows.has_value(), first);
         share(v.calm, s.calm, first);
         const PaceChoice pace = paceChoiceOf(s.pace);
-        share(paceKind, static_cast<int>(pace.kind), first);
+        if (first)
+            paceKind = pace.kind;
+        else if (paceKind != pace.kind)
+            paceKindShared = false;
         if (first)
             v.pace = pace;
         else if (v.pace && !sameChoice(*v.pace, pace))
             v.pace.reset();
     }
-    if (paceKind) shared.paceKind = static_cast<PaceChoice::Kind>(*paceKind);
+    if (shared.children > 0 && paceKindShared) shared.paceKind = paceKind;
     return shared;
 }
 
