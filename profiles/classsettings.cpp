@@ -90,21 +90,17 @@ SharedSettings sharedBy(const std::vector<ChildRead>& read) {
     // The extra time's kind alone, as "verschieden" may stand for its seconds only.
     PaceChoice::Kind paceKind = PaceChoice::Kind::None;
     bool paceKindShared = true;
+    std::size_t divisions = 0;
     for (const auto& one : read) {
         if (!one.settings) continue;
         const ChildSettings& s = *one.settings;
         const bool first = shared.children++ == 0;
         for (int n = 0; n < 4; ++n)
             share(v.timings, static_cast<std::size_t>(n), timingAt(s.settings, n), first);
-        const RowFlags division = s.kinds.divisionRows.value_or(s.settings.rowEnabled);
-        for (int row = 1; row <= 10; ++row) {
-            const auto at = static_cast<std::size_t>(row - 1);
-            share(v.rows, at, s.settings.rowEnabled[row], first);
-            share(v.divisionRows, at, division[row], first);
-        }
+        for (int row = 1; row <= 10; ++row)
+            share(v.rows, static_cast<std::size_t>(row - 1), s.settings.rowEnabled[row], first);
         for (Kind kind : kKinds)
             share(v.kinds, static_cast<std::size_t>(kindNumber(kind)), s.kinds.has(kind), first);
-        share(v.divisionFollows, !s.kinds.divisionRows.has_value(), first);
         share(v.calm, s.calm, first);
         const PaceChoice pace = paceChoiceOf(s.pace);
         if (first)
@@ -115,8 +111,20 @@ SharedSettings sharedBy(const std::vector<ChildRead>& read) {
             v.pace = pace;
         else if (v.pace && !sameChoice(*v.pace, pace))
             v.pace.reset();
+        // Division's rows are those of the children who practise it; without
+        // any, they would follow the Malaufgaben.
+        if (!s.kinds.division) continue;
+        const bool firstDivision = divisions++ == 0;
+        const RowFlags division = s.kinds.divisionRows.value_or(s.settings.rowEnabled);
+        for (int row = 1; row <= 10; ++row)
+            share(v.divisionRows, static_cast<std::size_t>(row - 1), division[row], firstDivision);
+        share(v.divisionFollows, !s.kinds.divisionRows.has_value(), firstDivision);
     }
     if (shared.children > 0 && paceKindShared) shared.paceKind = paceKind;
+    if (divisions == 0) {
+        v.divisionFollows = true;
+        v.divisionRows = v.rows;
+    }
     return shared;
 }
 

@@ -53,8 +53,8 @@ std::vector<ChildRead> readChildren(const std::vector<Child>& children,
 
 // What the children read share: a setting is set where every one has the
 // same, unset where they differ. Division's rows are those it asks (its own
-// or the Malaufgaben's). `paceKind` is the extra time's kind where all
-// share it and only its fixed seconds differ.
+// or the Malaufgaben's), among the children who practise it. `paceKind` is the extra time's kind
+// where all share it and only its fixed seconds differ.
 struct SharedSettings {
     SettingsChange values;
     std::optional<PaceChoice::Kind> paceKind;

@@ -356,10 +356,12 @@ void SettingsForAllDialog::showShared(const profiles::SharedSettings& shared) {
     }
     shown_ = next;
     showing_ = false;
-    followsChanged();
+    divisionBox_->setVisible(follows_->checkState() != Qt::Checked);
+    controlsChanged();
 }
 
-// Unticked, division's own rows show, set as the Malaufgaben's are now.
+// Unticked by the teacher, division's own rows show, set as the
+// Malaufgaben's are now.
 void SettingsForAllDialog::followsChanged() {
     if (!showing_ && follows_->checkState() == Qt::Unchecked)
         for (std::size_t r = 0; r < 10; ++r)

@@ -230,8 +230,10 @@ TEST_F(SettingsForAllTest, DivisionRowsFollowTheMalaufgabenUntilUnticked) {
     both.children()->item(0)->setCheckState(Qt::Checked);
     both.children()->item(1)->setCheckState(Qt::Checked);
     EXPECT_EQ(both.kinds()[1]->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(both.divisionFollows()->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(both.divisionRows()[2]->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(both.divisionFollows()->checkState(), Qt::Unchecked)
+        << "division's rows are those of the children who practise it";
+    EXPECT_EQ(both.divisionRows()[2]->checkState(), Qt::Checked);
+    EXPECT_EQ(both.divisionRows()[6]->checkState(), Qt::Unchecked) << "not Ben's row 7";
     both.divisionFollows()->setCheckState(Qt::Checked);
     EXPECT_EQ(summary(both), "Für „Anna“ Geteiltaufgaben wie die Malaufgaben.")
         << "Ben has no division to follow with";
