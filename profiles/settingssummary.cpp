@@ -135,8 +135,12 @@ SettingNames divisionRowName(int row) {
     const std::string r = std::to_string(row);
     const std::string last = std::to_string(10 * row);
     return {"Geteiltaufgaben der " + r + "er-Reihe, " + r + " : " + r + " bis " + last + " : " + r,
-            "Geteiltaufgaben der Reihe " + r + ", " + r + " geteilt durch " + r + " bis " + last +
-                " geteilt durch " + r};
+            "Geteiltaufgaben der Reihe " + r};
+}
+
+std::string divisionRowFacts(int row) {
+    const std::string r = std::to_string(row);
+    return r + " geteilt durch " + r + " bis " + std::to_string(10 * row) + " geteilt durch " + r;
 }
 
 ChangeSummary changeSummary(const std::vector<ChildRead>& read, const SettingsChange& change,

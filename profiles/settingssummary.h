@@ -33,7 +33,10 @@ struct SettingNames {
 SettingNames timingName(int index);
 // "Malaufgaben der 7er-Reihe".
 SettingNames timesRowName(int row);
-// "Geteiltaufgaben der 7er-Reihe, 7 : 7 bis 70 : 7".
+// "Geteiltaufgaben der 7er-Reihe, 7 : 7 bis 70 : 7", heard as the name
+// "Geteiltaufgaben der Reihe 7" and its facts "7 geteilt durch 7 bis 70
+// geteilt durch 7" (divisionRowFacts).
 SettingNames divisionRowName(int row);
+std::string divisionRowFacts(int row);
 
 } // namespace kalumo::profiles

@@ -61,9 +61,10 @@ void TForm1::buildChildPanel() {
     for (int r = 0; r < 10; ++r) {
         const QString row = QString::number(r + 1);
         auto* b = box(144 + 40 * r, 62, 38, row);
-        b->setAccessibleName(QStringLiteral("Geteiltaufgaben der Reihe %1, %1 geteilt durch %1 bis "
-                                            "%2 geteilt durch %1")
-                                 .arg(row, QString::number(10 * (r + 1))));
+        // Heard instead of the tooltip, which a screen reader would read with its colons.
+        b->setAccessibleName(QStringLiteral("Geteiltaufgaben der Reihe %1").arg(row));
+        b->setAccessibleDescription(QStringLiteral("%1 geteilt durch %1 bis %2 geteilt durch %1")
+                                        .arg(row, QString::number(10 * (r + 1))));
         b->setToolTip(QStringLiteral("Geteiltaufgaben der %1er-Reihe, %1 : %1 bis %2 : %1")
                           .arg(row, QString::number(10 * (r + 1))));
         childPanel_.DivisionRow[static_cast<std::size_t>(r)] = b;

@@ -231,6 +231,8 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
         const auto names = profiles::divisionRowName(r + 1);
         auto* box = new QCheckBox(QString::number(r + 1), divisionBox_);
         box->setAccessibleName(text(names.spoken));
+        // Heard instead of the tooltip, which a screen reader would read with its colons.
+        box->setProperty("about", text(profiles::divisionRowFacts(r + 1)));
         box->setToolTip(text(names.shown));
         connect(box, &QCheckBox::stateChanged, this, changed);
         divisionGrid->addWidget(box, r / 5, r % 5);

@@ -162,6 +162,10 @@ TEST_F(ChildPanelFormTest, AChildsPanelShowsTheKindsDivisionsRowsAndCalmMode) {
     EXPECT_EQ(w().CheckBox[6]->accessibleName(), QStringLiteral("Malaufgaben der Reihe 7"));
     EXPECT_EQ(p().DivisionRow[6]->toolTip(),
               QStringLiteral("Geteiltaufgaben der 7er-Reihe, 7 : 7 bis 70 : 7"));
+    for (const QCheckBox* row : p().DivisionRow)
+        EXPECT_FALSE(row->accessibleDescription().isEmpty() ||
+                     row->accessibleDescription().contains(u':'))
+            << "a tooltip with colons is never what is heard";
 
     QTest::mouseClick(p().DivisionFollows, Qt::LeftButton);
     EXPECT_TRUE(shown(p().DivisionRow[0]));

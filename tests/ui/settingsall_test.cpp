@@ -194,9 +194,11 @@ TEST_F(SettingsForAllTest, DivisionRowsFollowTheMalaufgabenUntilUnticked) {
     dialog.children()->item(0)->setCheckState(Qt::Checked); // Anna, row 3
     EXPECT_EQ(dialog.divisionFollows()->checkState(), Qt::Checked);
     EXPECT_FALSE(dialog.divisionRows()[2]->isVisibleTo(&dialog));
-    EXPECT_EQ(
-        dialog.divisionRows()[6]->accessibleName(),
-        QStringLiteral("Geteiltaufgaben der Reihe 7, 7 geteilt durch 7 bis 70 geteilt durch 7"));
+    EXPECT_EQ(dialog.divisionRows()[6]->accessibleName(),
+              QStringLiteral("Geteiltaufgaben der Reihe 7"));
+    EXPECT_EQ(dialog.divisionRows()[6]->accessibleDescription(),
+              QStringLiteral("7 geteilt durch 7 bis 70 geteilt durch 7"))
+        << "heard instead of the tooltip with its colons";
     EXPECT_EQ(dialog.divisionRows()[6]->toolTip(),
               QStringLiteral("Geteiltaufgaben der 7er-Reihe, 7 : 7 bis 70 : 7"));
     EXPECT_EQ(dialog.rows()[6]->accessibleName(), QStringLiteral("Malaufgaben der Reihe 7"));
