@@ -3,6 +3,7 @@
 
 #include "game.h"
 
+#include "childsettings.h"
 #include "choice.h"
 #include "convert.h"
 #include "errors.h"
@@ -24,13 +25,6 @@ constexpr std::string_view kDigitsOnly = "Bitte nur Ziffern eingeben.";
 constexpr std::string_view kNoRowChosen =
     "Es ist keine Reihe zum Üben ausgewählt. Bitte in den Einstellungen mindestens eine "
     "Reihe ankreuzen.";
-
-void clampSettings(Settings& s) {
-    s.gameLength = kGameLengthRange.clamp(s.gameLength);
-    s.answerTime = kAnswerTimeRange.clamp(s.answerTime);
-    s.feedbackTime = kFeedbackTimeRange.clamp(s.feedbackTime);
-    s.correctionTime = kCorrectionTimeRange.clamp(s.correctionTime);
-}
 
 } // namespace
 
@@ -69,17 +63,20 @@ void Game::startGame() {
     w.Slip.visible = false;
     w.Hint.visible = false;
     correcting_ = false;
-    calm_ = env_.child && env_.child->calm();
+    calm_ = false;
     // A pupil may have damaged a file on a class share: mended and told first.
     if (env_.child) tellRepairs();
+    const auto chosen =
+        env_.child ? std::optional(ChildSettings::played(*env_.child)) : std::nullopt;
+    if (chosen) calm_ = chosen->calm;
     loadInto(kSettingsFile);
     readSettings(list, state);
     // Out-of-range values from a hand-edited file would defeat the parking values.
-    clampSettings(state);
+    clampTimings(state);
     kindGame_.reset();
     window_.Sign = "·";
     window_.SpokenProblem.clear();
-    if (const auto kinds = env_.child ? KindGame::chosen(*env_.child) : std::nullopt) {
+    if (const auto kinds = chosen ? KindGame::chosen(chosen->kinds) : std::nullopt) {
         try {
             kindGame_.emplace(*kinds, state.rowEnabled);
         } catch (const Error& e) {
@@ -95,7 +92,7 @@ void Game::startGame() {
     }
     extraMs_ = 0;
     if (env_.child) {
-        const auto pace = env_.child->pace();
+        const auto& pace = chosen->pace;
         if (pace) extraMs_ = pace->extraMs;
         if (warmUpDue(pace, dayOf(localTime(env_.clock.now())))) {
             beginWarmUp();

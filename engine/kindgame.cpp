@@ -40,11 +40,9 @@ Window::HintView kindHintView(const Fact& fact, const FactSet& knownTimes) {
     return view;
 }
 
-std::optional<KindsChosen> KindGame::chosen(const ChildFolder& folder) {
-    const KindsRead read = readKinds(folder);
-    if (!read.kinds || (read.kinds->times && !read.kinds->division && !read.kinds->zero))
-        return std::nullopt;
-    return read.kinds;
+std::optional<KindsChosen> KindGame::chosen(const KindsChosen& kinds) {
+    if (kinds.times && !kinds.division && !kinds.zero) return std::nullopt;
+    return kinds;
 }
 
 KindGame::KindGame(const KindsChosen& kinds, const RowFlags& timesRows)

@@ -23,7 +23,7 @@ class KindGame {
 public:
     // The child's choice, when it asks more than the Malaufgaben alone; a
     // damaged choice (set aside before play) is the Malaufgaben alone.
-    static std::optional<KindsChosen> chosen(const ChildFolder& folder);
+    static std::optional<KindsChosen> chosen(const KindsChosen& kinds);
 
     // kalumo::Error (kNothingToAsk) when the choice asks no fact.
     KindGame(const KindsChosen& kinds, const RowFlags& timesRows);

@@ -3,7 +3,6 @@
 
 #include "panel.h"
 
-#include "childsave.h"
 #include "convert.h"
 #include "datafiles.h"
 
@@ -54,16 +53,64 @@ void SettingsPanel::openPanel() {
     auto& w = window_;
     w.showMessage(welcomeMessage(config_.contactEmail));
     showPanel(true);
+    if (config_.child) readChildPanel();
     w.ListBox1.clear();
     if (config_.child)
         w.ListBox1.assign(config_.child->lines(kSettingsFile));
     else
         w.ListBox1.load(settingsPath());
-    for (int n = 1; n <= 4; ++n)
-        w.spinEdit(n).setValue(lineToInt(w.ListBox1.line(n - 1)));
-    // Only "true" checks a box; any other text leaves it as it is.
+    // Each line reaches its control as it is read, so a bad line leaves the
+    // controls before it set; only "true" checks a box, any other text
+    // leaves it as it is.
+    Settings read;
     for (int row = 1; row <= 10; ++row)
-        if (w.ListBox1.line(3 + row) == "true") w.rowBox(row).checked = true;
+        read.rowEnabled.set(row, w.rowBox(row).checked);
+    readSettings(w.ListBox1, read, RowReading::Panel, [&](int index) {
+        if (index < 4)
+            w.spinEdit(index + 1).setValue(timingAt(read, index));
+        else
+            w.rowBox(index - 3).checked = read.rowEnabled[index - 3];
+    });
+}
+
+void SettingsPanel::readChildPanel() {
+    auto& view = window_.ChildPanel;
+    const ChildSettings now = ChildSettings::played(*config_.child);
+    for (Kind kind : kKinds)
+        view.Kind[static_cast<std::size_t>(kindNumber(kind))].checked = now.kinds.has(kind);
+    view.DivisionFollows.checked = !now.kinds.divisionRows;
+    for (int row = 1; row <= 10; ++row)
+        view.DivisionRow[static_cast<std::size_t>(row - 1)].checked =
+            now.kinds.divisionRows && (*now.kinds.divisionRows)[row];
+    view.Calm.checked = now.calm;
+    showChildPanel(true);
+}
+
+void SettingsPanel::DivisionFollowsClick() {
+    auto& view = window_.ChildPanel;
+    if (!view.DivisionFollows.checked)
+        for (int row = 1; row <= 10; ++row)
+            view.DivisionRow[static_cast<std::size_t>(row - 1)].checked =
+                window_.rowBox(row).checked;
+    showChildPanel(true);
+}
+
+ChildSettings SettingsPanel::childPanelSettings(const Settings& written) const {
+    const auto& view = window_.ChildPanel;
+    ChildSettings chosen = ChildSettings::played(*config_.child);
+    chosen.settings = written;
+    chosen.kinds.times = view.Kind[0].checked;
+    chosen.kinds.division = view.Kind[1].checked;
+    chosen.kinds.zero = view.Kind[2].checked;
+    chosen.kinds.divisionRows.reset();
+    if (chosen.kinds.division && !view.DivisionFollows.checked) {
+        RowFlags rows;
+        for (int row = 1; row <= 10; ++row)
+            rows.set(row, view.DivisionRow[static_cast<std::size_t>(row - 1)].checked);
+        chosen.kinds.divisionRows = rows;
+    }
+    chosen.calm = view.Calm.checked;
+    return chosen;
 }
 
 void SettingsPanel::Button5Click() {
@@ -71,8 +118,16 @@ void SettingsPanel::Button5Click() {
     bool anyRow = false;
     for (int row = 1; row <= 10; ++row)
         anyRow = anyRow || w.rowBox(row).checked;
-    if (!anyRow) {
-        // A game could not start from such a file; say so where it can be mended.
+    // A game could not start from such settings; say so where they can be mended.
+    if (config_.child) {
+        Settings rows;
+        for (int row = 1; row <= 10; ++row)
+            rows.rowEnabled.set(row, w.rowBox(row).checked);
+        if (const std::string why = unplayable(childPanelSettings(rows)); !why.empty()) {
+            w.showMessage(why);
+            return;
+        }
+    } else if (!anyRow) {
         w.showMessage(kNoRowChecked);
         return;
     }
@@ -88,7 +143,13 @@ void SettingsPanel::Button5Click() {
         if (const auto moved = config_.child->followPath(); !moved.empty()) w.showMessage(moved);
         Settings written;
         readSettings(w.ListBox1, written);
-        saveChildSettings(*config_.child, written);
+        const ChildFolder& folder = *config_.child;
+        const StepLock step = folder.step();
+        ChildSettings before = ChildSettings::played(folder);
+        before.settings = written;
+        // The settings file is written whatever changed, as the panel always did.
+        writeChildSettings(folder, step, before, childPanelSettings(written),
+                           SettingsFileWrite::Always);
     } else {
         w.ListBox1.save(settingsPath());
     }
@@ -111,6 +172,17 @@ void SettingsPanel::showPanel(bool on) {
         w.rowBox(row).visible = on;
     w.Button5.visible = on;
     w.Button6.visible = on;
+    if (config_.child) showChildPanel(on);
+}
+
+void SettingsPanel::showChildPanel(bool on) {
+    auto& view = window_.ChildPanel;
+    for (CheckBox& box : view.Kind)
+        box.visible = on;
+    view.Calm.visible = on;
+    view.DivisionFollows.visible = on;
+    for (CheckBox& box : view.DivisionRow)
+        box.visible = on && !view.DivisionFollows.checked;
 }
 
 } // namespace kalumo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "childfolder.h"
+#include "childsettings.h"
 #include "window.h"
 
 #include <functional>
@@ -32,10 +33,16 @@ public:
     void Edit2KeyDown(int key); // Enter or Escape in the password field
     void Button5Click();        // "Speichern"
     void Button6Click();        // "Verlassen"
+    // A child's window: "Wie die Malaufgaben" clicked. Unticked, division's
+    // own rows show, set as the rows above are now.
+    void DivisionFollowsClick();
 
 private:
     void openPanel();
     void showPanel(bool on);
+    void showChildPanel(bool on);
+    void readChildPanel();
+    ChildSettings childPanelSettings(const Settings& written) const;
     std::string settingsPath() const;
 
     Window& window_;

@@ -124,6 +124,17 @@ public:
         CheckBox9, CheckBox10;
     Button Button5{true, false}, Button6{true, false};
 
+    // A child's window only: the panel also sets what it asks and how
+    // (the folder program's panel never shows these). Kinds in the order
+    // of kKinds; division follows the rows above unless `DivisionFollows`
+    // is unchecked, and then asks `DivisionRow`.
+    struct ChildPanelView {
+        std::array<CheckBox, 3> Kind;
+        CheckBox DivisionFollows;
+        std::array<CheckBox, 10> DivisionRow;
+        CheckBox Calm;
+    } ChildPanel;
+
     // The hidden list box that holds the working list.
     WorkList ListBox1;
 

@@ -16,11 +16,6 @@ std::string_view numberProblem(std::size_t, std::string_view line) {
     return parseInt(line) ? "" : "ist keine Zahl";
 }
 
-std::string_view settingsProblem(std::size_t index, std::string_view line) {
-    if (index < 4) return numberProblem(index, line);
-    return line == kRowOn || line == kRowOff ? "" : "ist weder „true“ noch „false“";
-}
-
 const DataFileRule* dataFileRule(std::string_view name) {
     for (const auto& rule : kChildDataFiles)
         if (rule.name == name) return &rule;

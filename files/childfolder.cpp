@@ -3,6 +3,7 @@
 
 #include "childfolder.h"
 
+#include "childsettings.h"
 #include "errors.h"
 #include "giving.h"
 #include "logcopy.h"
@@ -450,14 +451,12 @@ std::optional<Pace> ChildFolder::pace() const {
 }
 
 bool ChildFolder::calm() const {
-    const ReadResult result = read(kCalmFile, 64);
-    if (result.error != 0) return false;
-    const auto lines = splitLines(result.bytes);
-    return !lines.empty() && lines.front() == "ja";
+    const ReadResult result = read(kCalmFile, kCalmLimit);
+    return result.error == 0 && calmOf(result.bytes);
 }
 
 void ChildFolder::saveCalm(bool on) const {
-    save(kCalmFile, on ? "ja\n" : "nein\n");
+    save(kCalmFile, calmBytes(on));
 }
 
 void ChildFolder::saveName(std::string_view name) const {

@@ -457,11 +457,6 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
     return out;
 }
 
-void saveChildSettings(const ChildFolder& folder, const Settings& settings) {
-    const StepLock step = folder.step();
-    folder.saveDataFile(step, *dataFileRule(kSettingsFile), joinLines(settingsLines(settings)));
-}
-
 bool saveMeasuredPace(const ChildFolder& folder, const Pace& measured) {
     const StepLock step = folder.step();
     const DataFileRule& rule = *dataFileRule(kPaceFile);
@@ -475,7 +470,11 @@ bool saveMeasuredPace(const ChildFolder& folder, const Pace& measured) {
 }
 
 void saveChildPace(const ChildFolder& folder, const std::optional<Pace>& pace) {
-    const StepLock step = folder.step();
+    saveChildPace(folder, folder.step(), pace);
+}
+
+void saveChildPace(const ChildFolder& folder, const StepLock& step,
+                   const std::optional<Pace>& pace) {
     if (pace) {
         folder.saveDataFile(step, *dataFileRule(kPaceFile), paceText(*pace));
         return;

@@ -5,6 +5,7 @@
 
 #include "answerlog.h"
 #include "childfolder.h"
+#include "childsettings.h"
 #include "gamelog.h"
 #include "repair.h"
 
@@ -70,13 +71,12 @@ std::vector<std::string> mendBeforePlay(ChildFolder& folder, const std::tm& now)
 // notes file.
 SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm& now);
 
-// The settings panel's save, in a step.
-void saveChildSettings(const ChildFolder& folder, const Settings& settings);
-
 // A warm-up's measurement, in a step, only while the file still asks for
 // one (the teacher may have fixed the time meanwhile): false when it did not.
 bool saveMeasuredPace(const ChildFolder& folder, const Pace& measured);
 // The teacher's choice, in a step: the file as `pace` says, or none at all.
 void saveChildPace(const ChildFolder& folder, const std::optional<Pace>& pace);
+void saveChildPace(const ChildFolder& folder, const StepLock& step,
+                   const std::optional<Pace>& pace);
 
 } // namespace kalumo

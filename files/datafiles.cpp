@@ -3,6 +3,7 @@
 
 #include "datafiles.h"
 
+#include "childfiles.h"
 #include "encoding.h"
 
 #include <algorithm>
@@ -36,13 +37,37 @@ bool RowFlags::any() const {
     return std::find(flags_.begin(), flags_.end(), true) != flags_.end();
 }
 
-void readSettings(const WorkList& list, Settings& into) {
-    into.gameLength = lineToInt(list.line(0));
-    into.answerTime = lineToInt(list.line(1));
-    into.feedbackTime = lineToInt(list.line(2));
-    into.correctionTime = lineToInt(list.line(3));
-    for (int row = 1; row <= 10; ++row)
-        into.rowEnabled.set(row, rowEnabledBy(list.line(3 + row)));
+void readSettings(const WorkList& list, Settings& into, RowReading rows,
+                  const std::function<void(int index)>& taken) {
+    for (int n = 0; n < 4; ++n) {
+        timingAt(into, n) = lineToInt(list.line(n));
+        if (taken) taken(n);
+    }
+    for (int row = 1; row <= 10; ++row) {
+        const bool on = rowEnabledBy(list.line(3 + row));
+        if (on || rows == RowReading::Game) into.rowEnabled.set(row, on);
+        if (taken) taken(3 + row);
+    }
+}
+
+int& timingAt(Settings& settings, int index) {
+    int* timings[] = {&settings.gameLength, &settings.answerTime, &settings.feedbackTime,
+                      &settings.correctionTime};
+    return *timings[index];
+}
+
+int timingAt(const Settings& settings, int index) {
+    return timingAt(const_cast<Settings&>(settings), index);
+}
+
+void clampTimings(Settings& settings) {
+    for (int n = 0; n < 4; ++n)
+        timingAt(settings, n) = kTimingRanges[n].clamp(timingAt(settings, n));
+}
+
+std::string_view settingsProblem(std::size_t index, std::string_view line) {
+    if (index < 4) return parseInt(line) ? "" : "ist keine Zahl";
+    return line == kRowOn || line == kRowOff ? "" : "ist weder „true“ noch „false“";
 }
 
 std::vector<std::string> settingsLines(const Settings& settings) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@ struct Settings {
     int feedbackTime = 0;
     int correctionTime = 0;
     RowFlags rowEnabled;
+    friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // The settings file's words for a row on and off, and how a game reads a
@@ -59,9 +61,18 @@ inline bool rowEnabledBy(std::string_view line) {
     return line == kRowOn;
 }
 
+// How a row's line is taken. A game: on only by the exact line "true",
+// off by any other. The settings panel: "true" checks the row, any other
+// line leaves it as it stood.
+enum class RowReading { Game, Panel };
+
 // Reads lines 1..14 into `into` in order, so the values read before a failing
-// line are already taken over. A row is enabled only by the exact line "true".
-void readSettings(const WorkList& list, Settings& into);
+// line are already taken over; `taken`, when given, hears each line's index
+// (0..13) as soon as its value is in `into`. Lines after the 14th are not
+// read. A line among 1..4 that is no number, or a missing line, stops the
+// reading there with the conversion or list index error.
+void readSettings(const WorkList& list, Settings& into, RowReading rows = RowReading::Game,
+                  const std::function<void(int index)>& taken = {});
 
 // The settings' valid ranges, as the settings panel allows them; a game
 // start clamps hand-edited values into them.
@@ -77,6 +88,11 @@ inline constexpr Range kCorrectionTimeRange{2, 10};
 // The four in the order of the settings file.
 inline constexpr Range kTimingRanges[4] = {kGameLengthRange, kAnswerTimeRange, kFeedbackTimeRange,
                                            kCorrectionTimeRange};
+// The timings clamped into their ranges, as a game plays them; rows stay.
+void clampTimings(Settings& settings);
+// The timing at `index` (0..3, the file's order).
+int& timingAt(Settings& settings, int index);
+int timingAt(const Settings& settings, int index);
 
 // The captions of the four timings and the ten rows, as the settings panel
 // shows them, letter for letter.

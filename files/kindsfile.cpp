@@ -168,8 +168,12 @@ KindsRead readKinds(const ChildFolder& folder) {
 }
 
 void saveKinds(const ChildFolder& folder, const KindsChosen& kinds) {
+    kindsBytes(kinds); // refused before the step is taken
+    saveKinds(folder, folder.step(), kinds);
+}
+
+void saveKinds(const ChildFolder& folder, const StepLock& step, const KindsChosen& kinds) {
     const std::string bytes = kindsBytes(kinds);
-    const StepLock step = folder.step();
     if (kinds.times && !kinds.division && !kinds.zero) {
         // The good copy goes first: mending brings a missing file back from it.
         for (const std::string& name : {goodCopyOf(kKindsFile), std::string(kKindsFile)})

@@ -13,6 +13,7 @@
 namespace kalumo {
 
 class ChildFolder;
+class StepLock;
 
 // The kinds of facts a child's game can ask. Only a child's folder has a
 // choice; the program started in a folder asks the multiplication facts.
@@ -85,6 +86,8 @@ KindsRead readKinds(const ChildFolder& folder);
 // Malaufgaben alone remove the file and its good version: the folder is
 // then as it was before there was a choice.
 void saveKinds(const ChildFolder& folder, const KindsChosen& kinds);
+// The same in the caller's step.
+void saveKinds(const ChildFolder& folder, const StepLock& step, const KindsChosen& kinds);
 
 // Whether a data file is in play for the choice read: a kind's score file
 // only while its kind is chosen (a damaged choice is the Malaufgaben alone).

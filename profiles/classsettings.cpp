@@ -12,30 +12,21 @@
 #include "linefile.h"
 #include "sysfiles.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace kalumo::profiles {
 
 Settings settingsIn(const std::string& folder) {
-    WorkList list;
-    list.assign(ChildFolder(folder).lines(kSettingsFile));
-    Settings settings;
-    int* timings[] = {&settings.gameLength, &settings.answerTime, &settings.feedbackTime,
-                      &settings.correctionTime};
-    for (int n = 0; n < 4; ++n)
-        *timings[n] = kTimingRanges[n].clamp(lineToInt(list.line(n)));
-    for (int row = 1; row <= 10; ++row)
-        settings.rowEnabled.set(row, 3 + row < list.count() && rowEnabledBy(list.line(3 + row)));
-    return settings;
+    return ChildSettings::read(ChildFolder(folder)).settings;
 }
 
 bool calmIn(const std::string& folder) {
-    return ChildFolder(folder).calm();
+    return ChildSettings::played(ChildFolder(folder)).calm;
 }
 
 PaceChoice paceIn(const std::string& folder) {
-    const auto pace = ChildFolder(folder).pace();
-    if (!pace) return {};
-    if (pace->mode == Pace::Mode::Measure) return {PaceChoice::Kind::Measure, 0, 0};
-    return {PaceChoice::Kind::Fixed, pace->extraMs, pace->day.value_or(0)};
+    return paceChoiceOf(ChildSettings::played(ChildFolder(folder)).pace);
 }
 
 void measureAgain(const std::string& folder) {
@@ -47,29 +38,117 @@ void measureAgain(const std::string& folder) {
 }
 
 KindsChosen kindsIn(const std::string& folder) {
-    return readKinds(ChildFolder(folder)).kinds.value_or(KindsChosen{});
+    return ChildSettings::played(ChildFolder(folder)).kinds;
 }
 
 namespace {
 
-void applyPace(const ChildFolder& folder, const PaceChoice& choice) {
-    const auto now = folder.pace();
-    switch (choice.kind) {
-    case PaceChoice::Kind::None:
-        saveChildPace(folder, std::nullopt);
-        break;
-    case PaceChoice::Kind::Measure:
-        if (!now || now->mode != Pace::Mode::Measure)
-            saveChildPace(folder, Pace{0, std::nullopt, Pace::Mode::Measure});
-        break;
-    case PaceChoice::Kind::Fixed:
-        if (!now || now->mode != Pace::Mode::Fixed || now->extraMs != choice.fixedMs)
-            saveChildPace(folder, Pace{choice.fixedMs, choice.today, Pace::Mode::Fixed});
-        break;
-    }
+bool folderThere(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+template <typename T, std::size_t N>
+void share(std::array<std::optional<T>, N>& into, std::size_t at, const T& value, bool first) {
+    if (first)
+        into[at] = value;
+    else if (into[at] && *into[at] != value)
+        into[at].reset();
+}
+
+template <typename T> void share(std::optional<T>& into, const T& value, bool first) {
+    if (first)
+        into = value;
+    else if (into && *into != value)
+        into.reset();
 }
 
 } // namespace
+
+std::vector<ChildRead> readChildren(const std::vector<Child>& children,
+                                    const std::string& startingFiles) {
+    std::vector<ChildRead> read;
+    for (const auto& child : children) {
+        ChildRead one{child, std::nullopt, ""};
+        try {
+            // A pupil's folder that is not there yet will be made from the starting files.
+            const bool fromStart =
+                child.pupil && !startingFiles.empty() && !folderThere(child.folder);
+            one.settings =
+                ChildSettings::read(ChildFolder(fromStart ? startingFiles : child.folder));
+        } catch (const Error& e) {
+            one.problem = e.what();
+        }
+        read.push_back(std::move(one));
+    }
+    return read;
+}
+
+SharedSettings sharedBy(const std::vector<ChildRead>& read) {
+    SharedSettings shared;
+    SettingsChange& v = shared.values;
+    // The extra time's kind alone, as "verschieden" may stand for its seconds only.
+    PaceChoice::Kind paceKind = PaceChoice::Kind::None;
+    bool paceKindShared = true;
+    std::size_t divisions = 0;
+    for (const auto& one : read) {
+        if (!one.settings) continue;
+        const ChildSettings& s = *one.settings;
+        const bool first = shared.children++ == 0;
+        for (int n = 0; n < 4; ++n)
+            share(v.timings, static_cast<std::size_t>(n), timingAt(s.settings, n), first);
+        for (int row = 1; row <= 10; ++row)
+            share(v.rows, static_cast<std::size_t>(row - 1), s.settings.rowEnabled[row], first);
+        for (Kind kind : kKinds)
+            share(v.kinds, static_cast<std::size_t>(kindNumber(kind)), s.kinds.has(kind), first);
+        share(v.calm, s.calm, first);
+        const PaceChoice pace = paceChoiceOf(s.pace);
+        if (first)
+            paceKind = pace.kind;
+        else if (paceKind != pace.kind)
+            paceKindShared = false;
+        if (first)
+            v.pace = pace;
+        else if (v.pace && !sameChoice(*v.pace, pace))
+            v.pace.reset();
+        // Division's rows are those of the children who practise it; without
+        // any, they would follow the Malaufgaben.
+        if (!s.kinds.division) continue;
+        const bool firstDivision = divisions++ == 0;
+        const RowFlags division = s.kinds.divisionRows.value_or(s.settings.rowEnabled);
+        for (int row = 1; row <= 10; ++row)
+            share(v.divisionRows, static_cast<std::size_t>(row - 1), division[row], firstDivision);
+        share(v.divisionFollows, !s.kinds.divisionRows.has_value(), firstDivision);
+    }
+    if (shared.children > 0 && paceKindShared) shared.paceKind = paceKind;
+    if (divisions == 0) {
+        v.divisionFollows = true;
+        v.divisionRows = v.rows;
+    }
+    return shared;
+}
+
+std::vector<ChildOutcome> applyChange(const std::vector<Child>& children,
+                                      const SettingsChange& change,
+                                      const std::string& startingFiles) {
+    std::vector<ChildOutcome> outcomes;
+    if (change.empty()) return outcomes;
+    for (const auto& child : children) {
+        ChildOutcome outcome{child, ""};
+        try {
+            const GiveNewEntriesTo giving(child.pupil);
+            if (child.pupil) makePupilFolder(child, startingFiles);
+            const ChildFolder folder(child.folder);
+            checkPupilFolder(child, folder.fd());
+            saveSettingsChange(folder, change);
+        } catch (const Error& e) {
+            outcome.problem =
+                std::string("Die Einstellungen können nicht gespeichert werden. ") + e.what();
+        }
+        outcomes.push_back(std::move(outcome));
+    }
+    return outcomes;
+}
 
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
                                         const Settings& settings, bool calm, const PaceChoice& pace,
@@ -79,25 +158,20 @@ std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
     if (!settings.rowEnabled.any() && (kinds.times || (kinds.division && !kinds.divisionRows)))
         throw Error(std::string(kNoRowChecked));
     kindsBytes(kinds); // refuses a choice the file cannot hold
-    std::vector<ChildOutcome> outcomes;
-    for (const auto& child : children) {
-        ChildOutcome outcome{child, ""};
-        try {
-            const GiveNewEntriesTo giving(child.pupil);
-            if (child.pupil) makePupilFolder(child, startingFiles);
-            const ChildFolder folder(child.folder);
-            checkPupilFolder(child, folder.fd());
-            saveChildSettings(folder, settings);
-            folder.saveCalm(calm);
-            applyPace(folder, pace);
-            saveKinds(folder, kinds);
-        } catch (const Error& e) {
-            outcome.problem =
-                std::string("Die Einstellungen können nicht gespeichert werden. ") + e.what();
-        }
-        outcomes.push_back(std::move(outcome));
+    SettingsChange all;
+    for (int n = 0; n < 4; ++n)
+        all.timings[static_cast<std::size_t>(n)] = timingAt(settings, n);
+    for (int row = 1; row <= 10; ++row) {
+        const auto at = static_cast<std::size_t>(row - 1);
+        all.rows[at] = settings.rowEnabled[row];
+        if (kinds.divisionRows) all.divisionRows[at] = (*kinds.divisionRows)[row];
     }
-    return outcomes;
+    for (Kind kind : kKinds)
+        all.kinds[static_cast<std::size_t>(kindNumber(kind))] = kinds.has(kind);
+    all.divisionFollows = !kinds.divisionRows;
+    all.calm = calm;
+    all.pace = pace;
+    return applyChange(children, all, startingFiles);
 }
 
 AddedChildren addChildren(Children& children, std::string_view pasted,

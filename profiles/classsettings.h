@@ -4,9 +4,11 @@
 #pragma once
 
 #include "children.h"
+#include "childsettings.h"
 #include "datafiles.h"
 #include "kindsfile.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,21 +18,13 @@ namespace kalumo::profiles {
 // A teacher's work on a whole class at once, behind the teacher password.
 
 // The settings in a child's folder (or in the installation's starting
-// files), read as the settings panel reads them: the timings clamped into
-// their ranges, a row on only where its line says "true". kalumo::Error when
-// the file cannot be read or its timings are no numbers.
+// files), as a game plays them (see ChildSettings::read). kalumo::Error
+// when the file cannot be read or is damaged.
 Settings settingsIn(const std::string& folder);
 // Whether the child in `folder` plays calmly ("Ruhig üben").
 bool calmIn(const std::string& folder);
 
-// What the teacher chooses of a child's extra time (see pace.h): none (no
-// file, the game as it always was), measured by a warm-up, or fixed.
-struct PaceChoice {
-    enum class Kind { None, Measure, Fixed };
-    Kind kind = Kind::None;
-    int fixedMs = 0;
-    long long today = 0; // the day a fixed time is written with, days since 1970-01-01
-};
+using PaceChoice = kalumo::PaceChoice;
 // The choice in `folder`; a damaged file counts as none.
 PaceChoice paceIn(const std::string& folder);
 // Asks for a warm-up before the child's next game, switching measuring on.
@@ -46,19 +40,46 @@ struct ChildOutcome {
     std::string problem; // German; "" when it worked
 };
 
-// Writes `settings` as each child's settings file, replaced atomically, as
-// the settings panel writes it, `calm` as the calm mode's own file and `pace`
-// as the extra time's (a child already measured keeps the measurement); kalumo::Error with the
-// panel's sentence for settings without a row, which change nothing. A child whose folder cannot be
-// written is named with the reason; the others still get it. A child playing now gets the settings
-// at their next game's start. `kinds` goes into aufgaben.txt; the
-// Malaufgaben alone remove it, so that such a child's folder is as it was
-// before there was a choice. A choice the file cannot hold (no kind, a
-// division without rows) is refused before anything is written.
-// A pupil's folder in their home (`Child::pupil`) is written so that the
-// pupil can read and replace every file of it afterwards; one that is not
-// there yet is made from `startingFiles` (see makePupilFolder), so that the
-// pupil's first game already plays the teacher's settings.
+// A child's settings as "Einstellungen für alle" reads them, or why they
+// cannot be read (German): such a child is named and gets nothing. A pupil
+// whose folder is not there yet has what `startingFiles` would give it.
+struct ChildRead {
+    Child child;
+    std::optional<ChildSettings> settings;
+    std::string problem;
+};
+std::vector<ChildRead> readChildren(const std::vector<Child>& children,
+                                    const std::string& startingFiles = {});
+
+// What the children read share: a setting is set where every one has the
+// same, unset where they differ. Division's rows are those it asks (its own
+// or the Malaufgaben's), among the children who practise it. `paceKind` is the extra time's kind
+// where all share it and only its fixed seconds differ.
+struct SharedSettings {
+    SettingsChange values;
+    std::optional<PaceChoice::Kind> paceKind;
+    std::size_t children = 0;
+};
+SharedSettings sharedBy(const std::vector<ChildRead>& read);
+
+// "Speichern" of "Einstellungen für alle": for each child, its files read
+// again in a step and only what `change` sets written, each file replaced
+// atomically; with nothing set, nothing is touched at all. A child whose
+// files cannot be read, or whom the change would leave without a kind or a
+// kind without a row, is told by name and gets nothing; the others are
+// saved. A pupil's folder in their home (`Child::pupil`) is written so that
+// the pupil can read and replace every file of it afterwards; one that is
+// not there yet is made from `startingFiles` (see makePupilFolder) first.
+// A child playing now gets the settings at their next game's start.
+std::vector<ChildOutcome> applyChange(const std::vector<Child>& children,
+                                      const SettingsChange& change,
+                                      const std::string& startingFiles = {});
+
+// Every setting at once, as a change that sets them all: `settings` as each
+// child's settings file, `calm`, `pace` (a child already measured keeps the
+// measurement) and `kinds`. kalumo::Error with the panel's sentence for
+// settings without a row, or a choice the file cannot hold, before anything
+// is written.
 std::vector<ChildOutcome> applySettings(const std::vector<Child>& children,
                                         const Settings& settings, bool calm = false,
                                         const PaceChoice& pace = {}, const KindsChosen& kinds = {},

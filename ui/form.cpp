@@ -192,6 +192,8 @@ void TForm1::build(bool growing) {
         w_.CheckBox[static_cast<std::size_t>(r)] = box;
     }
 
+    if (growing) buildChildPanel();
+
     // Tab order of the design; hidden and disabled controls are skipped.
     QList<QWidget*> order{w_.Edit1, w_.Button2, w_.Button1, w_.Button4, w_.Edit2};
     for (QWidget* spin : w_.SpinEdit)
@@ -199,8 +201,19 @@ void TForm1::build(bool growing) {
     order << w_.Button5 << w_.Button6;
     for (QWidget* box : w_.CheckBox)
         order << box;
+    if (growing) {
+        labelChildRows();
+        order << childPanel_.Kind[0] << childPanel_.Kind[1] << childPanel_.DivisionFollows;
+        for (QWidget* box : childPanel_.DivisionRow)
+            order << box;
+        order << childPanel_.Kind[2] << childPanel_.Calm;
+    }
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::DivisionFollowsClick() {
+    guarded([this] { panel_.DivisionFollowsClick(); });
 }
 
 void TForm1::setChildName(const std::string& name) {
@@ -268,6 +281,7 @@ void TForm1::render() {
     }
     w_.Button5->setVisible(Button5.visible);
     w_.Button6->setVisible(Button6.visible);
+    renderChildPanel();
 
     if (child_) child_->render();
 
@@ -332,6 +346,7 @@ void TForm1::pull() {
         spinEdit(n).text = w_.SpinEdit[static_cast<std::size_t>(n - 1)]->text().toStdString();
     for (int r = 1; r <= 10; ++r)
         rowBox(r).checked = w_.CheckBox[static_cast<std::size_t>(r - 1)]->isChecked();
+    pullChildPanel();
 }
 
 // The one place where a handler's error becomes the error box. What the

@@ -61,6 +61,18 @@ public:
         QTimer* Timer1;
     };
     const Widgets& widgets() const { return w_; }
+    // A child's window only: the panel's kinds, division's rows and calm
+    // mode; all null in the program started in a folder.
+    struct ChildPanelWidgets {
+        std::array<QCheckBox*, 3> Kind{};
+        QCheckBox* DivisionFollows = nullptr;
+        std::array<QCheckBox*, 10> DivisionRow{};
+        QCheckBox* Calm = nullptr;
+        QLabel* Plate = nullptr;       // behind them
+        QLabel* RowsCaption = nullptr; // over the rows of the folder's panel
+    };
+    const ChildPanelWidgets& childPanel() const { return childPanel_; }
+    void DivisionFollowsClick();
 
     // What only a child's window has; all null in the program started in a folder.
     const ChildWidgets& childWidgets() const;
@@ -87,11 +99,17 @@ protected:
 
 private:
     void build(bool growing);
+    // A child's window's part of the settings panel (formchildpanel.cpp).
+    void buildChildPanel();
+    void labelChildRows();
+    void renderChildPanel();
+    void pullChildPanel();
     void render();
     void pull();
     template <typename Handler> void guarded(Handler&& handler);
 
     Widgets w_{};
+    ChildPanelWidgets childPanel_{};
     Game game_;
     SettingsPanel panel_;
     std::unique_ptr<ChildWindow> child_;

@@ -14,28 +14,31 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QListWidget;
 class QSpinBox;
+class QWidget;
 
 namespace kalumo::ui {
 
 // "Einstellungen für alle": the four times and ten rows of the settings
-// panel, with its ranges and its refusal of no row, and "Ruhig üben" (no
-// answer runs out, a miss is typed right with a hint) and the extra time
-// (none, measured by a warm-up before the game, or fixed), for every child of the
-// class or the ones the teacher ticks. It starts with the first ticked
-// child's settings, or `starting` while none is ticked. "Speichern" writes
-// every chosen child's settings file and tells, per child, what failed.
+// panel, "Ruhig üben", the extra time and the kinds with division's rows,
+// for every child of the class or the ones the teacher ticks. Each control
+// shows what the chosen children share, or that they differ ("verschieden",
+// a partly checked box); a control the teacher leaves as it showed changes
+// nothing. The line above "Speichern" says what a save would change for
+// whom; "Speichern" writes only that, child by child (see applyChange).
 class SettingsForAllDialog : public QDialog {
     Q_OBJECT
 public:
+    // `starting` shows while no chosen child can be read.
     SettingsForAllDialog(std::vector<profiles::Child> children, Settings starting,
                          QWidget* parent = nullptr);
 
-    // What "Speichern" does; false after telling why nothing or not all was saved.
+    // What "Speichern" does; false after telling why not all was saved.
     bool save();
     // Where a pupil's Kalumo folder that is not there yet takes its files from.
-    void setStartingFiles(std::string folder) { startingFiles_ = std::move(folder); }
+    void setStartingFiles(std::string folder);
 
     QListWidget* children() const { return list_; }
     const std::array<QSpinBox*, 4>& timings() const { return timings_; }
@@ -45,29 +48,52 @@ public:
     QDoubleSpinBox* fixedSeconds() const { return fixedSeconds_; }
     // "Malaufgaben", "Geteiltaufgaben", "Aufgaben mit 0", and division's rows.
     const std::array<QCheckBox*, 3>& kinds() const { return kinds_; }
+    QCheckBox* divisionFollows() const { return follows_; }
     const std::array<QCheckBox*, 10>& divisionRows() const { return divisionRows_; }
+    QLabel* summary() const { return summary_; }
+    // What the controls would change now.
+    SettingsChange change() const;
 
 private:
-    void showSettings(const Settings& settings, bool calm, const profiles::PaceChoice& pace,
-                      const KindsChosen& kinds = {});
-    KindsChosen shownKinds() const;
-    profiles::PaceChoice shownPace() const;
-    Settings shown() const;
+    // What each control showed of the children: one the teacher has not
+    // changed still shows it.
+    struct Shown {
+        std::array<int, 4> timings{};
+        std::array<Qt::CheckState, 10> rows{};
+        std::array<Qt::CheckState, 3> kinds{};
+        Qt::CheckState follows = Qt::Checked;
+        std::array<Qt::CheckState, 10> divisionRows{};
+        Qt::CheckState calm = Qt::Unchecked;
+        int pace = 0;
+        double fixedSeconds = 0;
+    };
+
+    void buildSettings(QWidget* side);
+    void readChosen();
+    void showShared(const profiles::SharedSettings& shared);
+    void followsChanged();
+    void controlsChanged();
     std::vector<profiles::Child> chosen() const;
-    void tickedChanged();
+    bool allMeant() const;
 
     std::vector<profiles::Child> children_;
     Settings starting_;
     std::string startingFiles_;
-    QListWidget* list_;
+    std::vector<profiles::ChildRead> read_; // the chosen children, as last read
+    Shown shown_;
+    bool showing_ = false;   // the controls are being set from the children
+    bool shownOnce_ = false; // before, every control shows the children's
+    QListWidget* list_ = nullptr;
     std::array<QSpinBox*, 4> timings_{};
     std::array<QCheckBox*, 10> rows_{};
-    QCheckBox* calm_;
-    QComboBox* pace_;
-    QDoubleSpinBox* fixedSeconds_;
+    QCheckBox* calm_ = nullptr;
+    QComboBox* pace_ = nullptr;
+    QDoubleSpinBox* fixedSeconds_ = nullptr;
     std::array<QCheckBox*, 3> kinds_{};
+    QCheckBox* follows_ = nullptr;
+    QWidget* divisionBox_ = nullptr;
     std::array<QCheckBox*, 10> divisionRows_{};
-    bool edited_ = false; // the teacher changed a value: ticks no longer load one
+    QLabel* summary_ = nullptr;
 };
 
 } // namespace kalumo::ui

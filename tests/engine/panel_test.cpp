@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
 #include "driver.h"
+#include "errorof.h"
 #include "errors.h"
 #include "linefile.h"
 #include "panel.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace kalumo {
 namespace {
@@ -208,9 +210,9 @@ TEST_F(PanelTest, ABadLineStopsFillingThereButClosesThePasswordField) {
     };
     for (const auto& c : cases) {
         PanelWindow fresh;
-        SettingsPanel p{
-            fresh,
-            {[](std::string_view t) { return t == "geheim"; }, "x", [this] { return dir.path(); }, nullptr}};
+        SettingsPanel p{fresh,
+                        {[](std::string_view t) { return t == "geheim"; }, "x",
+                         [this] { return dir.path(); }, nullptr}};
         dir.write(kSettingsFile, crlf(c.file));
         p.Button4Click();
         fresh.Edit2.text = "geheim";
@@ -239,6 +241,115 @@ TEST_F(PanelTest, ASettingsFileThatCannotBeWrittenKeepsThePanelOpen) {
     EXPECT_FALSE(mainButtons());
     panel.Button6Click();
     EXPECT_TRUE(mainButtons());
+}
+
+} // namespace
+} // namespace kalumo
+
+namespace kalumo {
+namespace {
+
+// The folder program's panel shows nothing of a child's, and reads its
+// rows by its own rule whatever a child's folder would hold.
+TEST_F(PanelTest, TheFolderProgramsPanelShowsNoChildsControls) {
+    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {3})));
+    dir.write("aufgaben.txt", "null\r\n");
+    dir.write("ruhig-ueben.txt", "ja\n");
+    ASSERT_EQ(enter("geheim"), "");
+    EXPECT_FALSE(window.ChildPanel.Calm.visible || window.ChildPanel.DivisionFollows.visible);
+    for (const CheckBox& kind : window.ChildPanel.Kind)
+        EXPECT_FALSE(kind.visible || kind.checked);
+    EXPECT_FALSE(window.ChildPanel.Calm.checked);
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(dir.read("aufgaben.txt"), "null\r\n");
+    EXPECT_EQ(dir.read("ruhig-ueben.txt"), "ja\n");
+}
+
+class ChildPanelTest : public testing::Test {
+protected:
+    TempDir dir;
+    PanelWindow window;
+    std::shared_ptr<ChildFolder> child;
+    std::unique_ptr<SettingsPanel> panel;
+    void open(const std::string& kinds, bool calm) {
+        dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {3, 7})));
+        if (!kinds.empty()) dir.write("aufgaben.txt", kinds);
+        if (calm) dir.write("ruhig-ueben.txt", "ja\n");
+        child = std::make_shared<ChildFolder>(dir.path());
+        panel = std::make_unique<SettingsPanel>(
+            window, SettingsPanel::Config{[](std::string_view t) { return t == "geheim"; }, "x",
+                                          [this] { return dir.path(); }, child});
+        panel->Button4Click();
+        window.Edit2.text = "geheim";
+        panel->Edit2KeyDown(kEnter);
+    }
+    ino_t inode(const std::string& name) const {
+        struct stat st {};
+        ::lstat(dir.file(name).c_str(), &st);
+        return st.st_ino;
+    }
+};
+
+// A child's panel reads the child's rows by the same rule as the folder's,
+// and shows its kinds, division's own rows and calm mode; what it did not
+// change it leaves as it is on disk.
+TEST_F(ChildPanelTest, ItShowsTheChildsKindsAndWritesOnlyWhatChanged) {
+    window.CheckBox1.checked = true; // left checked by a "false" line
+    open("mal\r\ngeteilt 7\r\n", true);
+    const auto& p = window.ChildPanel;
+    EXPECT_TRUE(window.CheckBox1.checked && window.CheckBox3.checked && window.CheckBox7.checked);
+    EXPECT_TRUE(p.Kind[0].checked && p.Kind[1].checked && !p.Kind[2].checked);
+    EXPECT_FALSE(p.DivisionFollows.checked);
+    EXPECT_TRUE(p.DivisionRow[6].checked && !p.DivisionRow[2].checked);
+    EXPECT_TRUE(p.DivisionRow[0].visible) << "own rows show";
+    EXPECT_TRUE(p.Calm.checked && p.Calm.visible);
+
+    const ino_t kinds = inode("aufgaben.txt"), calm = inode("ruhig-ueben.txt"),
+                settings = inode(std::string(kSettingsFile));
+    ASSERT_EQ(test::errorOf([&] { panel->Button5Click(); }), "");
+    EXPECT_EQ(inode("aufgaben.txt"), kinds) << "not changed, not written";
+    EXPECT_EQ(inode("ruhig-ueben.txt"), calm);
+    EXPECT_NE(inode(std::string(kSettingsFile)), settings) << "written as the panel always does";
+    EXPECT_EQ(readLines(dir.file(kSettingsFile)), settingsLines(120, 5, 2, 2, {1, 3, 7}));
+    EXPECT_FALSE(p.Calm.visible || p.DivisionRow[0].visible);
+
+    panel->Button4Click();
+    window.Edit2.text = "geheim";
+    panel->Edit2KeyDown(kEnter);
+    window.ChildPanel.DivisionFollows.checked = true;
+    panel->DivisionFollowsClick();
+    EXPECT_FALSE(p.DivisionRow[0].visible);
+    window.ChildPanel.Calm.checked = false;
+    ASSERT_EQ(test::errorOf([&] { panel->Button5Click(); }), "");
+    EXPECT_EQ(dir.read("aufgaben.txt"), "mal\r\ngeteilt\r\n");
+    EXPECT_EQ(dir.read("ruhig-ueben.txt"), "nein\n");
+}
+
+// Unticking "Wie die Malaufgaben" starts division's rows as the rows above
+// are at that moment; a choice the child could not play is refused.
+TEST_F(ChildPanelTest, LeavingTheMalaufgabensRowsStartsFromThemAndNothingUnplayableIsSaved) {
+    open("mal\r\ngeteilt\r\n", false);
+    auto& p = window.ChildPanel;
+    EXPECT_TRUE(p.DivisionFollows.checked);
+    EXPECT_FALSE(p.DivisionRow[2].visible);
+    window.CheckBox5.checked = true;
+    p.DivisionFollows.checked = false;
+    panel->DivisionFollowsClick();
+    EXPECT_TRUE(p.DivisionRow[2].visible);
+    EXPECT_TRUE(p.DivisionRow[2].checked && p.DivisionRow[4].checked && p.DivisionRow[6].checked);
+    EXPECT_FALSE(p.DivisionRow[0].checked);
+    for (CheckBox& row : p.DivisionRow)
+        row.checked = false;
+    ASSERT_EQ(test::errorOf([&] { panel->Button5Click(); }), "");
+    EXPECT_EQ(window.messages.back(),
+              "Bitte für die Geteiltaufgaben mindestens eine Reihe ankreuzen.");
+    EXPECT_TRUE(p.Calm.visible) << "the panel stays open";
+    EXPECT_EQ(readLines(dir.file(kSettingsFile)), settingsLines(120, 5, 2, 2, {3, 7}));
+    EXPECT_EQ(dir.read("aufgaben.txt"), "mal\r\ngeteilt\r\n");
+
+    p.DivisionRow[8].checked = true;
+    ASSERT_EQ(test::errorOf([&] { panel->Button5Click(); }), "");
+    EXPECT_EQ(dir.read("aufgaben.txt"), "mal\r\ngeteilt 9\r\n");
 }
 
 } // namespace

@@ -482,152 +482,23 @@ TEST_F(ManageTest, ALeftLockIsFreedOnlyOnPurpose) {
     EXPECT_EQ(boxes.seen[1].text, "„lena“ hat keine Sperre.");
 }
 
-TEST_F(ManageTest, SettingsForAllStartFromTheFirstTickedChildAndReachEveryChosenOne) {
-    auto store = account.children();
-    const auto added = profiles::addChildren(store, "Anna\nBen\n", account.startingFiles);
-    ASSERT_EQ(added.added.size(), 2u);
-    const auto list = account.children().list(); // Anna, Ben, lena
-    dir.write("data/kinder/ben/einstellungen.lrn",
-              test::crlf({"300", "9", "3", "4", "false", "false", "false", "false", "false",
-                          "false", "true", "false", "false", "false"}));
-    dir.write("data/kinder/ben/ruhig-ueben.txt", "ja\n");
-    Settings starting{120, 5, 2, 2, {}};
-    starting.rowEnabled.set(1, true);
-    ui::SettingsForAllDialog dialog(list, starting);
-    EXPECT_EQ(dialog.timings()[0]->value(), 120) << "none ticked: the installation's settings";
-    EXPECT_TRUE(dialog.rows()[0]->isChecked());
-
-    dialog.children()->item(1)->setCheckState(Qt::Checked); // Ben
-    EXPECT_EQ(dialog.timings()[0]->value(), 300);
-    EXPECT_EQ(dialog.timings()[3]->value(), 4);
-    EXPECT_TRUE(dialog.rows()[6]->isChecked());
-    EXPECT_FALSE(dialog.rows()[0]->isChecked());
-    EXPECT_TRUE(dialog.calm()->isChecked()) << "Ben plays calmly";
-
-    BoxWatcher boxes;
-    dialog.rows()[6]->setChecked(false);
-    EXPECT_FALSE(dialog.save()) << "no row is refused, as in the settings panel";
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text,
-              "Bitte mindestens eine Reihe ankreuzen. Ohne Reihe kann kein Spiel beginnen.");
-
-    dialog.rows()[2]->setChecked(true);
-    dialog.timings()[0]->setValue(60);
-    dialog.children()->item(0)->setCheckState(Qt::Checked); // and Anna
-    EXPECT_EQ(dialog.timings()[0]->value(), 60) << "a changed value stays when ticking";
-    EXPECT_TRUE(dialog.save());
-    const std::string expected = test::crlf({"60", "9", "3", "4", "false", "false", "true", "false",
-                                             "false", "false", "false", "false", "false", "false"});
-    EXPECT_EQ(dir.read("data/kinder/anna/einstellungen.lrn"), expected);
-    EXPECT_EQ(dir.read("data/kinder/ben/einstellungen.lrn"), expected);
-    EXPECT_FALSE(dir.exists("data/kinder/lena/einstellungen.lrn")) << "lena was not ticked";
-    EXPECT_EQ(dir.read("data/kinder/anna/ruhig-ueben.txt"), "ja\n") << "calm for both";
-    EXPECT_TRUE(profiles::calmIn(dir.file("data/kinder/ben")));
-    EXPECT_FALSE(profiles::calmIn(dir.file("data/kinder/lena")));
-    EXPECT_EQ(boxes.seen.back().text, "Die Einstellungen gelten jetzt für 2 Kinder.");
-}
-
-// Off by default; a measured child keeps the measurement when measuring is
-// chosen again, a fixed time is written as seconds chose it, "keine" leaves
-// no file; the management asks for a warm-up before the next game.
-TEST_F(ManageTest, TheExtraTimeIsChosenPerChildAndMeasuredAgainOnRequest) {
+// "Einstellungen für alle" itself is tested in settingsall_test.cpp; here
+// the management asks for a warm-up before a child's next game.
+TEST_F(ManageTest, MeasuringAgainKeepsTheTimeUntilTheWarmUp) {
     auto store = account.children();
     ASSERT_EQ(profiles::addChildren(store, "Anna\nBen\n", account.startingFiles).added.size(), 2u);
-    const auto list = account.children().list(); // Anna, Ben, lena
     const std::string anna = "data/kinder/anna/zusatzzeit.txt";
     const std::string ben = "data/kinder/ben/zusatzzeit.txt";
+    dir.write(anna, "2500\r\n2026-12-15\r\nfest\r\n");
     dir.write(ben, "1800\r\n2026-12-14\r\nmessen\r\n");
-    Settings starting{120, 5, 2, 2, {}};
-    starting.rowEnabled.set(1, true);
     BoxWatcher boxes;
-    {
-        ui::SettingsForAllDialog dialog(list, starting);
-        EXPECT_EQ(dialog.pace()->currentIndex(), 0) << "none ticked: no extra time";
-        EXPECT_FALSE(dialog.fixedSeconds()->isEnabled());
-        dialog.children()->item(1)->setCheckState(Qt::Checked); // Ben
-        EXPECT_EQ(dialog.pace()->currentIndex(), 1) << "Ben's is measured";
-        dialog.pace()->setCurrentIndex(0);
-        dialog.pace()->setCurrentIndex(1); // chosen: ticking Anna keeps it
-        dialog.children()->item(0)->setCheckState(Qt::Checked);
-        EXPECT_EQ(dialog.pace()->currentIndex(), 1);
-        ASSERT_TRUE(dialog.save());
-        EXPECT_EQ(dir.read(ben), "1800\r\n2026-12-14\r\nmessen\r\n") << "kept as measured";
-        EXPECT_EQ(dir.read(anna), "0\r\n\r\nmessen\r\n") << "measured before her next game";
-        EXPECT_FALSE(dir.exists("data/kinder/lena/zusatzzeit.txt"));
-    }
-    {
-        ui::SettingsForAllDialog dialog(list, starting);
-        dialog.children()->item(0)->setCheckState(Qt::Checked); // Anna
-        dialog.pace()->setCurrentIndex(2);
-        EXPECT_TRUE(dialog.fixedSeconds()->isEnabled());
-        dialog.fixedSeconds()->setValue(2.5);
-        EXPECT_EQ(dialog.fixedSeconds()->text(), QStringLiteral("2,5 s"));
-        ASSERT_TRUE(dialog.save());
-        const auto lines = splitLines(dir.read(anna));
-        ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(lines[0], "2500");
-        EXPECT_EQ(lines[2], "fest");
-        EXPECT_EQ(profiles::paceIn(dir.file("data/kinder/anna")).fixedMs, 2500);
-    }
-    {
-        ui::ManageDialog manage(account);
-        ASSERT_EQ(shown(manage).at(0), "Anna");
-        EXPECT_TRUE(manage.measureAgain(0));
-        EXPECT_EQ(dir.read(anna), "0\r\n\r\nmessen\r\n") << "a fixed time is measured instead";
-        EXPECT_TRUE(manage.measureAgain(1));
-        EXPECT_EQ(dir.read(ben), "1800\r\n\r\nmessen\r\n") << "the old time until the warm-up";
-        EXPECT_TRUE(boxes.seen.back().text.startsWith(QStringLiteral("„Ben“ wärmt sich")));
-    }
-    {
-        ui::SettingsForAllDialog dialog(list, starting);
-        dialog.children()->item(1)->setCheckState(Qt::Checked); // Ben
-        dialog.pace()->setCurrentIndex(0);
-        ASSERT_TRUE(dialog.save());
-        EXPECT_FALSE(dir.exists(ben)) << "no extra time: no file";
-        EXPECT_FALSE(dir.exists("data/kinder/ben/.zusatzzeit.txt.gut"));
-        EXPECT_TRUE(dir.exists(anna)) << "Anna was not ticked";
-    }
-}
-
-// The kinds a game asks, as "Ruhig üben" is chosen: from the first ticked
-// child, at least one, division by the multiplication rows unless its own
-// rows differ; the Malaufgaben alone leave no file.
-TEST_F(ManageTest, TheKindsAreChosenPerChildWithDivisionsOwnRows) {
-    auto store = account.children();
-    ASSERT_EQ(profiles::addChildren(store, "Anna\nBen\n", account.startingFiles).added.size(), 2u);
-    const auto list = account.children().list(); // Anna, Ben, lena
-    dir.write("data/kinder/ben/aufgaben.txt", "null\r\n");
-    Settings starting{120, 5, 2, 2, {}};
-    starting.rowEnabled.set(3, true);
-    BoxWatcher boxes;
-    ui::SettingsForAllDialog dialog(list, starting);
-    EXPECT_TRUE(dialog.kinds()[0]->isChecked()) << "the Malaufgaben alone by default";
-    EXPECT_FALSE(dialog.kinds()[1]->isChecked());
-    EXPECT_FALSE(dialog.divisionRows()[2]->isEnabled());
-    EXPECT_TRUE(dialog.divisionRows()[2]->isChecked()) << "the multiplication rows";
-    dialog.children()->item(1)->setCheckState(Qt::Checked); // Ben
-    EXPECT_FALSE(dialog.kinds()[0]->isChecked());
-    EXPECT_TRUE(dialog.kinds()[2]->isChecked()) << "Ben's facts with 0";
-    dialog.kinds()[2]->setChecked(false);
-    EXPECT_FALSE(dialog.save());
-    EXPECT_EQ(boxes.seen.back().text, "Bitte mindestens eine Aufgabenart ankreuzen.");
-    EXPECT_EQ(dir.read("data/kinder/ben/aufgaben.txt"), "null\r\n") << "nothing written";
-
-    dialog.kinds()[0]->setChecked(true);
-    dialog.kinds()[1]->setChecked(true);
-    EXPECT_TRUE(dialog.divisionRows()[2]->isEnabled());
-    ASSERT_TRUE(dialog.save());
-    EXPECT_EQ(dir.read("data/kinder/ben/aufgaben.txt"), "mal\r\ngeteilt\r\n")
-        << "division follows the multiplication rows";
-    EXPECT_TRUE(dir.exists("data/kinder/ben/geteilt.lrn"));
-    dialog.divisionRows()[1]->setChecked(true);
-    ASSERT_TRUE(dialog.save());
-    EXPECT_EQ(dir.read("data/kinder/ben/aufgaben.txt"), "mal\r\ngeteilt 2 3\r\n");
-    EXPECT_FALSE(dir.exists("data/kinder/anna/aufgaben.txt")) << "Anna was not ticked";
-
-    dialog.kinds()[1]->setChecked(false);
-    ASSERT_TRUE(dialog.save());
-    EXPECT_FALSE(dir.exists("data/kinder/ben/aufgaben.txt")) << "the Malaufgaben alone: no file";
+    ui::ManageDialog manage(account);
+    ASSERT_EQ(shown(manage).at(0), "Anna");
+    EXPECT_TRUE(manage.measureAgain(0));
+    EXPECT_EQ(dir.read(anna), "0\r\n\r\nmessen\r\n") << "a fixed time is measured instead";
+    EXPECT_TRUE(manage.measureAgain(1));
+    EXPECT_EQ(dir.read(ben), "1800\r\n\r\nmessen\r\n") << "the old time until the warm-up";
+    EXPECT_TRUE(boxes.seen.back().text.startsWith(QStringLiteral("„Ben“ wärmt sich")));
 }
 
 TEST_F(ManageTest, APastedListIsAddedAndWhatIsRefusedIsListed) {

@@ -120,5 +120,83 @@ TEST_F(PanelFormTest, TypedNumbersAreClampedWhenTheFieldIsLeft) {
     EXPECT_TRUE(w().Button2->isEnabled());
 }
 
+// The folder program's panel keeps exactly its controls: four spin edits,
+// ten row boxes and its two buttons, nothing of a child's window.
+TEST_F(PanelFormTest, TheFolderProgramsPanelHasOnlyItsOwnControls) {
+    BoxWatcher boxes;
+    typePassword(kPassword);
+    EXPECT_EQ(form->childPanel().Calm, nullptr);
+    EXPECT_EQ(form->findChildren<QCheckBox*>().size(), 10);
+    EXPECT_EQ(form->findChildren<QSpinBox*>().size(), 4);
+    EXPECT_EQ(w().CheckBox[6]->accessibleName(), QString())
+        << "its boxes' names are their captions";
+    QTest::mouseClick(w().Button5, Qt::LeftButton);
+    EXPECT_EQ(dir.read(std::string(kSettingsFile)), crlf(settingsLines(240, 7, 3, 4, {2, 9})));
+    EXPECT_EQ(dir.entries(),
+              (std::vector<std::string>{"basis.lrn", "einstellungen.lrn", "resultate.txt"}))
+        << "no file of a child's folder";
+}
+
+class ChildPanelFormTest : public PanelFormTest {
+protected:
+    void SetUp() override {}
+    const ui::TForm1::ChildPanelWidgets& p() const { return form->childPanel(); }
+};
+
+// In a child's window the panel also shows what the child's game asks and
+// how, read from and written to the child's files through the one type.
+TEST_F(ChildPanelFormTest, AChildsPanelShowsTheKindsDivisionsRowsAndCalmMode) {
+    dir.write("aufgaben.txt", "mal\r\ngeteilt\r\n");
+    open(settingsLines(240, 7, 3, 4, {2, 9}), std::vector<std::string>(100, "0"), true);
+    BoxWatcher boxes;
+    ASSERT_NE(p().Calm, nullptr);
+    EXPECT_FALSE(shown(p().Calm)) << "behind the password, as the rest of the panel";
+    typePassword(kPassword);
+    for (const QWidget* box :
+         {p().Kind[0], p().Kind[1], p().Kind[2], p().DivisionFollows, p().Calm})
+        EXPECT_TRUE(shown(box));
+    EXPECT_TRUE(p().Kind[0]->isChecked() && p().Kind[1]->isChecked());
+    EXPECT_FALSE(p().Kind[2]->isChecked() || p().Calm->isChecked());
+    EXPECT_TRUE(p().DivisionFollows->isChecked()) << "geteilt alone follows the Malaufgaben";
+    EXPECT_FALSE(shown(p().DivisionRow[0]));
+    EXPECT_EQ(w().CheckBox[6]->accessibleName(), QStringLiteral("Malaufgaben der Reihe 7"));
+    EXPECT_EQ(p().DivisionRow[6]->toolTip(),
+              QStringLiteral("Geteiltaufgaben der 7er-Reihe, 7 : 7 bis 70 : 7"));
+    for (const QCheckBox* row : p().DivisionRow)
+        EXPECT_FALSE(row->accessibleDescription().isEmpty() ||
+                     row->accessibleDescription().contains(u':'))
+            << "a tooltip with colons is never what is heard";
+
+    QTest::mouseClick(p().DivisionFollows, Qt::LeftButton);
+    EXPECT_TRUE(shown(p().DivisionRow[0]));
+    EXPECT_TRUE(p().DivisionRow[1]->isChecked() && p().DivisionRow[8]->isChecked())
+        << "set as the Malaufgaben's rows are now";
+    EXPECT_FALSE(p().DivisionRow[0]->isChecked());
+    QTest::mouseClick(p().DivisionRow[8], Qt::LeftButton);
+    QTest::mouseClick(p().Kind[2], Qt::LeftButton);
+    QTest::mouseClick(p().Calm, Qt::LeftButton);
+    form->grab().save(QStringLiteral("/work/wt/shots/settings_childpanel.png"));
+    QTest::mouseClick(w().Button5, Qt::LeftButton);
+    EXPECT_FALSE(shown(p().Calm));
+    EXPECT_EQ(dir.read("aufgaben.txt"), "mal\r\ngeteilt 2\r\nnull\r\n");
+    EXPECT_EQ(dir.read("ruhig-ueben.txt"), "ja\n");
+    EXPECT_EQ(dir.read(std::string(kSettingsFile)), crlf(settingsLines(240, 7, 3, 4, {2, 9})));
+    EXPECT_EQ(dir.read("null.lrn"), crlf(std::vector<std::string>(31, "0")));
+
+    // Opened again, it shows what it wrote; no kind at all is refused.
+    typePassword(kPassword);
+    EXPECT_FALSE(p().DivisionFollows->isChecked());
+    EXPECT_TRUE(p().DivisionRow[1]->isChecked() && !p().DivisionRow[8]->isChecked());
+    EXPECT_TRUE(p().Calm->isChecked());
+    for (QCheckBox* kind : p().Kind)
+        QTest::mouseClick(kind, Qt::LeftButton);
+    boxes.seen.clear();
+    QTest::mouseClick(w().Button5, Qt::LeftButton);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, "Bitte mindestens eine Aufgabenart ankreuzen.");
+    EXPECT_TRUE(shown(w().Button5)) << "the panel stays open to mend it";
+    EXPECT_EQ(dir.read("aufgaben.txt"), "mal\r\ngeteilt 2\r\nnull\r\n");
+}
+
 } // namespace
 } // namespace kalumo
