@@ -19,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -402,6 +403,12 @@ TEST_F(GridTabOrderTest, TheGridsFollowTheButtonsAndWeiter) {
     for (int i = 0; i < 7; ++i)
         QTest::keyClick(c.divisionGrid, Qt::Key_Right);
     EXPECT_EQ(announced(), "56 geteilt durch 7, sicher");
+    if (const char* shots = std::getenv("KALUMO_SHOTS"))
+        for (const int scale : {1, 2}) {
+            form->resize(688 * scale, 446 * scale);
+            form->grab().save(QString::fromUtf8(shots) +
+                              QStringLiteral("/grid-keys-start-focus-%1x.png").arg(scale));
+        }
     QTest::keyClick(c.divisionGrid, Qt::Key_Home);
     EXPECT_EQ(announced(), "7 geteilt durch 7 bis 70 geteilt durch 7. Sicher 56 geteilt durch 7.");
 
