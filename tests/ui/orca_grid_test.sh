@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 The Kalumo developers
 # A blind child reads the grids of what is known: Orca in German, read from
 # what speech-dispatcher hands its synthesizer. The child Tabs from "Spiel
-# starten" into each grid and hears its summary, moves with the arrow keys
+# starten" into each grid and hears its summary (and, waiting, what its
+# rows are and its keys do), moves with the arrow keys
 # (pressed and let go as a hand does) and hears each cell with its state,
 # an edge said again, a row (Home) and a column (End) whole; nothing of it
 # read out as a punctuation word. Each step waits for what is heard, so a
@@ -43,13 +44,14 @@ work=$1 exe=$2 data=$3 launcher=$4
 . "$ORCA_SESSION"
 
 # The synthesizer's texts matching PATTERN, counted; and waiting for them
-# as `heard` waits for Orca's log.
+# as `heard` waits for Orca's log, but without its Shift presses: Orca
+# echoes a key and stops what it was saying, and a grid's description
+# follows its name.
 count_spoken() { spoken | grep -c -- "$1" || true; }
 hear_spoken() { # PATTERN [COUNT] [SECONDS]
   local n=${2:-1} limit=${3:-30} i
   for ((i = 0; i < limit * 10; i++)); do
     [ "$(count_spoken "$1")" -ge "$n" ] && return 0
-    [ $((i % 10)) = 9 ] && xdotool key shift
     sleep 0.1
   done
   echo "The synthesizer received:"; spoken | sed 's/^/  /'
@@ -74,10 +76,14 @@ if ! hears "Spiel starten" 1 20; then
   press Tab; heard "Beenden"; press shift+Tab
 fi
 heard "Spiel starten"
-# By Tab past the buttons into the grids, as they stand from the left.
-key_hears Tab "Beenden"
-key_hears Tab "Einstellungen"
-key_hears Tab "Geteiltaufgaben. 1 von 100 sicher, 1 auf dem Weg."
+# By Tab past the buttons into the grids, as they stand from the left. The
+# patterns hold to a text's start: the start button's description holds the
+# grids' summaries too.
+key_hears Tab "^Beenden"
+key_hears Tab "^Einstellungen"
+key_hears Tab "^Geteiltaufgaben. 1 von 100 sicher, 1 auf dem Weg."
+# With the grid's name its description: what its rows are and its keys do.
+hear_spoken "Die Pfeiltasten gehen von Aufgabe zu Aufgabe, Pos1 sagt die ganze Zeile, Ende die ganze Spalte."
 key_hears Down "^2 geteilt durch 2, noch nicht sicher"
 key_hears Right "^4 geteilt durch 2, sicher"
 key_hears Right "^6 geteilt durch 2, auf dem Weg"
@@ -85,11 +91,11 @@ key_hears Home "^2 geteilt durch 2 bis 20 geteilt durch 2. Sicher 4 geteilt durc
 key_hears Up "^3 geteilt durch 1, noch nicht sicher"
 # At the top edge the cell stays, said again.
 key_hears Up "^3 geteilt durch 1, noch nicht sicher"
-key_hears Tab "Aufgaben mit 0. 1 von 31 sicher, 0 auf dem Weg."
+key_hears Tab "^Aufgaben mit 0. 1 von 31 sicher, 0 auf dem Weg."
 key_hears Right "^0 mal 1, sicher"
 key_hears Down "^1 mal 0, noch nicht sicher"
 key_hears End "^0 mal 1, 1 mal 0 und 0 geteilt durch 1. Sicher 0 mal 1."
-key_hears Tab "Malaufgaben. 1 von 100 sicher, 1 auf dem Weg."
+key_hears Tab "^Malaufgaben. 1 von 100 sicher, 1 auf dem Weg."
 key_hears Right "^1 mal 2, auf dem Weg"
 key_hears Home "^1 mal 1 bis 1 mal 10. Auf dem Weg 1 mal 2."
 
