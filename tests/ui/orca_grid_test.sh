@@ -81,6 +81,7 @@ heard "Spiel starten"
 # grids' summaries too.
 key_hears Tab "^Beenden"
 key_hears Tab "^Einstellungen"
+from=$(($(spoken | wc -l) + 1))
 key_hears Tab "^Geteiltaufgaben. 1 von 100 sicher, 1 auf dem Weg."
 # With the grid's name its description: what its rows are and its keys do.
 hear_spoken "Die Pfeiltasten gehen von Aufgabe zu Aufgabe, Pos1 sagt die ganze Zeile, Ende die ganze Spalte."
@@ -101,9 +102,9 @@ key_hears Home "^1 mal 1 bis 1 mal 10. Auf dem Weg 1 mal 2."
 
 # Of the grids nothing is read as a punctuation word. The key of the marks,
 # "ein Punkt auf dem Weg", names the dot drawn in a cell.
-words=$(spoken | sed 's/ein Punkt auf dem Weg//g' |
+words=$(spoken | tail -n +"$from" | sed 's/ein Punkt auf dem Weg//g' |
         grep -aiE 'Doppelpunkt|Bindestrich|Gedankenstrich|Semikolon|Klammer|Schrägstrich|Anführungszeichen|Stern|(^|[^[:alnum:]])Punkt([^[:alnum:]]|$)' || true)
-[ -z "$words" ] || { spoken | sed 's/^/  /'; fail "the synthesizer read „$words“"; }
+[ -z "$words" ] || { spoken | tail -n +"$from" | sed 's/^/  /'; fail "the synthesizer read „$words“"; }
 echo "The synthesizer received:"; spoken | sed 's/^/  /'
 SESSION
 
