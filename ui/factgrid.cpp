@@ -10,6 +10,7 @@
 #include "style.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -197,6 +198,17 @@ void FactGrid::keyPressEvent(QKeyEvent* event) {
     current_ = reading_.step(current_, rows, columns);
     update();
     if (say_) say_(reading_.cell(current_, progress_));
+}
+
+// A click frames the cell it hit, as the keys would.
+void FactGrid::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    for (int line = 0; line < factCount(kind_); ++line)
+        if (cellOf(line).contains(event->position())) {
+            current_ = reading_.placeOf(line);
+            update();
+            if (say_) say_(reading_.cell(current_, progress_));
+        }
 }
 
 void FactGrid::focusInEvent(QFocusEvent* event) {

@@ -35,9 +35,9 @@ inline constexpr QRgb kNumbers = 0x102020;
 // The 31 facts with 0 are a block of three rows in the lines of null.lrn:
 // "0 ·" with 0 · 0 to 0 · 10, "· 0" with 1 · 0 to 10 · 0 and "0 :" with
 // 0 : 1 to 0 : 10, the column numbered by the fact's other number (0 to 10).
-// One stop of the Tab key, named by its summary: the arrow keys move a
-// framed cell, each said with its state; Home (Pos1) says the cell's row
-// whole, End (Ende) its column.
+// One stop of the Tab key, named by its summary: the arrow keys (or a
+// click) move a framed cell, each said with its state; Home (Pos1) says
+// the cell's row whole, End (Ende) its column.
 class FactGrid : public QWidget {
 public:
     using Say = std::function<void(const QString&)>;
@@ -72,6 +72,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

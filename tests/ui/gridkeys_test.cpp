@@ -215,6 +215,30 @@ TEST(GridKeysTest, TheKeysStopAtTheEdgesAndSayTheCellAgain) {
     }
 }
 
+// A click frames the cell it hits and says it, as the keys would; a click
+// on the numbers or the plate leaves the cell where it was.
+TEST(GridKeysTest, AClickFramesTheCellItHits) {
+    for (const Kind kind : kKinds) {
+        SCOPED_TRACE(kindTitle(kind));
+        GridAtHand at(kind);
+        for (int row = 1; row <= 10; ++row)
+            for (int column = 0; column <= 10; ++column) {
+                if (!factIn(kind, {row, column})) continue;
+                at.said.clear();
+                QTest::mouseClick(at.grid, Qt::LeftButton, Qt::NoModifier,
+                                  at.grid->cell(GridPlace{row, column}).center().toPoint());
+                EXPECT_EQ(at.grid->current(), (GridPlace{row, column}));
+                EXPECT_EQ(at.said, QStringList{wordsOf(kind, {row, column}) + ", noch nicht sicher"});
+            }
+        at.said.clear();
+        for (const QRectF& r : {at.grid->rowNumber(2), at.grid->columnNumber(3)})
+            QTest::mouseClick(at.grid, Qt::LeftButton, Qt::NoModifier, r.center().toPoint());
+        QTest::mouseClick(at.grid, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        EXPECT_EQ(at.grid->current(), (GridPlace{kind == Kind::Zero ? 3 : 10, 10}));
+        EXPECT_TRUE(at.said.isEmpty());
+    }
+}
+
 // Home says the cell's row whole, End its column: by its ends where it is
 // long, listed where it is short, then what of it is known and on the way.
 TEST(GridKeysTest, HomeSaysTheRowAndEndTheColumnWhole) {
