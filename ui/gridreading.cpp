@@ -74,9 +74,10 @@ GridPlace GridReading::step(GridPlace from, int rows, int columns) const {
 
 QString GridReading::cell(GridPlace place, const report::Progress& progress) const {
     const Fact fact = factAt(place);
-    return said(fact) + (progress.knownAt(kind_, fact.line)      ? QStringLiteral(", sicher")
-                         : progress.onTheWayAt(kind_, fact.line) ? QStringLiteral(", auf dem Weg")
-                                                                 : QStringLiteral(", noch nicht sicher"));
+    return said(fact) + (progress.knownAt(kind_, fact.line) ? QStringLiteral(", sicher")
+                         : progress.onTheWayAt(kind_, fact.line)
+                             ? QStringLiteral(", auf dem Weg")
+                             : QStringLiteral(", noch nicht sicher"));
 }
 
 QString GridReading::row(int row, const report::Progress& progress) const {
@@ -106,9 +107,8 @@ QString GridReading::line(const std::vector<GridPlace>& places,
         else if (progress.onTheWayAt(kind_, fact.line))
             onTheWay << said(fact);
     }
-    QString text = (all.size() > 3 ? all.front() + QStringLiteral(" bis ") + all.back()
-                                   : listed(all)) +
-                   u'.';
+    QString text =
+        (all.size() > 3 ? all.front() + QStringLiteral(" bis ") + all.back() : listed(all)) + u'.';
     if (known.size() == all.size()) return text + QStringLiteral(" Alle sicher.");
     if (!known.isEmpty()) text += QStringLiteral(" Sicher ") + listed(known) + u'.';
     if (!onTheWay.isEmpty()) text += QStringLiteral(" Auf dem Weg ") + listed(onTheWay) + u'.';

@@ -37,7 +37,8 @@ std::optional<Fact> factIn(Kind kind, GridPlace p) {
     std::optional<Operation> o;
     switch (kind) {
     case Kind::Times:
-        if (r >= 1 && r <= 10 && c >= 1 && c <= 10) o = Operation{r, Operation::Op::Times, c, r * c};
+        if (r >= 1 && r <= 10 && c >= 1 && c <= 10)
+            o = Operation{r, Operation::Op::Times, c, r * c};
         break;
     case Kind::Division:
         if (r >= 1 && r <= 10 && c >= 1 && c <= 10)
@@ -102,8 +103,7 @@ struct GridAtHand {
     explicit GridAtHand(Kind kind) {
         window.resize(400, 400);
         grid = new ui::FactGrid(&window, kind);
-        grid->setGeometry(10, 10, kind == Kind::Zero ? 370 : 340,
-                          kind == Kind::Zero ? 110 : 340);
+        grid->setGeometry(10, 10, kind == Kind::Zero ? 370 : 340, kind == Kind::Zero ? 110 : 340);
         grid->setSay([this](const QString& s) { said << s; });
         window.show();
         window.activateWindow();
@@ -156,9 +156,9 @@ TEST(GridKeysTest, EveryCellOfEveryKindIsSaidWithItsStateAsTheKeysReachIt) {
                     ASSERT_EQ(at.grid->current(), (GridPlace{row, column}));
                     // The same cell said again by a step away and back, or
                     // by a step at the edge.
-                    const QString heard =
-                        column < 10 ? (at.press(Qt::Key_Right), at.press(Qt::Key_Left))
-                                    : at.press(Qt::Key_Right);
+                    const QString heard = column < 10
+                                              ? (at.press(Qt::Key_Right), at.press(Qt::Key_Left))
+                                              : at.press(Qt::Key_Right);
                     EXPECT_EQ(heard, wordsOf(kind, {row, column}) + ", " +
                                          kStateWords[stateOf[fact->line]]);
                     EXPECT_EQ(at.grid->cell(at.grid->current()), at.grid->cellOf(fact->line))
@@ -228,7 +228,8 @@ TEST(GridKeysTest, AClickFramesTheCellItHits) {
                 QTest::mouseClick(at.grid, Qt::LeftButton, Qt::NoModifier,
                                   at.grid->cell(GridPlace{row, column}).center().toPoint());
                 EXPECT_EQ(at.grid->current(), (GridPlace{row, column}));
-                EXPECT_EQ(at.said, QStringList{wordsOf(kind, {row, column}) + ", noch nicht sicher"});
+                EXPECT_EQ(at.said,
+                          QStringList{wordsOf(kind, {row, column}) + ", noch nicht sicher"});
             }
         at.said.clear();
         for (const QRectF& r : {at.grid->rowNumber(2), at.grid->columnNumber(3)})
@@ -258,27 +259,55 @@ TEST(GridKeysTest, HomeSaysTheRowAndEndTheColumnWhole) {
     for (int b = 1; b <= 10; ++b)
         row3.push_back(times(3, b));
     const Case cases[] = {
-        {Kind::Times, {7, 8}, {times(7, 2), times(7, 5)}, {times(7, 8)},
+        {Kind::Times,
+         {7, 8},
+         {times(7, 2), times(7, 5)},
+         {times(7, 8)},
          "7 mal 1 bis 7 mal 10. Sicher 7 mal 2 und 7 mal 5. Auf dem Weg 7 mal 8.",
          "1 mal 8 bis 10 mal 8. Auf dem Weg 7 mal 8."},
-        {Kind::Times, {1, 1}, {}, {}, "1 mal 1 bis 1 mal 10. Noch keine sicher.",
+        {Kind::Times,
+         {1, 1},
+         {},
+         {},
+         "1 mal 1 bis 1 mal 10. Noch keine sicher.",
          "1 mal 1 bis 10 mal 1. Noch keine sicher."},
-        {Kind::Times, {3, 10}, row3, {times(4, 10)}, "3 mal 1 bis 3 mal 10. Alle sicher.",
+        {Kind::Times,
+         {3, 10},
+         row3,
+         {times(4, 10)},
+         "3 mal 1 bis 3 mal 10. Alle sicher.",
          "1 mal 10 bis 10 mal 10. Sicher 3 mal 10. Auf dem Weg 4 mal 10."},
-        {Kind::Times, {10, 4}, {times(10, 1), times(10, 2), times(10, 3)}, {times(2, 4)},
+        {Kind::Times,
+         {10, 4},
+         {times(10, 1), times(10, 2), times(10, 3)},
+         {times(2, 4)},
          "10 mal 1 bis 10 mal 10. Sicher 10 mal 1, 10 mal 2 und 10 mal 3.",
          "1 mal 4 bis 10 mal 4. Auf dem Weg 2 mal 4."},
-        {Kind::Division, {7, 8}, {division(7, 8)}, {division(7, 1), division(2, 8)},
+        {Kind::Division,
+         {7, 8},
+         {division(7, 8)},
+         {division(7, 1), division(2, 8)},
          "7 geteilt durch 7 bis 70 geteilt durch 7. Sicher 56 geteilt durch 7. Auf dem Weg 7 "
          "geteilt durch 7.",
          "8 geteilt durch 1 bis 80 geteilt durch 10. Sicher 56 geteilt durch 7. Auf dem Weg 16 "
          "geteilt durch 2."},
-        {Kind::Zero, {1, 0}, {zero(1, 0)}, {}, "0 mal 0 bis 0 mal 10. Sicher 0 mal 0.",
+        {Kind::Zero,
+         {1, 0},
+         {zero(1, 0)},
+         {},
+         "0 mal 0 bis 0 mal 10. Sicher 0 mal 0.",
          "0 mal 0. Alle sicher."},
-        {Kind::Zero, {2, 7}, {zero(1, 7)}, {zero(3, 7), zero(2, 1)},
+        {Kind::Zero,
+         {2, 7},
+         {zero(1, 7)},
+         {zero(3, 7), zero(2, 1)},
          "1 mal 0 bis 10 mal 0. Auf dem Weg 1 mal 0.",
          "0 mal 7, 7 mal 0 und 0 geteilt durch 7. Sicher 0 mal 7. Auf dem Weg 0 geteilt durch 7."},
-        {Kind::Zero, {3, 1}, {}, {}, "0 geteilt durch 1 bis 0 geteilt durch 10. Noch keine sicher.",
+        {Kind::Zero,
+         {3, 1},
+         {},
+         {},
+         "0 geteilt durch 1 bis 0 geteilt durch 10. Noch keine sicher.",
          "0 mal 1, 1 mal 0 und 0 geteilt durch 1. Noch keine sicher."},
     };
     for (const Case& c : cases) {
@@ -316,18 +345,18 @@ TEST(GridKeysTest, EveryRowAndColumnIsSaidByItsEnds) {
                     for (const bool isRow : {true, false}) {
                         std::vector<GridPlace> line;
                         for (int i = 0; i <= 10; ++i)
-                            if (const GridPlace q = isRow ? GridPlace{row, i} : GridPlace{i, column};
+                            if (const GridPlace q =
+                                    isRow ? GridPlace{row, i} : GridPlace{i, column};
                                 factIn(kind, q))
                                 line.push_back(q);
                         QStringList words;
                         for (const GridPlace q : line)
                             words << wordsOf(kind, q);
                         // "a, b und c"
-                        const QString all =
-                            words.size() == 1
-                                ? words.front()
-                                : words.mid(0, words.size() - 1).join(", ") + " und " +
-                                      words.back();
+                        const QString all = words.size() == 1
+                                                ? words.front()
+                                                : words.mid(0, words.size() - 1).join(", ") +
+                                                      " und " + words.back();
                         const QString named =
                             words.size() > 3 ? words.front() + " bis " + words.back() : all;
                         const QString expected =
@@ -405,7 +434,8 @@ protected:
 TEST_F(GridTabOrderTest, TheGridsFollowTheButtonsAndWeiter) {
     std::string log = std::string(kAnswerLogHeader) + "\n";
     for (const char* day : {"20", "22"})
-        log += std::string("2004-06-") + day + "T09:14:03+02:00;56;7;8;richtig;nein;400;1200;0;geteilt\n";
+        log += std::string("2004-06-") + day +
+               "T09:14:03+02:00;56;7;8;richtig;nein;400;1200;0;geteilt\n";
     dir.write(std::string(kAnswerLogFile), log);
     dir.write(kKindsFile, "mal\r\ngeteilt 7\r\nnull\r\n");
     open(test::settingsLines(60, 20, 1, 2, {7}), std::vector<std::string>(100, "0"), true);
@@ -413,15 +443,16 @@ TEST_F(GridTabOrderTest, TheGridsFollowTheButtonsAndWeiter) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return c.divisionGrid->progress().knownCount(Kind::Division) == 1; }, 30000));
     EXPECT_EQ(QApplication::focusWidget(), w().Button2);
-    const QList<QWidget*> order{w().Button1, w().Button4, c.divisionGrid, c.zeroGrid,
-                                c.grid,      w().Button2};
+    const QList<QWidget*> order{w().Button1, w().Button4, c.divisionGrid,
+                                c.zeroGrid,  c.grid,      w().Button2};
     for (QWidget* next : order)
         EXPECT_EQ(tab(), next) << next->accessibleName().toStdString();
     for (qsizetype i = order.size() - 2; i >= 0; --i)
         EXPECT_EQ(tab(true), order[i]) << order[i]->accessibleName().toStdString();
     while (QApplication::focusWidget() != c.divisionGrid)
         tab();
-    EXPECT_EQ(c.divisionGrid->accessibleName(), "Geteiltaufgaben. 1 von 100 sicher, 0 auf dem Weg.");
+    EXPECT_EQ(c.divisionGrid->accessibleName(),
+              "Geteiltaufgaben. 1 von 100 sicher, 0 auf dem Weg.");
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(c.divisionGrid, Qt::Key_Down);
     for (int i = 0; i < 7; ++i)
