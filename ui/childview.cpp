@@ -108,6 +108,11 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     weiter_->setAutoDefault(true);
     weiter_->setAccessibleName(QStringLiteral("Weiter"));
     connect(weiter_, &QPushButton::clicked, this, &ResultPage::done);
+    // The way on first, for a child who only wants to go on.
+    setTabOrder(this, weiter_);
+    setTabOrder(weiter_, grid_);
+    setTabOrder(grid_, divisionGrid_);
+    setTabOrder(divisionGrid_, zeroGrid_);
 
     auto* side = new QVBoxLayout;
     side->addWidget(zeroCaption_);

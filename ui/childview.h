@@ -33,7 +33,7 @@ inline constexpr QRgb kText = 0x102020;
 // could not be saved, how it compares, what became known, the grid, and
 // "Weiter". Fonts follow setScale so that the page grows with the window.
 // The page takes the focus itself (framed while it has it), so that no
-// Enter closes it; "Weiter" follows it in the tab order.
+// Enter closes it; "Weiter" follows it in the tab order, then the grids.
 class ResultPage : public QFrame {
     Q_OBJECT
 public:
@@ -50,6 +50,8 @@ public:
     void setScale(double scale);
 
     QPushButton* weiter() const { return weiter_; }
+    // In the order Tab reaches them after "Weiter", as they stand from the left.
+    std::array<FactGrid*, kKindCount> grids() const { return {grid_, divisionGrid_, zeroGrid_}; }
     // What a screen reader says once the page is complete: short, as it is
     // heard after every game; what "sicher" means only the first time.
     QString spoken();

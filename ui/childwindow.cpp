@@ -9,6 +9,7 @@
 #include "heldkeys.h"
 #include "style.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +139,15 @@ void ChildWindow::build() {
     w.Label2->setGeometry(292, 160, 44, 52);
     w.Label2->setAlignment(Qt::AlignCenter);
     w.Label2->setProperty("grows", false);
+
+    // After the start screen's buttons, the grids as they stand from the left.
+    QWidget::setTabOrder(w.CheckBox.back(), c_.divisionGrid);
+    QWidget::setTabOrder(c_.divisionGrid, c_.zeroGrid);
+    QWidget::setTabOrder(c_.zeroGrid, c_.grid);
+    for (FactGrid* grid : c_.result->grids())
+        grid->setSay(say_);
+    for (FactGrid* grid : {c_.grid, c_.divisionGrid, c_.zeroGrid})
+        grid->setSay(say_);
 
     for (QObject* o : form_.children()) {
         auto* widget = qobject_cast<QWidget*>(o);

@@ -9,6 +9,8 @@
 #include "kinds.h"
 #include "style.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -29,9 +31,6 @@ constexpr int kZeroColumns = 11;
 constexpr int kZeroRows = 3;
 constexpr double kZeroWidth = kZeroStrip + kZeroColumns + 2 * kFiveGap;
 constexpr double kZeroHeight = kNumberStrip + kZeroRows;
-// The first line of each row in null.lrn, and its first column.
-constexpr int kZeroRowFrom[kZeroRows] = {0, 11, 21};
-constexpr int kZeroRowFirstColumn[kZeroRows] = {0, 1, 1};
 constexpr const char* kZeroRowNames[kZeroRows] = {"0 ·", "· 0", "0 :"};
 
 struct Geometry {
@@ -90,7 +89,9 @@ QFont numberFont(double pitch) {
 
 // How the cells are read, for a screen reader: no colon, no semicolon.
 QString readingOf(Kind kind) {
-    const QString marks = QStringLiteral(" Ein Haken heißt sicher, ein Punkt auf dem Weg.");
+    const QString marks = QStringLiteral(" Ein Haken heißt sicher, ein Punkt auf dem Weg. Die "
+                                         "Pfeiltasten gehen von Aufgabe zu Aufgabe, Pos1 sagt "
+                                         "die ganze Zeile, Ende die ganze Spalte.");
     switch (kind) {
     case Kind::Division:
         return QStringLiteral("Zeilen Teiler 1 bis 10, Spalten Ergebnis 1 bis 10.") + marks;
@@ -108,7 +109,9 @@ QString readingOf(Kind kind) {
 } // namespace
 
 FactGrid::FactGrid(QWidget* parent, Kind kind, bool describesRule)
-    : QWidget(parent), kind_(kind), describesRule_(describesRule) {
+    : QWidget(parent), kind_(kind), describesRule_(describesRule), reading_(kind),
+      current_(reading_.first()) {
+    setFocusPolicy(Qt::StrongFocus);
     setProgress({});
 }
 
@@ -162,15 +165,60 @@ QRectF FactGrid::columnNumber(int b) const {
 }
 
 QRectF FactGrid::cellOf(int line) const {
-    if (kind_ == Kind::Zero) {
-        int row = kZeroRows - 1;
-        while (row > 0 && line < kZeroRowFrom[row])
-            --row;
-        return cell(row + 1, kZeroRowFirstColumn[row] + line - kZeroRowFrom[row]);
+    return cell(reading_.placeOf(line));
+}
+
+// Arrows at an edge say the cell again: the child hears that the keys
+// still reach the grid. Every other key goes on to the window.
+void FactGrid::keyPressEvent(QKeyEvent* event) {
+    int rows = 0, columns = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        columns = -1;
+        break;
+    case Qt::Key_Right:
+        columns = 1;
+        break;
+    case Qt::Key_Up:
+        rows = -1;
+        break;
+    case Qt::Key_Down:
+        rows = 1;
+        break;
+    case Qt::Key_Home:
+        if (say_) say_(reading_.row(current_.row, progress_));
+        return;
+    case Qt::Key_End:
+        if (say_) say_(reading_.column(current_.column, progress_));
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
-    const auto [a, b] = factors(line);
-    // Line i of the division facts is (a · b) : b = a: row b, column a.
-    return kind_ == Kind::Division ? cell(b, a) : cell(a, b);
+    current_ = reading_.step(current_, rows, columns);
+    update();
+    if (say_) say_(reading_.cell(current_, progress_));
+}
+
+// A click frames the cell it hit, as the keys would.
+void FactGrid::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    for (int line = 0; line < factCount(kind_); ++line)
+        if (cellOf(line).contains(event->position())) {
+            current_ = reading_.placeOf(line);
+            update();
+            if (say_) say_(reading_.cell(current_, progress_));
+        }
+}
+
+void FactGrid::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void FactGrid::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void FactGrid::paintEvent(QPaintEvent*) {
@@ -199,6 +247,7 @@ void FactGrid::paintEvent(QPaintEvent*) {
         p.drawText(rowNumber(n), Qt::AlignCenter, QString::number(n));
         p.drawText(columnNumber(n), Qt::AlignCenter, QString::number(n));
     }
+    paintFocus(p);
 }
 
 void FactGrid::paintZeros(QPainter& p) {
@@ -207,7 +256,7 @@ void FactGrid::paintZeros(QPainter& p) {
     // In lines as the other grids' blocks: 0 · 0 alone, then 1 to 5 and 6 to 10.
     for (int row = 1; row <= kZeroRows; ++row)
         for (auto [from, to] : {std::pair{0, 0}, {1, 5}, {6, 10}})
-            if (from >= kZeroRowFirstColumn[row - 1])
+            if (from >= reading_.firstColumn(row))
                 p.fillRect(cell(row, from).united(cell(row, to)).adjusted(-1, -1, 0, 0),
                            QColor::fromRgb(kLine));
     const QPen tick = tickPen(pitch);
@@ -221,6 +270,22 @@ void FactGrid::paintZeros(QPainter& p) {
         p.drawText(rowNumber(row), Qt::AlignCenter, QString::fromUtf8(kZeroRowNames[row - 1]));
     for (int n = 0; n < kZeroColumns; ++n)
         p.drawText(columnNumber(n), Qt::AlignCenter, QString::number(n));
+    paintFocus(p);
+}
+
+// Black on the cell's edge for the white plate and the light cells, white
+// inside it for the dark ones: seen on every fill, the mark left readable.
+void FactGrid::paintFocus(QPainter& p) {
+    if (!hasFocus()) return;
+    const QRectF c = cell(current_).adjusted(0, 0, -1, -1);
+    const double line = std::max(2.0, c.width() * 0.2);
+    const double inner = std::max(1.0, line / 2);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, line, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(c);
+    p.setPen(QPen(Qt::white, inner, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const double in = (line + inner) / 2;
+    p.drawRect(c.adjusted(in, in, -in, -in));
 }
 
 } // namespace kalumo::ui

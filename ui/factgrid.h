@@ -3,11 +3,14 @@
 
 #pragma once
 
+#include "gridreading.h"
 #include "progress.h"
 
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 namespace kalumo::ui {
 
@@ -32,8 +35,12 @@ inline constexpr QRgb kNumbers = 0x102020;
 // The 31 facts with 0 are a block of three rows in the lines of null.lrn:
 // "0 ·" with 0 · 0 to 0 · 10, "· 0" with 1 · 0 to 10 · 0 and "0 :" with
 // 0 : 1 to 0 : 10, the column numbered by the fact's other number (0 to 10).
+// One stop of the Tab key, named by its summary: the arrow keys (or a
+// click) move a framed cell, each said with its state; Home (Pos1) says
+// the cell's row whole, End (Ende) its column.
 class FactGrid : public QWidget {
 public:
+    using Say = std::function<void(const QString&)>;
     // `describesRule`: what "sicher" means leads its description, as on
     // the result page.
     explicit FactGrid(QWidget* parent, Kind kind = Kind::Times, bool describesRule = false);
@@ -55,15 +62,30 @@ public:
     // Where the fact on this line of its kind's score file is drawn.
     QRectF cellOf(int line) const;
 
+    // Where what the keys reach is said; nothing is said without it.
+    void setSay(Say say) { say_ = std::move(say); }
+    const GridReading& reading() const { return reading_; }
+    // The cell the keys are on, framed while the grid has the focus.
+    GridPlace current() const { return current_; }
+    QRectF cell(GridPlace place) const { return cell(place.row, place.column); }
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void paintZeros(QPainter& p);
+    void paintFocus(QPainter& p);
 
     report::Progress progress_;
     Kind kind_;
     bool describesRule_;
+    GridReading reading_;
+    GridPlace current_;
+    Say say_;
 };
 
 } // namespace kalumo::ui

@@ -203,7 +203,8 @@ TEST_F(FactGridInWindowTest, TheStartScreenHasRoomForTheGridAndSaysItsCounts) {
     EXPECT_EQ(c.grid->accessibleName(), "Malaufgaben. 1 von 100 sicher, 1 auf dem Weg.");
     EXPECT_EQ(c.grid->accessibleDescription(),
               "Zeilen erster Faktor 1 bis 10, Spalten zweiter Faktor 1 bis 10. Ein Haken heißt "
-              "sicher, ein Punkt auf dem Weg.");
+              "sicher, ein Punkt auf dem Weg. Die Pfeiltasten gehen von Aufgabe zu Aufgabe, Pos1 "
+              "sagt die ganze Zeile, Ende die ganze Spalte.");
     EXPECT_TRUE(w().Button2->accessibleDescription().endsWith(
         "Malaufgaben. 1 von 100 sicher, 1 auf dem Weg."))
         << w().Button2->accessibleDescription().toStdString();
