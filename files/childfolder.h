@@ -10,6 +10,7 @@
 #include "linefile.h"
 #include "logcopy.h"
 #include "pace.h"
+#include "setaside.h"
 #include "steplock.h"
 
 #include <chrono>
@@ -56,7 +57,7 @@ public:
     // The last score and settings files that were saved whole.
     static constexpr std::string_view kGoodSuffix = ".gut";
     // A damaged file is moved aside under its name, this and the time.
-    static constexpr std::string_view kDamagedMark = ".beschaedigt-";
+    static constexpr std::string_view kDamagedMark = kalumo::kDamagedMark;
     // Every file the folder holds by name, hidden ones included.
     static constexpr std::string_view kFiles[] = {
         kSettingsFile, kScoreFile, kResultsFile,       kOverviewFile, kAnswerLogFile, kGameLogFile,

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "atomicwrite.h"
 #include "fd.h"
 
 #include <functional>
@@ -152,15 +153,6 @@ std::vector<std::string> readLines(const std::string& path, Reach reach = Reach:
 // when the file is closed, and a crash during the rewrite can leave it torn.
 void writeBytes(const std::string& path, std::string_view bytes, const SaveOptions& options = {});
 
-// What stopped a save: the file could not be made or replaced, or not all
-// bytes reached the disk; `error` is the errno value. `changed`: the check
-// right before the rename found the file no longer the one the caller read.
-struct SaveFailure {
-    bool writing = false;
-    int error = 0;
-    bool changed = false;
-};
-
 // How saveIn treats permissions and links.
 struct SaveIn {
     std::optional<unsigned> exactMode; // the file gets exactly this mode
@@ -180,6 +172,7 @@ struct SaveIn {
 
 // writeBytes' steps for the entry `name` of the folder open as `dir`: the
 // name is never walked again and a link under it is replaced, never followed.
+// The write itself is writeAtomic's replacing one.
 std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_view bytes,
                                   const SaveIn& how);
 

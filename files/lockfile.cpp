@@ -54,8 +54,11 @@ LockFileOpen openLockFile(int dir, const std::string& name) {
             if (fd.get() < 0 && errno == EEXIST) continue; // another was quicker
             if (fd.get() < 0) return failed(errno);        // the folder takes no new file
             // Exactly so: a umask of 077 would hide the lock from classmates.
-            if (const int refused = settleNewFile(dir, name.c_str(), fd.get(), mode))
+            // A refused file is closed and removed already.
+            if (const int refused = settleNewFile(dir, name.c_str(), fd.get(), mode)) {
+                (void)fd.release();
                 return failed(refused, true);
+            }
             created = true;
         }
         struct stat st {};

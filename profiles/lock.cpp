@@ -3,6 +3,7 @@
 
 #include "lock.h"
 
+#include "atomicwrite.h"
 #include "childfolder.h"
 #include "fd.h"
 #include "giving.h"
@@ -214,34 +215,18 @@ bool FolderLock::liveFileLock(const std::string& contents) const {
     return serverNow - std::chrono::system_clock::from_time_t(lock.st_mtime) <= kStale;
 }
 
-// Creates the lock file only if there is none: 0 when created, else errno.
+// Creates the lock file only if there is none: 0 when created, else errno
+// (EEXIST when there is one). Never replaces one: another computer's lock.
 int FolderLock::createByFile() const {
-    // Written whole under a unique name, then linked: link() never replaces
-    // an existing lock and is atomic also on network file systems.
     const int dir = dir_.get();
     if (dir < 0) return ENOENT;
-    const std::string mine = uniqueName("neu");
-    SaveIn how;
-    how.exactMode = lockMode(dir);
-    how.noFollow = true;
-    if (saveIn(dir, mine, contents_, how)) return EACCES;
-    const int linked = ::linkat(dir, mine.c_str(), dir, kName, 0);
-    const int error = linked == 0 ? 0 : errno;
-    ::unlinkat(dir, mine.c_str(), 0);
-    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return error;
-
-    // A file system without hard links: exclusive creation instead.
-    const int fd = ::openat(dir, kName, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, lockMode(dir));
-    if (fd < 0) return errno;
-    if (const int refused = settleNewFile(dir, kName, fd, lockMode(dir))) return refused;
-    const bool written =
-        ::write(fd, contents_.data(), contents_.size()) == static_cast<ssize_t>(contents_.size());
-    ::close(fd);
-    if (!written) {
-        ::unlinkat(dir, kName, 0);
-        return EIO;
-    }
-    return 0;
+    AtomicWrite how;
+    how.commit = Commit::CreateOnlyByLink;
+    how.createMode = lockMode(dir);
+    how.mode = how.createMode;
+    how.temporary = uniqueName("neu");
+    const auto failure = writeAtomic(dir, kName, contents_, how);
+    return failure ? failure->error : 0;
 }
 
 FolderLock::Outcome FolderLock::takeByFile() {
