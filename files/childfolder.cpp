@@ -164,14 +164,6 @@ std::vector<std::string> ChildFolder::lines(std::string_view name) const {
     return splitLines(result.bytes);
 }
 
-int ChildFolder::forEachLine(std::string_view name, std::size_t maxLine,
-                             const std::function<void(const StreamedLine&)>& line,
-                             LineEnds ends) const {
-    Fd fd(open(name, O_RDONLY));
-    if (fd.get() < 0) return errno;
-    return forEachLineIn(fd.get(), maxLine, line, ends);
-}
-
 void ChildFolder::save(std::string_view name, std::string_view bytes) const {
     SaveIn how;
     how.newMode = newFileMode();

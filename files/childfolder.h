@@ -98,9 +98,6 @@ public:
     // Whole files. `read` gives the errno value instead of throwing.
     ReadResult read(std::string_view name, std::size_t limit = SIZE_MAX) const;
     std::vector<std::string> lines(std::string_view name) const;
-    int forEachLine(std::string_view name, std::size_t maxLine,
-                    const std::function<void(const StreamedLine&)>& line,
-                    LineEnds ends = LineEnds::Lf) const;
     void save(std::string_view name, std::string_view bytes) const;
     // Opens an entry that must be a regular file (never a link or a pipe);
     // -1 with errno set otherwise. A created one gets the entry mode.

@@ -113,28 +113,9 @@ ReadResult tryReadBytes(const std::string& path, Reach reach,
 // The same for a file already open for reading.
 ReadResult readFrom(int file, std::size_t limit = static_cast<std::size_t>(-1));
 
-// The file read in pieces, each line handed to `line` as it is found, so
-// that a file of any length takes little memory. With `Lf`, lines end at LF
-// (a CR before it is dropped); with `AsSaved`, as splitLines reads them (CR
-// LF, lone CR, lone LF, nothing from the first NUL on). A line longer than
-// `maxLine` bytes is handed cut to that length with `tooLong` set; the last
-// line lacks `ended` when no line end follows it. Returns 0, or the errno
-// value that stopped the read as tryReadBytes does; lines handed before an
-// error stay handed.
-struct StreamedLine {
-    std::string_view text;
-    bool tooLong = false;
-    bool ended = true;
-};
+// How a log's lines end (see logread.h): with `Lf`, at LF (a CR before it
+// is dropped); with `AsSaved`, as splitLines reads them.
 enum class LineEnds { Lf, AsSaved };
-int forEachLineOf(const std::string& path, Reach reach, std::size_t maxLine,
-                  const std::function<void(const StreamedLine&)>& line,
-                  LineEnds ends = LineEnds::Lf);
-
-// The same for a file already open for reading.
-int forEachLineIn(int file, std::size_t maxLine,
-                  const std::function<void(const StreamedLine&)>& line,
-                  LineEnds ends = LineEnds::Lf);
 
 // The whole file as lines, or the file-open error (also for a directory).
 std::vector<std::string> readLines(const std::string& path, Reach reach = Reach::FollowLinks);
