@@ -121,9 +121,9 @@ TEST(BothLocksTest, WhatIsPlantedAtTheLocksNameEndsTheSameForBoth) {
             EXPECT_EQ(fs::hard_link_count(elsewhere.file("ziel")), 1u);
             EXPECT_FALSE(fs::exists(elsewhere.file("fehlt")));
             const auto entries = TempDir::entriesOf(folder);
-            ASSERT_EQ(entries.size(), c.folderStays ? 1u : 0u)
+            EXPECT_EQ(entries.size(), c.folderStays ? 1u : 0u)
                 << "the lock's file goes with the lock";
-            if (c.folderStays) {
+            if (c.folderStays && entries.size() == 1) {
                 EXPECT_TRUE(entries[0].starts_with(lockName(which) + ".beiseite-")) << entries[0];
                 EXPECT_TRUE(fs::exists(folder + "/" + entries[0] + "/zettel"));
             }
