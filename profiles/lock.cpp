@@ -6,9 +6,7 @@
 #include "atomicwrite.h"
 #include "childfolder.h"
 #include "fd.h"
-#include "giving.h"
 #include "linefile.h"
-#include "setaside.h"
 #include "lockfile.h"
 
 #include <cerrno>
@@ -18,7 +16,6 @@
 #include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace kalumo::profiles {
