@@ -32,12 +32,6 @@ Fd openFolder(const std::string& path) {
     return dir;
 }
 
-std::string stamp(const std::tm& now) {
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &now);
-    return text;
-}
-
 // Why a log cannot be appended to as it stands, from the open's errno.
 std::string logProblem(int error) {
     switch (error) {
@@ -169,14 +163,6 @@ std::vector<std::string> ChildFolder::lines(std::string_view name) const {
     if (result.error == 0 && result.bytes.size() > kDataFileLimit) result.error = EFBIG;
     if (result.error != 0) fail("lesen", name, result.error);
     return splitLines(result.bytes);
-}
-
-int ChildFolder::forEachLine(std::string_view name, std::size_t maxLine,
-                             const std::function<void(const StreamedLine&)>& line,
-                             LineEnds ends) const {
-    Fd fd(open(name, O_RDONLY));
-    if (fd.get() < 0) return errno;
-    return forEachLineIn(fd.get(), maxLine, line, ends);
 }
 
 void ChildFolder::save(std::string_view name, std::string_view bytes) const {
@@ -311,8 +297,7 @@ ChildFolder::OpenLog ChildFolder::openLog(const StepLock&, const LogRule& rule, 
         // log; a link is never read through, its target is not the child's.
         std::optional<ValidLines> kept;
         if (S_ISREG(st.st_mode)) kept = keptLines(rule, st, now);
-        const auto moved =
-            setAside(dir_.get(), name, st, name + std::string(kDamagedMark) + stamp(now));
+        const auto moved = setAsideDamaged(dir_.get(), name, st, now);
         if (moved.outcome == SetAside::Outcome::Failed) fail("beiseitelegen", name, moved.error);
         if (moved.outcome == SetAside::Outcome::Moved) {
             std::string done =

@@ -10,6 +10,7 @@
 #include "linefile.h"
 #include "logcopy.h"
 #include "pace.h"
+#include "setaside.h"
 #include "steplock.h"
 
 #include <chrono>
@@ -56,7 +57,7 @@ public:
     // The last score and settings files that were saved whole.
     static constexpr std::string_view kGoodSuffix = ".gut";
     // A damaged file is moved aside under its name, this and the time.
-    static constexpr std::string_view kDamagedMark = ".beschaedigt-";
+    static constexpr std::string_view kDamagedMark = kalumo::kDamagedMark;
     // Every file the folder holds by name, hidden ones included.
     static constexpr std::string_view kFiles[] = {
         kSettingsFile, kScoreFile, kResultsFile,       kOverviewFile, kAnswerLogFile, kGameLogFile,
@@ -97,9 +98,6 @@ public:
     // Whole files. `read` gives the errno value instead of throwing.
     ReadResult read(std::string_view name, std::size_t limit = SIZE_MAX) const;
     std::vector<std::string> lines(std::string_view name) const;
-    int forEachLine(std::string_view name, std::size_t maxLine,
-                    const std::function<void(const StreamedLine&)>& line,
-                    LineEnds ends = LineEnds::Lf) const;
     void save(std::string_view name, std::string_view bytes) const;
     // Opens an entry that must be a regular file (never a link or a pipe);
     // -1 with errno set otherwise. A created one gets the entry mode.

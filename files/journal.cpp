@@ -3,6 +3,7 @@
 
 #include "journal.h"
 
+#include "atomicwrite.h"
 #include "errors.h"
 #include "giving.h"
 #include "setaside.h"
@@ -159,31 +160,19 @@ std::optional<JournalEntry> decodeEntry(std::string_view bytes) {
 bool Journal::write(const JournalEntry& entry) {
     const int dir = folder_.fd();
     const std::string name(ChildFolder::kJournalFile);
-    const std::string bytes = encodeEntry(entry);
-    // Named as a save's temporary file, so that one a kill left is cleared as theirs are.
-    const std::string temp = "." + name + "." + randomLetters(kTemporaryLetters);
-    const auto mode = static_cast<mode_t>(folder_.newFileMode());
-    Fd fd(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (fd.get() < 0) folder_.fail("schreiben", name, errno);
+    // Named as a save's temporary file, so that one a kill left is cleared as
+    // theirs are; never over another entry. The entry is there, flushed with
+    // its folder, before anything it describes happens.
+    AtomicWrite how;
+    how.commit = Commit::CreateOnly;
+    how.createMode = folder_.newFileMode();
+    how.mode = how.createMode;
+    how.removeStale = true;
     struct stat st {};
-    // Given after the mode, which would narrow the ACL's mask again.
-    const bool moded = ::fchmod(fd.get(), mode) == 0;
-    if (const int refused = moded ? giveNewEntry(fd.get()) : 0; refused != 0) {
-        fd.reset();
-        ::unlinkat(dir, temp.c_str(), 0);
-        folder_.fail("schreiben", name, refused);
+    if (const auto failure = writeAtomic(dir, name, encodeEntry(entry), how, &st)) {
+        if (failure->error == EEXIST) return false;
+        folder_.fail("schreiben", name, failure->error);
     }
-    const bool written = moded && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
-                         ::fstat(fd.get(), &st) == 0 && ::close(fd.release()) == 0;
-    if (written) removeStaleTemporaries(dir, name, st.st_mtime);
-    const int error = written ? renameNoReplace(dir, temp, name) : errno;
-    if (error != 0) {
-        ::unlinkat(dir, temp.c_str(), 0);
-        if (error == EEXIST) return false;
-        folder_.fail("schreiben", name, error);
-    }
-    // The entry must be there before anything it describes happens.
-    ::fsync(dir);
     mine_ = st;
     have_ = true;
     return true;
@@ -218,10 +207,7 @@ Journal::Found Journal::find() {
 
 std::string Journal::setAsideDamaged(const std::tm& now) {
     const std::string name(ChildFolder::kJournalFile);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &now);
-    const auto moved =
-        setAside(folder_.fd(), name, mine_, name + std::string(ChildFolder::kDamagedMark) + stamp);
+    const auto moved = kalumo::setAsideDamaged(folder_.fd(), name, mine_, now);
     have_ = false;
     if (moved.outcome != SetAside::Outcome::Moved) return "";
     return "Ein unterbrochenes Speichern („" + folder_.shown(name) +

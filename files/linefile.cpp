@@ -130,21 +130,6 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Creates a new temporary file beside `name` in `dir` with `mode`, which the
-// kernel narrows by the umask (so a private file is never readable by others,
-// not even for a moment): the process-wide umask is never touched, as other
-// threads may create files meanwhile. Returns -1 when the folder refuses.
-int createTemporary(int dir, const std::string& name, unsigned mode, std::string& temp) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = "." + name + "." + randomLetters(kTemporaryLetters);
-        const int fd =
-            ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                     static_cast<mode_t>(mode));
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
 // For a writable file in a folder that takes no new file: the only way to
 // keep the child's scores is to overwrite the file itself.
 std::optional<SaveFailure> rewriteInPlace(int dir, const std::string& name, std::string_view bytes,
@@ -211,45 +196,23 @@ std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_
     // What replaces a file the user may not write is the user's own new file.
     const bool keepsOwnMode = replacesFile && writable;
 
-    // A unique name, so a temporary file left behind by a crash never blocks a save.
-    std::string temp;
-    Fd fd(createTemporary(dir, name, how.exactMode.value_or(how.newMode.value_or(0666)), temp));
-    if (fd.get() < 0) {
-        const int error = errno;
-        // Only a folder that refuses new files justifies the in-place rewrite;
-        // a full disk or quota must leave the old file whole.
-        if (keepsOwnMode && (error == EACCES || error == EPERM))
-            return rewriteInPlace(dir, name, bytes, how.noFollow);
-        return SaveFailure{false, error};
-    }
-    const auto fail = [&](SaveFailure failure) {
-        ::unlinkat(dir, temp.c_str(), 0);
-        return failure;
-    };
+    AtomicWrite write;
+    write.createMode = how.exactMode.value_or(how.newMode.value_or(0666));
     // A class share's files belong to the class's group: a save keeps it
     // where the writer may (best effort), then the mode, which chown may clear.
-    if (keepsOwnMode) (void)::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid);
-    const std::optional<unsigned> mode =
-        how.exactMode ? how.exactMode
-                      : (keepsOwnMode ? std::optional<unsigned>(st.st_mode & 07777) : how.newMode);
-    if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0)
-        return fail(SaveFailure{false, errno});
-    // After the mode, which would narrow the ACL's mask again.
-    if (const int refused = giveNewEntry(fd.get()); refused != 0)
-        return fail(SaveFailure{false, refused});
-    struct stat fresh {};
-    if (how.removeStale && ::fstat(fd.get(), &fresh) == 0)
-        removeStaleTemporaries(dir, name, fresh.st_mtime);
-
-    const bool written =
-        writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
-    if (!written) return fail(SaveFailure{true, errno == 0 ? EIO : errno});
-    if (how.stillSame && !how.stillSame()) return fail(SaveFailure{false, EAGAIN, true});
-    if (::renameat(dir, temp.c_str(), dir, name.c_str()) != 0)
-        return fail(SaveFailure{false, errno});
-    // Make the rename itself durable; the data is already safe if this fails.
-    ::fsync(dir);
-    return std::nullopt;
+    if (keepsOwnMode) write.group = st.st_gid;
+    write.mode = how.exactMode
+                     ? how.exactMode
+                     : (keepsOwnMode ? std::optional<unsigned>(st.st_mode & 07777) : how.newMode);
+    write.removeStale = how.removeStale;
+    write.stillSame = how.stillSame;
+    auto failure = writeAtomic(dir, name, bytes, write);
+    // Only a folder that refuses new files justifies the in-place rewrite;
+    // a full disk or quota must leave the old file whole.
+    if (failure && failure->noNewFile && keepsOwnMode &&
+        (failure->error == EACCES || failure->error == EPERM))
+        return rewriteInPlace(dir, name, bytes, how.noFollow);
+    return failure;
 }
 
 Fd openFolderHandle(const std::string& path) {
@@ -292,73 +255,6 @@ ReadResult readFrom(int file, std::size_t limit) {
         result.bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return result;
-}
-
-int forEachLineOf(const std::string& path, Reach reach, std::size_t maxLine,
-                  const std::function<void(const StreamedLine&)>& line, LineEnds ends) {
-    Fd fd(openForReading(path, reach));
-    if (fd.get() < 0) return errno;
-    return forEachLineIn(fd.get(), maxLine, line, ends);
-}
-
-int forEachLineIn(int file, std::size_t maxLine,
-                  const std::function<void(const StreamedLine&)>& line, LineEnds ends) {
-    struct stat st {};
-    if (::fstat(file, &st) != 0) return errno;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    const bool asSaved = ends == LineEnds::AsSaved;
-    const std::string_view breaks = asSaved ? std::string_view("\r\n\0", 3) : "\n";
-    std::string pending; // the start of a line whose end is still to come
-    bool overlong = false;
-    bool afterCr = false; // an LF right after a CR ends no further line
-    auto hand = [&](std::string_view text, bool ended) {
-        if (!asSaved && ended && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-        line(StreamedLine{text.substr(0, maxLine), overlong || text.size() > maxLine, ended});
-        overlong = false;
-    };
-    // Only as much of a long line is kept as can be handed.
-    auto keep = [&](std::string_view part) {
-        const std::size_t room = maxLine + 1 - std::min(maxLine + 1, pending.size());
-        overlong = overlong || part.size() > room;
-        pending.append(part.substr(0, room));
-    };
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(file, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) break;
-        std::string_view chunk(buffer, static_cast<std::size_t>(n));
-        if (afterCr && chunk.front() == '\n') chunk.remove_prefix(1);
-        afterCr = false;
-        for (auto end = chunk.find_first_of(breaks); end != std::string_view::npos;
-             end = chunk.find_first_of(breaks)) {
-            const char c = chunk[end];
-            if (c == '\0') {
-                // As the game reads: nothing after a NUL counts.
-                keep(chunk.substr(0, end));
-                if (!pending.empty() || overlong) hand(pending, false);
-                return 0;
-            }
-            if (pending.empty() && !overlong) {
-                hand(chunk.substr(0, end), true);
-            } else {
-                keep(chunk.substr(0, end));
-                hand(pending, true);
-                pending.clear();
-            }
-            chunk.remove_prefix(end + 1);
-            if (c == '\r') {
-                if (chunk.empty())
-                    afterCr = true;
-                else if (chunk.front() == '\n')
-                    chunk.remove_prefix(1);
-            }
-        }
-        keep(chunk);
-    }
-    if (!pending.empty() || overlong) hand(pending, false);
-    return 0;
 }
 
 std::string readBytes(const std::string& path, Reach reach) {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "atomicwrite.h"
 #include "fd.h"
 
 #include <functional>
@@ -112,28 +113,9 @@ ReadResult tryReadBytes(const std::string& path, Reach reach,
 // The same for a file already open for reading.
 ReadResult readFrom(int file, std::size_t limit = static_cast<std::size_t>(-1));
 
-// The file read in pieces, each line handed to `line` as it is found, so
-// that a file of any length takes little memory. With `Lf`, lines end at LF
-// (a CR before it is dropped); with `AsSaved`, as splitLines reads them (CR
-// LF, lone CR, lone LF, nothing from the first NUL on). A line longer than
-// `maxLine` bytes is handed cut to that length with `tooLong` set; the last
-// line lacks `ended` when no line end follows it. Returns 0, or the errno
-// value that stopped the read as tryReadBytes does; lines handed before an
-// error stay handed.
-struct StreamedLine {
-    std::string_view text;
-    bool tooLong = false;
-    bool ended = true;
-};
+// How a log's lines end (see logread.h): with `Lf`, at LF (a CR before it
+// is dropped); with `AsSaved`, as splitLines reads them.
 enum class LineEnds { Lf, AsSaved };
-int forEachLineOf(const std::string& path, Reach reach, std::size_t maxLine,
-                  const std::function<void(const StreamedLine&)>& line,
-                  LineEnds ends = LineEnds::Lf);
-
-// The same for a file already open for reading.
-int forEachLineIn(int file, std::size_t maxLine,
-                  const std::function<void(const StreamedLine&)>& line,
-                  LineEnds ends = LineEnds::Lf);
 
 // The whole file as lines, or the file-open error (also for a directory).
 std::vector<std::string> readLines(const std::string& path, Reach reach = Reach::FollowLinks);
@@ -151,15 +133,6 @@ std::vector<std::string> readLines(const std::string& path, Reach reach = Reach:
 // overwritten; but a network file system may report a full disk or quota only
 // when the file is closed, and a crash during the rewrite can leave it torn.
 void writeBytes(const std::string& path, std::string_view bytes, const SaveOptions& options = {});
-
-// What stopped a save: the file could not be made or replaced, or not all
-// bytes reached the disk; `error` is the errno value. `changed`: the check
-// right before the rename found the file no longer the one the caller read.
-struct SaveFailure {
-    bool writing = false;
-    int error = 0;
-    bool changed = false;
-};
 
 // How saveIn treats permissions and links.
 struct SaveIn {
@@ -180,6 +153,7 @@ struct SaveIn {
 
 // writeBytes' steps for the entry `name` of the folder open as `dir`: the
 // name is never walked again and a link under it is replaced, never followed.
+// The write itself is writeAtomic's replacing one.
 std::optional<SaveFailure> saveIn(int dir, const std::string& name, std::string_view bytes,
                                   const SaveIn& how);
 

@@ -64,12 +64,6 @@ std::uint64_t linesIn(int fd, std::uint64_t from, std::uint64_t to) {
     return lines;
 }
 
-std::string stamp(const std::tm& now) {
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &now);
-    return text;
-}
-
 } // namespace
 
 ShownNotes readNotes(const ChildFolder& folder, std::size_t bound) {
@@ -141,8 +135,7 @@ bool dismissNotes(const ChildFolder& folder, const ShownNotes& shown, const std:
 
         if (shown.from > kNotesKeptBound || size - shown.to > kNotesKeptBound) {
             // Too big to be copied: the whole file is kept aside instead.
-            const auto moved = setAside(folder.fd(), name, st,
-                                        name + std::string(ChildFolder::kDamagedMark) + stamp(now));
+            const auto moved = setAsideDamaged(folder.fd(), name, st, now);
             if (moved.outcome == SetAside::Outcome::NoLongerThere) continue;
             if (moved.outcome == SetAside::Outcome::Failed)
                 folder.fail("beiseitelegen", name, moved.error);

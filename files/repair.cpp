@@ -49,10 +49,7 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
         std::string done = " Kalumo hat ";
         if (judged.present) {
             reachSavePoint(SavePoint::Judged, name);
-            char stamp[32];
-            std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &now);
-            const auto moved = setAside(folder.fd(), name, judged.st,
-                                        name + std::string(ChildFolder::kDamagedMark) + stamp);
+            const auto moved = setAsideDamaged(folder.fd(), name, judged.st, now);
             if (moved.outcome == SetAside::Outcome::NoLongerThere) continue;
             if (moved.outcome == SetAside::Outcome::Failed)
                 folder.fail("beiseitelegen", name, moved.error);

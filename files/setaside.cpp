@@ -4,6 +4,7 @@
 #include "setaside.h"
 
 #include "giving.h"
+#include "linefile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +20,20 @@ bool flagRefused(int error) {
 }
 
 } // namespace
+
+std::string asideStamp(const std::tm& now) {
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &now);
+    return text;
+}
+
+std::string damagedName(std::string_view name, const std::tm& now) {
+    return std::string(name).append(kDamagedMark).append(asideStamp(now));
+}
+
+std::string lockAsideName(std::string_view name) {
+    return std::string(name) + ".beiseite-" + randomLetters(8);
+}
 
 // The name is taken by an empty entry of the same kind first, which only the
 // rename then replaces (a folder replaces only an empty folder).
@@ -79,6 +94,11 @@ SetAside setAside(int dir, const std::string& name, const struct stat& judged,
     }
     result.error = EEXIST;
     return result;
+}
+
+SetAside setAsideDamaged(int dir, const std::string& name, const struct stat& judged,
+                         const std::tm& now) {
+    return setAside(dir, name, judged, damagedName(name, now));
 }
 
 } // namespace kalumo

@@ -3,7 +3,9 @@
 
 #pragma once
 
+#include <ctime>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace kalumo {
@@ -22,6 +24,15 @@ inline bool sameEntry(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The names what is set aside gets, all made here so that the report and
+// the teacher find them again: a damaged file keeps its name with the mark
+// and the time ("resultate.txt.beschaedigt-2026-12-15-090000"); what stood
+// at a lock's name gets a hidden name with letters of its own.
+inline constexpr std::string_view kDamagedMark = ".beschaedigt-";
+std::string asideStamp(const std::tm& now); // "2026-12-15-090000"
+std::string damagedName(std::string_view name, const std::tm& now);
+std::string lockAsideName(std::string_view name);
+
 // What setAside did.
 struct SetAside {
     enum class Outcome { Moved, NoLongerThere, Failed } outcome = Outcome::Failed;
@@ -35,5 +46,8 @@ struct SetAside {
 // window has put there since it was judged stays where it is.
 SetAside setAside(int dir, const std::string& name, const struct stat& judged,
                   const std::string& base);
+// setAside under the damaged file's name for `now`.
+SetAside setAsideDamaged(int dir, const std::string& name, const struct stat& judged,
+                         const std::tm& now);
 
 } // namespace kalumo

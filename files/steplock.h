@@ -4,23 +4,13 @@
 #pragma once
 
 #include "fd.h"
+#include "lockfile.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace kalumo {
-
-// Whether an errno value from fcntl means that the file system keeps no
-// byte-range locks (rather than that someone holds one).
-bool lockUnsupported(int error);
-
-// The one byte every Kalumo lock takes, of `type` (F_WRLCK or F_UNLCK). It
-// lies far beyond a lock file's text: an SMB byte-range lock also blocks
-// reading what it covers, and the text must stay readable.
-struct flock lockedByte(short type);
 
 // A short step that no other process's step on the same folder interleaves
 // with, such as a game's end in a child's folder or two starts at once
@@ -28,13 +18,13 @@ struct flock lockedByte(short type);
 // file `name` of the folder, which the kernel (and a file server) drops
 // however the process ends. The file exists only while a step holds it.
 //
-// What else stands at the name (a folder, a link, a pipe, a file this user
-// may not open for writing or one with other links) is no lock: it is set
-// aside (a folder under a hidden name beside it, anything else removed) and
-// the file made anew. The wait is bounded by `patience`: no step takes that
-// long, so a lock held longer is held by no step (a pupil's process, a hung
-// computer); its file is set aside once and a new one locked, waiting
-// `patience` again. Where the file system keeps no locks, or the lock still
+// What else stands at the name is no lock and is set aside (openLockFile).
+// The wait is bounded by `patience`: no step takes that long, so a lock
+// held longer is held by no step (a pupil's process, a hung computer); its
+// file is set aside once and a new one locked, waiting `patience` again. A
+// file of another account that cannot be locked through is waited for the
+// same way, and without a bound it is set aside at once, as it cannot be
+// waited on. Where the file system keeps no locks, or the lock still
 // cannot be had, the step runs without it and `held()` says so; a step that
 // must not lose another's work then checks before each rename that the file
 // is still the one it read.
@@ -60,8 +50,6 @@ public:
 
 private:
     StepLock() = default;
-    int openOrMake();
-    void removePlanted(const struct stat& judged);
 
     Fd dir_;
     std::string name_;

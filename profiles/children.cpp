@@ -10,6 +10,7 @@
 #include "linefile.h"
 #include "lock.h"
 #include "names.h"
+#include "setaside.h"
 #include "sysfiles.h"
 
 #include <algorithm>
@@ -339,9 +340,8 @@ std::string Children::remove(const Child& child, const std::tm& now) {
     }
     openStore();
     makeFolderExactly(removedFolder(), entryMode(root_, true));
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &now);
-    const std::string base = child.folder.substr(child.folder.rfind('/') + 1) + "-" + stamp;
+    const std::string base =
+        child.folder.substr(child.folder.rfind('/') + 1) + "-" + asideStamp(now);
     std::string target = dataPath(removedFolder(), base);
     for (int n = 2; pathExists(target); ++n)
         target = dataPath(removedFolder(), base + "-" + std::to_string(n));

@@ -3,12 +3,11 @@
 
 #include "lock.h"
 
+#include "atomicwrite.h"
 #include "childfolder.h"
 #include "fd.h"
-#include "giving.h"
 #include "linefile.h"
-#include "setaside.h"
-#include "steplock.h"
+#include "lockfile.h"
 
 #include <cerrno>
 #include <csignal>
@@ -17,7 +16,6 @@
 #include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace kalumo::profiles {
@@ -88,12 +86,6 @@ bool parse(const std::string& text, LockHolder& h, std::string* since = nullptr)
     return true;
 }
 
-// Whether another open file holds the lock, asked through any descriptor.
-bool heldElsewhere(int fd) {
-    struct flock fl = lockedByte(F_WRLCK);
-    return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-}
-
 } // namespace
 
 LockHolder LockHolder::thisProcess() {
@@ -134,35 +126,14 @@ FolderLock::Outcome FolderLock::take() {
     if (!world_.kernelLocks || !mount.betweenComputers) return takeByFile();
 
     for (int attempt = 0; attempt < 20; ++attempt) {
-        bool created = false;
-        int fd = ::openat(dir, kName, O_RDWR | kOpenFlags);
-        if (fd < 0 && errno == ENOENT) {
-            const mode_t mode = lockMode(dir);
-            fd = ::openat(dir, kName, O_RDWR | O_CREAT | O_EXCL | kOpenFlags, mode);
-            created = fd >= 0;
-            if (fd < 0 && errno == EEXIST) continue; // another starter was quicker
-            // Exactly so: a umask of 077 would hide the lock from classmates.
-            if (created && settleNewFile(dir, kName, fd, mode) != 0) return takeByFile();
-        }
-        if (fd < 0) {
-            const int error = errno;
-            // Not ours to write (another pupil's, or a read-only folder): a
-            // live holder still makes the child busy.
-            const int reader = ::openat(dir, kName, O_RDONLY | kOpenFlags);
-            if (reader >= 0) {
-                const bool held = heldElsewhere(reader);
-                ::close(reader);
-                if (held) return Outcome::Busy;
-                // Free, but another account's file: replaced by one of ours.
-                if (error == EACCES && ::unlinkat(dir, kName, 0) == 0) continue;
-            } else if (errno == ELOOP) {
-                // A link planted under the lock's name is no lock.
-                if (::unlinkat(dir, kName, 0) == 0) continue;
-            } else if (errno == EACCES || errno == EPERM) {
-                // A lock file nobody may look into could belong to a game in
-                // progress: busy, and the teacher can free it.
-                return Outcome::Busy;
-            }
+        LockFileOpen open = openLockFile(dir, kName);
+        // Another account's lock with a live holder, or one nobody may look
+        // into (it could belong to a game in progress): the teacher can free it.
+        if (open.outcome == LockFileOpen::Outcome::InUse) return Outcome::Busy;
+        if (open.outcome == LockFileOpen::Outcome::Failed) {
+            // The new file refused the mode classmates need to see it.
+            if (open.created) return takeByFile();
+            const int error = open.error;
             if (error == ENOENT || error == EACCES || error == EPERM || error == EROFS) {
                 // No lock can be made here; the file rule still sees a live lock.
                 const std::string theirs = readSmallIn(dir, kName);
@@ -170,36 +141,23 @@ FolderLock::Outcome FolderLock::take() {
             }
             return Outcome::Unlocked;
         }
-        struct stat mine {};
-        if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)) {
-            // A named pipe or such planted under the lock's name.
-            ::close(fd);
-            ::unlinkat(dir, kName, 0);
-            continue;
-        }
-        struct flock fl = lockedByte(F_WRLCK);
-        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
-            const int error = errno;
-            ::close(fd);
+        // cifs: a test for a lock briefly takes it, so "busy" is asked again.
+        const int error =
+            lockByte(open.fd.get(), mount.briefTests
+                                        ? LockWait::until(std::chrono::steady_clock::now() +
+                                                              std::chrono::seconds(1),
+                                                          std::chrono::milliseconds(100))
+                                        : LockWait::none());
+        if (error != 0) {
             if (lockUnsupported(error)) {
-                if (created) ::unlinkat(dir, kName, 0);
+                if (open.created) removeIfStillAtName(dir, kName, open.fd.get());
                 return takeByFile();
-            }
-            if (mount.briefTests && attempt < 10) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                continue;
             }
             return Outcome::Busy;
         }
-        // The previous holder may have removed the file between our open and
-        // our lock: then we hold a lock on a file nobody else will find.
-        struct stat named {};
-        if (::fstat(fd, &mine) != 0 || ::fstatat(dir, kName, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !sameEntry(mine, named)) {
-            ::close(fd);
-            continue;
-        }
+        if (!stillAtName(dir, kName, open.fd.get())) continue;
         // Only names the holder; a failure here takes nothing from the lock.
+        const int fd = open.fd.release();
         if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, contents_.data(), contents_.size(), 0);
         fd_ = fd;
         return Outcome::Taken;
@@ -217,13 +175,7 @@ FolderLock::Probe FolderLock::probe() const {
 
 bool FolderLock::Probe::stillHeld() const {
     if (dir_.get() < 0) return true;
-    if (lock_.get() >= 0) {
-        struct stat mine {
-        }, named{};
-        return ::fstat(lock_.get(), &mine) == 0 &&
-               ::fstatat(dir_.get(), kName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-               sameEntry(mine, named);
-    }
+    if (lock_.get() >= 0) return stillAtName(dir_.get(), kName, lock_.get());
     return contents_.empty() || readSmallIn(dir_.get(), kName) == contents_;
 }
 
@@ -260,34 +212,18 @@ bool FolderLock::liveFileLock(const std::string& contents) const {
     return serverNow - std::chrono::system_clock::from_time_t(lock.st_mtime) <= kStale;
 }
 
-// Creates the lock file only if there is none: 0 when created, else errno.
+// Creates the lock file only if there is none: 0 when created, else errno
+// (EEXIST when there is one). Never replaces one: another computer's lock.
 int FolderLock::createByFile() const {
-    // Written whole under a unique name, then linked: link() never replaces
-    // an existing lock and is atomic also on network file systems.
     const int dir = dir_.get();
     if (dir < 0) return ENOENT;
-    const std::string mine = uniqueName("neu");
-    SaveIn how;
-    how.exactMode = lockMode(dir);
-    how.noFollow = true;
-    if (saveIn(dir, mine, contents_, how)) return EACCES;
-    const int linked = ::linkat(dir, mine.c_str(), dir, kName, 0);
-    const int error = linked == 0 ? 0 : errno;
-    ::unlinkat(dir, mine.c_str(), 0);
-    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return error;
-
-    // A file system without hard links: exclusive creation instead.
-    const int fd = ::openat(dir, kName, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, lockMode(dir));
-    if (fd < 0) return errno;
-    if (const int refused = settleNewFile(dir, kName, fd, lockMode(dir))) return refused;
-    const bool written =
-        ::write(fd, contents_.data(), contents_.size()) == static_cast<ssize_t>(contents_.size());
-    ::close(fd);
-    if (!written) {
-        ::unlinkat(dir, kName, 0);
-        return EIO;
-    }
-    return 0;
+    AtomicWrite how;
+    how.commit = Commit::CreateOnlyByLink;
+    how.createMode = lockMode(dir);
+    how.mode = how.createMode;
+    how.temporary = uniqueName("neu");
+    const auto failure = writeAtomic(dir, kName, contents_, how);
+    return failure ? failure->error : 0;
 }
 
 FolderLock::Outcome FolderLock::takeByFile() {
@@ -320,13 +256,7 @@ void FolderLock::refresh() const {
 
 void FolderLock::release() {
     if (fd_ >= 0) {
-        // Removed while still held, and only if it is still the file we hold.
-        struct stat mine {
-        }, named{};
-        if (::fstat(fd_, &mine) == 0 &&
-            ::fstatat(dir_.get(), kName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameEntry(mine, named))
-            ::unlinkat(dir_.get(), kName, 0);
+        removeIfStillAtName(dir_.get(), kName, fd_);
         ::close(fd_);
         fd_ = -1;
     }

@@ -58,7 +58,10 @@ struct LockWorld {
 // hidden file `kFile` for as long as it plays: the kernel drops it however
 // the process ends, and NFS and SMB servers drop a dead client's locks
 // themselves, so no clock or host name is compared. The file's text only
-// names the holder.
+// names the holder. What stands at the name is judged as for every Kalumo
+// lock (openLockFile in lockfile.h): a planted entry is set aside, never
+// followed; another account's file that is held, or that no one may look
+// into, makes the child busy.
 //
 // Where locks do not reach other computers (see MountLocks) or the file
 // system refuses them, the file's existence is the lock, as a fallback: the

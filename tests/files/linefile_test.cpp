@@ -62,57 +62,6 @@ TEST(SplitLinesTest, LineEnds) {
         EXPECT_EQ(splitLines(c.bytes), c.lines) << "bytes: " << testing::PrintToString(c.bytes);
 }
 
-// Read in pieces, a file gives the lines it gives read whole, also where a
-// line end falls on the boundary of two pieces; a line beyond the limit is
-// handed cut and marked.
-TEST(StreamedLinesTest, PiecesGiveTheSameLinesAsTheWholeFile) {
-    TempDir dir;
-    std::mt19937 random(11);
-    std::string bytes;
-    constexpr std::string_view kBytes = "abc\r\n\r\n\rx\n;";
-    while (bytes.size() < 300000)
-        bytes += kBytes[random() % kBytes.size()];
-    bytes[65535] = '\r'; // CR LF across the first boundary
-    bytes[65536] = '\n';
-    bytes.replace(100000, 5000, std::string(5000, 'y'));
-    bytes += std::string("z\0tail\n", 7); // nothing after a NUL counts
-    dir.write("f", bytes);
-    std::vector<std::string> lines;
-    std::vector<bool> ended;
-    int cut = 0;
-    const auto collect = [&](const StreamedLine& l) {
-        lines.emplace_back(l.text);
-        ended.push_back(l.ended);
-        cut += l.tooLong ? 1 : 0;
-    };
-    ASSERT_EQ(
-        forEachLineOf(dir.file("f"), Reach::OwnFilesOnly, 1 << 20, collect, LineEnds::AsSaved), 0);
-    const auto whole = splitLines(bytes);
-    ASSERT_EQ(lines.size(), whole.size());
-    EXPECT_TRUE(lines == whole);
-    EXPECT_TRUE(lines.back().ends_with("z"));
-    EXPECT_FALSE(ended.back()) << "a NUL ends no line";
-    EXPECT_EQ(cut, 0);
-
-    lines.clear();
-    ASSERT_EQ(forEachLineOf(dir.file("f"), Reach::OwnFilesOnly, 100, collect, LineEnds::AsSaved),
-              0);
-    EXPECT_EQ(cut, 1);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(100, 'y')), lines.end());
-
-    // Only LF ends a line in the answer log's reading; a NUL is no end there.
-    dir.write("g", std::string("a\r\nb\rc\0d\ne", 10));
-    lines.clear();
-    ended.clear();
-    ASSERT_EQ(forEachLineOf(dir.file("g"), Reach::OwnFilesOnly, 100, collect), 0);
-    EXPECT_EQ(lines, (std::vector<std::string>{"a", std::string("b\rc\0d", 5), "e"}));
-    EXPECT_EQ(ended, (std::vector<bool>{true, true, false}));
-    lines.clear();
-    ASSERT_EQ(forEachLineOf(dir.file("g"), Reach::OwnFilesOnly, 100, collect, LineEnds::AsSaved),
-              0);
-    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"})) << "nothing after a NUL";
-}
-
 TEST(LineFileTest, SaveWritesCrLfAfterEveryLineAndLoadsBack) {
     TempDir dir;
     const Lines lines{"120", "5", "", " 7", "caf\xE9", "true"};

@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +116,64 @@ std::string hundredLines(std::string_view end) {
     for (int i = 0; i < 100; ++i)
         bytes += "line " + std::string(i < 10 ? "0" : "") + std::to_string(i) + std::string(end);
     return bytes;
+}
+
+// Read in pieces, a log gives the lines it gives read whole, also where a
+// line end falls on the boundary of two pieces; a line beyond the limit is
+// handed cut and marked, and a NUL stays inside its line.
+TEST(LogReadTest, PiecesGiveTheSameLinesAsTheWholeFile) {
+    TempDir dir;
+    std::mt19937 random(11);
+    std::string bytes;
+    constexpr std::string_view kBytes = "abc\r\n\r\n\rx\n;";
+    while (bytes.size() < 300000)
+        bytes += kBytes[random() % kBytes.size()];
+    for (const std::size_t boundary : {std::size_t{65536}, std::size_t{256 * 1024}}) {
+        bytes[boundary - 1] = '\r'; // CR LF across a boundary
+        bytes[boundary] = '\n';
+    }
+    bytes.replace(100000, 5000, std::string(5000, 'y'));
+    bytes += std::string("z\0tail\n", 7);
+    dir.write("log", bytes);
+    // A NUL is no line end here: the whole file's lines with it kept inside.
+    std::string shown = bytes;
+    std::replace(shown.begin(), shown.end(), '\0', '#');
+    const auto whole = splitLines(shown);
+    const auto texts = [](const Read& r) {
+        std::vector<std::string> out;
+        for (const auto& l : r.lines) {
+            out.push_back(l.text);
+            std::replace(out.back().begin(), out.back().end(), '\0', '#');
+        }
+        return out;
+    };
+
+    const Read all = readFrom(dir, LineEnds::AsSaved, kRoomy, 1 << 20);
+    ASSERT_EQ(all.reading.error, 0);
+    ASSERT_EQ(all.lines.size(), whole.size());
+    EXPECT_TRUE(texts(all) == whole);
+    EXPECT_TRUE(all.lines.back().text.ends_with(std::string("z\0tail", 6)));
+    EXPECT_TRUE(all.lines.back().nul);
+    EXPECT_TRUE(std::none_of(all.lines.begin(), all.lines.end(), [](const Seen& l) {
+        return l.tooLong;
+    }));
+
+    const Read cut = readFrom(dir, LineEnds::AsSaved, kRoomy, 100);
+    EXPECT_EQ(std::count_if(cut.lines.begin(), cut.lines.end(),
+                            [](const Seen& l) { return l.tooLong; }),
+              1);
+    const auto cutTexts = texts(cut);
+    EXPECT_NE(std::find(cutTexts.begin(), cutTexts.end(), std::string(100, 'y')), cutTexts.end());
+
+    // Only LF ends a line in the answer log's reading.
+    dir.write("log", std::string("a\r\nb\rc\0d\ne", 10));
+    const Read lf = readFrom(dir, LineEnds::Lf);
+    ASSERT_EQ(lf.lines.size(), 3u);
+    EXPECT_EQ(texts(lf), (std::vector<std::string>{"a", "b\rc#d", "e"}));
+    EXPECT_EQ((std::vector<bool>{lf.lines[0].ended, lf.lines[1].ended, lf.lines[2].ended}),
+              (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(texts(readFrom(dir, LineEnds::AsSaved)),
+              (std::vector<std::string>{"a", "b", "c#d", "e"}));
 }
 
 TEST(LogReadTest, ALogOverItsBoundGivesItsNewestWholeLines) {
