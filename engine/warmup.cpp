@@ -6,8 +6,55 @@
 #include "convert.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 
 namespace kalumo {
+
+namespace {
+
+// German number words of 0 to 100, as a synthesizer says them.
+std::string numberWords(int n) {
+    static constexpr std::array<std::string_view, 20> kOnes = {
+        "null",   "eins",     "zwei",     "drei",     "vier",     "fünf",    "sechs",
+        "sieben", "acht",     "neun",     "zehn",     "elf",      "zwölf",   "dreizehn",
+        "vierzehn", "fünfzehn", "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
+    static constexpr std::array<std::string_view, 10> kTens = {
+        "", "", "zwanzig", "dreißig", "vierzig", "fünfzig", "sechzig", "siebzig", "achtzig", "neunzig"};
+    if (n < 0 || n > 100) return "hundert"; // not asked; long enough
+    if (n == 100) return "hundert";
+    if (n < 20) return std::string(kOnes[static_cast<std::size_t>(n)]);
+    const std::string tens(kTens[static_cast<std::size_t>(n / 10)]);
+    if (n % 10 == 0) return tens;
+    return (n % 10 == 1 ? std::string("ein") : std::string(kOnes[static_cast<std::size_t>(n % 10)])) +
+           "und" + tens;
+}
+
+// a e i o u y and the umlauts' second UTF-8 bytes (ä ö ü, Ä Ö Ü).
+bool vowel(unsigned char c, unsigned char before) {
+    if (before == 0xC3) return c == 0xA4 || c == 0xB6 || c == 0xBC || c == 0x84 || c == 0x96 || c == 0x9C;
+    const char l = static_cast<char>(std::tolower(c));
+    return l == 'a' || l == 'e' || l == 'i' || l == 'o' || l == 'u' || l == 'y';
+}
+
+int syllables(std::string_view words) {
+    int count = 0;
+    bool inVowels = false;
+    unsigned char before = 0;
+    for (unsigned char c : words) {
+        if (c == 0xC3) {
+            before = c;
+            continue; // an umlaut's first byte: its second decides
+        }
+        const bool v = vowel(c, before);
+        if (v && !inVowels) ++count;
+        inVowels = v;
+        before = c;
+    }
+    return count;
+}
+
+} // namespace
 
 int extraFromWarmUp(std::vector<long long> times) {
     if (times.empty()) return 0;
@@ -22,7 +69,39 @@ bool warmUpDue(const std::optional<Pace>& pace, long long today) {
     return !pace->day || *pace->day > today || today - *pace->day > kPaceDays;
 }
 
-WarmUp::WarmUp(std::uint32_t seed) {
+int hearingLength(std::string_view spoken) {
+    int length = 0;
+    std::string words;
+    for (std::size_t i = 0; i < spoken.size();) {
+        const char c = spoken[i];
+        if (c >= '0' && c <= '9') {
+            int n = 0;
+            while (i < spoken.size() && spoken[i] >= '0' && spoken[i] <= '9' && n <= 100)
+                n = n * 10 + (spoken[i++] - '0');
+            words += ' ' + numberWords(n) + ' ';
+            continue;
+        }
+        if (c == '.' || c == ',' || c == '!' || c == '?') ++length;
+        words += c;
+        ++i;
+    }
+    return length + syllables(words);
+}
+
+int longestProblemHeard(const std::vector<Fact>& asked) {
+    int longest = 0;
+    for (const Fact& fact : asked) {
+        const Operation op = operationOf(fact);
+        // Two announcements: the second waits for the first, and a
+        // synthesizer pauses between them as at a sentence's end.
+        const std::string heard = "ZU LANGSAM, " + intToText(op.result) +
+                                  ". Merke dir die Aufgabe. Aufgabe " + spokenProblem(fact) + ".";
+        longest = std::max(longest, hearingLength(heard) + 1);
+    }
+    return longest;
+}
+
+WarmUp::WarmUp(std::uint32_t seed, int listening) : listening_(listening) {
     // Two digits each, as most products have, none twice in a row.
     Random random(seed);
     int last = 0;
@@ -36,6 +115,24 @@ WarmUp::WarmUp(std::uint32_t seed) {
 
 std::string WarmUp::shown() const {
     return "Zum Aufwärmen: " + intToText(number());
+}
+
+std::string WarmUp::spoken() const {
+    const int left = kWarmUpItems - std::min(done_, kWarmUpItems - 1);
+    std::string about;
+    if (done_ == 0)
+        about = "Zum Aufwärmen kommen " + intToText(kWarmUpItems) +
+                " Zahlen, danach beginnt das Spiel.";
+    else if (left == 1)
+        about = "Die letzte Zahl, danach beginnt das Spiel. Hör gut zu, die Zahl kommt am Schluss.";
+    else
+        about = "Noch " + intToText(left) +
+                " Zahlen bis zum Spiel. Hör gut zu, die Zahl kommt am Schluss.";
+    const std::string number = "Tippe die Zahl " + intToText(this->number()) + " ab.";
+    // Never cut: a child who hears a longer problem must have heard as long here.
+    for (int i = 0; i < 10 && hearingLength(about + " " + number) < listening_; ++i)
+        about += " Pass gut auf.";
+    return about + " " + number;
 }
 
 bool WarmUp::entered(long long ms) {
