@@ -94,8 +94,11 @@ int longestProblemHeard(const std::vector<Fact>& asked) {
         const Operation op = operationOf(fact);
         // Two announcements: the second waits for the first, and a
         // synthesizer pauses between them as at a sentence's end.
-        const std::string heard = "ZU LANGSAM, " + intToText(op.result) +
-                                  ". Merke dir die Aufgabe. Aufgabe " + spokenProblem(fact) + ".";
+        // The problem appears a second or more after its verdict (at a tick
+        // of a correction of two seconds at least): about as long as the
+        // reminder, which is left out.
+        const std::string heard =
+            "ZU LANGSAM, " + intToText(op.result) + ". Aufgabe " + spokenProblem(fact) + ".";
         longest = std::max(longest, hearingLength(heard) + 1);
     }
     return longest;
@@ -119,20 +122,22 @@ std::string WarmUp::shown() const {
 
 std::string WarmUp::spoken() const {
     const int left = kWarmUpItems - std::min(done_, kWarmUpItems - 1);
-    std::string about;
+    std::string said;
     if (done_ == 0)
-        about = "Zum Aufwärmen kommen " + intToText(kWarmUpItems) +
-                " Zahlen, danach beginnt das Spiel.";
+        said = "Zum Aufwärmen kommen " + intToText(kWarmUpItems) +
+               " Zahlen, danach beginnt das Spiel.";
     else if (left == 1)
-        about = "Die letzte Zahl, danach beginnt das Spiel. Hör gut zu, die Zahl kommt am Schluss.";
+        said = "Die letzte Zahl, danach beginnt das Spiel.";
     else
-        about = "Noch " + intToText(left) +
-                " Zahlen bis zum Spiel. Hör gut zu, die Zahl kommt am Schluss.";
-    const std::string number = "Tippe die Zahl " + intToText(this->number()) + " ab.";
-    // Never cut: a child who hears a longer problem must have heard as long here.
-    for (int i = 0; i < 10 && hearingLength(about + " " + number) < listening_; ++i)
-        about += " Pass gut auf.";
-    return about + " " + number;
+        said = "Noch " + intToText(left) + " Zahlen.";
+    const std::string number = " Tippe die Zahl " + intToText(this->number()) + " ab.";
+    // As long as the longest problem, hardly longer: the extra time is
+    // counted off every answer's time in the report.
+    static constexpr std::array<std::string_view, 4> kWait = {
+        " Hör gut zu.", " Die Zahl kommt am Schluss.", " Pass gut auf.", " Gleich kommt sie."};
+    for (std::size_t i = 0; hearingLength(said + number) < listening_; ++i)
+        said += kWait[i % kWait.size()];
+    return said + number;
 }
 
 bool WarmUp::entered(long long ms) {

@@ -47,8 +47,8 @@ bool warmUpDue(const std::optional<Pace>& pace, long long today);
 int hearingLength(std::string_view spoken);
 
 // The longest of these facts to hear at their longest: a problem asked
-// after "ZU LANGSAM" (FALSCH is shorter), which waits behind the verdict,
-// its result and the reminder, then said in a sentence of its own.
+// after "ZU LANGSAM" (FALSCH is shorter), which waits behind the verdict
+// and its result, then said in a sentence of its own.
 int longestProblemHeard(const std::vector<Fact>& asked);
 
 // The warm-up of one game's start: its numbers, drawn from the clock, and

@@ -56,7 +56,7 @@ std::vector<Fact> askedFacts(const KindsChosen& kinds, const RowFlags& timesRows
     return facts;
 }
 
-// Counted by hand from "ZU LANGSAM, 7. Merke dir die Aufgabe. Aufgabe 7 mal 1."
+// Counted by hand from "ZU LANGSAM, 7. Aufgabe 7 mal 1."
 // and its like, with the pause between the verdict and the problem.
 TEST(HearingLengthTest, TheLongestProblemIsTheChildsOwnKindsAndRowsAfterALateVerdict) {
     const struct {
@@ -65,12 +65,12 @@ TEST(HearingLengthTest, TheLongestProblemIsTheChildsOwnKindsAndRowsAfterALateVer
         RowFlags rows;
         int longest;
     } cases[] = {
-        {"row 1: 1 · 7", {}, rows({1}), 24},
-        {"row 3: 3 · 7 is 21", {}, rows({3}), 26},
-        {"row 7 with its division: 49 : 7 is 7", {true, true, std::nullopt, false}, rows({7}), 29},
-        {"division alone of row 7", {false, true, std::nullopt, false}, rows({7}), 29},
-        {"division of row 2 alone, times of row 7", {true, true, rows({2}), false}, rows({7}), 27},
-        {"the facts with 0: 0 : 7", {false, false, std::nullopt, true}, rows({}), 25},
+        {"row 1: 1 · 7", {}, rows({1}), 16},
+        {"row 3: 3 · 7 is 21", {}, rows({3}), 18},
+        {"row 7 with its division: 49 : 7 is 7", {true, true, std::nullopt, false}, rows({7}), 21},
+        {"division alone of row 7", {false, true, std::nullopt, false}, rows({7}), 21},
+        {"division of row 2 alone, times of row 7", {true, true, rows({2}), false}, rows({7}), 19},
+        {"the facts with 0: 0 : 7", {false, false, std::nullopt, true}, rows({}), 17},
         {"nothing asked", {false, false, std::nullopt, false}, rows({}), 0},
     };
     for (const auto& c : cases) {
@@ -78,7 +78,7 @@ TEST(HearingLengthTest, TheLongestProblemIsTheChildsOwnKindsAndRowsAfterALateVer
         EXPECT_EQ(longestProblemHeard(facts), c.longest) << c.name;
         for (const Fact& f : facts) {
             const std::string heard = "ZU LANGSAM, " + std::to_string(operationOf(f).result) +
-                                      ". Merke dir die Aufgabe. Aufgabe " + spokenProblem(f) + ".";
+                                      ". Aufgabe " + spokenProblem(f) + ".";
             EXPECT_LE(hearingLength(heard), c.longest) << c.name << ": " << heard;
         }
     }
@@ -89,22 +89,24 @@ TEST(HearingLengthTest, TheLongestProblemIsTheChildsOwnKindsAndRowsAfterALateVer
 TEST(WarmUpItemsTest, EachNumberSaysWhatComesAndIsAsLongToHearAsTheLongestProblem) {
     const std::regex shape(
         "(Zum Aufwärmen kommen 5 Zahlen, danach beginnt das Spiel\\."
-        "|Noch [432] Zahlen bis zum Spiel\\. Hör gut zu, die Zahl kommt am Schluss\\."
-        "|Die letzte Zahl, danach beginnt das Spiel\\. Hör gut zu, die Zahl kommt am Schluss\\.)"
-        "( Pass gut auf\\.)* Tippe die Zahl ([0-9]+) ab\\.");
+        "|Noch [432] Zahlen\\."
+        "|Die letzte Zahl, danach beginnt das Spiel\\.)"
+        "(( Hör gut zu\\.| Die Zahl kommt am Schluss\\.| Pass gut auf\\.| Gleich kommt sie\\.)*)"
+        " Tippe die Zahl ([0-9]+) ab\\.");
     const std::string first[] = {"Zum", "Noch 4", "Noch 3", "Noch 2", "Die letzte"};
-    for (int listening : {0, 20, 24, 29, 33, 40}) {
+    for (int listening : {0, 16, 21, 24, 29, 40}) {
         WarmUp warmUp(12345, listening);
         for (int item = 0; item < kWarmUpItems; ++item) {
             const std::string said = warmUp.spoken();
             std::smatch m;
             ASSERT_TRUE(std::regex_match(said, m, shape)) << said;
             EXPECT_TRUE(said.starts_with(first[item])) << item << ": " << said;
-            EXPECT_EQ(std::stoi(m[3].str()), warmUp.number()) << said;
+            EXPECT_EQ(std::stoi(m[4].str()), warmUp.number()) << said;
             EXPECT_EQ(warmUp.shown(), "Zum Aufwärmen: " + std::to_string(warmUp.number()));
             EXPECT_GE(hearingLength(said), listening) << said;
-            if (m[2].matched) {
-                EXPECT_LT(hearingLength(said) - hearingLength(" Pass gut auf."), listening)
+            // A sentence to wait by only where the length asks for it.
+            if (m[3].matched) {
+                EXPECT_LT(hearingLength(said) - hearingLength(m[3].str()), listening)
                     << "longer than asked: " << said;
             }
             warmUp.entered(2000);
@@ -133,7 +135,7 @@ TEST(WarmUpItemsTest, TheGameAsksItsNumbersAsLongAsItsLongestProblem) {
         KindsChosen kinds;
         if (c.kinds) kinds = {std::string(c.kinds).starts_with("mal"), true, std::nullopt, false};
         const int longest = longestProblemHeard(askedFacts(kinds, rows({c.row})));
-        EXPECT_GE(longest, 24) << c.name;
+        EXPECT_GE(longest, 16) << c.name;
         for (int item = 0; item < kWarmUpItems; ++item) {
             EXPECT_GE(hearingLength(g.window.SpokenWarmUp), longest)
                 << c.name << ": " << g.window.SpokenWarmUp;

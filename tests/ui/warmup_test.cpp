@@ -55,9 +55,10 @@ TEST_F(WarmUpFormTest, TheNumbersStandAndAreHeardWhereAProblemIs) {
         EXPECT_EQ(said, warmUp->accessibleDescription());
         EXPECT_TRUE(said.endsWith(QStringLiteral("Tippe die Zahl %1 ab.").arg(text.section(u' ', -1))))
             << said.toStdString();
-        if (item == 0)
+        if (item == 0) {
             EXPECT_TRUE(said.startsWith(u"Zum Aufwärmen kommen 5 Zahlen, danach beginnt das Spiel."))
                 << said.toStdString();
+        }
         EXPECT_EQ(said.contains(u"danach beginnt das Spiel"), item == 0 || item == 4)
             << said.toStdString();
         for (const char* read : {":", "-", "/", "(", ";"})

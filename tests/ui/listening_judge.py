@@ -1,0 +1,81 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
+"""Judges a listening child's game from speech-dispatcher's stamps alone.
+A problem is as long to hear as the speech played from its queueing to its
+end (what waited before it, a verdict, included; the synthesizer's own
+pauses left out, for a loaded machine makes those longer). The child
+answers one second after that end; the game gives answerTime and the extra
+time measured, in whole seconds. Every problem must fit: that is the
+promise, whatever the load. A ZU LANGSAM that came although the child's
+keys left one second before the problem's time ran out, counted from its
+queueing, is the program's fault as well; one after that is the load's.
+Prints each moment as heard, with its seconds.
+Usage: listening_judge.py SPEECHD_LOG ACTIONS ZUSATZZEIT ANTWORTEN ANSWER_TIME"""
+import math
+import sys
+
+import speechlog
+
+log, actions, pace, answers, answer_time = sys.argv[1:6]
+said = speechlog.messages(log)
+by_id = {m["id"]: m for m in said}
+done = []
+with open(actions) as f:
+    for line in f:
+        kind, number, at = line.split()
+        done.append((kind, by_id[number], float(at)))
+with open(pace, encoding="cp1252", newline="") as f:
+    extra_ms = int(f.read().split("\r\n")[0])
+allowed = int(answer_time) + math.ceil(extra_ms / 1000)
+with open(answers, encoding="utf-8") as f:
+    verdicts = [line.split(";")[4] for line in f.read().splitlines()[1:]]
+
+
+def hearing(m):
+    """Seconds of speech played from the message's queueing to its end."""
+    total = 0.0
+    for k in said:
+        if k["begun"] is None or k["ended"] is None:
+            continue
+        total += max(0.0, min(k["ended"], m["ended"]) - max(k["begun"], m["queued"]))
+    return total
+
+
+faults = []
+start = said[0]["queued"] if said else 0.0
+print("Heard (seconds from the first speech; seconds to hear):")
+for m in said:
+    if m["ended"] is not None:
+        print("  %7.2f %5.2f  %s" % (m["queued"] - start, m["ended"] - m["queued"], m["text"]))
+warm_ups = [m for kind, m, _ in done if kind == "warm-up"]
+problems = [(m, at) for kind, m, at in done if kind == "problem"]
+if len(warm_ups) != 5:
+    faults.append("%d warm-up numbers answered, not 5" % len(warm_ups))
+print("Extra time %d ms: %d s for each problem" % (extra_ms, allowed))
+for m in warm_ups:
+    print("  warm-up %5.2f s  %s" % (hearing(m), m["text"]))
+for i, (m, at) in enumerate(problems):
+    heard = hearing(m)
+    verdict = verdicts[i] if i < len(verdicts) else "?"
+    print("  problem %5.2f s  answered %5.2f s after queued  %-10s %s"
+          % (heard, at - m["queued"], verdict, m["text"]))
+    if heard + 1.0 > allowed:
+        faults.append("%r takes %.2f s to hear: with one second more it is late in %d s"
+                      % (m["text"], heard, allowed))
+    if verdict == "zu langsam" and at - m["queued"] <= allowed - 1.0:
+        faults.append("%r was ZU LANGSAM though answered %.2f s after it reached speech"
+                      % (m["text"], at - m["queued"]))
+    elif verdict == "zu langsam":
+        print("    (late only by the machine's load: the keys left %.2f s after the speech)"
+              % (at - m["ended"]))
+kinds = {"geteilt durch" in m["text"] for m, _ in problems}
+if kinds != {True, False}:
+    faults.append("not both a multiplication and a division were asked")
+after_wrong = [i for i in range(1, len(problems)) if verdicts[i - 1] == "falsch"]
+if not after_wrong:
+    faults.append("no problem came after a FALSCH")
+if len(verdicts) < len(problems) - 1:  # the last may be cut off by the end
+    faults.append("%d problems answered, %d in the answer log" % (len(problems), len(verdicts)))
+for fault in faults:
+    print("FAIL: " + fault)
+sys.exit(1 if faults else 0)
