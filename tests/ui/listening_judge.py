@@ -68,8 +68,10 @@ for i, (m, at) in enumerate(problems):
 kinds = {"geteilt durch" in m["text"] for m, _ in problems}
 if kinds != {True, False}:
     faults.append("not both a multiplication and a division were asked")
-after_wrong = [i for i in range(1, len(problems)) if verdicts[i - 1] == "falsch"]
-if not after_wrong:
+# A problem after ZU LANGSAM waits behind its verdict as one after FALSCH.
+after_verdict = [i for i in range(1, min(len(problems), len(verdicts) + 1))
+                 if verdicts[i - 1] in ("falsch", "zu langsam")]
+if not after_verdict:
     faults.append("no problem came after a FALSCH")
 if len(verdicts) < len(problems) - 1:  # the last may be cut off by the end
     faults.append("%d problems answered, %d in the answer log" % (len(problems), len(verdicts)))
