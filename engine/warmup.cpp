@@ -16,23 +16,25 @@ namespace {
 // German number words of 0 to 100, as a synthesizer says them.
 std::string numberWords(int n) {
     static constexpr std::array<std::string_view, 20> kOnes = {
-        "null",   "eins",     "zwei",     "drei",     "vier",     "fünf",    "sechs",
-        "sieben", "acht",     "neun",     "zehn",     "elf",      "zwölf",   "dreizehn",
+        "null",     "eins",     "zwei",     "drei",     "vier",     "fünf",    "sechs",
+        "sieben",   "acht",     "neun",     "zehn",     "elf",      "zwölf",   "dreizehn",
         "vierzehn", "fünfzehn", "sechzehn", "siebzehn", "achtzehn", "neunzehn"};
     static constexpr std::array<std::string_view, 10> kTens = {
-        "", "", "zwanzig", "dreißig", "vierzig", "fünfzig", "sechzig", "siebzig", "achtzig", "neunzig"};
-    if (n < 0 || n > 100) return "hundert"; // not asked; long enough
-    if (n == 100) return "hundert";
+        "",        "",        "zwanzig", "dreißig", "vierzig",
+        "fünfzig", "sechzig", "siebzig", "achtzig", "neunzig"};
+    if (n < 0 || n >= 100) return "hundert"; // nothing asked is larger
     if (n < 20) return std::string(kOnes[static_cast<std::size_t>(n)]);
     const std::string tens(kTens[static_cast<std::size_t>(n / 10)]);
     if (n % 10 == 0) return tens;
-    return (n % 10 == 1 ? std::string("ein") : std::string(kOnes[static_cast<std::size_t>(n % 10)])) +
+    return (n % 10 == 1 ? std::string("ein")
+                        : std::string(kOnes[static_cast<std::size_t>(n % 10)])) +
            "und" + tens;
 }
 
 // a e i o u y and the umlauts' second UTF-8 bytes (ä ö ü, Ä Ö Ü).
 bool vowel(unsigned char c, unsigned char before) {
-    if (before == 0xC3) return c == 0xA4 || c == 0xB6 || c == 0xBC || c == 0x84 || c == 0x96 || c == 0x9C;
+    if (before == 0xC3)
+        return c == 0xA4 || c == 0xB6 || c == 0xBC || c == 0x84 || c == 0x96 || c == 0x9C;
     const char l = static_cast<char>(std::tolower(c));
     return l == 'a' || l == 'e' || l == 'i' || l == 'o' || l == 'u' || l == 'y';
 }
@@ -92,11 +94,10 @@ int longestProblemHeard(const std::vector<Fact>& asked) {
     int longest = 0;
     for (const Fact& fact : asked) {
         const Operation op = operationOf(fact);
-        // Two announcements: the second waits for the first, and a
-        // synthesizer pauses between them as at a sentence's end.
         // The problem appears a second or more after its verdict (at a tick
-        // of a correction of two seconds at least): about as long as the
-        // reminder, which is left out.
+        // of a correction of two seconds at least): that second is about as
+        // long as the reminder, left out here. The synthesizer pauses
+        // between the two announcements as at a sentence's end: one more.
         const std::string heard =
             "ZU LANGSAM, " + intToText(op.result) + ". Aufgabe " + spokenProblem(fact) + ".";
         longest = std::max(longest, hearingLength(heard) + 1);

@@ -20,12 +20,10 @@ namespace kalumo {
 // A child's extra time is measured the way the child meets a problem: a few
 // numbers shown (and spoken) where a problem stands, each typed and entered.
 // What that takes beyond a quick typist's time is time the child needs for
-// every answer, not time at the fact.
+// every answer, not time at the fact. A program cannot know when a screen
+// reader has finished speaking: each number is as long to hear as the
+// longest problem the game may ask, so that the time measured covers it.
 inline constexpr int kWarmUpItems = 5;
-// A screen reader's child hears each number as long as the longest problem
-// the game may ask it, so that the time measured covers that one too: the
-// program cannot know when the screen reader has finished speaking.
-//
 // What a quick typist needs to read and enter a two-digit number.
 inline constexpr int kQuickTypistMs = 1500;
 // A measurement older than this many days is taken again.

@@ -25,14 +25,14 @@ TEST(HearingLengthTest, SyllablesWithNumbersAsSaidAndAPauseAtEachSentenceMark) {
         int length;
     } cases[] = {
         {"", 0},
-        {"8 mal 6.", 4},                   // acht mal sechs, pause
-        {"77", 5},                         // sie-ben-und-sieb-zig
-        {"21", 4},                         // ein-und-zwan-zig
-        {"100", 2},                        // hun-dert
-        {"0 mal 10", 3},                   // null mal zehn
-        {"12 13", 3},                      // zwölf drei-zehn
+        {"8 mal 6.", 4},                    // acht mal sechs, pause
+        {"77", 5},                          // sie-ben-und-sieb-zig
+        {"21", 4},                          // ein-und-zwan-zig
+        {"100", 2},                         // hun-dert
+        {"0 mal 10", 3},                    // null mal zehn
+        {"12 13", 3},                       // zwölf drei-zehn
         {"Aufgabe 56 geteilt durch 8", 11}, // auf-ga-be sechs-und-fünf-zig ge-teilt durch acht
-        {"Aufwärmen", 3},                  // an umlaut is a vowel
+        {"Aufwärmen", 3},                   // an umlaut is a vowel
         {"ZU LANGSAM, 7.", 7},
         {"Tippe die Zahl 57 ab.", 11},
         {"Hör gut zu.", 4},

@@ -53,10 +53,12 @@ TEST_F(WarmUpFormTest, TheNumbersStandAndAreHeardWhereAProblemIs) {
         // Said, not shown: what to do and how many are left, the number last.
         const QString said = announced(form.get()).split(u'|').back();
         EXPECT_EQ(said, warmUp->accessibleDescription());
-        EXPECT_TRUE(said.endsWith(QStringLiteral("Tippe die Zahl %1 ab.").arg(text.section(u' ', -1))))
+        EXPECT_TRUE(
+            said.endsWith(QStringLiteral("Tippe die Zahl %1 ab.").arg(text.section(u' ', -1))))
             << said.toStdString();
         if (item == 0) {
-            EXPECT_TRUE(said.startsWith(u"Zum Aufwärmen kommen 5 Zahlen, danach beginnt das Spiel."))
+            EXPECT_TRUE(
+                said.startsWith(u"Zum Aufwärmen kommen 5 Zahlen, danach beginnt das Spiel."))
                 << said.toStdString();
         }
         EXPECT_EQ(said.contains(u"danach beginnt das Spiel"), item == 0 || item == 4)
