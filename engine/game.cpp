@@ -76,7 +76,8 @@ void Game::startGame() {
     kindGame_.reset();
     window_.Sign = "·";
     window_.SpokenProblem.clear();
-    if (const auto kinds = chosen ? KindGame::chosen(chosen->kinds) : std::nullopt) {
+    const auto kinds = chosen ? KindGame::chosen(chosen->kinds) : std::nullopt;
+    if (kinds) {
         try {
             kindGame_.emplace(*kinds, state.rowEnabled);
         } catch (const Error& e) {
@@ -95,7 +96,7 @@ void Game::startGame() {
         const auto& pace = chosen->pace;
         if (pace) extraMs_ = pace->extraMs;
         if (warmUpDue(pace, dayOf(localTime(env_.clock.now())))) {
-            beginWarmUp();
+            beginWarmUp(kinds.value_or(KindsChosen{}));
             return;
         }
     }
@@ -128,13 +129,18 @@ void Game::beginGame() {
 
 // The numbers stand where a problem stands and are timed as one is; the
 // game's clock does not run, and nothing of them is logged or scored.
-void Game::beginWarmUp() {
+void Game::beginWarmUp(const KindsChosen& kinds) {
     auto& w = window_;
     w.setMainButtonsEnabled(false);
-    warmUp_.emplace(millisecondsOfDayUtc(env_.clock.now()));
+    std::vector<Fact> asked;
+    for (Kind kind : kKinds)
+        for (int line = 0; line < factCount(kind); ++line)
+            if (kalumo::asked({kind, line}, kinds, state.rowEnabled)) asked.push_back({kind, line});
+    warmUp_.emplace(millisecondsOfDayUtc(env_.clock.now()), longestProblemHeard(asked));
     w.lfa1.text.clear();
     w.lfa2.text.clear();
     w.WarmUp = {warmUp_->shown(), true};
+    w.SpokenWarmUp = warmUp_->spoken();
     w.Edit1.text.clear();
     w.Edit1.enabled = true;
     w.giveFocus(Focus::Edit1);
@@ -147,6 +153,8 @@ void Game::warmUpEntered() {
     auto& w = window_;
     const auto typed = parseInt(w.Edit1.text);
     if (!typed || *typed != warmUp_->number()) {
+        // Cleared, so that the number typed next stands alone in the field.
+        w.Edit1.text.clear();
         showSlip(typed ? typeTheProduct(warmUp_->number()) : std::string(kDigitsOnly));
         return;
     }
@@ -156,6 +164,7 @@ void Game::warmUpEntered() {
     w.Edit1.text.clear();
     if (warmUp_->entered(duration_cast<milliseconds>(env_.clock.monotonic() - shownAt_).count())) {
         w.WarmUp.text = warmUp_->shown();
+        w.SpokenWarmUp = warmUp_->spoken();
         problemShown(false);
         return;
     }

@@ -81,7 +81,7 @@ private:
     std::string path(std::string_view name) const;
     void startGame();
     void beginGame();
-    void beginWarmUp();
+    void beginWarmUp(const KindsChosen& kinds);
     void warmUpEntered();
     void finishWarmUp();
     void abandonStart();

@@ -85,6 +85,8 @@ public:
     Label Slip{"", false};
     // A warm-up's number, where the problem stands ("Zum Aufwärmen: 47").
     Label WarmUp{"", false};
+    // As it is said: what to do, how many are left, the number last.
+    std::string SpokenWarmUp;
     // The calm mode's hint with a correction: a sentence, and the dot field
     // that shows it. A hint without a picture (the facts with 0) is drawn
     // with its sentence in the picture's place.

@@ -294,7 +294,7 @@ void TForm1::render() {
     // A calm correction is no new problem: the one after it is announced anew.
     // A warm-up's number is heard the same way, for it measures that too.
     const std::string problem =
-        WarmUp.visible ? WarmUp.text
+        WarmUp.visible ? SpokenWarmUp
         : Edit1.enabled && !game_.correcting()
             ? "Aufgabe: " +
                   (SpokenProblem.empty() ? lfa1.text + " mal " + lfa2.text : SpokenProblem)

@@ -105,7 +105,7 @@ heard "Hallo Anna! Malaufgaben. 0 von 100 sicher, 0 auf dem Weg."
 xdotool key Return
 # The warm-up: each number heard as a problem is, and typed as it is heard.
 # Two numbers in a row always differ, so each new one is a new item.
-warm_ups() { said | grep -ao "Zum Aufwärmen: [0-9]*" | uniq; }
+warm_ups() { said | grep -ao "Tippe die Zahl [0-9]* ab" | uniq; }
 for item in 1 2 3 4 5; do
   for ((i = 0; i < 300; i++)); do
     [ "$(warm_ups | wc -l)" -ge "$item" ] && break
@@ -113,8 +113,8 @@ for item in 1 2 3 4 5; do
     sleep 0.1
   done
   [ "$(warm_ups | wc -l)" -ge "$item" ] || { said | sed 's/^/  /'; fail "Orca did not say warm-up number $item"; }
-  number=$(warm_ups | sed -n "${item}p")
-  xdotool type "${number##* }"; xdotool key Return
+  number=$(warm_ups | sed -n "${item}p" | tr -dc 0-9)
+  xdotool type "$number"; xdotool key Return
 done
 heard "Aufgabe: 3 mal 4" $((problems + 1))
 # A child's window: the greeting and the grid with the start button (above),

@@ -4,6 +4,7 @@
 types it with real keys, then plays the game that follows and checks the
 child's files."""
 import os
+import re
 import subprocess
 import sys
 import time
@@ -61,12 +62,13 @@ window = wait_for("the child's window", lambda: subprocess.run(
 keys("windowfocus", "--sync", window)
 keys("key", "Return")  # "Spiel starten"
 
-prefix = "Zum Aufwärmen: "
+# Said with what to do and how many are left, the number last.
+said_number = re.compile(r"Tippe die Zahl ([0-9]+) ab\.$")
 last = None
 for item in range(5):
     def next_number():
         text = warm_up_text()
-        return text.startswith(prefix) and text != last and text
+        return said_number.search(text) and text != last and text
 
     shown = wait_for("warm-up number %d" % (item + 1), next_number)
     wait_for("%r heard" % shown, lambda: shown in heard())
@@ -76,7 +78,11 @@ for item in range(5):
     if os.path.exists(child + "/resultate.txt") and os.path.getsize(child + "/resultate.txt"):
         fail("the game ran during the warm-up")
     last = shown
-    keys("type", "--delay", "120", shown[len(prefix):])
+    if item == 0 and not shown.startswith("Zum Aufwärmen kommen 5 Zahlen, danach beginnt das Spiel."):
+        fail("the first number does not say what comes: %r" % shown)
+    if item == 4 and "danach beginnt das Spiel" not in shown:
+        fail("the last number does not say that the game follows: %r" % shown)
+    keys("type", "--delay", "120", said_number.search(shown).group(1))
     keys("key", "Return")
 
 wait_for("the game's first problem after the warm-up",
