@@ -18,6 +18,16 @@ namespace kalumo::ui {
 // password field's text reaches them. Installed once, before the first window.
 void setUpScreenReaders();
 
+// The parts of the problem line beside the first, which carries the whole
+// problem in words: no screen reader finds them ("42", "geteilt durch" and
+// "7" one by one would be three objects for one problem, the sign a colon).
+inline const QString kProblemPart = QStringLiteral("problemPart");
+
+// A shown line as a screen reader should say it: the dashes, brackets and
+// quotes between its parts as the pauses they stand for ("Anna – Hinweis",
+// "Ben (Ordner ben2)" as "Anna, Hinweis", "Ben, Ordner ben2").
+QString spokenPauses(QString shown);
+
 // A widget's name and description for screen readers, set only when they
 // change: Qt sends a change event to the bus for every call, and a window
 // that renders each second would send one each second.

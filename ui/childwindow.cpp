@@ -220,8 +220,6 @@ void ChildWindow::render() {
     describeStartScreen();
 
     setLabelText(w.Label2, form_.Sign);
-    setSpokenName(w.Label2,
-                  form_.Sign == ":" ? QStringLiteral("geteilt durch") : QStringLiteral("mal"));
     const auto& slip = form_.Slip;
     const auto& hint = form_.Hint;
     setLabelText(c_.slip, slip.text);
