@@ -53,12 +53,9 @@ protected:
             window->setAccessibleName(kSpokenAppTitle);
         for (QLabel* label : window->findChildren<QLabel*>()) {
             const bool ours = label->property(kSpokenCaption).toBool();
-            if (label->buddy() == nullptr || (!ours && !label->accessibleName().isEmpty()))
-                continue;
-            QString said = label->text();
-            said.remove(u'&');
-            while (said.endsWith(u':') || said.endsWith(u' '))
-                said.chop(1);
+            const bool caption = label->buddy() != nullptr || label->text().endsWith(u':');
+            if (!caption || (!ours && !label->accessibleName().isEmpty())) continue;
+            const QString said = spokenForm(label->text());
             if (said == label->text() && !ours) continue;
             label->setAccessibleName(said);
             label->setProperty(kSpokenCaption, true);
@@ -161,9 +158,17 @@ void Announcer::say(const QString& sentence) {
     said_.back()->show();
 }
 
-QString spokenPauses(QString shown) {
-    shown.replace(QStringLiteral(" – "), QStringLiteral(", "));
-    shown.replace(QStringLiteral(" ("), QStringLiteral(", "));
+QString spokenForm(QString shown) {
+    shown.remove(u'&');
+    while (shown.endsWith(u':') || shown.endsWith(u' '))
+        shown.chop(1);
+    shown.replace(QStringLiteral(" (s)"), QStringLiteral(" in Sekunden"));
+    shown.replace(QStringLiteral("-er-"), QStringLiteral("er "));
+    shown.replace(QStringLiteral("-er"), QStringLiteral("er"));
+    for (const QString& pause : {QStringLiteral(" – "), QStringLiteral(" ("),
+                                 QStringLiteral(": "), QStringLiteral("; "),
+                                 QStringLiteral("):"), QStringLiteral(") ")})
+        shown.replace(pause, QStringLiteral(", "));
     shown.remove(u'(').remove(u')').remove(u'„').remove(u'“');
     return shown;
 }

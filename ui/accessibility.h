@@ -23,10 +23,12 @@ void setUpScreenReaders();
 // "7" one by one would be three objects for one problem, the sign a colon).
 inline const QString kProblemPart = QStringLiteral("problemPart");
 
-// A shown line as a screen reader should say it: the dashes, brackets and
-// quotes between its parts as the pauses they stand for ("Anna – Hinweis",
-// "Ben (Ordner ben2)" as "Anna, Hinweis", "Ben, Ordner ben2").
-QString spokenPauses(QString shown);
+// A shown text as a screen reader should say it: no sign a German
+// synthesizer reads out as a word. A caption's mnemonic and closing colon
+// go, "(s)" is said in words, "3-er-Reihe" as "3er Reihe", and the dashes,
+// brackets, colons and semicolons between parts become the pauses they
+// stand for ("Anna – Hinweis" as "Anna, Hinweis").
+QString spokenForm(QString shown);
 
 // A widget's name and description for screen readers, set only when they
 // change: Qt sends a change event to the bus for every call, and a window

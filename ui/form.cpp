@@ -173,13 +173,13 @@ void TForm1::build(bool growing) {
         const int top = 280 + 32 * n;
         const SpinEdit& model = spinEdit(n + 1);
         *captions[n] = label(464, top + 3, 160, 16, q(captionModels[n]->text), captionFont, false,
-                             q(captionModels[n]->text));
+                             spokenForm(q(captionModels[n]->text)));
         auto* spin = new SpinBox(this);
         spin->setGeometry(632, top, 41, 22);
         spin->setRange(model.minValue, model.maxValue);
         spin->setValue(model.value());
         spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-        spin->setAccessibleName(q(captionModels[n]->text));
+        spin->setAccessibleName(spokenForm(q(captionModels[n]->text)));
         w_.SpinEdit[n] = spin;
     }
     w_.Button5 = button(360, 352, 97, 41, QStringLiteral("Speichern"), arialBlack(16));
@@ -189,6 +189,7 @@ void TForm1::build(bool growing) {
     for (int r = 0; r < 10; ++r) {
         const auto caption = kRowCaptions[static_cast<std::size_t>(r)];
         auto* box = new QCheckBox(QString::fromUtf8(caption.data(), caption.size()), this);
+        box->setAccessibleName(spokenForm(box->text()));
         box->setGeometry(r < 5 ? 8 : 120, 280 + 24 * (r % 5), 97, 17);
         w_.CheckBox[static_cast<std::size_t>(r)] = box;
     }

@@ -180,7 +180,7 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     where->setAccessibleName(
         account_.classHomes
             ? QStringLiteral("Die Schüler der Klasse %1 aus ihren persönlichen Ordnern.")
-                  .arg(spokenPauses(QString::fromStdString(profiles::classHomesName(*account_.classHomes))))
+                  .arg(spokenForm(QString::fromStdString(profiles::classHomesName(*account_.classHomes))))
             : QStringLiteral("Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner."));
     lists->addWidget(where);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -216,7 +216,7 @@ void ManageDialog::refresh() {
         if (shown_[i].twin) text += QStringLiteral(" – doppelter Name");
         if (!notesOf(static_cast<int>(i)).isEmpty()) text += QStringLiteral(" – Hinweis");
         list_->addItem(text);
-        list_->item(static_cast<int>(i))->setData(Qt::AccessibleTextRole, spokenPauses(text));
+        list_->item(static_cast<int>(i))->setData(Qt::AccessibleTextRole, spokenForm(text));
         if (i < pupils.size() && !pupils[i].why.isEmpty()) {
             list_->item(static_cast<int>(i))->setToolTip(pupils[i].why);
             list_->item(static_cast<int>(i))->setData(Qt::AccessibleDescriptionRole, pupils[i].why);

@@ -3,6 +3,7 @@
 
 #include "settingsall.h"
 
+#include "accessibility.h"
 #include "boxes.h"
 #include "clock.h"
 #include "errors.h"
@@ -42,7 +43,7 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     for (int n = 0; n < 4; ++n) {
         auto* spin = new QSpinBox(this);
         spin->setRange(kTimingRanges[n].min, kTimingRanges[n].max);
-        spin->setAccessibleName(text(kTimingCaptions[n]).chopped(1));
+        spin->setAccessibleName(spokenForm(text(kTimingCaptions[n])));
         connect(spin, &QSpinBox::valueChanged, this, [this] { edited_ = true; });
         times->addRow(text(kTimingCaptions[n]), spin);
         timings_[static_cast<std::size_t>(n)] = spin;
@@ -51,16 +52,17 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     auto* rowGrid = new QGridLayout(rowBox);
     for (int r = 0; r < 10; ++r) {
         auto* box = new QCheckBox(text(kRowCaptions[r]), rowBox);
+        box->setAccessibleName(spokenForm(box->text()));
         connect(box, &QCheckBox::toggled, this, [this] { edited_ = true; });
         rowGrid->addWidget(box, r % 5, r / 5);
         rows_[static_cast<std::size_t>(r)] = box;
     }
 
     calm_ = new QCheckBox(QStringLiteral("R&uhig üben"), this);
-    calm_->setAccessibleDescription(
+    calm_->setToolTip(
         QStringLiteral("Keine Aufgabe läuft ab; nach einem Fehler tippt das Kind das richtige "
                        "Ergebnis mit einem Tipp ein."));
-    calm_->setToolTip(calm_->accessibleDescription());
+    calm_->setAccessibleDescription(spokenForm(calm_->toolTip()));
     connect(calm_, &QCheckBox::toggled, this, [this] { edited_ = true; });
 
     // The combo's entries in the order of PaceChoice::Kind.
@@ -68,10 +70,10 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     pace_->addItems({QStringLiteral("keine"), QStringLiteral("vor dem Spiel messen (Aufwärmen)"),
                      QStringLiteral("fest")});
     pace_->setAccessibleName(QStringLiteral("Zusatzzeit"));
-    pace_->setAccessibleDescription(
+    pace_->setToolTip(
         QStringLiteral("Zeit, die ein Kind zum Hören der Aufgabe (Bildschirmleser) oder zum Tippen "
                        "braucht: Sie kommt zur Antwortzeit hinzu und zählt nicht als langsam."));
-    pace_->setToolTip(pace_->accessibleDescription());
+    pace_->setAccessibleDescription(spokenForm(pace_->toolTip()));
     fixedSeconds_ = new QDoubleSpinBox(this);
     fixedSeconds_->setRange(0, kMaxExtraMs / 1000.0);
     fixedSeconds_->setDecimals(1);
@@ -106,7 +108,7 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     kindGrid->addWidget(divisionCaption, 3, 0, 1, 5);
     for (int r = 0; r < 10; ++r) {
         auto* box = new QCheckBox(QString::number(r + 1), kindBox);
-        box->setAccessibleName(QStringLiteral("Geteiltaufgaben der %1er-Reihe").arg(r + 1));
+        box->setAccessibleName(QStringLiteral("Geteiltaufgaben der %1er Reihe").arg(r + 1));
         connect(box, &QCheckBox::toggled, this, [this] { edited_ = true; });
         kindGrid->addWidget(box, 4 + r / 5, r % 5);
         divisionRows_[static_cast<std::size_t>(r)] = box;
