@@ -84,7 +84,7 @@ public:
 QAccessibleInterface* kalumoInterfaces(const QString& className, QObject* object) {
     if (className == QLatin1String("kalumo::ui::Announcement"))
         return new Notification(static_cast<QWidget*>(object));
-    if (object->objectName() == kProblemPart && object->isWidgetType())
+    if (className == QLatin1String("kalumo::ui::ProblemPart"))
         return new Unheard(static_cast<QWidget*>(object));
     if (className == QLatin1String("kalumo::ui::AnnouncementBar"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,10 +19,15 @@ namespace kalumo::ui {
 // password field's text reaches them. Installed once, before the first window.
 void setUpScreenReaders();
 
-// The parts of the problem line beside the first, which carries the whole
-// problem in words: no screen reader finds them ("42", "geteilt durch" and
-// "7" one by one would be three objects for one problem, the sign a colon).
-inline const QString kProblemPart = QStringLiteral("problemPart");
+// A part of the problem line beside the first, which carries the whole
+// problem in words: no screen reader finds it ("42", "geteilt durch" and "7"
+// one by one would be three objects for one problem, the sign a colon).
+// Its own class, for Qt asks its own factory of labels before Kalumo's.
+class ProblemPart : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+};
 
 // A shown text as a screen reader should say it: no sign a German
 // synthesizer reads out as a word. A caption's mnemonic and closing colon

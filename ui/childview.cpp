@@ -3,6 +3,7 @@
 
 #include "childview.h"
 
+#include "accessibility.h"
 #include "facts.h"
 #include "hint.h"
 #include "kinds.h"
@@ -212,7 +213,7 @@ void ResultPage::showProgress(const report::Progress& progress) {
 
 QString ResultPage::spoken() {
     const std::string text = speech_.next(
-        right_, wrong_, late_, problem_->isHidden() ? "" : problem_->text().toStdString(),
+        right_, wrong_, late_, problem_->isHidden() ? "" : spokenForm(problem_->text()).toStdString(),
         comparison_->text().toStdString(), progressShown_ ? &progress_ : nullptr);
     return QString::fromStdString(spokenSums(text));
 }

@@ -7,6 +7,7 @@
 #include "childview.h"
 #include "form.h"
 #include "heldkeys.h"
+#include "hint.h"
 #include "style.h"
 
 #include <QLabel>
@@ -233,7 +234,7 @@ void ChildWindow::render() {
     }
     setLabelText(c_.warmUp, form_.WarmUp.text);
     // Found by its name when a screen reader looks around, and read by it.
-    setSpokenDescription(c_.warmUp, q(form_.WarmUp.text));
+    setSpokenDescription(c_.warmUp, q(spokenSums(form_.WarmUp.text)));
     c_.warmUp->setVisible(form_.WarmUp.visible);
     if (hint.visible) {
         if (hint.picture && c_.dots->picture() != *hint.picture) c_.dots->setPicture(*hint.picture);

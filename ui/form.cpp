@@ -85,9 +85,9 @@ void TForm1::build(bool growing) {
     // Labels size themselves to their text unless the design fixes their box.
     auto label = [this](int x, int y, int w, int h, const QString& text, const QFont& font,
                         bool fixed, const QString& name, bool problemPart = false) {
-        // A part of the problem is named so before any screen reader sees it.
-        auto* l = new QLabel(text);
-        if (problemPart) l->setObjectName(kProblemPart);
+        // Made whole before any screen reader can see it, so that it is
+        // known for what it is.
+        QLabel* l = problemPart ? new ProblemPart(text) : new QLabel(text);
         l->setParent(this);
         l->setFont(font);
         l->setTextFormat(Qt::PlainText);
@@ -227,7 +227,7 @@ void TForm1::render() {
     setLabelText(w_.lfa1, lfa1.text);
     setLabelText(w_.lfa2, lfa2.text);
     // The problem is one object for a screen reader, said as words; its
-    // other parts are not on the bus (see kProblemPart).
+    // other parts are not on the bus (see ProblemPart).
     setSpokenName(w_.lfa1, lfa1.text.empty() ? QStringLiteral("Aufgabe")
                                              : q(problemSpeech(*this, false)));
     const std::pair<QLabel*, const Label*> counters[] = {

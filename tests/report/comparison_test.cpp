@@ -19,8 +19,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
-#include <iterator>
-#include <sstream>
 #include <unistd.h>
 
 namespace kalumo::report {

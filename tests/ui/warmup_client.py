@@ -9,7 +9,7 @@ import sys
 import time
 
 import pyatspi
-from atspi_common import application, fail, showing, wait_for, walk
+from atspi_common import application, fail, read_problem, showing, wait_for, walk
 
 work, program = sys.argv[1], sys.argv[2]
 child = work + "/klasse/kinder/mia"
@@ -61,7 +61,7 @@ window = wait_for("the child's window", lambda: subprocess.run(
 keys("windowfocus", "--sync", window)
 keys("key", "Return")  # "Spiel starten"
 
-prefix = "Zum Aufwärmen: "
+prefix = "Zum Aufwärmen, "  # as heard: the colon shown is a pause
 last = None
 for item in range(5):
     def next_number():
@@ -71,7 +71,7 @@ for item in range(5):
     shown = wait_for("warm-up number %d" % (item + 1), next_number)
     wait_for("%r heard" % shown, lambda: shown in heard())
     wait_for("warm-up number %d drawn where a problem stands" % (item + 1), warm_up_drawn)
-    if any(n.startswith("Erster Faktor:") for n in heard()):
+    if read_problem(app) is not None:
         fail("a factor shows during the warm-up: %s" % heard())
     if os.path.exists(child + "/resultate.txt") and os.path.getsize(child + "/resultate.txt"):
         fail("the game ran during the warm-up")

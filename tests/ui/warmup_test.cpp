@@ -50,7 +50,9 @@ TEST_F(WarmUpFormTest, TheNumbersStandAndAreHeardWhereAProblemIs) {
         EXPECT_LE(warmUp->geometry().right(), w().Edit1->geometry().left());
         EXPECT_FALSE(shown(w().Label1) || shown(w().Label2)) << "no x and = beside a number";
         EXPECT_TRUE(w().Edit1->accessibleDescription().isEmpty()) << "said once, as a problem";
-        EXPECT_EQ(announced(form.get()).split(u'|').back(), text);
+        EXPECT_EQ(announced(form.get()).split(u'|').back(),
+                  QString(text).replace(QStringLiteral(": "), QStringLiteral(", ")))
+            << "said without the colon";
         EXPECT_EQ(QApplication::focusWidget(), w().Edit1);
         EXPECT_FALSE(w().Timer1->isActive());
         FormFixture::type(w().Edit1, text.section(u' ', -1));
@@ -58,7 +60,7 @@ TEST_F(WarmUpFormTest, TheNumbersStandAndAreHeardWhereAProblemIs) {
     EXPECT_FALSE(shown(warmUp));
     EXPECT_TRUE(shown(w().Label1) && shown(w().Label2));
     EXPECT_TRUE(w().Timer1->isActive());
-    EXPECT_EQ(announced(form.get()).split(u'|').back(), "Aufgabe: 3 mal 4");
+    EXPECT_EQ(announced(form.get()).split(u'|').back(), "3 mal 4");
 }
 
 TEST_F(WarmUpFormTest, TheProgramStartedInAFolderHasNone) {
