@@ -79,11 +79,10 @@ for item in range(5):
     keys("type", "--delay", "120", shown[len(prefix):])
     keys("key", "Return")
 
+# Announced, and the problem line's one object: two showing objects say it.
 wait_for("the game's first problem after the warm-up",
-         lambda: "Aufgabe: 3 mal 4" in heard())
+         lambda: heard().count("3 mal 4") >= 2)
 wait_for("the problem line without the warm-up", problem_line_bare, timeout=10)
-if not any(n == "Aufgabe: 3 mal 4" for n in heard()):
-    fail("the first problem is not heard: %s" % heard())
 keys("type", "12")
 keys("key", "Return")
 wait_for("the game's end", lambda: os.path.exists(child + "/resultate.txt")
