@@ -281,7 +281,7 @@ void ChildWindow::showGrids(bool between) {
 void ChildWindow::describeStartScreen() {
     QString about = c_.greeting->text();
     if (playedHere_)
-        about += QStringLiteral(" Letztes Spiel: %1 richtig, %2 falsch, %3 nicht gelöst.")
+        about += QStringLiteral(" Letztes Spiel, %1 richtig, %2 falsch, %3 nicht gelöst.")
                      .arg(q(form_.Label6.text), q(form_.Label8.text), q(form_.Label10.text));
     for (const FactGrid* grid : {c_.divisionGrid, c_.zeroGrid, c_.grid})
         if (shows_[static_cast<std::size_t>(kindNumber(grid->kind()))])

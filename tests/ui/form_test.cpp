@@ -7,6 +7,7 @@
 #include "heldkeys.h"
 #include "linefile.h"
 #include "placement.h"
+#include "unheard.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -295,6 +296,10 @@ TEST_F(FormTest, AChildsGameEndsInAResultThatOnlyADeliberatePressCloses) {
     }
     EXPECT_TRUE(shown(c.lastGame));
     EXPECT_TRUE(shown(c.grid));
+    // Said with "Spiel starten": the last game's counts, without the colon shown.
+    const QString about = w().Button2->accessibleDescription();
+    EXPECT_TRUE(about.contains(QStringLiteral("Letztes Spiel, "))) << about.toStdString();
+    EXPECT_EQ(test::readOutSign(about.toStdString()), "") << about.toStdString();
     clock.steady = closedAt + std::chrono::seconds(2);
     QTest::keyClick(w().Button2, Qt::Key_Return);
     EXPECT_TRUE(w().Timer1->isActive()) << "a deliberate press after 2 s starts the next game";
