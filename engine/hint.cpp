@@ -176,6 +176,13 @@ std::string spokenSums(const std::string& sentence) {
         } else if (rest.starts_with(" = ")) {
             out += " gleich ";
             i += 3;
+        } else if (rest.starts_with(" : ")) {
+            out += " geteilt durch ";
+            i += 3;
+        } else if (rest.starts_with(": ")) {
+            // A synthesizer says the colon; a comma is the pause it stands for.
+            out += ", ";
+            i += 2;
         } else {
             out += sentence[i++];
         }

@@ -39,7 +39,7 @@ std::string hintSentence(int a, int b);
 std::string typeTheProduct(int product);
 
 // A text with sums as a screen reader should say it ("mal", "plus", "minus",
-// "gleich").
+// "gleich", "geteilt durch"), its colons as the pauses they are.
 std::string spokenSums(const std::string& text);
 
 } // namespace kalumo

@@ -77,7 +77,7 @@ HintStep zeroHint(const Operation& o) {
     }
     if (o.left == 0) {
         const std::string_view what = o.right == 0 ? "nichts" : numberWord(o.right);
-        saying.number(0).words(": nullmal ").words(what).words(" ist nichts.");
+        saying.number(0).reason().words("nullmal ").words(what).words(" ist nichts.");
         return stepOf(saying);
     }
     // Times as repeated addition, as the table is first taught.
@@ -88,7 +88,7 @@ HintStep zeroHint(const Operation& o) {
         }
         saying.equals();
     }
-    saying.number(0).words(": ").words(timesWord(o.left)).words(" nichts ist nichts.");
+    saying.number(0).reason().words(timesWord(o.left)).words(" nichts ist nichts.");
     return stepOf(saying);
 }
 

@@ -105,6 +105,12 @@ Saying& Saying::words(std::string_view same) {
     return *this;
 }
 
+Saying& Saying::reason() {
+    shown += ": ";
+    spoken += ", "; // a synthesizer would say the colon as a word
+    return *this;
+}
+
 Saying& Saying::problem(const Operation& o) {
     number(o.left);
     if (o.op == Operation::Op::Times)

@@ -66,6 +66,7 @@ struct Saying {
     Saying& plus();
     Saying& equals();
     Saying& words(std::string_view same);        // the same for both
+    Saying& reason();                            // ": ", ", "
     Saying& problem(const Operation& operation); // "42 : 7"
 };
 

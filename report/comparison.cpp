@@ -78,7 +78,6 @@ std::optional<PlayedGame> EarlierGames::last(bool calm, int length) const {
 
 std::string comparison(const EarlierGames& earlier, const PlayedGame& game) {
     constexpr std::string_view kLastTime = " als beim letzten Mal.";
-    constexpr std::string_view kAnyway = " Jedes Spiel ist anders.";
     if (const auto same = earlier.last(game.calm, game.length)) {
         const int more = game.right - same->right;
         if (more == 0) return "Genauso viele wie beim letzten Mal.";
@@ -176,26 +175,6 @@ EarlierGames gamesBefore(const ChildFolder& folder, const ResultsEntry& game) {
                             (game.time.empty() || last->time.empty() || last->time == game.time);
     if (last && !isThisGame) before.add(last->game);
     return before;
-}
-
-std::string spokenResult(int right, int wrong, int late, const std::string& problem,
-                         const std::string& comparison, std::optional<int> known, bool withRule) {
-    std::string text = "Ergebnis: " + std::to_string(right);
-    text.append(" richtig, ").append(std::to_string(wrong)).append(" falsch, ");
-    text.append(std::to_string(late)).append(" nicht gelöst.");
-    for (const std::string* part : {&problem, &comparison})
-        if (!part->empty()) text.append(" ").append(*part);
-    if (known) {
-        if (*known == 0)
-            text.append(" Noch keine Aufgabe ist sicher.");
-        else
-            text.append(" ")
-                .append(std::to_string(*known))
-                .append(*known == 1 ? " Aufgabe kannst" : " Aufgaben kannst")
-                .append(" du sicher.");
-    }
-    if (withRule) text.append(" ").append(kSureRule);
-    return text;
 }
 
 } // namespace kalumo::report

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace kalumo {
 class ChildFolder;
@@ -45,6 +44,9 @@ private:
     std::array<std::map<int, int>, 2> rightOfLength_; // the newest game's right answers
 };
 
+// What a comparison with fewer right answers ends in, so that it reproaches nothing.
+inline constexpr std::string_view kAnyway = " Jedes Spiel ist anders.";
+
 // How the game just played compares, in whole right answers, with the one
 // before of the same mode and length; where there is none, per minute in
 // whole numbers with the one before of the same mode. A calm game is never
@@ -65,28 +67,5 @@ EarlierGames gamesBefore(const ChildFolder& folder, const ResultsEntry& game);
 inline constexpr std::string_view kSureRule =
     "Eine Aufgabe zählt als sicher, wenn du sie an zwei verschiedenen Tagen schnell und richtig "
     "gelöst hast.";
-
-// What a screen reader says after a game, short enough to be heard after
-// every one (about 25 words): the game's counts, the comparison ("" while
-// not known), the number of facts known by heart (none when not known),
-// and with `withRule` the rule above. What of the game could not be saved
-// (`problem`, "" when all was) comes right after the counts: it must not go
-// unheard, however long it is.
-std::string spokenResult(int right, int wrong, int late, const std::string& problem,
-                         const std::string& comparison, std::optional<int> known, bool withRule);
-
-// The results one window speaks, one game after another: what "sicher"
-// means is said with the first only, as a child who heard it once knows it.
-class ResultSpeech {
-public:
-    std::string next(int right, int wrong, int late, const std::string& problem,
-                     const std::string& comparison, std::optional<int> known) {
-        return spokenResult(right, wrong, late, problem, comparison, known,
-                            !std::exchange(ruleSaid_, true));
-    }
-
-private:
-    bool ruleSaid_ = false;
-};
 
 } // namespace kalumo::report

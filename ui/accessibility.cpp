@@ -8,6 +8,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -18,8 +19,52 @@ namespace {
 class NamedApplication : public QAccessibleApplication {
 public:
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? kAppTitle : QAccessibleApplication::text(t);
+        return t == QAccessible::Name ? kSpokenAppTitle : QAccessibleApplication::text(t);
     }
+};
+
+// Not on the bus for a screen reader: no name, and never showing.
+class Unheard : public QAccessibleWidget {
+public:
+    explicit Unheard(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+// A form's caption ends in a colon ("Neues Passwort:"), which a German
+// synthesizer says as a word when a screen reader reads it as its field's
+// label; and a box titled with the version would have its dot said. The
+// spoken forms are set as each window shows, for every dialog alike, and
+// follow a caption that changed since.
+class SpokenCaptions : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window == nullptr || !window->isWindow()) return false;
+        if (window->windowTitle() == kAppTitle && window->accessibleName().isEmpty())
+            window->setAccessibleName(kSpokenAppTitle);
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            const bool ours = label->property(kSpokenCaption).toBool();
+            const bool caption = label->buddy() != nullptr || label->text().endsWith(u':');
+            if (!caption || (!ours && !label->accessibleName().isEmpty())) continue;
+            const QString said = spokenForm(label->text());
+            if (said == label->text() && !ours) continue;
+            label->setAccessibleName(said);
+            label->setProperty(kSpokenCaption, true);
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kSpokenCaption = "kalumoSpokenCaption";
 };
 
 // Qt gives a plain top-level widget the role of a client area; a screen
@@ -39,6 +84,8 @@ public:
 QAccessibleInterface* kalumoInterfaces(const QString& className, QObject* object) {
     if (className == QLatin1String("kalumo::ui::Announcement"))
         return new Notification(static_cast<QWidget*>(object));
+    if (className == QLatin1String("kalumo::ui::ProblemPart"))
+        return new Unheard(static_cast<QWidget*>(object));
     if (className == QLatin1String("kalumo::ui::AnnouncementBar"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
     if (object == QCoreApplication::instance() && className == QLatin1String("QApplication"))
@@ -111,6 +158,21 @@ void Announcer::say(const QString& sentence) {
     said_.back()->show();
 }
 
+QString spokenForm(QString shown) {
+    shown.remove(u'&');
+    while (shown.endsWith(u':') || shown.endsWith(u' '))
+        shown.chop(1);
+    shown.replace(QStringLiteral(" (s)"), QStringLiteral(" in Sekunden"));
+    shown.replace(QStringLiteral("-er-"), QStringLiteral("er "));
+    shown.replace(QStringLiteral("-er"), QStringLiteral("er"));
+    for (const QString& pause : {QStringLiteral(" – "), QStringLiteral(" ("),
+                                 QStringLiteral(": "), QStringLiteral("; "),
+                                 QStringLiteral("):"), QStringLiteral(") ")})
+        shown.replace(pause, QStringLiteral(", "));
+    shown.remove(u'(').remove(u')').remove(u'„').remove(u'“');
+    return shown;
+}
+
 void setSpokenName(QWidget* widget, const QString& name) {
     if (widget->accessibleName() != name) widget->setAccessibleName(name);
 }
@@ -125,6 +187,7 @@ void setUpScreenReaders() {
     if (installed) return;
     installed = true;
     QAccessible::installFactory(kalumoInterfaces);
+    qApp->installEventFilter(new SpokenCaptions(qApp));
     forwardedUpdate = QAccessible::installUpdateHandler(withoutPasswordText);
 }
 

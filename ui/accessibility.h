@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,6 +18,23 @@ namespace kalumo::ui {
 // alone. Kalumo's own top-level windows are announced as windows, and no
 // password field's text reaches them. Installed once, before the first window.
 void setUpScreenReaders();
+
+// A part of the problem line beside the first, which carries the whole
+// problem in words: no screen reader finds it ("42", "geteilt durch" and "7"
+// one by one would be three objects for one problem, the sign a colon).
+// Its own class, for Qt asks its own factory of labels before Kalumo's.
+class ProblemPart : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+};
+
+// A shown text as a screen reader should say it: no sign a German
+// synthesizer reads out as a word. A caption's mnemonic and closing colon
+// go, "(s)" is said in words, "3-er-Reihe" as "3er Reihe", and the dashes,
+// brackets, colons and semicolons between parts become the pauses they
+// stand for ("Anna – Hinweis" as "Anna, Hinweis").
+QString spokenForm(QString shown);
 
 // A widget's name and description for screen readers, set only when they
 // change: Qt sends a change event to the bus for every call, and a window

@@ -39,7 +39,7 @@ QString shortened(const QString& text) {
 // A box is read out when it opens: its text is its description, and an
 // alert tells the screen reader that it appeared.
 void speakWhenShown(QDialog* box, const QString& text) {
-    box->setAccessibleName(kAppTitle);
+    box->setAccessibleName(kSpokenAppTitle);
     box->setAccessibleDescription(text);
     QTimer::singleShot(0, box, [box] {
         QAccessibleEvent alert(box, QAccessible::Alert);

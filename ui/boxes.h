@@ -11,6 +11,9 @@ namespace kalumo::ui {
 
 // Caption of every message and error box.
 inline const QString kAppTitle = QStringLiteral("Kalumo 4.0");
+// The same as a screen reader says it: a synthesizer would read the version's
+// dot out as a word.
+inline const QString kSpokenAppTitle = QStringLiteral("Kalumo Version 4");
 
 // The program's own modal message: no icon, word-wrapped at half the screen
 // width, centred on the screen, one "OK" that Enter and Esc both activate.

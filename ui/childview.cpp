@@ -3,6 +3,7 @@
 
 #include "childview.h"
 
+#include "accessibility.h"
 #include "facts.h"
 #include "hint.h"
 #include "kinds.h"
@@ -184,6 +185,7 @@ void ResultPage::addReadProblem(const QString& sentence) {
 
 void ResultPage::showProgress(const report::Progress& progress) {
     progressShown_ = true;
+    progress_ = progress;
     for (FactGrid* grid : {grid_, divisionGrid_, zeroGrid_})
         grid->setProgress(progress);
     timesShown_ = progress.shows(Kind::Times);
@@ -216,9 +218,8 @@ void ResultPage::showProgress(const report::Progress& progress) {
 
 QString ResultPage::spoken() {
     const std::string text = speech_.next(
-        right_, wrong_, late_, problem_->isHidden() ? "" : problem_->text().toStdString(),
-        comparison_->text().toStdString(),
-        progressShown_ ? std::optional(grid_->progress().knownCount()) : std::nullopt);
+        right_, wrong_, late_, problem_->isHidden() ? "" : spokenForm(problem_->text()).toStdString(),
+        comparison_->text().toStdString(), progressShown_ ? &progress_ : nullptr);
     return QString::fromStdString(spokenSums(text));
 }
 

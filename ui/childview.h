@@ -7,6 +7,7 @@
 #include "dotfield.h"
 #include "factgrid.h"
 #include "progress.h"
+#include "resultspeech.h"
 
 #include <QFrame>
 #include <QWidget>
@@ -83,6 +84,7 @@ private:
     QSpacerItem* keySpace_;
     int right_ = 0, wrong_ = 0, late_ = 0;
     bool progressShown_ = false;
+    report::Progress progress_;
     report::ResultSpeech speech_;
     FactGrid* grid_;
     QPushButton* weiter_;

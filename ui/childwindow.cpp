@@ -7,6 +7,7 @@
 #include "childview.h"
 #include "form.h"
 #include "heldkeys.h"
+#include "hint.h"
 #include "style.h"
 
 #include <QCheckBox>
@@ -230,8 +231,6 @@ void ChildWindow::render() {
     describeStartScreen();
 
     setLabelText(w.Label2, form_.Sign);
-    setSpokenName(w.Label2,
-                  form_.Sign == ":" ? QStringLiteral("geteilt durch") : QStringLiteral("mal"));
     const auto& slip = form_.Slip;
     const auto& hint = form_.Hint;
     setLabelText(c_.slip, slip.text);
@@ -292,7 +291,7 @@ void ChildWindow::showGrids(bool between) {
 void ChildWindow::describeStartScreen() {
     QString about = c_.greeting->text();
     if (playedHere_)
-        about += QStringLiteral(" Letztes Spiel: %1 richtig, %2 falsch, %3 nicht gelöst.")
+        about += QStringLiteral(" Letztes Spiel, %1 richtig, %2 falsch, %3 nicht gelöst.")
                      .arg(q(form_.Label6.text), q(form_.Label8.text), q(form_.Label10.text));
     for (const FactGrid* grid : {c_.divisionGrid, c_.zeroGrid, c_.grid})
         if (shows_[static_cast<std::size_t>(kindNumber(grid->kind()))])

@@ -48,7 +48,6 @@ DotField::DotField(QWidget* parent) : QWidget(parent) {
 
 void DotField::setPicture(const DotPicture& picture) {
     picture_ = picture;
-    setAccessibleDescription(QString::fromStdString(picture.description));
     update();
 }
 

@@ -14,7 +14,8 @@ namespace kalumo::ui {
 // with a dark frame, each part of its sentence in the colour of its tone with
 // a line around it, what is taken away crossed out inside a dashed line, the
 // rest of the field as faint rings. It draws the parts it is given, nothing
-// of its own; a screen reader reads the picture's description.
+// of its own. A screen reader hears the hint's sentence with the verdict,
+// which names every part the picture shows: the field adds nothing to it.
 class DotField : public QWidget {
 public:
     explicit DotField(QWidget* parent);

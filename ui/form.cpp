@@ -7,8 +7,8 @@
 #include "boxes.h"
 #include "buildconfig.h"
 #include "errors.h"
-#include "hint.h"
 #include "placement.h"
+#include "speech.h"
 #include "spinbox.h"
 #include "style.h"
 
@@ -84,8 +84,11 @@ void TForm1::build(bool growing) {
 
     // Labels size themselves to their text unless the design fixes their box.
     auto label = [this](int x, int y, int w, int h, const QString& text, const QFont& font,
-                        bool fixed, const QString& name) {
-        auto* l = new QLabel(text, this);
+                        bool fixed, const QString& name, bool problemPart = false) {
+        // Made whole before any screen reader can see it, so that it is
+        // known for what it is.
+        QLabel* l = problemPart ? new ProblemPart(text) : new QLabel(text);
+        l->setParent(this);
         l->setFont(font);
         l->setTextFormat(Qt::PlainText);
         l->setGeometry(x, y, w, h);
@@ -106,10 +109,9 @@ void TForm1::build(bool growing) {
         return b;
     };
 
-    w_.lfa1 = label(240, 160, 52, 52, {}, arialBlack(37), true, QStringLiteral("Erster Faktor"));
-    w_.lfa2 = label(336, 160, 52, 52, {}, arialBlack(37), true, QStringLiteral("Zweiter Faktor"));
-    w_.Label1 = label(392, 160, 24, 52, QStringLiteral("="), arialBlack(37), false,
-                      QStringLiteral("gleich"));
+    w_.lfa1 = label(240, 160, 52, 52, {}, arialBlack(37), true, QStringLiteral("Aufgabe"));
+    w_.lfa2 = label(336, 160, 52, 52, {}, arialBlack(37), true, {}, true);
+    w_.Label1 = label(392, 160, 24, 52, QStringLiteral("="), arialBlack(37), false, {}, true);
     w_.Edit1 = new QLineEdit(this);
     w_.Edit1->setGeometry(432, 160, 73, 50);
     w_.Edit1->setFont(arial(37));
@@ -122,8 +124,7 @@ void TForm1::build(bool growing) {
     w_.Edit1->installEventFilter(this);
     // Only what the child types counts, not the program's own corrections.
     connect(w_.Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
-    w_.Label2 =
-        label(304, 160, 25, 52, QStringLiteral("x"), arialBlack(37), false, QStringLiteral("mal"));
+    w_.Label2 = label(304, 160, 25, 52, QStringLiteral("x"), arialBlack(37), false, {}, true);
 
     w_.Timer1 = new QTimer(this);
     w_.Timer1->setInterval(1000);
@@ -172,13 +173,13 @@ void TForm1::build(bool growing) {
         const int top = 280 + 32 * n;
         const SpinEdit& model = spinEdit(n + 1);
         *captions[n] = label(464, top + 3, 160, 16, q(captionModels[n]->text), captionFont, false,
-                             q(captionModels[n]->text));
+                             spokenForm(q(captionModels[n]->text)));
         auto* spin = new SpinBox(this);
         spin->setGeometry(632, top, 41, 22);
         spin->setRange(model.minValue, model.maxValue);
         spin->setValue(model.value());
         spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-        spin->setAccessibleName(q(captionModels[n]->text));
+        spin->setAccessibleName(spokenForm(q(captionModels[n]->text)));
         w_.SpinEdit[n] = spin;
     }
     w_.Button5 = button(360, 352, 97, 41, QStringLiteral("Speichern"), arialBlack(16));
@@ -188,6 +189,7 @@ void TForm1::build(bool growing) {
     for (int r = 0; r < 10; ++r) {
         const auto caption = kRowCaptions[static_cast<std::size_t>(r)];
         auto* box = new QCheckBox(QString::fromUtf8(caption.data(), caption.size()), this);
+        box->setAccessibleName(spokenForm(box->text()));
         box->setGeometry(r < 5 ? 8 : 120, 280 + 24 * (r % 5), 97, 17);
         w_.CheckBox[static_cast<std::size_t>(r)] = box;
     }
@@ -237,11 +239,10 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::render() {
     setLabelText(w_.lfa1, lfa1.text);
     setLabelText(w_.lfa2, lfa2.text);
-    // A factor is announced with the number it shows.
-    setSpokenName(w_.lfa1, lfa1.text.empty() ? QStringLiteral("Erster Faktor")
-                                             : QStringLiteral("Erster Faktor: ") + q(lfa1.text));
-    setSpokenName(w_.lfa2, lfa2.text.empty() ? QStringLiteral("Zweiter Faktor")
-                                             : QStringLiteral("Zweiter Faktor: ") + q(lfa2.text));
+    // The problem is one object for a screen reader, said as words; its
+    // other parts are not on the bus (see ProblemPart).
+    setSpokenName(w_.lfa1, lfa1.text.empty() ? QStringLiteral("Aufgabe")
+                                             : q(problemSpeech(*this, false)));
     const std::pair<QLabel*, const Label*> counters[] = {
         {w_.Label4, &Label4}, {w_.Label6, &Label6}, {w_.Label8, &Label8}, {w_.Label10, &Label10}};
     const QLabel* captions[] = {w_.Label3, w_.Label5, w_.Label7, w_.Label9};
@@ -293,12 +294,7 @@ void TForm1::render() {
     // A screen reader hears each new problem and each verdict as it appears.
     // A calm correction is no new problem: the one after it is announced anew.
     // A warm-up's number is heard the same way, for it measures that too.
-    const std::string problem =
-        WarmUp.visible ? SpokenWarmUp
-        : Edit1.enabled && !game_.correcting()
-            ? "Aufgabe: " +
-                  (SpokenProblem.empty() ? lfa1.text + " mal " + lfa2.text : SpokenProblem)
-            : "";
+    const std::string problem = problemSpeech(*this, game_.correcting());
     if (problem != announcedProblem_) {
         announcedProblem_ = problem;
         // A child's window says the problem once, by its announcement: Orca
@@ -311,21 +307,13 @@ void TForm1::render() {
         }
         if (!problem.empty()) announcer_->say(q(problem));
     }
-    const std::string verdict = Label12.visible ? Label12.text : "";
+    const std::string verdict = verdictSpeech(*this, game_.state.product);
     if (verdict != announcedVerdict_) {
         announcedVerdict_ = verdict;
         if (!verdict.empty()) {
             QAccessibleEvent alert(w_.Label12, QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
-            // With a correction the child also sees the product and the reminder.
-            if (Hint.visible)
-                announcer_->say(q(verdict) + ". " +
-                                q(Hint.spoken.empty() ? spokenSums(Hint.sentence) : Hint.spoken) +
-                                " " + q(typeTheProduct(game_.state.product)));
-            else
-                announcer_->say(q(verdict) + (Label11.visible
-                                                  ? ", " + q(Edit1.text) + ". " + q(Label11.text)
-                                                  : QString()));
+            announcer_->say(q(verdict));
         }
     }
 }

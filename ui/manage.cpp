@@ -6,6 +6,7 @@
 #include "childfolder.h"
 #include "giving.h"
 
+#include "accessibility.h"
 #include "boxes.h"
 #include "clock.h"
 #include "errors.h"
@@ -138,7 +139,7 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     notes_ = button(QStringLiteral("&Hinweise lesen …"), &ManageDialog::askNotes);
     measure_ = button(QStringLiteral("&Zusatzzeit neu messen"), &ManageDialog::askMeasureAgain);
     measure_->setAccessibleDescription(
-        QStringLiteral("Vor dem nächsten Spiel wärmt sich das Kind auf; dabei misst Kalumo, wie "
+        QStringLiteral("Vor dem nächsten Spiel wärmt sich das Kind auf. Dabei misst Kalumo, wie "
                        "viel Zeit es zum Hören oder Tippen braucht."));
     auto* erase = button(QStringLiteral("Entfernte endgültig &löschen …"), &ManageDialog::askErase);
     auto* password = button(QStringLiteral("&Passwort ändern …"), &ManageDialog::askPasswordChange);
@@ -175,6 +176,12 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
                        QString::fromStdString(account_.classHomes->folder))
             : QStringLiteral("Entfernte Kinder liegen mit allen Dateien in %1.")
                   .arg(QString::fromStdString(children_.removedFolder())));
+    // Heard without the path, whose slashes and dots a synthesizer spells out.
+    where->setAccessibleName(
+        account_.classHomes
+            ? QStringLiteral("Die Schüler der Klasse %1 aus ihren persönlichen Ordnern.")
+                  .arg(spokenForm(QString::fromStdString(profiles::classHomesName(*account_.classHomes))))
+            : QStringLiteral("Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner."));
     lists->addWidget(where);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         for (QPushButton* b : {rename_, remove_, freeLock_, measure_})
@@ -209,6 +216,7 @@ void ManageDialog::refresh() {
         if (shown_[i].twin) text += QStringLiteral(" – doppelter Name");
         if (!notesOf(static_cast<int>(i)).isEmpty()) text += QStringLiteral(" – Hinweis");
         list_->addItem(text);
+        list_->item(static_cast<int>(i))->setData(Qt::AccessibleTextRole, spokenForm(text));
         if (i < pupils.size() && !pupils[i].why.isEmpty()) {
             list_->item(static_cast<int>(i))->setToolTip(pupils[i].why);
             list_->item(static_cast<int>(i))->setData(Qt::AccessibleDescriptionRole, pupils[i].why);

@@ -67,8 +67,10 @@ bool Session::open(QWidget* messageParent) {
     form_ = std::make_unique<TForm1>(environment_, passwordMatches_);
     if (!childName_.empty()) {
         form_->setChildName(childName_);
-        form_->setWindowTitle(form_->windowTitle() + QStringLiteral(" – ") +
-                              QString::fromStdString(childName_));
+        const QString name = QString::fromStdString(childName_);
+        // Said without its dash, which a synthesizer reads out as a word.
+        form_->setAccessibleName(form_->windowTitle() + QStringLiteral(", ") + name);
+        form_->setWindowTitle(form_->windowTitle() + QStringLiteral(" – ") + name);
     }
     form_->closed = [this] {
         noteOpenTwice(false);

@@ -3,6 +3,7 @@
 
 #include "settingsall.h"
 
+#include "accessibility.h"
 #include "boxes.h"
 #include "clock.h"
 #include "errors.h"

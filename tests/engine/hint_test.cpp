@@ -189,7 +189,9 @@ TEST(HintTest, AScreenReaderHearsWords) {
     EXPECT_EQ(spokenSums("9 · 8 = 10 · 8 − 8 = 80 − 8 = 72."),
               "9 mal 8 gleich 10 mal 8 minus 8 gleich 80 minus 8 gleich 72.");
     EXPECT_EQ(spokenSums("2 · 3 = 3 + 3 = 6: das Doppelte von 3."),
-              "2 mal 3 gleich 3 plus 3 gleich 6: das Doppelte von 3.");
+              "2 mal 3 gleich 3 plus 3 gleich 6, das Doppelte von 3.");
+    EXPECT_EQ(spokenSums("42 : 7 = 6."), "42 geteilt durch 7 gleich 6.");
+    EXPECT_EQ(spokenSums("Zum Aufwärmen: 57"), "Zum Aufwärmen, 57");
 }
 
 } // namespace

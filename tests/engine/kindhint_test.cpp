@@ -155,27 +155,27 @@ constexpr const char* kZeroHints = R"(
 0 : 10 = 0, denn 0 · 10 = 0.
 )";
 constexpr const char* kZeroSpoken = R"(
-0 mal 0 gleich 0: nullmal nichts ist nichts.
-0 mal 1 gleich 0: nullmal eins ist nichts.
-0 mal 2 gleich 0: nullmal zwei ist nichts.
-0 mal 3 gleich 0: nullmal drei ist nichts.
-0 mal 4 gleich 0: nullmal vier ist nichts.
-0 mal 5 gleich 0: nullmal fünf ist nichts.
-0 mal 6 gleich 0: nullmal sechs ist nichts.
-0 mal 7 gleich 0: nullmal sieben ist nichts.
-0 mal 8 gleich 0: nullmal acht ist nichts.
-0 mal 9 gleich 0: nullmal neun ist nichts.
-0 mal 10 gleich 0: nullmal zehn ist nichts.
-1 mal 0 gleich 0: einmal nichts ist nichts.
-2 mal 0 gleich 0 plus 0 gleich 0: zweimal nichts ist nichts.
-3 mal 0 gleich 0 plus 0 plus 0 gleich 0: dreimal nichts ist nichts.
-4 mal 0 gleich 0 plus 0 plus 0 plus 0 gleich 0: viermal nichts ist nichts.
-5 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 gleich 0: fünfmal nichts ist nichts.
-6 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 plus 0 gleich 0: sechsmal nichts ist nichts.
-7 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 gleich 0: siebenmal nichts ist nichts.
-8 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 gleich 0: achtmal nichts ist nichts.
-9 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 gleich 0: neunmal nichts ist nichts.
-10 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 gleich 0: zehnmal nichts ist nichts.
+0 mal 0 gleich 0, nullmal nichts ist nichts.
+0 mal 1 gleich 0, nullmal eins ist nichts.
+0 mal 2 gleich 0, nullmal zwei ist nichts.
+0 mal 3 gleich 0, nullmal drei ist nichts.
+0 mal 4 gleich 0, nullmal vier ist nichts.
+0 mal 5 gleich 0, nullmal fünf ist nichts.
+0 mal 6 gleich 0, nullmal sechs ist nichts.
+0 mal 7 gleich 0, nullmal sieben ist nichts.
+0 mal 8 gleich 0, nullmal acht ist nichts.
+0 mal 9 gleich 0, nullmal neun ist nichts.
+0 mal 10 gleich 0, nullmal zehn ist nichts.
+1 mal 0 gleich 0, einmal nichts ist nichts.
+2 mal 0 gleich 0 plus 0 gleich 0, zweimal nichts ist nichts.
+3 mal 0 gleich 0 plus 0 plus 0 gleich 0, dreimal nichts ist nichts.
+4 mal 0 gleich 0 plus 0 plus 0 plus 0 gleich 0, viermal nichts ist nichts.
+5 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 gleich 0, fünfmal nichts ist nichts.
+6 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 plus 0 gleich 0, sechsmal nichts ist nichts.
+7 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 gleich 0, siebenmal nichts ist nichts.
+8 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 gleich 0, achtmal nichts ist nichts.
+9 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 gleich 0, neunmal nichts ist nichts.
+10 mal 0 gleich 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 plus 0 gleich 0, zehnmal nichts ist nichts.
 0 geteilt durch 1 gleich 0, denn 0 mal 1 gleich 0.
 0 geteilt durch 2 gleich 0, denn 0 mal 2 gleich 0.
 0 geteilt durch 3 gleich 0, denn 0 mal 3 gleich 0.
@@ -285,13 +285,13 @@ TEST(KindHintTest, EveryFactWithNoughtHasItsSentenceAndNoPicture) {
 }
 
 // What a screen reader hears is built from words: no sign is left to read
-// aloud, and ":" stays only where it introduces a reason.
+// aloud, not even a reason's colon.
 TEST(KindHintTest, EverySpokenHintIsWords) {
     for (Kind kind : kKinds)
         for (int line = 0; line < factCount(kind); ++line)
             for (const HintStep& step : kindHint({kind, line}, false)) {
                 SCOPED_TRACE(step.sentence);
-                for (const char* glyph : {"·", "=", "+", "−", " : "})
+                for (const char* glyph : {"·", "=", "+", "−", ":"})
                     EXPECT_EQ(step.spoken.find(glyph), std::string::npos) << step.spoken;
                 EXPECT_EQ(step.sentence.back(), '.');
                 EXPECT_EQ(step.spoken.back(), '.');

@@ -10,15 +10,15 @@
 #include "gamelog.h"
 #include "logread.h"
 #include "progress.h"
+#include "resultspeech.h"
 #include "tempdir.h"
+#include "unheard.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
-#include <iterator>
-#include <sstream>
 #include <unistd.h>
 
 namespace kalumo::report {
@@ -263,42 +263,99 @@ TEST(ComparisonTest, AHugeGameLogCostsNoMoreThanItsBound) {
     }
 }
 
-// About 25 words, whatever the comparison; what "sicher" means once.
-TEST(ComparisonTest, TheSpokenResultIsShortAndSaysTheRuleOnce) {
-    const auto words = [](const std::string& text) {
-        std::istringstream in(text);
-        return std::distance(std::istream_iterator<std::string>(in),
-                             std::istream_iterator<std::string>());
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.what);
-        const std::string spoken = spokenResult(59, 140, 1, "", c.said, 100, false);
-        EXPECT_LE(words(spoken), 25) << spoken;
-        EXPECT_EQ(spoken.find("heißt"), std::string::npos);
-        EXPECT_EQ(spoken.find(kSureRule), std::string::npos);
+// The progress a window shows: the kinds practised, the first `known` facts
+// of each known by heart, `newly` of them newly.
+Progress progressOf(bool division, bool zero, int known, int newly) {
+    Progress p;
+    p.timesPractised = true;
+    p.divisionPractised = division;
+    p.zeroPractised = zero;
+    for (int i = 0; i < known; ++i) {
+        p.known[static_cast<std::size_t>(i)] = true;
+        if (division) p.divisionKnown[static_cast<std::size_t>(i)] = true;
+        if (zero && i < static_cast<int>(kZeroFacts)) p.zeroKnown[static_cast<std::size_t>(i)] = true;
     }
-    EXPECT_EQ(spokenResult(9, 2, 1, "", "2 mehr als beim letzten Mal.", 34, false),
-              "Ergebnis: 9 richtig, 2 falsch, 1 nicht gelöst. 2 mehr als beim letzten Mal. 34 "
-              "Aufgaben kannst du sicher.");
-    EXPECT_EQ(spokenResult(0, 1, 0, "", "", 1, false),
-              "Ergebnis: 0 richtig, 1 falsch, 0 nicht gelöst. 1 Aufgabe kannst du sicher.");
-    EXPECT_EQ(spokenResult(0, 1, 0, "", "", 0, false),
-              "Ergebnis: 0 richtig, 1 falsch, 0 nicht gelöst. Noch keine Aufgabe ist sicher.");
-    EXPECT_EQ(spokenResult(3, 0, 0, "Die Punkte konnten nicht gespeichert werden.", "",
-                           std::nullopt, false),
-              "Ergebnis: 3 richtig, 0 falsch, 0 nicht gelöst. Die Punkte konnten nicht "
-              "gespeichert werden.")
+    for (int i = 0; i < newly; ++i)
+        (i % 2 == 0 || !division ? p.newlyKnown : p.newlyKnownDivision).push_back(i);
+    return p;
+}
+
+// At most 25 words, a number one, whatever the comparison and the kinds;
+// what "sicher" means once; no sign a synthesizer reads out.
+TEST(ComparisonTest, TheSpokenResultIsShortAndSaysTheRuleOnce) {
+    struct Shown {
+        const char* what;
+        std::optional<Progress> progress;
+    };
+    const Shown shown[] = {
+        {"progress not read yet", std::nullopt},
+        {"the Malaufgaben", progressOf(false, false, 100, 0)},
+        {"the Malaufgaben, newly known", progressOf(false, false, 100, 12)},
+        {"with the Geteiltaufgaben", progressOf(true, false, 100, 40)},
+        {"all three kinds", progressOf(true, true, 100, 99)},
+    };
+    for (const auto& [what, progress] : shown)
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(what) + ", " + c.what);
+            const Progress* p = progress ? &*progress : nullptr;
+            const std::string spoken = spokenResult(140, 140, 10, "", c.said, p, false);
+            EXPECT_LE(wordCount(spoken), kResultWords) << spoken;
+            EXPECT_EQ(test::readOutSign(spoken), "") << spoken;
+            EXPECT_TRUE(spoken.starts_with("140 richtig, 140 falsch, 10 nicht gelöst.")) << spoken;
+            EXPECT_EQ(spoken.find(kSureRule), std::string::npos);
+            if (p == nullptr) continue;
+            const std::size_t newly = p->newlyKnown.size() + p->newlyKnownDivision.size();
+            if (newly > 0) {
+                EXPECT_NE(spoken.find(std::to_string(newly) + " neu sicher."), std::string::npos)
+                    << spoken;
+            }
+            if (p->shows(Kind::Division)) {
+                EXPECT_NE(spoken.find("100 Geteiltaufgaben"), std::string::npos) << spoken;
+            }
+            if (p->shows(Kind::Zero)) {
+                EXPECT_NE(spoken.find("31 mit 0"), std::string::npos) << spoken;
+            }
+        }
+    const Progress times34 = progressOf(false, false, 34, 2);
+    EXPECT_EQ(spokenResult(9, 2, 1, "", "2 mehr als beim letzten Mal.", &times34, false),
+              "9 richtig, 2 falsch, 1 nicht gelöst. 2 mehr als beim letzten Mal. 2 neu sicher. "
+              "34 Aufgaben kannst du sicher.");
+    const Progress one = progressOf(false, false, 1, 0);
+    EXPECT_EQ(spokenResult(0, 1, 0, "", "", &one, false),
+              "0 richtig, 1 falsch, 0 nicht gelöst. 1 Aufgabe kannst du sicher.");
+    const Progress none = progressOf(false, false, 0, 0);
+    EXPECT_EQ(spokenResult(0, 1, 0, "", "", &none, false),
+              "0 richtig, 1 falsch, 0 nicht gelöst. Noch keine Aufgabe ist sicher.");
+    const Progress kinds = progressOf(true, true, 3, 3);
+    EXPECT_EQ(spokenResult(5, 0, 0, "", "Beim letzten Mal waren es 9. Jedes Spiel ist anders.",
+                           &kinds, false),
+              "5 richtig, 0 falsch, 0 nicht gelöst. Beim letzten Mal waren es 9. 3 neu sicher. "
+              "Sicher 3 Malaufgaben, 3 Geteiltaufgaben und 3 mit 0.")
+        << "the consolation gives way first";
+    const std::string perMinute =
+        "Pro Minute 15 richtige, beim letzten Mal 16. Jedes Spiel ist anders.";
+    EXPECT_EQ(spokenResult(5, 0, 0, "", perMinute, &kinds, false),
+              "5 richtig, 0 falsch, 0 nicht gelöst. 3 neu sicher. Sicher 3 Malaufgaben, 3 "
+              "Geteiltaufgaben und 3 mit 0.")
+        << "then the comparison";
+    const Progress two = progressOf(true, false, 3, 3);
+    EXPECT_EQ(spokenResult(5, 0, 0, "", perMinute, &two, false),
+              "5 richtig, 0 falsch, 0 nicht gelöst. Pro Minute 15 richtige, beim letzten Mal 16. "
+              "3 neu sicher. Sicher 3 Malaufgaben und 3 Geteiltaufgaben.");
+    EXPECT_EQ(spokenResult(3, 0, 0, "Die Punkte konnten nicht gespeichert werden.", "", nullptr,
+                           false),
+              "3 richtig, 0 falsch, 0 nicht gelöst. Die Punkte konnten nicht gespeichert werden.")
         << "what was lost is said, what is not known yet is not";
 
     ResultSpeech speech;
-    const std::string first = speech.next(3, 0, 0, "", "Das war dein erstes Spiel.", 0);
-    EXPECT_EQ(first, "Ergebnis: 3 richtig, 0 falsch, 0 nicht gelöst. Das war dein erstes Spiel. "
+    const std::string first = speech.next(3, 0, 0, "", "Das war dein erstes Spiel.", &none);
+    EXPECT_EQ(first, "3 richtig, 0 falsch, 0 nicht gelöst. Das war dein erstes Spiel. "
                      "Noch keine Aufgabe ist sicher. " +
                          std::string(kSureRule));
     for (int game = 2; game <= 3; ++game) {
-        const std::string later = speech.next(4, 0, 0, "", "1 mehr als beim letzten Mal.", 0);
+        const std::string later = speech.next(4, 0, 0, "", "1 mehr als beim letzten Mal.", &none);
         EXPECT_EQ(later.find(kSureRule), std::string::npos) << game;
-        EXPECT_LE(words(later), 25);
+        EXPECT_LE(wordCount(later), kResultWords);
     }
 }
 

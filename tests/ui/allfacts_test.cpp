@@ -151,7 +151,7 @@ protected:
             EXPECT_EQ(c().dots->picture().rows, picture->rows);
             EXPECT_EQ(c().dots->picture().columns, picture->columns);
             EXPECT_EQ(c().dots->picture().parts, picture->parts);
-            EXPECT_EQ(c().dots->accessibleDescription(), q(picture->description));
+            EXPECT_EQ(c().dots->accessibleDescription(), "") << "the sentence says it all";
             EXPECT_GT(sentence.left(), dots.right()) << "the sentence beside the dots";
             // Painted: the fact's dots filled in a tone, none outside it.
             for (int r = 0; r < kFieldSide; ++r)

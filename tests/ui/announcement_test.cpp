@@ -35,7 +35,7 @@ TEST_F(AnnouncementTest, AChildsWindowSpeaksFromAStatusBarAndSaysAProblemOnce) {
         bool child;
         QAccessible::Role holder;
         const char* described;
-    } cases[] = {{false, QAccessible::Window, "Aufgabe: 3 mal 4"},
+    } cases[] = {{false, QAccessible::Window, "3 mal 4"},
                  {true, QAccessible::StatusBar, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.child ? "a child's window" : "the folder's window");
@@ -43,7 +43,7 @@ TEST_F(AnnouncementTest, AChildsWindowSpeaksFromAStatusBarAndSaysAProblemOnce) {
         QTest::keyClick(w().Button2, Qt::Key_Return);
         ASSERT_TRUE(w().Edit1->isEnabled());
         EXPECT_EQ(QApplication::focusWidget(), w().Edit1);
-        EXPECT_EQ(showing(), std::pair(QStringLiteral("Aufgabe: 3 mal 4"), c.holder));
+        EXPECT_EQ(showing(), std::pair(QStringLiteral("3 mal 4"), c.holder));
         EXPECT_EQ(QAccessible::queryAccessibleInterface(w().Edit1)->text(QAccessible::Description),
                   c.described);
         type(w().Edit1, QStringLiteral("12"));

@@ -2,6 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Kalumo developers
 """The screen reader's side of atspi_test.sh: plays a game of Kalumo through
 the accessibility bus and checks what each step announces."""
+import re
 import subprocess
 import sys
 import time
@@ -69,7 +70,7 @@ press(find(app, pyatspi.ROLE_PUSH_BUTTON, "Spiel starten"))
 
 def problem_open():
     field = find(app, pyatspi.ROLE_TEXT, "Antwort")
-    return field is not None and field.description == "Aufgabe: 3 mal 4" and \
+    return field is not None and field.description == "3 mal 4" and \
         field.getState().contains(pyatspi.STATE_EDITABLE) and \
         field.getState().contains(pyatspi.STATE_ENABLED) and field
 
@@ -80,7 +81,12 @@ def expect_heard(*names, timeout=15):
 
 for right in (1, 2):
     wait_for("the problem 3 mal 4", problem_open)
-    expect_heard("Erster Faktor: 3", "Zweiter Faktor: 4")
+    expect_heard("3 mal 4")
+    # One object for the problem; no part of it, no sign a synthesizer spells.
+    loose = [n for n in heard(app) if n in ("3", "4", "x", "=", "mal", "gleich") or
+             re.search(r"[:;/()–]|\d\.\d", n)]
+    if loose:
+        fail("a screen reader finds %s" % loose)
     answer("12")
     expect_heard("RICHTIG", "Richtig %d" % right)
     if "Merke dir die Aufgabe" in heard(app):
@@ -106,7 +112,7 @@ def end_message():
 
 
 dialog = wait_for("the end-of-game message", end_message, timeout=30)
-if dialog.name != "Kalumo 4.0":
+if dialog.name != "Kalumo Version 4":
     fail("the message box is called %r" % dialog.name)
 if "Die Übungsszeit ist abgelaufen" not in [n.name for n in walk(dialog)]:
     fail("the message's text is not readable in it")

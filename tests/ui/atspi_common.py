@@ -2,6 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Kalumo developers
 """What the clients of the accessibility bus share: looking at the tree of
 objects as a screen reader does, and waiting for what they watch."""
+import re
 import sys
 import time
 
@@ -50,12 +51,13 @@ def named(app, prefix):
 
 
 def read_problem(app):
-    """The problem on screen as (a, sign, b), from the labels a screen
-    reader reads."""
-    a, b = named(app, "Erster Faktor: "), named(app, "Zweiter Faktor: ")
-    sign = "geteilt durch" if named(app, "geteilt durch") is not None else \
-        "mal" if named(app, "mal") is not None else None
-    return (int(a), sign, int(b)) if a and b and sign else None
+    """The problem on screen as (a, sign, b), from the one object a screen
+    reader reads it from ("42 geteilt durch 7")."""
+    for node in walk(app):
+        said = re.fullmatch(r"(\d+) (mal|geteilt durch) (\d+)", node.name)
+        if said and showing(node):
+            return int(said.group(1)), said.group(2), int(said.group(3))
+    return None
 
 
 def application():
@@ -69,7 +71,7 @@ def application():
             print("SKIPPED: the accessibility bus cannot start: %s" % error)
             sys.exit(77)
         for app in desktop:
-            if app is not None and app.name == "Kalumo 4.0":
+            if app is not None and app.name == "Kalumo Version 4":
                 return app
         time.sleep(0.2)
-    fail("no application named 'Kalumo 4.0' on the bus")
+    fail("no application named 'Kalumo Version 4' on the bus")

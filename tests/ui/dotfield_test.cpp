@@ -70,7 +70,7 @@ TEST(DotFieldTest, EveryDotIsDrawnAsItsPartSays) {
         const HintPlan plan = hintPlan(a, b);
         SCOPED_TRACE(hintSentence(plan));
         field.setPicture(plan.picture);
-        EXPECT_EQ(field.accessibleDescription().toStdString(), plan.picture.description);
+        EXPECT_EQ(field.accessibleDescription(), "") << "the sentence is said, not the dots";
         const QImage image = field.grab().toImage();
         if (const char* shots = std::getenv("KALUMO_SHOTS"))
             image.save(QString::fromStdString(
@@ -136,7 +136,7 @@ TEST_F(HintInWindowTest, AHintAfterAPictureOfTheSameSizeIsDrawnAnew) {
         type(w().Edit1, QString::number(result + 1));
         ASSERT_TRUE(shown(c.dots));
         EXPECT_EQ(c.dots->picture(), *picture);
-        EXPECT_EQ(c.dots->accessibleDescription().toStdString(), picture->description);
+        EXPECT_EQ(c.dots->accessibleDescription(), "");
         type(w().Edit1, QString::number(result));
     }
 }
@@ -158,7 +158,7 @@ TEST_F(HintInWindowTest, AMissShowsThePictureOfItsSentence) {
         const HintPlan plan = hintPlan(a, b);
         EXPECT_EQ(c.hint->text().toStdString(), hintSentence(plan));
         EXPECT_EQ(c.dots->picture().parts, plan.picture.parts);
-        EXPECT_EQ(c.dots->accessibleDescription().toStdString(), plan.picture.description);
+        EXPECT_EQ(c.dots->accessibleDescription(), "") << "the sentence is said, not the dots";
         if (const char* shots = std::getenv("KALUMO_SHOTS")) {
             const auto name = std::filesystem::path(shots) /
                               ("hint-" + std::to_string(a) + "x" + std::to_string(b) + ".png");

@@ -7,6 +7,7 @@
 #include "heldkeys.h"
 #include "linefile.h"
 #include "placement.h"
+#include "unheard.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -99,12 +100,13 @@ TEST_F(FormTest, AfterStartUp) {
 TEST_F(FormTest, EveryControlHasAGermanAccessibleName) {
     open(settingsLines(120, 5, 2, 2, {3}));
     const std::pair<const QWidget*, const char*> names[] = {
-        {w().lfa1, "Erster Faktor"},     {w().lfa2, "Zweiter Faktor"},
+        {w().lfa1, "Aufgabe"},
         {w().Edit1, "Antwort"},          {w().Label4, "Zeit 0"},
         {w().Label6, "Richtig 0"},       {w().Label8, "Falsch 0"},
         {w().Label10, "Nicht gelöst 0"}, {w().Button1, "Beenden"},
         {w().Button2, "Spiel starten"},  {w().Button4, "Einstellungen"},
-        {w().Edit2, "Passwort"},         {w().SpinEdit[0], "Zeit pro Durchgang (s):"}};
+        {w().Edit2, "Passwort"},         {w().SpinEdit[0], "Zeit pro Durchgang in Sekunden"},
+        {w().CheckBox[2], "3er Reihe"}};
     for (const auto& [widget, name] : names)
         EXPECT_EQ(widget->accessibleName(), QString::fromUtf8(name));
 }
@@ -126,26 +128,32 @@ TEST_F(FormTest, ProblemsAndVerdictsReachAScreenReader) {
     open(settingsLines(120, 5, 1, 2, {3}), onlyThreeTimesFour());
     QTest::mouseClick(w().Button2, Qt::LeftButton);
     EXPECT_EQ(spoken(w().Edit1, QAccessible::Name), "Antwort");
-    EXPECT_EQ(spoken(w().Edit1, QAccessible::Description), "Aufgabe: 3 mal 4");
-    EXPECT_EQ(spoken(w().lfa1, QAccessible::Name), "Erster Faktor: 3");
-    EXPECT_EQ(spoken(w().lfa2, QAccessible::Name), "Zweiter Faktor: 4");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(qApp)->text(QAccessible::Name), "Kalumo 4.0");
+    EXPECT_EQ(spoken(w().Edit1, QAccessible::Description), "3 mal 4");
+    // The problem is one object; its other parts are not found on the bus.
+    EXPECT_EQ(spoken(w().lfa1, QAccessible::Name), "3 mal 4");
+    for (QWidget* part : {static_cast<QWidget*>(w().lfa2), static_cast<QWidget*>(w().Label2),
+                          static_cast<QWidget*>(w().Label1)}) {
+        EXPECT_EQ(spoken(part, QAccessible::Name), "");
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(part)->state().invisible);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(qApp)->text(QAccessible::Name),
+              "Kalumo Version 4");
     type("13");
     EXPECT_EQ(spoken(w().Label12, QAccessible::Name), "FALSCH");
     EXPECT_EQ(spoken(w().Label8, QAccessible::Name), "Falsch 1");
     EXPECT_EQ(spoken(w().Edit1, QAccessible::Description), "")
         << "no problem is open while the correction shows";
-    EXPECT_EQ(announced(form.get()), "FALSCH, 12. Merke dir die Aufgabe");
+    EXPECT_EQ(announced(form.get()), "FALSCH, 12. Merke dir die Aufgabe.");
     tick(2);
-    EXPECT_EQ(announced(form.get()), "Aufgabe: 3 mal 4");
+    EXPECT_EQ(announced(form.get()), "3 mal 4");
 
     // Each sentence is an object of its own whose name stays: a screen reader
     // still catching up reads the verdict, not the problem that followed.
     QStringList said;
     for (QWidget* w : form->findChildren<QWidget*>(QStringLiteral("announcement")))
         said << spoken(w, QAccessible::Name);
-    EXPECT_EQ(said, (QStringList{"Aufgabe: 3 mal 4", "FALSCH, 12. Merke dir die Aufgabe",
-                                 "Aufgabe: 3 mal 4"}));
+    EXPECT_EQ(said,
+              (QStringList{"3 mal 4", "FALSCH, 12. Merke dir die Aufgabe.", "3 mal 4"}));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(
                   form->findChild<QWidget*>(QStringLiteral("announcement")))
                   ->role(),
@@ -288,6 +296,10 @@ TEST_F(FormTest, AChildsGameEndsInAResultThatOnlyADeliberatePressCloses) {
     }
     EXPECT_TRUE(shown(c.lastGame));
     EXPECT_TRUE(shown(c.grid));
+    // Said with "Spiel starten": the last game's counts, without the colon shown.
+    const QString about = w().Button2->accessibleDescription();
+    EXPECT_TRUE(about.contains(QStringLiteral("Letztes Spiel, "))) << about.toStdString();
+    EXPECT_EQ(test::readOutSign(about.toStdString()), "") << about.toStdString();
     clock.steady = closedAt + std::chrono::seconds(2);
     QTest::keyClick(w().Button2, Qt::Key_Return);
     EXPECT_TRUE(w().Timer1->isActive()) << "a deliberate press after 2 s starts the next game";
@@ -321,8 +333,8 @@ TEST_F(FormTest, AChildsStartScreenGreetsAtOnceAndWritesADot) {
     // The dot stands between the factors, clear of both.
     EXPECT_GE(w().Label2->geometry().left(), w().lfa1->geometry().right());
     EXPECT_LE(w().Label2->geometry().right(), w().lfa2->geometry().left());
-    EXPECT_EQ(w().Label2->accessibleName(), "mal");
-    EXPECT_EQ(announced(form.get()), "Aufgabe: 3 mal 4");
+    EXPECT_EQ(w().lfa1->accessibleName(), "3 mal 4");
+    EXPECT_EQ(announced(form.get()), "3 mal 4");
     form.reset();
 
     open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour());
@@ -345,7 +357,8 @@ TEST_F(FormTest, AChildsCalmMissSaysAtOnceWhatToType) {
     EXPECT_EQ(c.slip->text(), "Tippe 12 ein.");
     EXPECT_TRUE(shown(c.hint));
     EXPECT_EQ(announced(form.get()),
-              "FALSCH. 3 mal 4 gleich 2 mal 4 plus 4 gleich 8 plus 4 gleich 12. Tippe 12 ein.");
+              "FALSCH. Merke dir die Aufgabe. 3 mal 4 gleich 2 mal 4 plus 4 gleich 8 plus 4 "
+              "gleich 12. Tippe 12 ein.");
     type("91");
     EXPECT_EQ(w().Edit1->text(), "");
     EXPECT_EQ(c.slip->text(), "Tippe 12 ein.");
@@ -390,13 +403,19 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return announced(form.get()).contains(QStringLiteral("erstes Spiel"));
         })) << announced(form.get()).toStdString();
-        const QString counts = QStringLiteral("Ergebnis: 2 richtig, 1 falsch, 0 nicht gelöst. ");
-        EXPECT_TRUE(announced(form.get())
-                        .startsWith(counts +
-                                    (c.problem.empty() ? QString()
-                                                       : QString::fromStdString(c.problem + " ")) +
-                                    QStringLiteral("Das war dein erstes Spiel")))
-            << announced(form.get()).toStdString();
+        const QString said = announced(form.get());
+        EXPECT_TRUE(said.startsWith(QStringLiteral("2 richtig, 1 falsch, 0 nicht gelöst. ") +
+                                    (c.problem.empty() ? QStringLiteral("Das war dein erstes Spiel")
+                                                       : QStringLiteral("Die Antwortzeiten"))))
+            << said.toStdString();
+        // Heard whole, without the brackets, quotes and colons that are shown.
+        if (!c.problem.empty()) {
+            EXPECT_TRUE(said.contains(QStringLiteral("kann nicht geschrieben werden, keine")));
+            EXPECT_EQ(said.contains(QStringLiteral("nur 3 von 5 Zeilen lesbar, sie liegt")),
+                      c.problem != reason);
+        }
+        for (QChar sign : QStringLiteral(":;()„“"))
+            EXPECT_FALSE(said.contains(sign)) << said.toStdString();
         // What "sicher" means: with the window's first result, and the grid's description.
         const QString rule = QString::fromUtf8(report::kSureRule);
         EXPECT_TRUE(announced(form.get()).endsWith(rule)) << announced(form.get()).toStdString();
@@ -450,7 +469,7 @@ TEST_F(FormTest, AChildsResultSaysWhatCouldNotBeSavedOnThePage) {
         form->Result = {true, 30, 3, 0, 0, "", std::nullopt};
         form->giveFocus(Focus::None);
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return announced(form.get()).startsWith(QStringLiteral("Ergebnis: 3 richtig"));
+            return announced(form.get()).startsWith(QStringLiteral("3 richtig"));
         })) << announced(form.get()).toStdString();
         EXPECT_FALSE(announced(form.get()).contains(rule)) << announced(form.get()).toStdString();
         page->weiter()->click();

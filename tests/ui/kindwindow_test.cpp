@@ -56,7 +56,8 @@ TEST_F(KindWindowTest, ADivisionReadsWithItsSignAndIsSaidInWords) {
     EXPECT_EQ(w().lfa2->text(), "7");
     ASSERT_EQ(dividend.toInt() % 7, 0);
     const int quotient = dividend.toInt() / 7;
-    EXPECT_EQ(announced(form.get()), "Aufgabe: " + dividend + " geteilt durch 7");
+    EXPECT_EQ(announced(form.get()), dividend + " geteilt durch 7");
+    EXPECT_EQ(w().lfa1->accessibleName(), dividend + " geteilt durch 7") << "one object";
     shot("division");
 
     type(QString::number(quotient + 1));
@@ -67,11 +68,10 @@ TEST_F(KindWindowTest, ADivisionReadsWithItsSignAndIsSaidInWords) {
                         QString::number(quotient) + " · 7 = " + dividend + ".";
     EXPECT_TRUE(c.hint->text().startsWith(why)) << c.hint->text().toStdString();
     EXPECT_TRUE(announced(form.get())
-                    .startsWith("FALSCH. " + dividend + " geteilt durch 7 gleich " +
+                    .startsWith("FALSCH. Merke dir die Aufgabe. " + dividend +
+                                " geteilt durch 7 gleich " +
                                 QString::number(quotient) + ", denn "))
         << announced(form.get()).toStdString();
-    EXPECT_TRUE(c.dots->accessibleDescription().contains("in Reihen mit je 7 Punkten"))
-        << c.dots->accessibleDescription().toStdString();
     shot("division-hint");
     type(QString::number(quotient));
     EXPECT_FALSE(c.hint->isVisibleTo(form.get()));
@@ -84,7 +84,7 @@ TEST_F(KindWindowTest, AFactWithNoughtHasNoDotsAndIsSaidInWords) {
     ASSERT_TRUE(left == "0" || right == "0");
     EXPECT_TRUE(sign == "·" || (sign == ":" && left == "0" && right != "0"));
     EXPECT_EQ(announced(form.get()),
-              "Aufgabe: " + left + (sign == ":" ? " geteilt durch " : " mal ") + right);
+              left + (sign == ":" ? " geteilt durch " : " mal ") + right);
     type("5");
     const auto& c = form->childWidgets();
     EXPECT_TRUE(c.hint->isVisibleTo(form.get()));
@@ -145,7 +145,7 @@ TEST_F(KindWindowTest, ADivisionsHintLeavesOutTheHintOfAMultiplicationKnownByHea
 TEST_F(KindWindowTest, TheMalaufgabenAloneKeepTheirLine) {
     start("mal\r\n", false);
     EXPECT_EQ(w().Label2->text(), "·");
-    EXPECT_EQ(announced(form.get()), "Aufgabe: " + w().lfa1->text() + " mal " + w().lfa2->text());
+    EXPECT_EQ(announced(form.get()), w().lfa1->text() + " mal " + w().lfa2->text());
 }
 
 } // namespace

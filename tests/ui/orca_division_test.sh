@@ -4,8 +4,8 @@
 # What a blind child hears of a division: Orca, set up as orca_test.sh has
 # it, on the window of a child whose teacher chose the Geteiltaufgaben of
 # the 7-row alone. Each problem is said in words ("42 geteilt durch 7"),
-# never with the glyph ":" between its numbers; a right answer and a wrong
-# one each bring the next. Every process started here is stopped by its own
+# never with the glyph ":" between its numbers nor a word before it; a
+# right answer and a wrong one each bring the next. Every process started here is stopped by its own
 # id. Skipped (77) where Orca or its helpers are not installed.
 # Usage: orca_division_test.sh path/to/kalumo path/to/data
 set -euo pipefail
@@ -36,7 +36,8 @@ work=$1 exe=$2 data=$3 launcher=$4
 win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo – Cem$' | head -1)
 [ -n "$win" ] || { cat "$work/program.log"; fail "no window of Cem"; }
 xdotool windowactivate --sync "$win"
-heard "Lernprogramm Kalumo – Cem frame"
+# The title shows its dash; it is heard without it.
+heard "Lernprogramm Kalumo, Cem frame"
 # A busy Orca may miss the focus of a window that opens as it speaks; a
 # blind child then finds the button with Tab and Shift+Tab. Orca says a
 # button only when its focus moves there from another: each step waits.
@@ -47,13 +48,14 @@ if ! hears "Spiel starten push button" 1 10; then
 fi
 heard "Spiel starten push button"
 xdotool key Return
-heard "Aufgabe: 42 geteilt durch 7" 1 60
+problem='^42 geteilt durch 7\.\?$'
+heard "$problem" 1 60
 xdotool type 6; xdotool key Return       # right
 heard "RICHTIG"
-heard "Aufgabe: 42 geteilt durch 7" 2
+heard "$problem" 2
 xdotool type 5; xdotool key Return       # wrong
-heard "FALSCH"
-heard "Aufgabe: 42 geteilt durch 7" 3
+heard "^FALSCH, 6\. Merke dir die Aufgabe\.$"
+heard "$problem" 3
 
 # The sign is the window's ":"; what Orca says of it is always its words.
 glyph=$(said | grep -E '[0-9] *: *[0-9]|^ *: *$|Doppelpunkt|colon' || true)

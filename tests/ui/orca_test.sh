@@ -54,14 +54,16 @@ heard "Beenden push button"
 xdotool key shift+Tab
 heard "Spiel starten push button"
 xdotool key Return                       # "Spiel starten"
-heard "Aufgabe: 3 mal 4" 1
+# A problem is said as it reads, nothing before it; the folder's as a notification.
+problem='^\(notification \)\?3 mal 4\.\?$'
+heard "$problem" 1
 xdotool type 12; xdotool key Return      # right
 heard "RICHTIG"
-heard "Aufgabe: 3 mal 4" 2
+heard "$problem" 2
 xdotool type 7; xdotool key Return       # wrong: the product is said with it
-heard "FALSCH, 12"
-heard "Aufgabe: 3 mal 4" 3
-heard "ZU LANGSAM, 12" 1 40              # left to run out
+heard "FALSCH, 12\. Merke dir die Aufgabe\."
+heard "$problem" 3
+heard "ZU LANGSAM, 12\. Merke dir die Aufgabe\." 1 40  # left to run out
 heard "Die Übungsszeit ist abgelaufen" 1 60
 focus_box
 xdotool key Return
@@ -87,10 +89,10 @@ heard "Ben, übt gerade push button"
 xdotool key shift+Tab
 heard "Anna push button"
 starts=$(times "Spiel starten push button")
-problems=$(times "Aufgabe: 3 mal 4")
+problems=$(times "$problem")
 folder_lines=$(said | wc -l)
 xdotool key Return                       # Anna
-heard "Lernprogramm Kalumo – Anna frame"
+heard "Lernprogramm Kalumo, Anna frame"  # its dash is shown, not said
 # A busy Orca may miss the focus of a window that opens as it speaks; a
 # blind child then finds the button with Tab and Shift+Tab. Orca says a
 # button only when its focus moves there from another: each step waits.
@@ -116,17 +118,17 @@ for item in 1 2 3 4 5; do
   number=$(warm_ups | sed -n "${item}p" | tr -dc 0-9)
   xdotool type "$number"; xdotool key Return
 done
-heard "Aufgabe: 3 mal 4" $((problems + 1))
+heard "$problem" $((problems + 1))
 # A child's window: the greeting and the grid with the start button (above),
 # the German line for a slip, the hint after a miss, the result.
 xdotool type 1o; xdotool key Return
 heard "Bitte nur Ziffern eingeben."
 xdotool key ctrl+a; xdotool type 13; xdotool key Return
-heard "FALSCH. 3 mal 4 gleich 2 mal 4 plus 4 gleich 8 plus 4 gleich 12. Tippe 12 ein."
+heard "FALSCH. Merke dir die Aufgabe. 3 mal 4 gleich 2 mal 4 plus 4 gleich 8 plus 4 gleich 12. Tippe 12 ein."
 xdotool type 12; xdotool key Return
-heard "Aufgabe: 3 mal 4" $((problems + 2))
+heard "$problem" $((problems + 2))
 # Short, as it is heard after every game; what "sicher" means with the first.
-heard "Ergebnis: 0 richtig, 1 falsch, 0 nicht gelöst." 1 60
+heard "^0 richtig, 1 falsch, 0 nicht gelöst\." 1 60
 heard "Das war dein erstes Spiel."
 heard "Noch keine Aufgabe ist sicher."
 heard "Eine Aufgabe zählt als sicher, wenn du sie an zwei verschiedenen Tagen"
@@ -138,7 +140,7 @@ xdotool key Return; sleep 0.3; xdotool key Return
 xdotool key Tab
 heard "Weiter push button" $((weiter + 1))
 [ "$(times "Spiel starten push button")" = "$starts" ] || fail "an Enter closed the result"
-[ "$(times "Ergebnis: 0 richtig")" = 1 ] || fail "the result was said $(times "Ergebnis: 0 richtig") times"
+[ "$(times "^0 richtig, 1 falsch")" = 1 ] || fail "the result was said $(times "^0 richtig, 1 falsch") times"
 
 # A second game: its first problem is said once, though the focus comes to
 # the answer field with it. "Weiter" and then "Spiel starten" take keys only
@@ -147,14 +149,14 @@ second_game=$(said | wc -l)
 rights=$(times "RICHTIG")
 for ((i = 0; i < 30; i++)); do
   xdotool key Return
-  hears "Aufgabe: 3 mal 4" $((problems + 3)) 1 && break
+  hears "$problem" $((problems + 3)) 1 && break
 done
-heard "Aufgabe: 3 mal 4" $((problems + 3))
+heard "$problem" $((problems + 3))
 xdotool type 12; xdotool key Return
 heard "RICHTIG" $((rights + 1))
 # What was said from the result to the verdict.
 opening=$(said | tail -n +$((second_game + 1)) | sed -n '1,/RICHTIG/p')
-if [ "$(grep -c "Aufgabe: 3 mal 4" <<<"$opening" || true)" != 1 ]; then
+if [ "$(grep -c "$problem" <<<"$opening" || true)" != 1 ]; then
   echo "Orca said:"; sed 's/^/  /' <<<"$opening"
   fail "the first problem of a second game was not said exactly once"
 fi
@@ -165,7 +167,7 @@ role_word='^(notification|Benachrichtigung) '
 all=$(said)
 folder_said=$(head -n "$folder_lines" <<<"$all")
 child_said=$(tail -n +$((folder_lines + 1)) <<<"$all")
-grep -Eq "${role_word}Aufgabe: 3 mal 4" <<<"$folder_said" \
+grep -Eq "${role_word}3 mal 4\.?$" <<<"$folder_said" \
   || fail "the folder's problem was not said as a notification"
 if grep -Eq "$role_word" <<<"$child_said"; then
   grep -E "$role_word" <<<"$child_said" | sed 's/^/  /'

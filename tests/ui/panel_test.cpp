@@ -128,8 +128,9 @@ TEST_F(PanelFormTest, TheFolderProgramsPanelHasOnlyItsOwnControls) {
     EXPECT_EQ(form->childPanel().Calm, nullptr);
     EXPECT_EQ(form->findChildren<QCheckBox*>().size(), 10);
     EXPECT_EQ(form->findChildren<QSpinBox*>().size(), 4);
-    EXPECT_EQ(w().CheckBox[6]->accessibleName(), QString())
-        << "its boxes' names are their captions";
+    EXPECT_EQ(w().CheckBox[6]->text(), QStringLiteral("7-er-Reihe")) << "its captions as they were";
+    EXPECT_EQ(w().CheckBox[6]->accessibleName(), QStringLiteral("7er Reihe"))
+        << "heard without the caption's dash";
     QTest::mouseClick(w().Button5, Qt::LeftButton);
     EXPECT_EQ(dir.read(std::string(kSettingsFile)), crlf(settingsLines(240, 7, 3, 4, {2, 9})));
     EXPECT_EQ(dir.entries(),

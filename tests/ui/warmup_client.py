@@ -10,7 +10,7 @@ import sys
 import time
 
 import pyatspi
-from atspi_common import application, fail, showing, wait_for, walk
+from atspi_common import application, fail, read_problem, showing, wait_for, walk
 
 work, program = sys.argv[1], sys.argv[2]
 child = work + "/klasse/kinder/mia"
@@ -73,7 +73,7 @@ for item in range(5):
     shown = wait_for("warm-up number %d" % (item + 1), next_number)
     wait_for("%r heard" % shown, lambda: shown in heard())
     wait_for("warm-up number %d drawn where a problem stands" % (item + 1), warm_up_drawn)
-    if any(n.startswith("Erster Faktor:") for n in heard()):
+    if read_problem(app) is not None:
         fail("a factor shows during the warm-up: %s" % heard())
     if os.path.exists(child + "/resultate.txt") and os.path.getsize(child + "/resultate.txt"):
         fail("the game ran during the warm-up")
@@ -85,11 +85,10 @@ for item in range(5):
     keys("type", "--delay", "120", said_number.search(shown).group(1))
     keys("key", "Return")
 
+# Announced, and the problem line's one object: two showing objects say it.
 wait_for("the game's first problem after the warm-up",
-         lambda: "Aufgabe: 3 mal 4" in heard())
+         lambda: heard().count("3 mal 4") >= 2)
 wait_for("the problem line without the warm-up", problem_line_bare, timeout=10)
-if not any(n == "Aufgabe: 3 mal 4" for n in heard()):
-    fail("the first problem is not heard: %s" % heard())
 keys("type", "12")
 keys("key", "Return")
 wait_for("the game's end", lambda: os.path.exists(child + "/resultate.txt")

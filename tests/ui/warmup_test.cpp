@@ -72,7 +72,7 @@ TEST_F(WarmUpFormTest, TheNumbersStandAndAreHeardWhereAProblemIs) {
     EXPECT_FALSE(shown(warmUp));
     EXPECT_TRUE(shown(w().Label1) && shown(w().Label2));
     EXPECT_TRUE(w().Timer1->isActive());
-    EXPECT_EQ(announced(form.get()).split(u'|').back(), "Aufgabe: 3 mal 4");
+    EXPECT_EQ(announced(form.get()).split(u'|').back(), "3 mal 4");
 }
 
 // A wrong number is cleared away and the line that asks for the right one

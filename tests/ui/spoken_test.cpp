@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Kalumo developers
+
+// What a screen reader hears of Kalumo's captions and names: no sign a
+// German synthesizer says as a word, the shown texts untouched.
+
+#include "accessibility.h"
+#include "boxes.h"
+#include "unheard.h"
+
+#include <QAccessible>
+#include <QDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kalumo {
+namespace {
+
+TEST(SpokenTest, ShownTextsAreSaidWithoutTheirSigns) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Lehrerpasswort:", "Lehrerpasswort"},
+        {"&Kinder:", "Kinder"},
+        {"Zeit pro Durchgang (s):", "Zeit pro Durchgang in Sekunden"},
+        {"1-er Reihe", "1er Reihe"},
+        {"3-er-Reihe", "3er Reihe"},
+        {"Anna – noch nicht gespielt – Hinweis", "Anna, noch nicht gespielt, Hinweis"},
+        {"Ben (Ordner ben2)", "Ben, Ordner ben2"},
+        {"Für diese &Kinder (keines angekreuzt: für alle):",
+         "Für diese Kinder, keines angekreuzt, für alle"},
+        {"wärmt sich auf; dabei misst", "wärmt sich auf, dabei misst"},
+        {"Die Klasse „4a“", "Die Klasse 4a"},
+        {"Spiel starten", "Spiel starten"},
+    };
+    for (const auto& [shown, said] : cases) {
+        EXPECT_EQ(ui::spokenForm(QString::fromUtf8(shown)).toStdString(), said);
+        EXPECT_EQ(test::readOutSign(said), "") << said;
+    }
+}
+
+// A teacher's form: Orca reads a field's label through its labelled-by
+// relation, so the label's name is what is heard, without its colon; a box
+// titled with the version is said as one. What shows stays as it was.
+TEST(SpokenTest, AFormsLabelsAndABoxsTitleAreHeardWithoutTheirSigns) {
+    QDialog dialog;
+    auto* form = new QFormLayout(&dialog);
+    auto* field = new QLineEdit(&dialog);
+    form->addRow(QStringLiteral("Neues &Passwort:"), field);
+    auto* note = new QLabel(QStringLiteral("Reihen der Geteiltaufgaben:"), &dialog);
+    form->addRow(note);
+    auto* named = new QLabel(QStringLiteral("Zeit:"), &dialog);
+    named->setAccessibleName(QStringLiteral("Zeit 12"));
+    form->addRow(named);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto labels = QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), "Neues Passwort");
+    auto* label = qobject_cast<QLabel*>(form->labelForField(field));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Neues &Passwort:") << "the caption shows as it did";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(note)->text(QAccessible::Name),
+              "Reihen der Geteiltaufgaben");
+    EXPECT_EQ(named->accessibleName(), "Zeit 12") << "a name of its own stays";
+    // A caption changed while hidden is heard as it reads when shown again.
+    dialog.hide();
+    label->setText(QStringLiteral("Bisheriges Passwort:"));
+    dialog.show();
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), "Bisheriges Passwort");
+
+    QMessageBox box(QMessageBox::Question, ui::kAppTitle, QStringLiteral("Wirklich?"));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(box.windowTitle(), "Kalumo 4.0");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Name),
+              "Kalumo Version 4");
+}
+
+} // namespace
+} // namespace kalumo
