@@ -7,6 +7,7 @@
 #include "pace.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kalumo {
 
@@ -33,35 +34,47 @@ std::string_view verdictWord(AnswerRecord::Verdict v) {
     return kLate;
 }
 
-// A cell of a line, RFC 4180: quoted when it holds a separator or a quote.
-bool nextCell(std::string_view& rest, std::string& cell, bool& more) {
-    cell.clear();
-    if (!rest.empty() && rest.front() == '"') {
-        std::size_t i = 1;
-        for (;; ++i) {
-            if (i >= rest.size()) return false;
-            if (rest[i] != '"') {
-                cell += rest[i];
-            } else if (i + 1 < rest.size() && rest[i + 1] == '"') {
-                cell += '"';
-                ++i;
-            } else {
-                break;
+// The cells of a line, RFC 4180, found in one pass over it: an unquoted
+// cell is a view into the line; a quoted one (which the game writes only
+// where a typed text holds a separator or a quote) is unquoted into its
+// `scratch` string. -1 when a cell is malformed; otherwise the number of
+// cells, and more than `max` when there are more.
+int splitCells(std::string_view line, std::string_view (&cells)[10],
+               std::array<std::string, 10>& scratch) {
+    constexpr int max = 10;
+    std::size_t i = 0;
+    int n = 0;
+    for (;;) {
+        if (n == max) return max + 1; // a cell too many
+        if (i < line.size() && line[i] == '"') {
+            std::string& cell = scratch[static_cast<std::size_t>(n)];
+            cell.clear();
+            for (++i;; ++i) {
+                if (i >= line.size()) return -1;
+                if (line[i] != '"') {
+                    cell += line[i];
+                } else if (i + 1 < line.size() && line[i + 1] == '"') {
+                    cell += '"';
+                    ++i;
+                } else {
+                    break;
+                }
             }
+            ++i;
+            if (i < line.size() && line[i] != ';') return -1;
+            cells[n++] = cell;
+        } else {
+            const std::size_t from = i;
+            while (i < line.size() && line[i] != ';') {
+                if (line[i] == '"') return -1;
+                ++i;
+            }
+            cells[n++] = line.substr(from, i - from);
         }
-        rest.remove_prefix(i + 1);
-        if (!rest.empty() && rest.front() != ';') return false;
-    } else {
-        const auto end = rest.find(';');
-        cell.assign(rest.substr(0, end));
-        if (cell.find('"') != std::string::npos) return false;
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+        if (i == line.size()) return n;
+        ++i; // the separator
     }
-    more = !rest.empty();
-    if (more) rest.remove_prefix(1);
-    return true;
 }
-
 
 int digits(std::string_view t, std::size_t at, std::size_t n) {
     int v = 0;
@@ -164,20 +177,16 @@ bool isTableFact(const AnswerRecord& r) {
     return r.op == AnswerRecord::Op::Times && r.a >= 1 && r.b >= 1;
 }
 
-std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
+bool parseAnswerLine(std::string_view line, AnswerView& r, AnswerScratch& scratch,
+                     long long lastDay) {
     // The ninth cell, the extra time, and the tenth, the operation, are
     // missing from lines written before them.
-    std::string cells[10];
-    bool more = true;
-    int n = 0;
-    while (more && n < 10) {
-        if (!nextCell(line, cells[n], more)) return std::nullopt;
-        ++n;
-    }
-    if (more || n < 8) return std::nullopt;
+    std::string_view cells[10];
+    const int n = splitCells(line, cells, scratch.cells);
+    if (n < 8 || n > 10) return false;
     const auto extra = n > 8 ? countCell(cells[8], kMaxExtraMs) : std::optional<long long>(0);
     const bool withOp = n > 9;
-    if (withOp && cells[9] != kTimes && cells[9] != kDivided) return std::nullopt;
+    if (withOp && cells[9] != kTimes && cells[9] != kDivided) return false;
     const bool divided = withOp && cells[9] == kDivided;
     // Before the operation, only the hundred facts of 1 to 10 were asked.
     const long long least = withOp ? 0 : 1;
@@ -186,21 +195,22 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
     const auto first = cells[6].empty() ? std::optional<long long>(-1) : countCell(cells[6], kAbsurdMs);
     const auto ms = countCell(cells[7], kAbsurdMs);
     const auto at = answerTime(cells[0]);
-    const std::string& verdict = cells[4];
+    const std::string_view verdict = cells[4];
     // What a child types holds no control character; a line with one is damage.
     const bool typedText = std::none_of(cells[3].begin(), cells[3].end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
-    if (!typedText || !at || at->day < daysFromCivil(kFirstAnswerYear, 1, 1) || !a || !b ||
-        *a < least || *b < least || (divided && (*b == 0 || *a % *b != 0 || *a / *b > 10)) ||
-        !first || !ms || !extra || (verdict != kRight && verdict != kWrong && verdict != kLate) ||
+    if (!typedText || !at || at->day < daysFromCivil(kFirstAnswerYear, 1, 1) || at->day > lastDay ||
+        !a || !b || *a < least || *b < least ||
+        (divided && (*b == 0 || *a % *b != 0 || *a / *b > 10)) || !first || !ms || !extra ||
+        (verdict != kRight && verdict != kWrong && verdict != kLate) ||
         (cells[5] != kYes && cells[5] != kNo))
-        return std::nullopt;
-    AnswerRecord r;
-    r.when = std::move(cells[0]);
+        return false;
+    r.when = cells[0];
+    r.at = *at;
     r.a = static_cast<int>(*a);
     r.b = static_cast<int>(*b);
-    r.typed = std::move(cells[3]);
+    r.typed = cells[3];
     r.verdict = verdict == kRight   ? AnswerRecord::Verdict::Right
                 : verdict == kWrong ? AnswerRecord::Verdict::Wrong
                                     : AnswerRecord::Verdict::Late;
@@ -209,18 +219,45 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
     r.answered = *ms;
     r.extraMs = *extra;
     r.op = divided ? AnswerRecord::Op::Divided : AnswerRecord::Op::Times;
-    if (!typedFits(r.typed, r.verdict, resultOf(r))) return std::nullopt;
+    const int result = divided ? r.a / r.b : r.a * r.b;
+    return typedFits(r.typed, r.verdict, result);
+}
+
+long long lastAnswerDay(const std::tm& today) {
+    // A clock a day ahead is no forgery.
+    return daysFromCivil(today.tm_year + 1900LL, static_cast<unsigned>(today.tm_mon + 1),
+                         static_cast<unsigned>(today.tm_mday)) +
+           1;
+}
+
+namespace {
+
+std::optional<AnswerRecord> recordOf(std::string_view line, long long lastDay) {
+    AnswerScratch scratch;
+    AnswerView v;
+    if (!parseAnswerLine(line, v, scratch, lastDay)) return std::nullopt;
+    AnswerRecord r;
+    r.when.assign(v.when);
+    r.a = v.a;
+    r.b = v.b;
+    r.typed.assign(v.typed);
+    r.verdict = v.verdict;
+    r.repeat = v.repeat;
+    r.firstChange = v.firstChange;
+    r.answered = v.answered;
+    r.extraMs = v.extraMs;
+    r.op = v.op;
     return r;
 }
 
+} // namespace
+
+std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
+    return recordOf(line, std::numeric_limits<long long>::max());
+}
+
 std::optional<AnswerRecord> parseAnswerLine(std::string_view line, const std::tm& today) {
-    auto r = parseAnswerLine(line);
-    const long long tomorrow =
-        daysFromCivil(today.tm_year + 1900LL, static_cast<unsigned>(today.tm_mon + 1),
-                      static_cast<unsigned>(today.tm_mday)) +
-        1;
-    if (r && answerTime(r->when)->day > tomorrow) return std::nullopt;
-    return r;
+    return recordOf(line, lastAnswerDay(today));
 }
 
 long long factMs(const AnswerRecord& record) {
