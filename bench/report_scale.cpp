@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -105,6 +106,30 @@ double readBytes(const std::vector<std::string>& folders) {
     return s;
 }
 
+// The same, each file into memory of its own, all kept until every one is
+// read, as a program that reads its input before working on it.
+double readBytesKept(const std::vector<std::string>& folders) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> kept;
+    for (const auto& d : folders)
+        for (const char* f : kFiles) {
+            const int fd = ::open((d + "/" + f).c_str(), O_RDONLY);
+            struct stat st {};
+            ::fstat(fd, &st);
+            std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+            std::size_t size = 0;
+            for (ssize_t n; size < bytes.size() &&
+                            (n = ::read(fd, bytes.data() + size, bytes.size() - size)) > 0;)
+                size += static_cast<std::size_t>(n);
+            bytes.resize(size);
+            ::close(fd);
+            kept.push_back(std::move(bytes));
+        }
+    const double s = seconds(std::chrono::steady_clock::now() - start);
+    if (kept.empty() || kept.back().empty()) std::exit(2);
+    return s;
+}
+
 // The report's time and its peak memory in KiB.
 std::pair<double, long> report(const std::string& kalumo, const std::vector<std::string>& folders,
                                const std::string& output) {
@@ -157,20 +182,24 @@ int main(int argc, char** argv) {
     const std::string root = ::mkdtemp(tmpl);
     const auto folders = makeClass(root, children, answers);
     const std::string output = root + "/bericht.html";
-    report(kalumo, folders, output); // warms the cache
+    // The peak memory first: a spawned child's maxrss includes what this
+    // process held when it spawned it, which is least now.
+    rusage self{};
+    ::getrusage(RUSAGE_SELF, &self);
+    const long peak = report(kalumo, folders, output).second;
     readBytes(folders);
-    std::vector<double> reports, reads;
-    long peak = 0;
+    std::vector<double> reports, reads, keptReads;
     for (int r = 0; r < runs; ++r) {
-        const auto [s, kib] = report(kalumo, folders, output);
-        reports.push_back(s);
-        peak = std::max(peak, kib);
+        reports.push_back(report(kalumo, folders, output).first);
         reads.push_back(readBytes(folders));
+        keptReads.push_back(readBytesKept(folders));
     }
-    const double mr = median(reports), mb = median(reads);
-    std::printf("%d children x %d answers, %d runs: report %.4f s, read(2) %.4f s, ratio %.2f; "
-                "report peak memory %.1f MiB; HTML %.1f MB\n",
-                children, answers, runs, mr, mb, mr / mb, static_cast<double>(peak) / 1024.0,
+    const double mr = median(reports), mb = median(reads), mk = median(keptReads);
+    std::printf("%d children x %d answers, %d runs: report %.4f s; read(2) through one buffer "
+                "%.4f s, ratio %.2f; read(2) each file kept %.4f s, ratio %.2f; "
+                "report peak memory %.1f MiB (this process held %.1f MiB); HTML %.1f MB\n",
+                children, answers, runs, mr, mb, mr / mb, mk, mr / mk,
+                static_cast<double>(peak) / 1024.0, static_cast<double>(self.ru_maxrss) / 1024.0,
                 static_cast<double>(std::filesystem::file_size(output)) / 1e6);
     std::filesystem::remove_all(root);
     return 0;

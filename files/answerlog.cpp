@@ -64,25 +64,19 @@ int splitCells(std::string_view line, std::string_view (&cells)[10],
             if (i < line.size() && line[i] != ';') return -1;
             cells[n++] = cell;
         } else {
-            const std::size_t from = i;
-            while (i < line.size() && line[i] != ';') {
-                if (line[i] == '"') return -1;
-                ++i;
-            }
-            cells[n++] = line.substr(from, i - from);
+            // The usual cell: plain digits or a word, scanned without a call.
+            const char* const begin = line.data() + i;
+            const char* const end = line.data() + line.size();
+            const char* p = begin;
+            while (p != end && *p != ';' && *p != '"')
+                ++p;
+            if (p != end && *p == '"') return -1;
+            cells[n++] = std::string_view(begin, static_cast<std::size_t>(p - begin));
+            i += static_cast<std::size_t>(p - begin);
         }
         if (i == line.size()) return n;
         ++i; // the separator
     }
-}
-
-int digits(std::string_view t, std::size_t at, std::size_t n) {
-    int v = 0;
-    for (std::size_t i = at; i < at + n; ++i) {
-        if (i >= t.size() || t[i] < '0' || t[i] > '9') return -1;
-        v = v * 10 + (t[i] - '0');
-    }
-    return v;
 }
 
 // What a child could have typed for the verdict: the game judges a text by
@@ -116,20 +110,26 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
 }
 
 std::optional<AnswerTime> answerTime(std::string_view t) {
-    const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);
-    const int h = digits(t, 11, 2), mi = digits(t, 14, 2), s = digits(t, 17, 2);
-    if (t.size() < 20 || y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 ||
+    // Read once per answer line: two digits at a time, no call.
+    if (t.size() < 20) return std::nullopt;
+    const auto two = [&t](std::size_t at) {
+        const unsigned hi = static_cast<unsigned char>(t[at]) - unsigned{'0'};
+        const unsigned lo = static_cast<unsigned char>(t[at + 1]) - unsigned{'0'};
+        return hi <= 9 && lo <= 9 ? static_cast<int>(hi * 10 + lo) : -1;
+    };
+    const int century = two(0), yy = two(2);
+    const int mo = two(5), d = two(8), h = two(11), mi = two(14), s = two(17);
+    if (century < 0 || yy < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 ||
         mi < 0 || mi > 59 || s < 0 || s > 60 || t[4] != '-' || t[7] != '-' || t[10] != 'T' ||
         t[13] != ':' || t[16] != ':')
         return std::nullopt;
-    const std::string_view zone = t.substr(19);
+    const int y = century * 100 + yy;
     int offset = 0;
-    if (zone != "Z") {
-        const int oh = digits(zone, 1, 2), om = digits(zone, 4, 2);
-        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' || oh < 0 ||
-            om < 0)
-            return std::nullopt;
-        offset = (zone[0] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
+    if (t.size() != 20 || t[19] != 'Z') {
+        if (t.size() != 25 || (t[19] != '+' && t[19] != '-') || t[22] != ':') return std::nullopt;
+        const int oh = two(20), om = two(23);
+        if (oh < 0 || om < 0) return std::nullopt;
+        offset = (t[19] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
     }
     AnswerTime at;
     at.day = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));

@@ -38,14 +38,25 @@ void row(std::string& out, const std::string& name, const char* kind, const Oper
 
 } // namespace
 
-std::string renderCsv(const std::vector<ChildData>& children) {
+std::string_view csvHead() {
     // The last column's name says its rule: a spreadsheet has no legend.
-    std::string out = "\xEF\xBB\xBF"
-                      "Name;Art;Aufgabe;Zahl 1;Zahl 2;Ergebnis;Punktestand;Antworten;Richtig;"
-                      "Median ms;Sicher (von den letzten 3 Antworten 2 richtig in höchstens 3 s, "
-                      "an 2 Tagen mindestens 6 h auseinander)\r\n";
-    for (const auto& child : children) {
-        if (!hasPlayed(child)) continue;
+    return "\xEF\xBB\xBF"
+           "Name;Art;Aufgabe;Zahl 1;Zahl 2;Ergebnis;Punktestand;Antworten;Richtig;"
+           "Median ms;Sicher (von den letzten 3 Antworten 2 richtig in höchstens 3 s, "
+           "an 2 Tagen mindestens 6 h auseinander)\r\n";
+}
+
+std::string renderCsv(const std::vector<ChildData>& children) {
+    std::string out(csvHead());
+    for (const auto& child : children)
+        out += csvRows(child);
+    return out;
+}
+
+std::string csvRows(const ChildData& child) {
+    std::string out;
+    {
+        if (!hasPlayed(child)) return out;
         const std::string name = csvText(child.name);
         const bool timed = child.answers.present;
         for (int a = 1; a <= 10; ++a)
