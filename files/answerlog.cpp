@@ -7,6 +7,7 @@
 #include "pace.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace kalumo {
@@ -79,10 +80,19 @@ int splitCells(std::string_view line, std::string_view (&cells)[10],
     }
 }
 
+// A cell against one of the log's words, compared where it stands.
+inline bool is(std::string_view cell, std::string_view word) {
+    return cell.size() == word.size() && std::memcmp(cell.data(), word.data(), word.size()) == 0;
+}
+
 // What a child could have typed for the verdict: the game judges a text by
 // the one conversion it uses for answers, and logs a late problem empty.
 bool typedFits(std::string_view typed, AnswerRecord::Verdict verdict, int product) {
     if (verdict == AnswerRecord::Verdict::Late) return typed.empty();
+    // What a child types is nearly always plain digits, which parseInt
+    // reads as they stand.
+    if (const auto plain = countCell(typed, 999999999))
+        return (*plain == product) == (verdict == AnswerRecord::Verdict::Right);
     const auto number = parseInt(typed);
     return number && (*number == product) == (verdict == AnswerRecord::Verdict::Right);
 }
@@ -186,8 +196,8 @@ bool parseAnswerLine(std::string_view line, AnswerView& r, AnswerScratch& scratc
     if (n < 8 || n > 10) return false;
     const auto extra = n > 8 ? countCell(cells[8], kMaxExtraMs) : std::optional<long long>(0);
     const bool withOp = n > 9;
-    if (withOp && cells[9] != kTimes && cells[9] != kDivided) return false;
-    const bool divided = withOp && cells[9] == kDivided;
+    if (withOp && !is(cells[9], kTimes) && !is(cells[9], kDivided)) return false;
+    const bool divided = withOp && is(cells[9], kDivided);
     // Before the operation, only the hundred facts of 1 to 10 were asked.
     const long long least = withOp ? 0 : 1;
     const auto a = countCell(cells[1], divided ? 100 : 10);
@@ -203,18 +213,18 @@ bool parseAnswerLine(std::string_view line, AnswerView& r, AnswerScratch& scratc
     if (!typedText || !at || at->day < daysFromCivil(kFirstAnswerYear, 1, 1) || at->day > lastDay ||
         !a || !b || *a < least || *b < least ||
         (divided && (*b == 0 || *a % *b != 0 || *a / *b > 10)) || !first || !ms || !extra ||
-        (verdict != kRight && verdict != kWrong && verdict != kLate) ||
-        (cells[5] != kYes && cells[5] != kNo))
+        (!is(verdict, kRight) && !is(verdict, kWrong) && !is(verdict, kLate)) ||
+        (!is(cells[5], kYes) && !is(cells[5], kNo)))
         return false;
     r.when = cells[0];
     r.at = *at;
     r.a = static_cast<int>(*a);
     r.b = static_cast<int>(*b);
     r.typed = cells[3];
-    r.verdict = verdict == kRight   ? AnswerRecord::Verdict::Right
-                : verdict == kWrong ? AnswerRecord::Verdict::Wrong
-                                    : AnswerRecord::Verdict::Late;
-    r.repeat = cells[5] == kYes;
+    r.verdict = is(verdict, kRight)   ? AnswerRecord::Verdict::Right
+                : is(verdict, kWrong) ? AnswerRecord::Verdict::Wrong
+                                      : AnswerRecord::Verdict::Late;
+    r.repeat = is(cells[5], kYes);
     r.firstChange = *first;
     r.answered = *ms;
     r.extraMs = *extra;

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include <cerrno>
+#include <sched.h>
 #include <sys/stat.h>
 
 namespace kalumo::report {
@@ -93,7 +94,12 @@ struct Done {
 constexpr unsigned kMaxThreads = 4;
 
 unsigned readers() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    // The cores this process may run on, as taskset or a container leaves them.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int count =
+        ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    return std::clamp(static_cast<unsigned>(count), 1u, kMaxThreads);
 }
 
 } // namespace
