@@ -7,6 +7,8 @@
 #include "pace.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -33,6 +35,30 @@ std::string_view verdictWord(AnswerRecord::Verdict v) {
         break;
     }
     return kLate;
+}
+
+// The first separator or quote from `p` on, or `end`: eight bytes at a
+// time, the first of them in the word's lowest byte.
+static_assert(std::endian::native == std::endian::little);
+const char* stop(const char* p, const char* end) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t semicolons = word ^ (ones * ';');
+        const std::uint64_t quotes = word ^ (ones * '"');
+        // A byte of either is zero where it holds a separator or a quote.
+        const std::uint64_t found = ((semicolons - ones) & ~semicolons & highs) |
+                                    ((quotes - ones) & ~quotes & highs);
+        if (found != 0) {
+            // The lowest flag is exact; any above it may be a borrow's.
+            return p + __builtin_ctzll(found) / 8;
+        }
+    }
+    while (p != end && *p != ';' && *p != '"')
+        ++p;
+    return p;
 }
 
 // The cells of a line, RFC 4180, found in one pass over it: an unquoted
@@ -68,9 +94,7 @@ int splitCells(std::string_view line, std::string_view (&cells)[10],
             // The usual cell: plain digits or a word, scanned without a call.
             const char* const begin = line.data() + i;
             const char* const end = line.data() + line.size();
-            const char* p = begin;
-            while (p != end && *p != ';' && *p != '"')
-                ++p;
+            const char* const p = stop(begin, end);
             if (p != end && *p == '"') return -1;
             cells[n++] = std::string_view(begin, static_cast<std::size_t>(p - begin));
             i += static_cast<std::size_t>(p - begin);
@@ -82,7 +106,10 @@ int splitCells(std::string_view line, std::string_view (&cells)[10],
 
 // A cell against one of the log's words, compared where it stands.
 inline bool is(std::string_view cell, std::string_view word) {
-    return cell.size() == word.size() && std::memcmp(cell.data(), word.data(), word.size()) == 0;
+    if (cell.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (cell[i] != word[i]) return false;
+    return true;
 }
 
 // What a child could have typed for the verdict: the game judges a text by
