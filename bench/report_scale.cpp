@@ -133,10 +133,15 @@ double readBytesKept(const std::vector<std::string>& folders) {
 // The report's time and its peak memory in KiB.
 std::pair<double, long> report(const std::string& kalumo, const std::vector<std::string>& folders,
                                const std::string& output) {
-    std::vector<std::string> args{kalumo, "--report"};
-    args.insert(args.end(), folders.begin(), folders.end());
-    args.push_back("--output");
-    args.push_back(output);
+    std::vector<std::string> args{kalumo};
+    if (folders.empty()) {
+        args.push_back("--version"); // the floor: starting the program
+    } else {
+        args.push_back("--report");
+        args.insert(args.end(), folders.begin(), folders.end());
+        args.push_back("--output");
+        args.push_back(output);
+    }
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -188,19 +193,21 @@ int main(int argc, char** argv) {
     ::getrusage(RUSAGE_SELF, &self);
     const long peak = report(kalumo, folders, output).second;
     readBytes(folders);
-    std::vector<double> reports, reads, keptReads;
+    std::vector<double> reports, reads, keptReads, starts;
     for (int r = 0; r < runs; ++r) {
         reports.push_back(report(kalumo, folders, output).first);
         reads.push_back(readBytes(folders));
         keptReads.push_back(readBytesKept(folders));
+        starts.push_back(report(kalumo, {}, output).first);
     }
     const double mr = median(reports), mb = median(reads), mk = median(keptReads);
     std::printf("%d children x %d answers, %d runs: report %.4f s; read(2) through one buffer "
                 "%.4f s, ratio %.2f; read(2) each file kept %.4f s, ratio %.2f; "
-                "report peak memory %.1f MiB (this process held %.1f MiB); HTML %.1f MB\n",
+                "report peak memory %.1f MiB (this process held %.1f MiB); HTML %.1f MB; "
+                "kalumo --version %.4f s\n",
                 children, answers, runs, mr, mb, mr / mb, mk, mr / mk,
                 static_cast<double>(peak) / 1024.0, static_cast<double>(self.ru_maxrss) / 1024.0,
-                static_cast<double>(std::filesystem::file_size(output)) / 1e6);
+                static_cast<double>(std::filesystem::file_size(output)) / 1e6, median(starts));
     std::filesystem::remove_all(root);
     return 0;
 }

@@ -49,8 +49,8 @@ const char* stop(const char* p, const char* end) {
         const std::uint64_t semicolons = word ^ (ones * ';');
         const std::uint64_t quotes = word ^ (ones * '"');
         // A byte of either is zero where it holds a separator or a quote.
-        const std::uint64_t found = ((semicolons - ones) & ~semicolons & highs) |
-                                    ((quotes - ones) & ~quotes & highs);
+        const std::uint64_t found =
+            ((semicolons - ones) & ~semicolons & highs) | ((quotes - ones) & ~quotes & highs);
         if (found != 0) {
             // The lowest flag is exact; any above it may be a borrow's.
             return p + __builtin_ctzll(found) / 8;
@@ -229,7 +229,8 @@ bool parseAnswerLine(std::string_view line, AnswerView& r, AnswerScratch& scratc
     const long long least = withOp ? 0 : 1;
     const auto a = countCell(cells[1], divided ? 100 : 10);
     const auto b = countCell(cells[2], 10);
-    const auto first = cells[6].empty() ? std::optional<long long>(-1) : countCell(cells[6], kAbsurdMs);
+    const auto first =
+        cells[6].empty() ? std::optional<long long>(-1) : countCell(cells[6], kAbsurdMs);
     const auto ms = countCell(cells[7], kAbsurdMs);
     const auto at = answerTime(cells[0]);
     const std::string_view verdict = cells[4];

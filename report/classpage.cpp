@@ -148,11 +148,9 @@ void classPage(Html& h, const std::vector<ClassRow>& children, const ClassSummar
         // A column per kind only where some child practised it: a class of
         // the multiplication facts alone keeps its table.
         const auto anyPractised = [&](Kind kind) {
-            return std::any_of(group.played.begin(), group.played.end(),
-                               [&](std::size_t c) {
-                                   return children[c].practised[static_cast<std::size_t>(
-                                       kindNumber(kind))];
-                               });
+            return std::any_of(group.played.begin(), group.played.end(), [&](std::size_t c) {
+                return children[c].practised[static_cast<std::size_t>(kindNumber(kind))];
+            });
         };
         const bool division = anyPractised(Kind::Division);
         const bool zero = anyPractised(Kind::Zero);
@@ -166,8 +164,7 @@ void classPage(Html& h, const std::vector<ClassRow>& children, const ClassSummar
             const ClassRow& row = children[c];
             h.raw("<tr><th scope=\"row\"><a href=\"#kind-").raw(std::to_string(c + 1)).raw("\">");
             h << children[c].name;
-            h.raw("</a>").raw(
-                row.unreadable ? " <small>(nicht alles lesbar)</small>" : "");
+            h.raw("</a>").raw(row.unreadable ? " <small>(nicht alles lesbar)</small>" : "");
             const GameHistory& games = children[c].games;
             h.raw("</th><td class=\"num\">") << games.games;
             h.raw("</td><td>") << (games.lastGame.empty() ? "–" : games.lastGame);

@@ -7,10 +7,10 @@
 
 #include "answerlog.h"
 #include "childdata.h"
+#include "classpage.h"
 #include "csv.h"
 #include "datafiles.h"
 #include "errors.h"
-#include "classpage.h"
 #include "html.h"
 #include "linefile.h"
 #include "outfile.h"
@@ -97,8 +97,7 @@ unsigned readers() {
     // The cores this process may run on, as taskset or a container leaves them.
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
-    const int count =
-        ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    const int count = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
     return std::clamp(static_cast<unsigned>(count), 1u, kMaxThreads);
 }
 

@@ -55,32 +55,30 @@ std::string renderCsv(const std::vector<ChildData>& children) {
 
 std::string csvRows(const ChildData& child) {
     std::string out;
-    {
-        if (!hasPlayed(child)) return out;
-        const std::string name = csvText(child.name);
-        const bool timed = child.answers.present;
-        for (int a = 1; a <= 10; ++a)
-            for (int b = 1; b <= 10; ++b) {
-                const auto i = static_cast<std::size_t>(factIndex(a, b));
-                row(out, name, "Malaufgabe", {a, Operation::Op::Times, b, a * b}, child.scores[i],
-                    child.answers.facts[i], timed);
+    if (!hasPlayed(child)) return out;
+    const std::string name = csvText(child.name);
+    const bool timed = child.answers.present;
+    for (int a = 1; a <= 10; ++a)
+        for (int b = 1; b <= 10; ++b) {
+            const auto i = static_cast<std::size_t>(factIndex(a, b));
+            row(out, name, "Malaufgabe", {a, Operation::Op::Times, b, a * b}, child.scores[i],
+                child.answers.facts[i], timed);
+        }
+    if (html::practised(child, Kind::Division))
+        // By divisor, then quotient: the rows as the class learns them.
+        for (int divisor = 1; divisor <= 10; ++divisor)
+            for (int quotient = 1; quotient <= 10; ++quotient) {
+                const auto line = static_cast<std::size_t>(factIndex(quotient, divisor));
+                row(out, name, "Geteiltaufgabe",
+                    {quotient * divisor, Operation::Op::Divided, divisor, quotient},
+                    child.divisionScores[line], child.answers.division[line], timed);
             }
-        if (html::practised(child, Kind::Division))
-            // By divisor, then quotient: the rows as the class learns them.
-            for (int divisor = 1; divisor <= 10; ++divisor)
-                for (int quotient = 1; quotient <= 10; ++quotient) {
-                    const auto line = static_cast<std::size_t>(factIndex(quotient, divisor));
-                    row(out, name, "Geteiltaufgabe",
-                        {quotient * divisor, Operation::Op::Divided, divisor, quotient},
-                        child.divisionScores[line], child.answers.division[line], timed);
-                }
-        if (html::practised(child, Kind::Zero))
-            for (int line = 0; line < kZeroFacts; ++line) {
-                const auto at = static_cast<std::size_t>(line);
-                row(out, name, "Aufgabe mit 0", operationOf(Fact{Kind::Zero, line}),
-                    child.zeroScores[at], child.answers.zero[at], timed);
-            }
-    }
+    if (html::practised(child, Kind::Zero))
+        for (int line = 0; line < kZeroFacts; ++line) {
+            const auto at = static_cast<std::size_t>(line);
+            row(out, name, "Aufgabe mit 0", operationOf(Fact{Kind::Zero, line}),
+                child.zeroScores[at], child.answers.zero[at], timed);
+        }
     return out;
 }
 

@@ -78,8 +78,8 @@ OutFile::OutFile(const std::string& path) : path_(path), target_(followLinks(pat
     }
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) +
-                ".neu";
+        temp_ =
+            "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".neu";
         fd_ = ::openat(dir_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) break;
     }

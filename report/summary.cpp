@@ -109,7 +109,8 @@ ClassRow classRow(const ChildData& child, const Summary& summary) {
         for (int line = 0; line < factCount(kind); ++line) {
             const FactTempo& tempo = tempoOf(child, {kind, line});
             row.known[k] += tempo.known() ? 1 : 0;
-            if (const auto m = tempo.medianMs()) row.medianMs[k][static_cast<std::size_t>(line)] = *m;
+            if (const auto m = tempo.medianMs())
+                row.medianMs[k][static_cast<std::size_t>(line)] = *m;
         }
     }
     return row;
@@ -141,9 +142,9 @@ ClassSummary summariseClass(const std::vector<ClassRow>& rows) {
     }
     // Among equal times, the kinds and each kind's facts in their order.
     const auto median = [&](const Fact& f) {
-        return c.medians[static_cast<std::size_t>(kindNumber(f.kind))]
-                        [static_cast<std::size_t>(f.line)]
-                            .medianMs;
+        return c
+            .medians[static_cast<std::size_t>(kindNumber(f.kind))][static_cast<std::size_t>(f.line)]
+            .medianMs;
     };
     std::stable_sort(c.slowest.begin(), c.slowest.end(),
                      [&](const Fact& x, const Fact& y) { return median(x) > median(y); });

@@ -25,8 +25,8 @@ struct Summary {
     const Draw& nextOf(Kind kind) const { return next[static_cast<std::size_t>(kindNumber(kind))]; }
     // The facts of `next` of every kind the child practises, in the order
     // they most need practice (see practiceOrder).
-    Practice practise; // at most 10
-    Practice weakFive; // the same, at most 5, for the class overview
+    Practice practise;    // at most 10
+    Practice weakFive;    // the same, at most 5, for the class overview
     int knownAll = 0;     // facts known by heart
     int knownEnabled = 0; // ... among the enabled ones
     // Facts answered right, the slowest (by median) first, at most 10.
@@ -93,7 +93,9 @@ struct ClassSummary {
     // slowest first.
     std::vector<Fact> slowest;
 
-    int practisingOf(Kind kind) const { return practising[static_cast<std::size_t>(kindNumber(kind))]; }
+    int practisingOf(Kind kind) const {
+        return practising[static_cast<std::size_t>(kindNumber(kind))];
+    }
 };
 ClassSummary summariseClass(const std::vector<ClassRow>& rows);
 

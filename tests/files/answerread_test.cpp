@@ -254,7 +254,6 @@ bool nextCell(std::string_view& rest, std::string& cell, bool& more) {
     return true;
 }
 
-
 int digits(std::string_view t, std::size_t at, std::size_t n) {
     int v = 0;
     for (std::size_t i = at; i < at + n; ++i) {
@@ -314,7 +313,8 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
     const long long least = withOp ? 0 : 1;
     const auto a = countCell(cells[1], divided ? 100 : 10);
     const auto b = countCell(cells[2], 10);
-    const auto first = cells[6].empty() ? std::optional<long long>(-1) : countCell(cells[6], kAbsurdMs);
+    const auto first =
+        cells[6].empty() ? std::optional<long long>(-1) : countCell(cells[6], kAbsurdMs);
     const auto ms = countCell(cells[7], kAbsurdMs);
     const auto at = answerTime(cells[0]);
     const std::string& verdict = cells[4];
@@ -354,7 +354,6 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line, const std::tm
     return r;
 }
 
-
 } // namespace previous
 
 namespace {
@@ -392,7 +391,9 @@ std::vector<std::string> kinds() {
         "2026-12-14T09:00:00+01:00;3;4;0000000012;richtig;nein;1;900;0;mal",
         "2026-12-14T09:00:00+01:00;3;4;4294967308;richtig;nein;1;900;0;mal",
         "2026-12-14T09:00:00+01:00;3;4;12\t;richtig;nein;1;900;0;mal",
-        std::string("2026-12-14T09:00:00+01:00;3;4;1\0" "2;richtig;nein;1;900;0;mal", 58),
+        std::string("2026-12-14T09:00:00+01:00;3;4;1\0"
+                    "2;richtig;nein;1;900;0;mal",
+                    58),
         std::string("2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;0;mal\0", 58),
         "2026-12-16T23:59:59+01:00;3;4;12;richtig;nein;1;900;0;mal",
         "2026-12-17T00:00:00+01:00;3;4;12;richtig;nein;1;900;0;mal",
@@ -412,8 +413,10 @@ std::vector<std::string> kinds() {
         "2026-12-14T09:00:00;3;4;12;richtig;nein;1;900;0;mal",
         "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;600000;0;mal",
         "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;600001;0;mal",
-        "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;" + std::to_string(kMaxExtraMs) + ";mal",
-        "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;" + std::to_string(kMaxExtraMs + 1) + ";mal",
+        "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;" + std::to_string(kMaxExtraMs) +
+            ";mal",
+        "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;" + std::to_string(kMaxExtraMs + 1) +
+            ";mal",
         "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;0;mal;",
         "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;0;mal;x",
         "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;0;Mal",
@@ -519,7 +522,8 @@ TEST(AnswerReadTest, EveryKindOfLineIsParsedAsBefore) {
         const std::string time = line.substr(0, line.find(';'));
         const auto was = previous::answerTime(time), is = answerTime(time);
         ASSERT_EQ(was.has_value(), is.has_value()) << time;
-        if (was) EXPECT_EQ(std::make_pair(was->day, was->instant), std::make_pair(is->day, is->instant));
+        if (was)
+            EXPECT_EQ(std::make_pair(was->day, was->instant), std::make_pair(is->day, is->instant));
     }
 }
 
@@ -534,7 +538,8 @@ TEST(AnswerReadTest, EveryLogIsReadAsBeforeAtEveryBound) {
         {"a few blocks", log(12000, 2)},
         {"more than is kept", log(110000, 3)},
         {"torn at its end", log(9000, 4) + "2026-12-14T09:00:00+01:00;3;4;12;richtig"},
-        {"a CR at its end", log(9000, 5) + "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;0;mal\r"},
+        {"a CR at its end",
+         log(9000, 5) + "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;0;mal\r"},
         {"zeros before it", std::string(700000, '\0') + log(5000, 6)},
         {"one line of blocks", std::string(3 << 20, 'y') + "\n" + log(100, 7)},
         {"empty", ""},
@@ -574,15 +579,16 @@ TEST(AnswerReadTest, EveryLogIsReadAsBeforeAtEveryBound) {
                                                 : std::nullopt;
                         skippedWas += record ? 0 : 1;
                         AnswerView view;
-                        const bool taken = ended && !tooLong &&
-                                           parseAnswerLine(text, view, scratch, lastAnswerDay(kToday));
+                        const bool taken =
+                            ended && !tooLong &&
+                            parseAnswerLine(text, view, scratch, lastAnswerDay(kToday));
                         skippedIs += taken ? 0 : 1;
                         ASSERT_EQ(record.has_value(), taken) << text;
                         if (taken) {
                             EXPECT_EQ(view.when, record->when);
                             EXPECT_EQ(std::make_tuple(view.a, view.b, view.verdict, view.repeat,
-                                                      view.firstChange, view.answered,
-                                                      view.extraMs, view.op),
+                                                      view.firstChange, view.answered, view.extraMs,
+                                                      view.op),
                                       std::make_tuple(record->a, record->b, record->verdict,
                                                       record->repeat, record->firstChange,
                                                       record->answered, record->extraMs,
@@ -599,8 +605,8 @@ TEST(AnswerReadTest, ALogOfAFewYearsIsReadOnceAndALongerOneOnlyBeforeItsNewestPa
     for (const std::size_t lines : {std::size_t{20000}, std::size_t{200000}}) {
         const std::string bytes = log(lines, 9);
         dir.write("antworten.csv", bytes);
-        const Read was = readWith(previous::readLogIn, dir.file("antworten.csv"), LineEnds::Lf,
-                                  512, kAnswerLogBound);
+        const Read was = readWith(previous::readLogIn, dir.file("antworten.csv"), LineEnds::Lf, 512,
+                                  kAnswerLogBound);
         const Read is =
             readWith(readLogIn, dir.file("antworten.csv"), LineEnds::Lf, 512, kAnswerLogBound);
         EXPECT_EQ(was.reading.bytesRead, 2 * bytes.size()) << "read twice before";

@@ -49,10 +49,10 @@ std::string answers(int count, unsigned seed, bool kinds) {
         const int day = 1 + k * 14 / count;
         const int ms = 600 + static_cast<int>(x % 4000);
         char line[160];
-        std::snprintf(line, sizeof line, "2026-12-%02dT%02d:%02d:00+01:00;%d;%d;%s;%s;%s;%d;%d;%d;%s\n",
-                      day, 8 + k % 10, k % 60, shownA, b, typed.c_str(), word,
-                      x % 11 == 0 ? "ja" : "nein", ms / 3, ms, k % 5 == 0 ? 200 : 0,
-                      divided ? "geteilt" : "mal");
+        std::snprintf(
+            line, sizeof line, "2026-12-%02dT%02d:%02d:00+01:00;%d;%d;%s;%s;%s;%d;%d;%d;%s\n", day,
+            8 + k % 10, k % 60, shownA, b, typed.c_str(), word, x % 11 == 0 ? "ja" : "nein", ms / 3,
+            ms, k % 5 == 0 ? 200 : 0, divided ? "geteilt" : "mal");
         log += line;
     }
     return log;
@@ -77,9 +77,8 @@ Lines games(int count) {
     for (int i = 0; i < count; ++i)
         g.push_back((i % 2 == 0 ? std::to_string(10 + i % 18) + ".11.2026 10:15:07 Uhr"
                                 : "11/" + std::to_string(10 + i % 18) + "/2026 10:05:07 PM Uhr") +
-                    ": Zeit: 120  //  Richtig: " + std::to_string(i % 17) +
-                    "  //   Falsch: " + std::to_string(i % 4) +
-                    " // zu langsam: " + std::to_string(i % 3));
+                    ": Zeit: 120  //  Richtig: " + std::to_string(i % 17) + "  //   Falsch: " +
+                    std::to_string(i % 4) + " // zu langsam: " + std::to_string(i % 3));
     return g;
 }
 
@@ -121,7 +120,9 @@ std::vector<Source> writeClass(const TempDir& dir) {
     dir.write(p + "aufgaben.txt", "mal\r\nmal\r\n");
     dir.write(p + "resultate.txt", crlf(games(3)) + "kein Spiel\r\n" + std::string("a\0b\r\n", 5));
     std::string log = answers(300, 5, true);
-    log += std::string("2026-12-14T09:00:00+01:00;3;4;1\0" "2;richtig;nein;1;900;0;mal\n", 52);
+    log += std::string("2026-12-14T09:00:00+01:00;3;4;1\0"
+                       "2;richtig;nein;1;900;0;mal\n",
+                       52);
     log += "2026-12-14T09:00:00+01:00;3;4;\"12\";richtig;nein;1;900;0;mal\n";
     log += "2026-12-14T09:00:01+01:00;3;4;\"1\"\"2\";falsch;nein;1;900;0;mal\n";
     log += "2026-12-14T09:00:02+01:00;3;4;\"1;2\";falsch;nein;1;900;0;mal\n";
@@ -134,7 +135,8 @@ std::vector<Source> writeClass(const TempDir& dir) {
     log += "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;0;mal;x\n";
     log += "2026-12-14T09:00:00+01:00;30;4;12;richtig;nein;1;900;0;mal\n";
     log += "2026-12-14T09:00:00+01:00;7;0;12;richtig;nein;1;900;0;geteilt\n";
-    log += "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;0;mal" + std::string(700, ' ') + "\n";
+    log +=
+        "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;0;mal" + std::string(700, ' ') + "\n";
     log += "\n\n";
     log += "2026-12-14T09:00:00+01:00;3;4;12;richtig;nein;1;900;0;mal"; // torn
     dir.write(p + "antworten.csv", log);
@@ -158,9 +160,8 @@ std::vector<Source> writeClass(const TempDir& dir) {
         for (int a = 1; a <= 10; ++a)
             for (int b = 1; b <= 10; ++b)
                 slow += "2026-12-0" + std::to_string(d * 3) + "T10:00:00+01:00;" +
-                        std::to_string(a) + ";" + std::to_string(b) + ";" +
-                        std::to_string(a * b) + ";richtig;nein;100;" +
-                        std::to_string(3500 + a * b) + ";0;mal\n";
+                        std::to_string(a) + ";" + std::to_string(b) + ";" + std::to_string(a * b) +
+                        ";richtig;nein;100;" + std::to_string(3500 + a * b) + ";0;mal\n";
     dir.write(p + "antworten.csv", slow);
     // A folder missing, a file in a child's place, one not yet begun.
     sources.push_back({dir.file("fehlt"), "Gustav", false});
