@@ -6,6 +6,8 @@
 // to stream. Run with KALUMO_WRITE_EXPECTED=1 to write those files anew
 // (only from a build whose output is known good).
 #include "command.h"
+#include "csv.h"
+#include "html.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +222,41 @@ TEST(ReportExpectedTest, EachChildsOwnReportIsThatWrittenBefore) {
         compare("child-" + name + ".html", placed(readAll(html), dir.path()));
         compare("child-" + name + ".csv", placed(readAll(csv), dir.path()));
     }
+}
+
+// More children than are read at once, so that pages written while others
+// are still being read come out in the children's order, after the class
+// page, as the report drawn whole in memory has them.
+TEST(ReportExpectedTest, AClassReadInTurnsIsThePageDrawnWhole) {
+    TempDir dir;
+    std::vector<Source> sources;
+    std::vector<ChildData> children;
+    for (int c = 0; c < 41; ++c) {
+        const std::string sub = "kind" + std::to_string(c);
+        std::filesystem::create_directories(dir.file(sub));
+        dir.write(sub + "/basis.lrn", crlf(scores(static_cast<unsigned>(c), 100)));
+        dir.write(sub + "/einstellungen.lrn", crlf(settings({1 + c % 10, 2 + c % 9})));
+        // Every seventh has not played: its row, and no page.
+        dir.write(sub + "/resultate.txt", c % 7 == 3 ? "" : crlf(games(1 + c)));
+        if (c % 7 != 3)
+            dir.write(sub + "/antworten.csv",
+                      answers(50 + 10 * c, static_cast<unsigned>(c), c % 2 == 0));
+        if (c % 5 == 1) dir.write(sub + "/aufgaben.txt", "mal\r\ngeteilt\r\nnull\r\n");
+        sources.push_back({dir.file(sub), "Kind " + std::to_string(c), false});
+        children.push_back(readChild(dir.file(sub), sources.back().name, kToday));
+    }
+    const std::string html = dir.file("bericht.html"), csv = dir.file("tabelle.csv");
+    const Written written = writeReport(sources, {html, csv}, kToday, "4b");
+    EXPECT_TRUE(written.complete());
+    const std::string whole = renderReport(children, kToday, "4b");
+    EXPECT_TRUE(readAll(html) == whole)
+        << readAll(html).size() << " bytes against " << whole.size();
+    EXPECT_TRUE(readAll(csv) == renderCsv(children));
+    for (int c : {0, 16, 18, 40})
+        EXPECT_NE(whole.find("id=\"kind-" + std::to_string(c + 1) + "\""), std::string::npos) << c;
+    EXPECT_EQ(whole.find("id=\"kind-18\""), std::string::npos) << "17 has not played";
+    // Nothing is left beside the report.
+    EXPECT_EQ(TempDir::entriesOf(dir.path()).size(), 41u + 2u);
 }
 
 } // namespace
