@@ -522,8 +522,9 @@ TEST(AnswerReadTest, EveryKindOfLineIsParsedAsBefore) {
         const std::string time = line.substr(0, line.find(';'));
         const auto was = previous::answerTime(time), is = answerTime(time);
         ASSERT_EQ(was.has_value(), is.has_value()) << time;
-        if (was)
+        if (was) {
             EXPECT_EQ(std::make_pair(was->day, was->instant), std::make_pair(is->day, is->instant));
+        }
     }
 }
 
