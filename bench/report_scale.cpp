@@ -29,9 +29,16 @@ namespace {
 constexpr const char* kFiles[] = {"basis.lrn", "einstellungen.lrn", "resultate.txt",
                                   "antworten.csv"};
 
-std::string answerLog(int count) {
-    std::string log =
-        "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz;art\n";
+// `count` answers over a year, written to `path` a piece at a time: this
+// process stays small, so that the report's peak memory shows (see main).
+void writeAnswerLog(const std::string& path, int count) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        std::perror(path.c_str());
+        std::exit(2);
+    }
+    std::fputs("zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz;art\n",
+               out);
     unsigned x = 12345;
     for (int k = 0; k < count; ++k) {
         x = x * 1103515245u + 12345u;
@@ -40,14 +47,14 @@ std::string answerLog(int count) {
         const int ms = 700 + a * b * 40 + static_cast<int>(x % 900);
         const bool right = x % 7 != 0;
         const int day = k * 365 / count;
-        char line[128];
-        std::snprintf(line, sizeof line,
-                      "2026-%02d-%02dT10:%02d:00+01:00;%d;%d;%d;%s;nein;%d;%d;0;mal\n",
-                      day / 31 % 12 + 1, day % 28 + 1, k % 60, a, b, right ? a * b : a * b + 1,
-                      right ? "richtig" : "falsch", ms / 3, ms);
-        log += line;
+        std::fprintf(out, "2026-%02d-%02dT10:%02d:00+01:00;%d;%d;%d;%s;nein;%d;%d;0;mal\n",
+                     day / 31 % 12 + 1, day % 28 + 1, k % 60, a, b, right ? a * b : a * b + 1,
+                     right ? "richtig" : "falsch", ms / 3, ms);
     }
-    return log;
+    if (std::fclose(out) != 0) {
+        std::perror(path.c_str());
+        std::exit(2);
+    }
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -71,7 +78,6 @@ std::vector<std::string> makeClass(const std::string& root, int children, int an
     const std::string settings =
         "120\r\n5\r\n2\r\n2\r\ntrue\r\ntrue\r\ntrue\r\nfalse\r\nfalse\r\nfalse\r\ntrue\r\nfalse\r\n"
         "false\r\nfalse\r\n";
-    const std::string log = answerLog(answers);
     std::vector<std::string> folders;
     for (int c = 0; c < children; ++c) {
         const std::string d = root + "/kind" + std::to_string(c);
@@ -79,7 +85,10 @@ std::vector<std::string> makeClass(const std::string& root, int children, int an
         writeFile(d + "/basis.lrn", scores);
         writeFile(d + "/einstellungen.lrn", settings);
         writeFile(d + "/resultate.txt", games);
-        writeFile(d + "/antworten.csv", log);
+        if (c == 0)
+            writeAnswerLog(d + "/antworten.csv", answers);
+        else
+            std::filesystem::copy_file(folders.front() + "/antworten.csv", d + "/antworten.csv");
         folders.push_back(d);
     }
     return folders;
