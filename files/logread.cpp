@@ -14,7 +14,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace kalumo {
 
@@ -182,16 +181,21 @@ LogReading readLogIn(int file, LineEnds ends, std::size_t maxLine, const LogBoun
     // so that a log of a few years is read once; of a longer one only what
     // lies before them is read again.
     std::uint64_t start = size - std::min(size, bound.bytes);
-    std::vector<char> kept;
+    // Not zeroed: every byte of it is read into before it is cut.
+    std::unique_ptr<char[]> keptBytes;
+    char* kept = nullptr;
+    std::size_t keptSize = 0;
     std::uint64_t keptFrom = size;
     if (size - start > kBlock) {
-        kept.resize(static_cast<std::size_t>(std::min(size - start, kKept)));
-        keptFrom = size - kept.size();
+        keptSize = static_cast<std::size_t>(std::min(size - start, kKept));
+        keptBytes.reset(new char[keptSize]);
+        kept = keptBytes.get();
+        keptFrom = size - keptSize;
         const auto deadline = std::chrono::steady_clock::now() + bound.time;
         std::uint64_t at = size;
         while (at > start) {
             const std::uint64_t n = std::min(kBlock, at - start);
-            char* into = at - n >= keptFrom ? kept.data() + (at - n - keptFrom) : buffer.get();
+            char* into = at - n >= keptFrom ? kept + (at - n - keptFrom) : buffer.get();
             const long long got = readAt(file, into, n, at - n);
             if (got < 0) {
                 reading.error = errno;
@@ -200,7 +204,7 @@ LogReading readLogIn(int file, LineEnds ends, std::size_t maxLine, const LogBoun
             reading.bytesRead += static_cast<std::uint64_t>(got);
             if (static_cast<std::uint64_t>(got) < n) {
                 // Cut shorter meanwhile: the file as it is now is read forwards.
-                kept.clear();
+                keptSize = 0;
                 keptFrom = size;
                 break;
             }
@@ -208,8 +212,9 @@ LogReading readLogIn(int file, LineEnds ends, std::size_t maxLine, const LogBoun
             if (std::chrono::steady_clock::now() >= deadline) break;
         }
         start = at;
-        if (keptFrom < start) {
-            kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(start - keptFrom));
+        if (keptSize > 0 && keptFrom < start) {
+            kept += start - keptFrom;
+            keptSize -= static_cast<std::size_t>(start - keptFrom);
             keptFrom = start;
         }
     }
@@ -236,15 +241,15 @@ LogReading readLogIn(int file, LineEnds ends, std::size_t maxLine, const LogBoun
         }
         return true;
     };
-    if (kept.empty()) {
+    if (keptSize == 0) {
         if (!forwards(size + kGrowth) && reading.error != 0) return reading;
     } else {
         if (!forwards(keptFrom)) {
             if (reading.error != 0) return reading;
         } else {
-            cutter.feed(kept.data(), kept.size(), keptFrom);
+            cutter.feed(kept, keptSize, keptFrom);
             at = size;
-            std::vector<char>().swap(kept);
+            keptBytes.reset();
             if (!forwards(size + kGrowth) && reading.error != 0) return reading;
         }
     }
