@@ -7,6 +7,10 @@
 #include "pace.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace kalumo {
 
@@ -33,49 +37,89 @@ std::string_view verdictWord(AnswerRecord::Verdict v) {
     return kLate;
 }
 
-// A cell of a line, RFC 4180: quoted when it holds a separator or a quote.
-bool nextCell(std::string_view& rest, std::string& cell, bool& more) {
-    cell.clear();
-    if (!rest.empty() && rest.front() == '"') {
-        std::size_t i = 1;
-        for (;; ++i) {
-            if (i >= rest.size()) return false;
-            if (rest[i] != '"') {
-                cell += rest[i];
-            } else if (i + 1 < rest.size() && rest[i + 1] == '"') {
-                cell += '"';
-                ++i;
-            } else {
-                break;
-            }
+// The first separator or quote from `p` on, or `end`: eight bytes at a
+// time, the first of them in the word's lowest byte.
+static_assert(std::endian::native == std::endian::little);
+const char* stop(const char* p, const char* end) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t semicolons = word ^ (ones * ';');
+        const std::uint64_t quotes = word ^ (ones * '"');
+        // A byte of either is zero where it holds a separator or a quote.
+        const std::uint64_t found =
+            ((semicolons - ones) & ~semicolons & highs) | ((quotes - ones) & ~quotes & highs);
+        if (found != 0) {
+            // The lowest flag is exact; any above it may be a borrow's.
+            return p + __builtin_ctzll(found) / 8;
         }
-        rest.remove_prefix(i + 1);
-        if (!rest.empty() && rest.front() != ';') return false;
-    } else {
-        const auto end = rest.find(';');
-        cell.assign(rest.substr(0, end));
-        if (cell.find('"') != std::string::npos) return false;
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
     }
-    more = !rest.empty();
-    if (more) rest.remove_prefix(1);
-    return true;
+    while (p != end && *p != ';' && *p != '"')
+        ++p;
+    return p;
 }
 
-
-int digits(std::string_view t, std::size_t at, std::size_t n) {
-    int v = 0;
-    for (std::size_t i = at; i < at + n; ++i) {
-        if (i >= t.size() || t[i] < '0' || t[i] > '9') return -1;
-        v = v * 10 + (t[i] - '0');
+// The cells of a line, RFC 4180, found in one pass over it: an unquoted
+// cell is a view into the line; a quoted one (which the game writes only
+// where a typed text holds a separator or a quote) is unquoted into its
+// `scratch` string. -1 when a cell is malformed; otherwise the number of
+// cells, and more than `max` when there are more.
+int splitCells(std::string_view line, std::string_view (&cells)[10],
+               std::array<std::string, 10>& scratch) {
+    constexpr int max = 10;
+    std::size_t i = 0;
+    int n = 0;
+    for (;;) {
+        if (n == max) return max + 1; // a cell too many
+        if (i < line.size() && line[i] == '"') {
+            std::string& cell = scratch[static_cast<std::size_t>(n)];
+            cell.clear();
+            for (++i;; ++i) {
+                if (i >= line.size()) return -1;
+                if (line[i] != '"') {
+                    cell += line[i];
+                } else if (i + 1 < line.size() && line[i + 1] == '"') {
+                    cell += '"';
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            ++i;
+            if (i < line.size() && line[i] != ';') return -1;
+            cells[n++] = cell;
+        } else {
+            // The usual cell: plain digits or a word, scanned without a call.
+            const char* const begin = line.data() + i;
+            const char* const end = line.data() + line.size();
+            const char* const p = stop(begin, end);
+            if (p != end && *p == '"') return -1;
+            cells[n++] = std::string_view(begin, static_cast<std::size_t>(p - begin));
+            i += static_cast<std::size_t>(p - begin);
+        }
+        if (i == line.size()) return n;
+        ++i; // the separator
     }
-    return v;
+}
+
+// A cell against one of the log's words, compared where it stands.
+inline bool is(std::string_view cell, std::string_view word) {
+    if (cell.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (cell[i] != word[i]) return false;
+    return true;
 }
 
 // What a child could have typed for the verdict: the game judges a text by
 // the one conversion it uses for answers, and logs a late problem empty.
 bool typedFits(std::string_view typed, AnswerRecord::Verdict verdict, int product) {
     if (verdict == AnswerRecord::Verdict::Late) return typed.empty();
+    // What a child types is nearly always plain digits, which parseInt
+    // reads as they stand.
+    if (const auto plain = countCell(typed, 999999999))
+        return (*plain == product) == (verdict == AnswerRecord::Verdict::Right);
     const auto number = parseInt(typed);
     return number && (*number == product) == (verdict == AnswerRecord::Verdict::Right);
 }
@@ -103,20 +147,26 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
 }
 
 std::optional<AnswerTime> answerTime(std::string_view t) {
-    const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);
-    const int h = digits(t, 11, 2), mi = digits(t, 14, 2), s = digits(t, 17, 2);
-    if (t.size() < 20 || y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 ||
+    // Read once per answer line: two digits at a time, no call.
+    if (t.size() < 20) return std::nullopt;
+    const auto two = [&t](std::size_t at) {
+        const unsigned hi = static_cast<unsigned char>(t[at]) - unsigned{'0'};
+        const unsigned lo = static_cast<unsigned char>(t[at + 1]) - unsigned{'0'};
+        return hi <= 9 && lo <= 9 ? static_cast<int>(hi * 10 + lo) : -1;
+    };
+    const int century = two(0), yy = two(2);
+    const int mo = two(5), d = two(8), h = two(11), mi = two(14), s = two(17);
+    if (century < 0 || yy < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 ||
         mi < 0 || mi > 59 || s < 0 || s > 60 || t[4] != '-' || t[7] != '-' || t[10] != 'T' ||
         t[13] != ':' || t[16] != ':')
         return std::nullopt;
-    const std::string_view zone = t.substr(19);
+    const int y = century * 100 + yy;
     int offset = 0;
-    if (zone != "Z") {
-        const int oh = digits(zone, 1, 2), om = digits(zone, 4, 2);
-        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' || oh < 0 ||
-            om < 0)
-            return std::nullopt;
-        offset = (zone[0] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
+    if (t.size() != 20 || t[19] != 'Z') {
+        if (t.size() != 25 || (t[19] != '+' && t[19] != '-') || t[22] != ':') return std::nullopt;
+        const int oh = two(20), om = two(23);
+        if (oh < 0 || om < 0) return std::nullopt;
+        offset = (t[19] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
     }
     AnswerTime at;
     at.day = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
@@ -164,63 +214,88 @@ bool isTableFact(const AnswerRecord& r) {
     return r.op == AnswerRecord::Op::Times && r.a >= 1 && r.b >= 1;
 }
 
-std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
+bool parseAnswerLine(std::string_view line, AnswerView& r, AnswerScratch& scratch,
+                     long long lastDay) {
     // The ninth cell, the extra time, and the tenth, the operation, are
     // missing from lines written before them.
-    std::string cells[10];
-    bool more = true;
-    int n = 0;
-    while (more && n < 10) {
-        if (!nextCell(line, cells[n], more)) return std::nullopt;
-        ++n;
-    }
-    if (more || n < 8) return std::nullopt;
+    std::string_view cells[10];
+    const int n = splitCells(line, cells, scratch.cells);
+    if (n < 8 || n > 10) return false;
     const auto extra = n > 8 ? countCell(cells[8], kMaxExtraMs) : std::optional<long long>(0);
     const bool withOp = n > 9;
-    if (withOp && cells[9] != kTimes && cells[9] != kDivided) return std::nullopt;
-    const bool divided = withOp && cells[9] == kDivided;
+    if (withOp && !is(cells[9], kTimes) && !is(cells[9], kDivided)) return false;
+    const bool divided = withOp && is(cells[9], kDivided);
     // Before the operation, only the hundred facts of 1 to 10 were asked.
     const long long least = withOp ? 0 : 1;
     const auto a = countCell(cells[1], divided ? 100 : 10);
     const auto b = countCell(cells[2], 10);
-    const auto first = cells[6].empty() ? std::optional<long long>(-1) : countCell(cells[6], kAbsurdMs);
+    const auto first =
+        cells[6].empty() ? std::optional<long long>(-1) : countCell(cells[6], kAbsurdMs);
     const auto ms = countCell(cells[7], kAbsurdMs);
     const auto at = answerTime(cells[0]);
-    const std::string& verdict = cells[4];
+    const std::string_view verdict = cells[4];
     // What a child types holds no control character; a line with one is damage.
     const bool typedText = std::none_of(cells[3].begin(), cells[3].end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
-    if (!typedText || !at || at->day < daysFromCivil(kFirstAnswerYear, 1, 1) || !a || !b ||
-        *a < least || *b < least || (divided && (*b == 0 || *a % *b != 0 || *a / *b > 10)) ||
-        !first || !ms || !extra || (verdict != kRight && verdict != kWrong && verdict != kLate) ||
-        (cells[5] != kYes && cells[5] != kNo))
-        return std::nullopt;
-    AnswerRecord r;
-    r.when = std::move(cells[0]);
+    if (!typedText || !at || at->day < daysFromCivil(kFirstAnswerYear, 1, 1) || at->day > lastDay ||
+        !a || !b || *a < least || *b < least ||
+        (divided && (*b == 0 || *a % *b != 0 || *a / *b > 10)) || !first || !ms || !extra ||
+        (!is(verdict, kRight) && !is(verdict, kWrong) && !is(verdict, kLate)) ||
+        (!is(cells[5], kYes) && !is(cells[5], kNo)))
+        return false;
+    r.when = cells[0];
+    r.at = *at;
     r.a = static_cast<int>(*a);
     r.b = static_cast<int>(*b);
-    r.typed = std::move(cells[3]);
-    r.verdict = verdict == kRight   ? AnswerRecord::Verdict::Right
-                : verdict == kWrong ? AnswerRecord::Verdict::Wrong
-                                    : AnswerRecord::Verdict::Late;
-    r.repeat = cells[5] == kYes;
+    r.typed = cells[3];
+    r.verdict = is(verdict, kRight)   ? AnswerRecord::Verdict::Right
+                : is(verdict, kWrong) ? AnswerRecord::Verdict::Wrong
+                                      : AnswerRecord::Verdict::Late;
+    r.repeat = is(cells[5], kYes);
     r.firstChange = *first;
     r.answered = *ms;
     r.extraMs = *extra;
     r.op = divided ? AnswerRecord::Op::Divided : AnswerRecord::Op::Times;
-    if (!typedFits(r.typed, r.verdict, resultOf(r))) return std::nullopt;
+    const int result = divided ? r.a / r.b : r.a * r.b;
+    return typedFits(r.typed, r.verdict, result);
+}
+
+long long lastAnswerDay(const std::tm& today) {
+    // A clock a day ahead is no forgery.
+    return daysFromCivil(today.tm_year + 1900LL, static_cast<unsigned>(today.tm_mon + 1),
+                         static_cast<unsigned>(today.tm_mday)) +
+           1;
+}
+
+namespace {
+
+std::optional<AnswerRecord> recordOf(std::string_view line, long long lastDay) {
+    AnswerScratch scratch;
+    AnswerView v;
+    if (!parseAnswerLine(line, v, scratch, lastDay)) return std::nullopt;
+    AnswerRecord r;
+    r.when.assign(v.when);
+    r.a = v.a;
+    r.b = v.b;
+    r.typed.assign(v.typed);
+    r.verdict = v.verdict;
+    r.repeat = v.repeat;
+    r.firstChange = v.firstChange;
+    r.answered = v.answered;
+    r.extraMs = v.extraMs;
+    r.op = v.op;
     return r;
 }
 
+} // namespace
+
+std::optional<AnswerRecord> parseAnswerLine(std::string_view line) {
+    return recordOf(line, std::numeric_limits<long long>::max());
+}
+
 std::optional<AnswerRecord> parseAnswerLine(std::string_view line, const std::tm& today) {
-    auto r = parseAnswerLine(line);
-    const long long tomorrow =
-        daysFromCivil(today.tm_year + 1900LL, static_cast<unsigned>(today.tm_mon + 1),
-                      static_cast<unsigned>(today.tm_mday)) +
-        1;
-    if (r && answerTime(r->when)->day > tomorrow) return std::nullopt;
-    return r;
+    return recordOf(line, lastAnswerDay(today));
 }
 
 long long factMs(const AnswerRecord& record) {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <array>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -83,6 +84,31 @@ std::optional<AnswerRecord> parseAnswerLine(std::string_view line);
 // The same, and nothing for a line dated after the day after `today`: a
 // clock a day ahead is no forgery, a line from next week is.
 std::optional<AnswerRecord> parseAnswerLine(std::string_view line, const std::tm& today);
+
+// A line parsed in place: its texts are views into the line, or into the
+// scratch a quoted cell was unquoted into, valid until either changes.
+struct AnswerView {
+    std::string_view when;
+    AnswerTime at; // `when`, read
+    int a = 0;
+    int b = 0;
+    std::string_view typed;
+    AnswerRecord::Verdict verdict = AnswerRecord::Verdict::Right;
+    bool repeat = false;
+    long long firstChange = -1;
+    long long answered = 0;
+    long long extraMs = 0;
+    AnswerRecord::Op op = AnswerRecord::Op::Times;
+};
+struct AnswerScratch {
+    std::array<std::string, 10> cells;
+};
+// The same rules as parseAnswerLine, copying nothing: false for a line that
+// is none, or one dated after the day `lastDay` (days since 1970-01-01).
+bool parseAnswerLine(std::string_view line, AnswerView& answer, AnswerScratch& scratch,
+                     long long lastDay);
+// The last day an answer may bear on `today`: the day after it.
+long long lastAnswerDay(const std::tm& today);
 
 // What the problem's answer is: a · b, or a : b.
 int resultOf(const AnswerRecord& record);

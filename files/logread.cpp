@@ -25,6 +25,9 @@ constexpr std::uint64_t kBlock = 256 * 1024;
 // Room for the lines another window appends while a log is read; what a
 // writer adds beyond it belongs to the next reading.
 constexpr std::uint64_t kGrowth = 1 << 20;
+// The newest part of a log kept from reading it backwards: some 70,000
+// answers, and little enough for several children read at once.
+constexpr std::uint64_t kKept = std::uint64_t{4} << 20;
 
 // Up to `n` bytes at `at`; fewer only at the end of the file. -1 with
 // errno set when the read fails.
@@ -49,7 +52,7 @@ public:
           lineStart_(at) {}
 
     void feed(const char* bytes, std::size_t n, std::uint64_t at) {
-        nextLf_ = nextCr_ = kUnknown;
+        nextLf_ = nextCr_ = nextNul_ = kUnknown;
         std::size_t i = 0;
         if (afterCr_) {
             afterCr_ = false;
@@ -61,12 +64,18 @@ public:
         }
         while (i < n) {
             const std::size_t end = findBreak(bytes, i, n);
-            if (!dropping_) keep(bytes + i, end - i);
-            if (end == n) return;
+            if (end == n) {
+                if (!dropping_) keep(bytes + i, end - i);
+                return;
+            }
             if (dropping_)
                 dropping_ = false; // the line cut at the part's start goes
-            else
+            else if (length_ == 0)
+                handInPlace(bytes, i, end, n); // the usual line, whole within the chunk
+            else {
+                keep(bytes + i, end - i);
                 hand(true);
+            }
             std::size_t next = end + 1;
             if (asSaved_ && bytes[end] == '\r') {
                 if (next == n)
@@ -112,6 +121,15 @@ private:
         lastByte_ = bytes[n - 1];
     }
 
+    // A line from `from` to its end at `end`, handed without copying it.
+    void handInPlace(const char* bytes, std::size_t from, std::size_t end, std::size_t n) {
+        std::size_t length = end - from;
+        if (!asSaved_ && length > 0 && bytes[end - 1] == '\r') --length;
+        const bool nul = next(bytes, from, n, '\0', nextNul_) < end;
+        line_(LogLine{std::string_view(bytes + from, std::min(length, maxLine_)), lineStart_,
+                      length > maxLine_, true, nul});
+    }
+
     void hand(bool ended) {
         std::uint64_t length = length_;
         if (!asSaved_ && ended && lastByte_ == '\r') --length;
@@ -128,6 +146,7 @@ private:
     static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
     std::size_t nextLf_ = kUnknown; // where the chunk's next LF or CR lies, once searched
     std::size_t nextCr_ = kUnknown;
+    std::size_t nextNul_ = kUnknown;
     const bool asSaved_;
     const std::size_t maxLine_;
     const std::function<void(const LogLine&)>& line_;
@@ -158,24 +177,46 @@ LogReading readLogIn(int file, LineEnds ends, std::size_t maxLine, const LogBoun
     const std::unique_ptr<char[]> buffer(new char[kBlock]);
 
     // The newest part the bounds allow, found from the end. Whatever stops
-    // it, what was read is the newest part.
+    // it, what was read is the newest part. The newest blocks read are kept,
+    // so that a log of a few years is read once; of a longer one only what
+    // lies before them is read again.
     std::uint64_t start = size - std::min(size, bound.bytes);
+    // Not zeroed: every byte of it is read into before it is cut.
+    std::unique_ptr<char[]> keptBytes;
+    char* kept = nullptr;
+    std::size_t keptSize = 0;
+    std::uint64_t keptFrom = size;
     if (size - start > kBlock) {
+        keptSize = static_cast<std::size_t>(std::min(size - start, kKept));
+        keptBytes.reset(new char[keptSize]);
+        kept = keptBytes.get();
+        keptFrom = size - keptSize;
         const auto deadline = std::chrono::steady_clock::now() + bound.time;
         std::uint64_t at = size;
         while (at > start) {
             const std::uint64_t n = std::min(kBlock, at - start);
-            const long long got = readAt(file, buffer.get(), n, at - n);
+            char* into = at - n >= keptFrom ? kept + (at - n - keptFrom) : buffer.get();
+            const long long got = readAt(file, into, n, at - n);
             if (got < 0) {
                 reading.error = errno;
                 return reading;
             }
             reading.bytesRead += static_cast<std::uint64_t>(got);
-            if (static_cast<std::uint64_t>(got) < n) break; // cut shorter meanwhile
+            if (static_cast<std::uint64_t>(got) < n) {
+                // Cut shorter meanwhile: the file as it is now is read forwards.
+                keptSize = 0;
+                keptFrom = size;
+                break;
+            }
             at -= n;
             if (std::chrono::steady_clock::now() >= deadline) break;
         }
         start = at;
+        if (keptSize > 0 && keptFrom < start) {
+            kept += start - keptFrom;
+            keptSize -= static_cast<std::size_t>(start - keptFrom);
+            keptFrom = start;
+        }
     }
     reading.from = start;
     reading.olderLeftOut = start > 0;
@@ -183,19 +224,34 @@ LogReading readLogIn(int file, LineEnds ends, std::size_t maxLine, const LogBoun
     // Forwards from the byte before the part: when that is a line end, the
     // part begins with a whole line; otherwise its first line is cut and goes.
     std::uint64_t at = start > 0 ? start - 1 : 0;
-    const std::uint64_t last = size + kGrowth;
     Cutter cutter(ends, maxLine, line, start > 0, at);
-    while (at < last) {
-        const std::uint64_t n = std::min(kBlock, last - at);
-        const long long got = readAt(file, buffer.get(), n, at);
-        if (got < 0) {
-            reading.error = errno;
-            return reading; // the lines handed stay handed
+    // Up to `to` from the file; false where it ends sooner.
+    const auto forwards = [&](std::uint64_t to) {
+        while (at < to) {
+            const std::uint64_t n = std::min(kBlock, to - at);
+            const long long got = readAt(file, buffer.get(), n, at);
+            if (got < 0) {
+                reading.error = errno;
+                return false; // the lines handed stay handed
+            }
+            reading.bytesRead += static_cast<std::uint64_t>(got);
+            cutter.feed(buffer.get(), static_cast<std::size_t>(got), at);
+            at += static_cast<std::uint64_t>(got);
+            if (static_cast<std::uint64_t>(got) < n) return false;
         }
-        reading.bytesRead += static_cast<std::uint64_t>(got);
-        cutter.feed(buffer.get(), static_cast<std::size_t>(got), at);
-        at += static_cast<std::uint64_t>(got);
-        if (static_cast<std::uint64_t>(got) < n) break;
+        return true;
+    };
+    if (keptSize == 0) {
+        if (!forwards(size + kGrowth) && reading.error != 0) return reading;
+    } else {
+        if (!forwards(keptFrom)) {
+            if (reading.error != 0) return reading;
+        } else {
+            cutter.feed(kept, keptSize, keptFrom);
+            at = size;
+            keptBytes.reset();
+            if (!forwards(size + kGrowth) && reading.error != 0) return reading;
+        }
     }
     cutter.finish();
     return reading;

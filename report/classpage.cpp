@@ -134,8 +134,7 @@ std::string groupTitle(const std::string& className, std::size_t children) {
                              : "Klasse " + className;
 }
 
-void classPage(Html& h, const std::vector<ChildData>& children,
-               const std::vector<Summary>& summaries, const ClassSummary& group,
+void classPage(Html& h, const std::vector<ClassRow>& children, const ClassSummary& group,
                const std::string& today, const std::string& className,
                const std::vector<std::string>& notes) {
     h.raw("<section class=\"page overview\">\n<h1>");
@@ -153,8 +152,9 @@ void classPage(Html& h, const std::vector<ChildData>& children,
         // A column per kind only where some child practised it: a class of
         // the multiplication facts alone keeps its table.
         const auto anyPractised = [&](Kind kind) {
-            return std::any_of(group.played.begin(), group.played.end(),
-                               [&](std::size_t c) { return practised(children[c], kind); });
+            return std::any_of(group.played.begin(), group.played.end(), [&](std::size_t c) {
+                return children[c].practised[static_cast<std::size_t>(kindNumber(kind))];
+            });
         };
         const bool division = anyPractised(Kind::Division);
         const bool zero = anyPractised(Kind::Zero);
@@ -165,29 +165,24 @@ void classPage(Html& h, const std::vector<ChildData>& children,
         if (zero) h.raw("<th scope=\"col\">sicher mit 0</th>");
         h.raw("<th scope=\"col\">Schwächste Aufgaben</th></tr></thead>\n<tbody>\n");
         for (std::size_t c : group.played) {
-            const Summary& s = summaries[c];
+            const ClassRow& row = children[c];
             h.raw("<tr><th scope=\"row\"><a href=\"#kind-").raw(std::to_string(c + 1)).raw("\">");
             h << children[c].name;
-            h.raw("</a>").raw(
-                children[c].problems.empty() ? "" : " <small>(nicht alles lesbar)</small>");
+            h.raw("</a>").raw(row.unreadable ? " <small>(nicht alles lesbar)</small>" : "");
             const GameHistory& games = children[c].games;
             h.raw("</th><td class=\"num\">") << games.games;
             h.raw("</td><td>") << (games.lastGame.empty() ? "–" : games.lastGame);
             h.raw("</td><td class=\"num\">") << shareRight(games);
             h.raw("</td><td class=\"num\">")
-                << (children[c].answers.present ? std::to_string(s.knownAll) : "–");
-            const auto kindKnown = [&](Kind kind, const auto& facts) {
-                if (!children[c].answers.present || !practised(children[c], kind))
-                    return std::string("–");
-                return std::to_string(std::count_if(facts.begin(), facts.end(),
-                                                    [](const FactTempo& t) { return t.known(); }));
+                << (row.answersPresent ? std::to_string(row.knownAll) : "–");
+            const auto kindKnown = [&](Kind kind) {
+                const auto k = static_cast<std::size_t>(kindNumber(kind));
+                if (!row.answersPresent || !row.practised[k]) return std::string("–");
+                return std::to_string(row.known[k]);
             };
-            if (division)
-                h.raw("</td><td class=\"num\">")
-                    << kindKnown(Kind::Division, children[c].answers.division);
-            if (zero)
-                h.raw("</td><td class=\"num\">") << kindKnown(Kind::Zero, children[c].answers.zero);
-            h.raw("</td><td>") << factList(s.weakFive, !timesAlone(practises(children[c])));
+            if (division) h.raw("</td><td class=\"num\">") << kindKnown(Kind::Division);
+            if (zero) h.raw("</td><td class=\"num\">") << kindKnown(Kind::Zero);
+            h.raw("</td><td>") << factList(row.weakFive, !timesAlone(row.practises));
             h.raw("</td></tr>\n");
         }
         h.raw("</tbody></table>\n");
@@ -204,7 +199,7 @@ void classPage(Html& h, const std::vector<ChildData>& children,
         }
         unplayed += (unplayed.empty() ? "" : ", ") + children[c].name;
         // Without a page of its own, what could not be read is said here.
-        if (!children[c].problems.empty()) unplayed += " (nicht lesbar)";
+        if (children[c].unreadable) unplayed += " (nicht lesbar)";
         ++unplayedCount;
     }
     if (unreadableCount > 0) {

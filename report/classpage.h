@@ -17,8 +17,7 @@ std::string groupTitle(const std::string& className, std::size_t children);
 // The class overview before the children's pages: a row per child who
 // played, who has not yet, where the class still practises and its
 // slowest facts. `notes` name what was skipped.
-void classPage(Html& h, const std::vector<ChildData>& children,
-               const std::vector<Summary>& summaries, const ClassSummary& group,
+void classPage(Html& h, const std::vector<ClassRow>& rows, const ClassSummary& group,
                const std::string& today, const std::string& className,
                const std::vector<std::string>& notes);
 

@@ -38,38 +38,47 @@ void row(std::string& out, const std::string& name, const char* kind, const Oper
 
 } // namespace
 
-std::string renderCsv(const std::vector<ChildData>& children) {
+std::string_view csvHead() {
     // The last column's name says its rule: a spreadsheet has no legend.
-    std::string out = "\xEF\xBB\xBF"
-                      "Name;Art;Aufgabe;Zahl 1;Zahl 2;Ergebnis;Punktestand;Antworten;Richtig;"
-                      "Median ms;Sicher (von den letzten 3 Antworten 2 richtig in höchstens 3 s, "
-                      "an 2 Tagen mindestens 6 h auseinander)\r\n";
-    for (const auto& child : children) {
-        if (!hasPlayed(child)) continue;
-        const std::string name = csvText(child.name);
-        const bool timed = child.answers.present;
-        for (int a = 1; a <= 10; ++a)
-            for (int b = 1; b <= 10; ++b) {
-                const auto i = static_cast<std::size_t>(factIndex(a, b));
-                row(out, name, "Malaufgabe", {a, Operation::Op::Times, b, a * b}, child.scores[i],
-                    child.answers.facts[i], timed);
+    return "\xEF\xBB\xBF"
+           "Name;Art;Aufgabe;Zahl 1;Zahl 2;Ergebnis;Punktestand;Antworten;Richtig;"
+           "Median ms;Sicher (von den letzten 3 Antworten 2 richtig in höchstens 3 s, "
+           "an 2 Tagen mindestens 6 h auseinander)\r\n";
+}
+
+std::string renderCsv(const std::vector<ChildData>& children) {
+    std::string out(csvHead());
+    for (const auto& child : children)
+        out += csvRows(child);
+    return out;
+}
+
+std::string csvRows(const ChildData& child) {
+    std::string out;
+    if (!hasPlayed(child)) return out;
+    const std::string name = csvText(child.name);
+    const bool timed = child.answers.present;
+    for (int a = 1; a <= 10; ++a)
+        for (int b = 1; b <= 10; ++b) {
+            const auto i = static_cast<std::size_t>(factIndex(a, b));
+            row(out, name, "Malaufgabe", {a, Operation::Op::Times, b, a * b}, child.scores[i],
+                child.answers.facts[i], timed);
+        }
+    if (html::practised(child, Kind::Division))
+        // By divisor, then quotient: the rows as the class learns them.
+        for (int divisor = 1; divisor <= 10; ++divisor)
+            for (int quotient = 1; quotient <= 10; ++quotient) {
+                const auto line = static_cast<std::size_t>(factIndex(quotient, divisor));
+                row(out, name, "Geteiltaufgabe",
+                    {quotient * divisor, Operation::Op::Divided, divisor, quotient},
+                    child.divisionScores[line], child.answers.division[line], timed);
             }
-        if (html::practised(child, Kind::Division))
-            // By divisor, then quotient: the rows as the class learns them.
-            for (int divisor = 1; divisor <= 10; ++divisor)
-                for (int quotient = 1; quotient <= 10; ++quotient) {
-                    const auto line = static_cast<std::size_t>(factIndex(quotient, divisor));
-                    row(out, name, "Geteiltaufgabe",
-                        {quotient * divisor, Operation::Op::Divided, divisor, quotient},
-                        child.divisionScores[line], child.answers.division[line], timed);
-                }
-        if (html::practised(child, Kind::Zero))
-            for (int line = 0; line < kZeroFacts; ++line) {
-                const auto at = static_cast<std::size_t>(line);
-                row(out, name, "Aufgabe mit 0", operationOf(Fact{Kind::Zero, line}),
-                    child.zeroScores[at], child.answers.zero[at], timed);
-            }
-    }
+    if (html::practised(child, Kind::Zero))
+        for (int line = 0; line < kZeroFacts; ++line) {
+            const auto at = static_cast<std::size_t>(line);
+            row(out, name, "Aufgabe mit 0", operationOf(Fact{Kind::Zero, line}),
+                child.zeroScores[at], child.answers.zero[at], timed);
+        }
     return out;
 }
 

@@ -53,30 +53,54 @@ std::string escapeHtml(std::string_view text) {
     return out;
 }
 
-std::string renderReport(const std::vector<ChildData>& children, const std::tm& today,
-                         const std::string& className, const std::vector<std::string>& notes) {
-    const std::string date = html::germanDate(today);
+std::string reportStart(const std::string& title) {
     html::Html h;
     h.raw("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n");
     h.raw("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
-    h << "Lernbericht: " + (children.size() == 1 ? children.front().name
-                                                 : html::groupTitle(className, children.size()));
+    h << "Lernbericht: " + title;
     h.raw("</title>\n<style>").raw(kStyle).raw("</style>\n</head>\n<body>\n");
-    std::vector<Summary> summaries;
-    for (const auto& child : children)
-        summaries.push_back(summarise(child));
+    return h.take();
+}
+
+std::string_view reportEnd() {
+    return "</body>\n</html>\n";
+}
+
+std::string childReport(const ChildData& child, const Summary& summary, int id,
+                        const std::tm& today, const std::vector<std::string>& notes) {
+    html::Html h;
+    html::childPage(h, child, summary, id, html::germanDate(today), notes);
+    return h.take();
+}
+
+std::string classReport(const std::vector<ClassRow>& rows, const ClassSummary& group,
+                        const std::tm& today, const std::string& className,
+                        const std::vector<std::string>& notes) {
+    html::Html h;
+    html::classPage(h, rows, group, html::germanDate(today), className, notes);
+    return h.take();
+}
+
+std::string renderReport(const std::vector<ChildData>& children, const std::tm& today,
+                         const std::string& className, const std::vector<std::string>& notes) {
     // What was skipped is told on the first page. A child without a game
     // gets no page of zeros: the class page names them.
-    if (children.size() == 1) {
-        html::childPage(h, children.front(), summaries.front(), 1, date, notes);
-    } else {
-        const ClassSummary group = summariseClass(children, summaries);
-        html::classPage(h, children, summaries, group, date, className, notes);
-        for (std::size_t c : group.played)
-            html::childPage(h, children[c], summaries[c], static_cast<int>(c + 1), date, {});
+    if (children.size() == 1)
+        return reportStart(children.front().name) +
+               childReport(children.front(), summarise(children.front()), 1, today, notes) +
+               std::string(reportEnd());
+    std::vector<Summary> summaries;
+    std::vector<ClassRow> rows;
+    for (const auto& child : children) {
+        summaries.push_back(summarise(child));
+        rows.push_back(classRow(child, summaries.back()));
     }
-    h.raw("</body>\n</html>\n");
-    return h.take();
+    const ClassSummary group = summariseClass(rows);
+    std::string page = reportStart(html::groupTitle(className, children.size())) +
+                       classReport(rows, group, today, className, notes);
+    for (std::size_t c : group.played)
+        page += childReport(children[c], summaries[c], static_cast<int>(c + 1), today, {});
+    return page.append(reportEnd());
 }
 
 } // namespace kalumo::report

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "childdata.h"
+#include "summary.h"
 
 #include <ctime>
 #include <string>
@@ -21,6 +22,18 @@ namespace kalumo::report {
 std::string renderReport(const std::vector<ChildData>& children, const std::tm& today,
                          const std::string& className = {},
                          const std::vector<std::string>& notes = {});
+
+// The pieces of renderReport, for a report written child by child: the
+// page's head up to its body (`title` after "Lernbericht: "), its end, one
+// child's page (`id` numbers it for the class page's links) and the class
+// page.
+std::string reportStart(const std::string& title);
+std::string_view reportEnd();
+std::string childReport(const ChildData& child, const Summary& summary, int id,
+                        const std::tm& today, const std::vector<std::string>& notes);
+std::string classReport(const std::vector<ClassRow>& rows, const ClassSummary& group,
+                        const std::tm& today, const std::string& className,
+                        const std::vector<std::string>& notes);
 
 // `text` (UTF-8, or bytes that may not be) made safe for HTML text and
 // attribute values: markup characters escaped, malformed bytes and control

@@ -4,6 +4,7 @@
 #include "summary.h"
 
 #include "facts.h"
+#include "kindpage.h"
 
 #include <algorithm>
 #include <tuple>
@@ -57,15 +58,15 @@ bool slowEverywhere(const AnswerHistory& answers) {
     return easy[easy.size() / 2] > kQuickMs && 4 * slow >= 3 * all;
 }
 
-std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children, Kind kind) {
+std::array<ClassTempo, 100> classMedians(const std::vector<ClassRow>& rows, Kind kind) {
+    const auto k = static_cast<std::size_t>(kindNumber(kind));
     std::array<ClassTempo, 100> medians{};
     std::vector<int> times;
     for (std::size_t i = 0; i < static_cast<std::size_t>(factCount(kind)); ++i) {
         times.clear();
-        for (const auto& child : children) {
-            if (!practises(child).has(kind)) continue;
-            if (const auto m = tempoOf(child, {kind, static_cast<int>(i)}).medianMs())
-                times.push_back(*m);
+        for (const auto& row : rows) {
+            if (!row.practises.has(kind)) continue;
+            if (const int m = row.medianMs[k][i]; m >= 0) times.push_back(m);
         }
         if (times.empty()) continue;
         std::sort(times.begin(), times.end());
@@ -77,27 +78,60 @@ std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children,
     return medians;
 }
 
+std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children, Kind kind) {
+    std::vector<ClassRow> rows;
+    for (const auto& child : children)
+        rows.push_back(classRow(child, summarise(child)));
+    return classMedians(rows, kind);
+}
+
 bool hasPlayed(const ChildData& child) {
     return child.games.games > 0 || child.answers.lines > 0;
 }
 
-ClassSummary summariseClass(const std::vector<ChildData>& children,
-                            const std::vector<Summary>& summaries) {
+ClassRow classRow(const ChildData& child, const Summary& summary) {
+    ClassRow row;
+    row.name = child.name;
+    row.unreadable = !child.problems.empty();
+    row.unreadableFolder = child.unreadableFolder;
+    row.played = hasPlayed(child);
+    row.games = child.games;
+    row.games.bars.clear();
+    row.games.bars.shrink_to_fit();
+    row.answersPresent = child.answers.present;
+    row.practises = practises(child);
+    row.knownAll = summary.knownAll;
+    row.weakFive = summary.weakFive;
+    for (Kind kind : kKinds) {
+        const auto k = static_cast<std::size_t>(kindNumber(kind));
+        row.practised[k] = html::practised(child, kind);
+        row.drawn[k] = summary.next[k].facts;
+        row.medianMs[k].fill(-1);
+        for (int line = 0; line < factCount(kind); ++line) {
+            const FactTempo& tempo = tempoOf(child, {kind, line});
+            row.known[k] += tempo.known() ? 1 : 0;
+            if (const auto m = tempo.medianMs())
+                row.medianMs[k][static_cast<std::size_t>(line)] = *m;
+        }
+    }
+    return row;
+}
+
+ClassSummary summariseClass(const std::vector<ClassRow>& rows) {
     ClassSummary c;
-    std::vector<ChildData> played;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (!hasPlayed(children[i])) {
+    std::vector<ClassRow> played;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].played) {
             c.notPlayed.push_back(i);
             continue;
         }
         c.played.push_back(i);
-        played.push_back(children[i]);
-        const KindsChosen kinds = practises(children[i]);
+        played.push_back(rows[i]);
         for (Kind kind : kKinds) {
             const auto k = static_cast<std::size_t>(kindNumber(kind));
-            c.practising[k] += kinds.has(kind) ? 1 : 0;
+            c.practising[k] += rows[i].practises.has(kind) ? 1 : 0;
             for (std::size_t f = 0; f < 100; ++f)
-                c.drawnBy[k][f] += summaries[i].next[k].facts[f] ? 1 : 0;
+                c.drawnBy[k][f] += rows[i].drawn[k][f] ? 1 : 0;
         }
     }
     for (Kind kind : kKinds) {
@@ -109,9 +143,9 @@ ClassSummary summariseClass(const std::vector<ChildData>& children,
     }
     // Among equal times, the kinds and each kind's facts in their order.
     const auto median = [&](const Fact& f) {
-        return c.medians[static_cast<std::size_t>(kindNumber(f.kind))]
-                        [static_cast<std::size_t>(f.line)]
-                            .medianMs;
+        return c
+            .medians[static_cast<std::size_t>(kindNumber(f.kind))][static_cast<std::size_t>(f.line)]
+            .medianMs;
     };
     std::stable_sort(c.slowest.begin(), c.slowest.end(),
                      [&](const Fact& x, const Fact& y) { return median(x) > median(y); });

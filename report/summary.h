@@ -25,8 +25,8 @@ struct Summary {
     const Draw& nextOf(Kind kind) const { return next[static_cast<std::size_t>(kindNumber(kind))]; }
     // The facts of `next` of every kind the child practises, in the order
     // they most need practice (see practiceOrder).
-    Practice practise; // at most 10
-    Practice weakFive; // the same, at most 5, for the class overview
+    Practice practise;    // at most 10
+    Practice weakFive;    // the same, at most 5, for the class overview
     int knownAll = 0;     // facts known by heart
     int knownEnabled = 0; // ... among the enabled ones
     // Facts answered right, the slowest (by median) first, at most 10.
@@ -52,12 +52,33 @@ struct ClassTempo {
     int medianMs = 0;
     int children = 0;
 };
-// A kind's facts by line, of the children who practise the kind.
-std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children,
-                                         Kind kind = Kind::Times);
-
 // Whether a child has played at all: a game or an answer on record.
 bool hasPlayed(const ChildData& child);
+
+// What the class page tells of a child, kept while the other children are
+// read: a few kilobytes where the child's data takes a hundred.
+struct ClassRow {
+    std::string name;
+    bool unreadable = false; // something of the folder could not be read
+    bool unreadableFolder = false; // the folder is there but cannot be opened
+    bool played = false;     // see hasPlayed
+    GameHistory games;       // its totals; no bars
+    bool answersPresent = false;
+    KindsChosen practises;
+    std::array<bool, kKindCount> practised{}; // see html::practised
+    int knownAll = 0;
+    std::array<int, kKindCount> known{}; // each kind's facts known by heart
+    Practice weakFive;
+    std::array<std::array<bool, 100>, kKindCount> drawn{};   // Summary::next
+    std::array<std::array<int, 100>, kKindCount> medianMs{}; // -1 where never right
+};
+ClassRow classRow(const ChildData& child, const Summary& summary);
+
+// A kind's facts by line, of the children who practise the kind.
+std::array<ClassTempo, 100> classMedians(const std::vector<ClassRow>& rows,
+                                         Kind kind = Kind::Times);
+std::array<ClassTempo, 100> classMedians(const std::vector<ChildData>& children,
+                                         Kind kind = Kind::Times);
 
 // The figures of the page before the children's: only children who have
 // played count; the others are listed by name.
@@ -73,10 +94,11 @@ struct ClassSummary {
     // slowest first.
     std::vector<Fact> slowest;
 
-    int practisingOf(Kind kind) const { return practising[static_cast<std::size_t>(kindNumber(kind))]; }
+    int practisingOf(Kind kind) const {
+        return practising[static_cast<std::size_t>(kindNumber(kind))];
+    }
 };
-ClassSummary summariseClass(const std::vector<ChildData>& children,
-                            const std::vector<Summary>& summaries);
+ClassSummary summariseClass(const std::vector<ClassRow>& rows);
 
 // Labels along an axis, each `widths[i]` wide and centred on `centres[i]`
 // (ascending): which of them can be drawn without any two touching, with

@@ -85,28 +85,26 @@ void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
     // Also where two logs were joined.
     if (isAnswerLogHeader(text)) return;
     // The game ends every line it writes: one without its end was torn.
-    const auto answer = ended && !tooLong ? parseAnswerLine(text, today_) : std::nullopt;
-    const auto at = answer ? answerTime(answer->when) : std::nullopt;
-    if (!at) {
+    AnswerView answer;
+    if (!ended || tooLong || !parseAnswerLine(text, answer, scratch_, lastDay_)) {
         ++h_.skipped;
         return;
     }
     ++h_.lines;
-    const bool repeat = answer->repeat;
-    const bool right = answer->verdict == AnswerRecord::Verdict::Right;
+    const bool repeat = answer.repeat;
+    const bool right = answer.verdict == AnswerRecord::Verdict::Right;
     // Each answer less its own extra time: a new measurement never rewrites the past.
-    const int ms = static_cast<int>(factMs(*answer));
-    if (!isTableFact(*answer)) {
+    const int ms = static_cast<int>(std::max(0LL, answer.answered - answer.extraMs));
+    const bool divided = answer.op == AnswerRecord::Op::Divided;
+    if (divided || answer.a < 1 || answer.b < 1) {
         // The parser lets through only problems some kind asks.
-        const auto fact = factOf({answer->a,
-                                  answer->op == AnswerRecord::Op::Divided ? Operation::Op::Divided
-                                                                          : Operation::Op::Times,
-                                  answer->b, resultOf(*answer)});
+        const auto fact = factOf({answer.a, divided ? Operation::Op::Divided : Operation::Op::Times,
+                                  answer.b, divided ? answer.a / answer.b : answer.a * answer.b});
         if (!fact) return;
         ++h_.kindLines[static_cast<std::size_t>(kindNumber(fact->kind))];
         const auto line = static_cast<std::size_t>(fact->line);
         FactTempo& tempo = fact->kind == Kind::Zero ? h_.zero.at(line) : h_.division.at(line);
-        tempo.add(right, ms, *at, repeat);
+        tempo.add(right, ms, answer.at, repeat);
         return;
     }
     ++h_.kindLines[static_cast<std::size_t>(kindNumber(Kind::Times))];
@@ -116,9 +114,9 @@ void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
         if (!day_.empty()) closeDay();
         day_.assign(date);
     }
-    FactTempo& fact = h_.facts[static_cast<std::size_t>(factIndex(answer->a, answer->b))];
+    FactTempo& fact = h_.facts[static_cast<std::size_t>(factIndex(answer.a, answer.b))];
     const bool wasKnown = fact.known();
-    fact.add(right, ms, *at, repeat);
+    fact.add(right, ms, answer.at, repeat);
     known_ += (fact.known() ? 1 : 0) - (wasKnown ? 1 : 0);
 }
 

@@ -92,13 +92,14 @@ AnswerHistory readAnswers(const ChildFolder& folder, const std::tm& today);
 // that already hold them. `today` as for readAnswers.
 class AnswerReader {
 public:
-    explicit AnswerReader(const std::tm& today) : today_(today) {}
+    explicit AnswerReader(const std::tm& today) : lastDay_(lastAnswerDay(today)) {}
     void line(std::string_view text, bool tooLong, bool ended);
     AnswerHistory finish();
 
 private:
     void closeDay();
-    std::tm today_;
+    long long lastDay_;
+    AnswerScratch scratch_;
     AnswerHistory h_;
     int known_ = 0;
     std::string day_;
