@@ -29,8 +29,10 @@ struct Geometry {
 
     double along(int i) const { return i * pitch + (i >= 5 ? kFiveGap * pitch : 0); }
     QRectF cell(int r, int c) const { return {left + along(c), top + along(r), pitch, pitch}; }
+    // An empty row spans the field, so that it reads as a row with nothing in it.
     QRectF area(const DotBlock& k) const {
-        return cell(k.row, k.column).united(cell(k.row + k.rows - 1, k.column + k.columns - 1));
+        const int columns = k.columns > 0 ? k.columns : kFieldSide - k.column;
+        return cell(k.row, k.column).united(cell(k.row + k.rows - 1, k.column + columns - 1));
     }
 };
 
@@ -65,7 +67,6 @@ double DotField::pitch() const {
 }
 
 void DotField::paintEvent(QPaintEvent*) {
-    if (picture_.rows <= 0 || picture_.columns <= 0) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor::fromRgb(childcolours::kPlate));
@@ -80,14 +81,20 @@ void DotField::paintEvent(QPaintEvent*) {
         for (int c = 0; c < kFieldSide; ++c) {
             const DotPart* addedBy = nullptr;
             bool crossed = false;
-            for (const DotPart& part : picture_.parts)
+            bool inEmptyRow = false;
+            for (const DotPart& part : picture_.parts) {
+                if (part.block.columns == 0 && r >= part.block.row &&
+                    r < part.block.row + part.block.rows)
+                    inEmptyRow = true;
                 if (part.block.contains(r, c)) {
                     if (part.takenAway)
                         crossed = true;
                     else
                         addedBy = &part;
                 }
+            }
             const QPointF centre = g.cell(r, c).center();
+            if (inEmptyRow) continue;
             if (addedBy == nullptr) {
                 p.setPen(QPen(QColor::fromRgb(kFaint), std::max(1.0, pitch * 0.06)));
                 p.setBrush(Qt::NoBrush);
@@ -122,7 +129,8 @@ void DotField::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(box, pitch * 0.3, pitch * 0.3);
     }
 
-    // The fact itself: a dark frame just outside its dots.
+    // The fact itself: a dark frame just outside its dots; nought rows have none.
+    if (picture_.rows <= 0) return;
     const double out = pitch * 0.1;
     p.setPen(QPen(dark, std::max(2.0, pitch * 0.13)));
     p.drawRoundedRect(
