@@ -46,17 +46,27 @@ DotPicture divisionPicture(const Operation& division, const HintPlan& times) {
     return picture;
 }
 
-// "sechsmal nichts": as many empty rows as the sum has noughts; nought
-// times anything, and a nought divided, take no row at all.
+// "sechsmal nichts": as many empty rows as the sum has noughts. "nullmal
+// sieben": the row of 7 is named but taken no time, an outline around no
+// dots; a nought divided by 7 undoes that. Nought times nothing is nothing.
 DotPicture zeroPicture(const Operation& o) {
-    const int rows = o.op == Operation::Op::Times && o.right == 0 ? o.left : 0;
-    DotPicture picture{rows, 0, {}, {}};
+    const bool rowsOfNothing = o.op == Operation::Op::Times && o.right == 0;
+    const int rows = rowsOfNothing ? o.left : 0;
+    const int columns = rowsOfNothing ? 0 : o.right;
+    DotPicture picture{rows, columns, {}, {}};
     for (int row = 0; row < rows; ++row)
         picture.parts.push_back({DotBlock{row, 0, 1, 0}});
-    picture.description = rows == 0   ? "Im Hunderterfeld keine Reihe und kein Punkt."
-                          : rows == 1 ? "Im Hunderterfeld eine leere Reihe ohne Punkte."
-                                      : "Im Hunderterfeld " + std::to_string(rows) +
-                                            " leere Reihen ohne Punkte.";
+    const std::string field = "Im Hunderterfeld ";
+    if (rows > 1)
+        picture.description = field + std::to_string(rows) + " leere Reihen ohne Punkte.";
+    else if (rows == 1)
+        picture.description = field + "eine leere Reihe ohne Punkte.";
+    else if (columns > 0)
+        picture.description =
+            field + "keine " + blockInWords({0, 0, 1, columns}).substr(std::string("eine ").size()) +
+            ", also kein Punkt.";
+    else
+        picture.description = field + "keine Reihe und kein Punkt.";
     return picture;
 }
 

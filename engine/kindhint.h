@@ -32,7 +32,8 @@ struct HintStep {
 //    nothing; 0 · 1 and 0 · 0 alike), a · 0 the sum of a noughts ("sechsmal
 //    nichts"; 1 · 0 has no sum, as 1 · 7 has none), 0 : a the undoing of 0 · a;
 //    its picture is a · 0's a empty rows (a part each, no dots, `columns` 0),
-//    or for the others an empty field.
+//    0 · b's row of b taken no time (no rows, `columns` b, no parts), and for
+//    0 · 0 an empty field.
 std::vector<HintStep> kindHint(const Fact& fact, bool multiplicationSure);
 
 } // namespace kalumo

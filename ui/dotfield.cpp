@@ -129,12 +129,14 @@ void DotField::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(box, pitch * 0.3, pitch * 0.3);
     }
 
-    // The fact itself: a dark frame just outside its dots; nought rows have none.
-    if (picture_.rows <= 0) return;
+    // The fact itself: a dark frame just outside its dots; no rows of b are
+    // the row of b dashed, taken no time.
+    if (picture_.rows <= 0 && picture_.columns <= 0) return;
     const double out = pitch * 0.1;
-    p.setPen(QPen(dark, std::max(2.0, pitch * 0.13)));
+    const bool none = picture_.rows <= 0;
+    p.setPen(QPen(dark, std::max(2.0, pitch * 0.13), none ? Qt::DashLine : Qt::SolidLine));
     p.drawRoundedRect(
-        g.area({0, 0, picture_.rows, picture_.columns}).adjusted(-out, -out, out, out),
+        g.area({0, 0, none ? 1 : picture_.rows, picture_.columns}).adjusted(-out, -out, out, out),
         pitch * 0.35, pitch * 0.35);
 }
 

@@ -13,7 +13,8 @@ namespace kalumo::ui {
 // fifth row and column, showing a picture the engine made: the fact marked
 // with a dark frame, each part of its sentence in the colour of its tone with
 // a line around it, what is taken away crossed out inside a dashed line, an
-// empty row as a line around nothing, the rest of the field as faint rings. It draws the parts it is given, nothing
+// empty row as a line around nothing, no rows of b as one row of b in a
+// dashed frame, the rest of the field as faint rings. It draws the parts it is given, nothing
 // of its own; a screen reader reads the picture's description.
 class DotField : public QWidget {
 public:

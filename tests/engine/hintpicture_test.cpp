@@ -286,7 +286,8 @@ struct ReadPicture {
 };
 
 ReadPicture readSentence(const std::string& sentence) {
-    if (sentence.find(" : ") != std::string::npos) return {}; // 0 : a, no row at all
+    if (const std::size_t by = sentence.find(" : "); by != std::string::npos) // 0 : b
+        return {{}, true, 0, number(sentence.substr(by + 3))};
     const auto sides = sidesOf(sentence);
     const std::size_t dot = sides.front().find(" · ");
     const int a = number(sides.front().substr(0, dot));
@@ -304,9 +305,8 @@ ReadPicture readSentence(const std::string& sentence) {
         }
         read.columns = 0;
         if (a == 0) read.rows = 0;
-    } else if (a == 0) { // "nullmal": no row at all
+    } else if (a == 0) { // "nullmal sieben": no row of 7
         read.rows = 0;
-        read.columns = 0;
     } else if (const int once = after(": einmal "); once > 0) {
         read.parts.push_back({once, std::pair(1, once)});
         read.rows = 1;

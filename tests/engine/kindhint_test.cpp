@@ -278,10 +278,12 @@ TEST(KindHintTest, EveryFactWithNoughtHasItsSentenceAndPicture) {
             EXPECT_EQ(steps[0].spoken, spoken[static_cast<std::size_t>(line)]);
             ASSERT_TRUE(steps[0].picture) << steps[0].sentence;
             const Operation o = operationOf({Kind::Zero, line});
-            // a · 0: a empty rows; nought times, or a nought divided: none.
-            const int rows = o.op == Operation::Op::Times && o.right == 0 ? o.left : 0;
+            // a · 0: a empty rows; 0 · b, and 0 : b, no row of b.
+            const bool rowsOfNothing = o.op == Operation::Op::Times && o.right == 0;
+            const int rows = rowsOfNothing ? o.left : 0;
             const DotPicture& p = *steps[0].picture;
-            EXPECT_EQ(std::pair(p.rows, p.columns), std::pair(rows, 0)) << steps[0].sentence;
+            EXPECT_EQ(std::pair(p.rows, p.columns), std::pair(rows, rowsOfNothing ? 0 : o.right))
+                << steps[0].sentence;
             ASSERT_EQ(p.parts.size(), static_cast<std::size_t>(rows));
             for (int r = 0; r < rows; ++r)
                 EXPECT_EQ(p.parts[static_cast<std::size_t>(r)], (DotPart{{r, 0, 1, 0}, false, 0}));
@@ -292,9 +294,10 @@ TEST(KindHintTest, EveryFactWithNoughtHasItsSentenceAndPicture) {
     } cases[] = {
         {{6, Operation::Op::Times, 0, 0}, "Im Hunderterfeld 6 leere Reihen ohne Punkte."},
         {{1, Operation::Op::Times, 0, 0}, "Im Hunderterfeld eine leere Reihe ohne Punkte."},
-        {{0, Operation::Op::Times, 7, 0}, "Im Hunderterfeld keine Reihe und kein Punkt."},
+        {{0, Operation::Op::Times, 7, 0}, "Im Hunderterfeld keine Reihe mit 7 Punkten, also kein Punkt."},
+        {{0, Operation::Op::Times, 1, 0}, "Im Hunderterfeld keine Reihe mit einem Punkt, also kein Punkt."},
         {{0, Operation::Op::Times, 0, 0}, "Im Hunderterfeld keine Reihe und kein Punkt."},
-        {{0, Operation::Op::Divided, 4, 0}, "Im Hunderterfeld keine Reihe und kein Punkt."},
+        {{0, Operation::Op::Divided, 4, 0}, "Im Hunderterfeld keine Reihe mit 4 Punkten, also kein Punkt."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kindHint(*factOf(c.o), true)[0].picture->description, c.description);

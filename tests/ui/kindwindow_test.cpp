@@ -70,14 +70,15 @@ TEST_F(KindWindowTest, ADivisionReadsWithItsSignAndIsSaidInWords) {
                     .startsWith("FALSCH. " + dividend + " geteilt durch 7 gleich " +
                                 QString::number(quotient) + ", denn "))
         << announced(form.get()).toStdString();
-    EXPECT_TRUE(c.dots->accessibleDescription().contains("in Reihen mit je 7 Punkten"))
+    EXPECT_TRUE(c.dots->accessibleDescription().startsWith("Im Hunderterfeld " + dividend +
+                                                           " Punkte als "))
         << c.dots->accessibleDescription().toStdString();
     shot("division-hint");
     type(QString::number(quotient));
     EXPECT_FALSE(c.hint->isVisibleTo(form.get()));
 }
 
-TEST_F(KindWindowTest, AFactWithNoughtHasNoDotsAndIsSaidInWords) {
+TEST_F(KindWindowTest, AFactWithNoughtHasAPictureOfNothingAndIsSaidInWords) {
     start("null\r\n", true);
     const QString left = w().lfa1->text(), right = w().lfa2->text();
     const QString sign = w().Label2->text();
@@ -88,7 +89,8 @@ TEST_F(KindWindowTest, AFactWithNoughtHasNoDotsAndIsSaidInWords) {
     type("5");
     const auto& c = form->childWidgets();
     EXPECT_TRUE(c.hint->isVisibleTo(form.get()));
-    EXPECT_FALSE(c.dots->isVisibleTo(form.get())) << "no picture for the facts with 0";
+    EXPECT_TRUE(c.dots->isVisibleTo(form.get())) << "a picture for the facts with 0 too";
+    EXPECT_EQ(c.dots->picture().columns, 0) << "no dots";
     shot("zero-hint");
 }
 
