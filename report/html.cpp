@@ -8,6 +8,7 @@
 #include "encoding.h"
 #include "style.h"
 #include "summary.h"
+#include "terms.h"
 
 #include <algorithm>
 
@@ -53,6 +54,34 @@ std::string escapeHtml(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Each term of the page's text held on one line where it is printed; the
+// tags and their attributes (a cell's title, what a screen reader reads)
+// keep their plain spaces.
+std::string termsTogetherInText(const std::string& page) {
+    std::string out;
+    out.reserve(page.size() + page.size() / 16);
+    for (std::size_t i = 0; i < page.size();) {
+        if (page[i] == '<') {
+            // The style sheet is no text.
+            const bool style = page.compare(i, 6, "<style") == 0;
+            const std::size_t end = page.find(style ? "</style>" : ">", i);
+            const std::size_t to =
+                end == std::string::npos ? page.size() : end + (style ? std::size_t{8} : 1);
+            out.append(page, i, to - i);
+            i = to;
+            continue;
+        }
+        const std::size_t tag = std::min(page.find('<', i), page.size());
+        out += keepTermsTogether(std::string_view(page).substr(i, tag - i));
+        i = tag;
+    }
+    return out;
+}
+
+} // namespace
+
 std::string renderReport(const std::vector<ChildData>& children, const std::tm& today,
                          const std::string& className, const std::vector<std::string>& notes) {
     const std::string date = html::germanDate(today);
@@ -76,7 +105,7 @@ std::string renderReport(const std::vector<ChildData>& children, const std::tm& 
             html::childPage(h, children[c], summaries[c], static_cast<int>(c + 1), date, {});
     }
     h.raw("</body>\n</html>\n");
-    return h.take();
+    return termsTogetherInText(h.take());
 }
 
 } // namespace kalumo::report

@@ -6,6 +6,7 @@
 #include "csv.h"
 #include "facts.h"
 #include "html.h"
+#include "readreport.h"
 #include "tempdir.h"
 #include "tempo.h"
 
@@ -155,7 +156,7 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
     dir.write("aufgaben.txt", "mal\r\ngeteilt\r\nnull\r\n");
     const ChildData child = readChild(dir.path(), "Lena", kToday);
     ASSERT_EQ(child.problems, Lines{});
-    const std::string page = renderReport({child}, kToday);
+    const std::string page = test::readReport({child}, kToday);
     const char* expected[] = {
         "<p>Lena kann 1 Malaufgabe, 1 Geteiltaufgabe und 0 Aufgaben mit 0 auswendig: schnell "
         "richtig an zwei Tagen.</p>",
@@ -187,7 +188,7 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
     max.name = "Max";
     max.divisionPresent = max.zeroPresent = false;
     max.answers.kindLines = {2, 0, 0};
-    const std::string both = renderReport({child, max}, kToday);
+    const std::string both = test::readReport({child, max}, kToday);
     const auto classTable = both.substr(0, both.find("</table>"));
     EXPECT_TRUE(has(classTable, "<th scope=\"col\">sicher</th><th scope=\"col\">sicher "
                                 "geteilt</th><th scope=\"col\">sicher mit 0</th>"));
@@ -262,7 +263,7 @@ TEST(KindsReportTest, TheKindsAndTheDivisionRowsAreThoseOfTheChoice) {
                 "Der Bericht zeigt die Malaufgaben allein als eingestellt."))
                 << child.problems.front();
         }
-        const std::string page = renderReport({child}, kToday);
+        const std::string page = test::readReport({child}, kToday);
         EXPECT_TRUE(has(page, std::string("<p>") + c.now + "</p>")) << c.now;
         EXPECT_TRUE(has(page, std::string("<p>") + c.next + "</p>")) << c.next;
         // The division maps show the rows the next game asks, and ring
@@ -286,7 +287,7 @@ TEST(KindsReportTest, OnlyMultiplicationShowsNoOtherKindAndFirstGamesSayTheyTie)
     std::filesystem::remove(dir.path() + "/null.lrn");
     dir.write("antworten.csv", joined({kHeader, answer(6, 'x', 7, 'R', 1500, 12)}));
     ChildData child = readChild(dir.path(), "Lena", kToday);
-    std::string page = renderReport({child}, kToday);
+    std::string page = test::readReport({child}, kToday);
     EXPECT_TRUE(has(page, "<p>Lena kann 0 Malaufgaben auswendig: schnell richtig an zwei "
                           "Tagen.</p>"));
     EXPECT_TRUE(has(page, "<p>Gerade übt Lena die 7er-Reihe.</p>"));
@@ -299,7 +300,7 @@ TEST(KindsReportTest, OnlyMultiplicationShowsNoOtherKindAndFirstGamesSayTheyTie)
     dir.write("basis.lrn", crlf(Lines(100, "0")));
     std::filesystem::remove(dir.path() + "/antworten.csv");
     child = readChild(dir.path(), "Lena", kToday);
-    page = renderReport({child}, kToday);
+    page = test::readReport({child}, kToday);
     EXPECT_TRUE(has(page, "<p>Als Nächstes: Noch liegen die meisten Aufgaben gleichauf; welche "
                           "drankommt, entscheidet das Spiel zufällig.</p>"));
     EXPECT_TRUE(has(page, "<p>Was Lena auswendig kann, zeigt der Bericht ab dem nächsten "

@@ -14,6 +14,8 @@
 #include "kindhint.h"
 #include "kinds.h"
 #include "kindsfile.h"
+#include "style.h"
+#include "termlines.h"
 
 #include <QImage>
 #include <QLabel>
@@ -131,11 +133,15 @@ protected:
         // The engine's sentences; a division's second only while its
         // multiplication is not known by heart.
         const std::vector<HintStep> steps = kindHint(fact, false);
-        const QString text = c().hint->text();
+        QString text = c().hint->text();
         const QString first = q(steps.front().sentence);
-        EXPECT_TRUE(text == first ||
-                    (steps.size() > 1 && text == first + u'\n' + q(steps[1].sentence)))
+        const QString both = steps.size() > 1 ? first + u'\n' + q(steps[1].sentence) : first;
+        const QString plain = text.size() == first.size() ? first : both;
+        EXPECT_EQ(text, ui::termsTogether(plain)) << "as the engine said it, its terms held";
+        // At the width the window gives it, no term broken across two lines.
+        EXPECT_EQ(test::brokenTerms(plain, c().hint).join(u"; ").toStdString(), "")
             << text.toStdString();
+        text = plain;
         // Whatever the way, it tells this problem and its result.
         EXPECT_TRUE(text.contains(q(Saying().problem(o).shown) + " = ")) << text.toStdString();
         EXPECT_TRUE(text.contains("= " + QString::number(o.result))) << text.toStdString();

@@ -8,6 +8,7 @@
 #include "kindhint.h"
 #include "kinds.h"
 #include "kindsfile.h"
+#include "terms.h"
 
 #include <QImage>
 #include <QLabel>
@@ -231,7 +232,7 @@ TEST_F(HintInWindowTest, AMissShowsThePictureOfItsSentence) {
         ASSERT_TRUE(shown(c.dots));
         EXPECT_TRUE(shown(c.hint));
         const HintPlan plan = hintPlan(a, b);
-        EXPECT_EQ(c.hint->text().toStdString(), hintSentence(plan));
+        EXPECT_EQ(c.hint->text().toStdString(), keepTermsTogether(hintSentence(plan)));
         EXPECT_EQ(c.dots->picture().parts, plan.picture.parts);
         EXPECT_EQ(c.dots->accessibleDescription().toStdString(), plan.picture.description);
         if (const char* shots = std::getenv("KALUMO_SHOTS")) {

@@ -6,6 +6,7 @@
 #include "factgrid.h"
 #include "facts.h"
 #include "formfixture.h"
+#include "style.h"
 
 #include <QImage>
 #include <QLabel>
@@ -351,7 +352,8 @@ TEST(FactGridTest, TheDivisionGridRunsByDivisorAndQuotientAndIsShownOnlyWherePra
         page.showGame(60, 3, 0, 0);
         page.showProgress(q);
         EXPECT_EQ(shownGrids(), c.shown);
-        EXPECT_EQ(newly(), c.newly);
+        // Shown with each fact held on one line.
+        EXPECT_EQ(newly(), ui::termsTogether(c.newly));
         const auto labels = page.findChildren<QLabel*>();
         EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
                                 [](QLabel* l) {

@@ -10,6 +10,8 @@
 #include "formfixture.h"
 #include "hint.h"
 #include "kindsfile.h"
+#include "style.h"
+#include "terms.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -65,7 +67,7 @@ TEST_F(KindWindowTest, ADivisionReadsWithItsSignAndIsSaidInWords) {
     EXPECT_TRUE(c.dots->isVisibleTo(form.get()));
     const QString why = dividend + " : 7 = " + QString::number(quotient) + ", denn " +
                         QString::number(quotient) + " · 7 = " + dividend + ".";
-    EXPECT_TRUE(c.hint->text().startsWith(why)) << c.hint->text().toStdString();
+    EXPECT_TRUE(c.hint->text().startsWith(ui::termsTogether(why))) << c.hint->text().toStdString();
     EXPECT_TRUE(announced(form.get())
                     .startsWith("FALSCH. " + dividend + " geteilt durch 7 gleich " +
                                 QString::number(quotient) + ", denn "))
@@ -137,7 +139,7 @@ TEST_F(KindWindowTest, ADivisionsHintLeavesOutTheHintOfAMultiplicationKnownByHea
                                 ", denn " + std::to_string(quotient) +
                                 " · 7 = " + std::to_string(dividend) + ".";
         EXPECT_EQ(widgets.hint->text().toStdString(),
-                  c.timesSure ? why : why + "\n" + hintSentence(quotient, 7));
+                  keepTermsTogether(c.timesSure ? why : why + "\n" + hintSentence(quotient, 7)));
         type(QString::number(quotient));
         form.reset();
     }
