@@ -19,9 +19,9 @@ bool isDigit(char c) {
 }
 
 // A number, perhaps with the mark that ends its sentence or clause
-// ("49.", "7,", "0:"); a date or a decimal is no term's number.
+// ("49.", "7,", "0:", "10)"); a date or a decimal is no term's number.
 bool isNumber(std::string_view word) {
-    if (!word.empty() && (word.back() == '.' || word.back() == ',' || word.back() == ':'))
+    if (!word.empty() && std::string_view(".,:;)").find(word.back()) != std::string_view::npos)
         word.remove_suffix(1);
     return !word.empty() && std::all_of(word.begin(), word.end(), isDigit);
 }
@@ -69,7 +69,10 @@ std::string keepTermsTogether(std::string_view text) {
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string_view before = words[i - 1], word = words[i];
         bool together = false;
-        if (isSign(before) && isNumber(word)) together = true; // "= 49", "· 7"
+        // "= 49", "bei · 7", but not the "·" that stands between a date and a count.
+        if (isSign(before) && isNumber(word))
+            together = i < 2 || isNumber(words[i - 2]) ||
+                       std::none_of(words[i - 2].begin(), words[i - 2].end(), isDigit);
         if (isSign(word) && isNumber(before) && !endsChain(before)) {
             if (word == "=")
                 together = !anotherEquals(i);

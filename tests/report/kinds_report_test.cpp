@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <regex>
 
 namespace kalumo::report {
 namespace {
@@ -305,6 +307,44 @@ TEST(KindsReportTest, OnlyMultiplicationShowsNoOtherKindAndFirstGamesSayTheyTie)
                           "drankommt, entscheidet das Spiel zufällig.</p>"));
     EXPECT_TRUE(has(page, "<p>Was Lena auswendig kann, zeigt der Bericht ab dem nächsten "
                           "Spiel.</p>"));
+}
+
+// Printed, a term never breaks: in the page's text every product, quotient
+// and equation is held by no-break spaces, in the class table and on the
+// child's page alike. What a screen reader reads in a cell's title, and the
+// CSV, keep plain spaces.
+TEST(KindsReportTest, EveryTermOfThePrintedTextIsHeldOnOneLine) {
+    TempDir dir;
+    writeMixedFolder(dir);
+    dir.write("aufgaben.txt", "mal\r\ngeteilt\r\nnull\r\n");
+    const ChildData child = readChild(dir.path(), "Lena", kToday);
+    ChildData max = child;
+    max.name = "Max";
+    const std::string page = renderReport({child, max}, kToday);
+    const std::regex plainTerm("[0-9]+ (·|:|\\+|−|=) [0-9]+");
+    const std::regex heldTerm("[0-9]+\u00a0(·|:|\\+|−|=)\u00a0[0-9]+");
+    int held = 0;
+    // The text between the tags, the style sheet left out.
+    const std::size_t body = page.find("<body>");
+    ASSERT_NE(body, std::string::npos);
+    for (std::size_t i = body; i < page.size();) {
+        const std::size_t tagEnd = page.find('>', i);
+        if (tagEnd == std::string::npos) break;
+        const std::size_t next = std::min(page.find('<', tagEnd), page.size());
+        const std::string text = page.substr(tagEnd + 1, next - tagEnd - 1);
+        EXPECT_FALSE(std::regex_search(text, plainTerm)) << "a term that may break: " << text;
+        held += static_cast<int>(std::distance(
+            std::sregex_iterator(text.begin(), text.end(), heldTerm), std::sregex_iterator()));
+        i = next;
+    }
+    EXPECT_GT(held, 50) << "the maps' and lists' terms";
+    for (const char* held : {"<td>7\u00a0·\u00a08", "<p>Als Nächstes: 7\u00a0·\u00a08, 56\u00a0:\u00a07 "
+                                                    "und 8\u00a0·\u00a07.</p>"})
+        EXPECT_TRUE(has(page, held)) << held;
+    EXPECT_TRUE(has(page, "title=\"42 : 7 = 6, Punktestand 5\"")) << "a title as it is read";
+    const std::string csv = renderCsv({child});
+    EXPECT_TRUE(has(csv, "42 : 7")) << "the CSV as it was";
+    EXPECT_EQ(csv.find("\u00a0"), std::string::npos);
 }
 
 } // namespace
