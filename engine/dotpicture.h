@@ -40,8 +40,9 @@ struct DotPart {
 
 // A fact on the field: `rows` × `columns` at the top left is the fact and is
 // marked (rows of no columns as the empty rows they are, no rows of b as the
-// outline of one row of b around no dots, nothing for 0 × 0); the parts, in the order the sentence names them, show how it is
-// built. `description` says the same in German, for a screen reader.
+// outline of one row of b around no dots, nothing for 0 × 0); the parts, in
+// the order the sentence names them, show how it is built. `description`
+// says the same in German, for a screen reader.
 struct DotPicture {
     int rows = 0, columns = 0;
     std::vector<DotPart> parts;

@@ -62,9 +62,9 @@ DotPicture zeroPicture(const Operation& o) {
     else if (rows == 1)
         picture.description = field + "eine leere Reihe ohne Punkte.";
     else if (columns > 0)
-        picture.description =
-            field + "keine " + blockInWords({0, 0, 1, columns}).substr(std::string("eine ").size()) +
-            ", also kein Punkt.";
+        picture.description = field + "keine " +
+                              blockInWords({0, 0, 1, columns}).substr(std::string("eine ").size()) +
+                              ", also kein Punkt.";
     else
         picture.description = field + "keine Reihe und kein Punkt.";
     return picture;

@@ -214,10 +214,10 @@ void ResultPage::showProgress(const report::Progress& progress) {
 }
 
 QString ResultPage::spoken() {
-    const std::string text = speech_.next(
-        right_, wrong_, late_, problem_->isHidden() ? "" : problemText_.toStdString(),
-        comparisonText_.toStdString(),
-        progressShown_ ? std::optional(grid_->progress().knownCount()) : std::nullopt);
+    const std::string text =
+        speech_.next(right_, wrong_, late_, problem_->isHidden() ? "" : problemText_.toStdString(),
+                     comparisonText_.toStdString(),
+                     progressShown_ ? std::optional(grid_->progress().knownCount()) : std::nullopt);
     return QString::fromStdString(spokenSums(text));
 }
 

@@ -263,7 +263,6 @@ TEST(HintPictureTest, EqualPartsInARowAreCounted) {
     EXPECT_EQ(blockInWords({0, 0, 1, 1}), "eine Reihe mit einem Punkt");
 }
 
-
 // What a part shows, read off the sentence alone.
 struct ReadPart {
     int dots;
@@ -314,7 +313,8 @@ ReadPicture readSentence(const std::string& sentence) {
     } else if (const int tens = after(" sind "); tens > 0) {
         for (int i = 0; i < tens; ++i)
             read.parts.push_back({10, std::nullopt});
-    } else if (const std::size_t half = sentence.find("die Hälfte von "); half != std::string::npos) {
+    } else if (const std::size_t half = sentence.find("die Hälfte von ");
+               half != std::string::npos) {
         const auto ten = sidesOf(sentence.substr(half + std::string("die Hälfte von ").size()));
         const std::size_t times = ten[0].find(" · ");
         const int r = number(ten[0].substr(0, times)), c = number(ten[0].substr(times + 4));

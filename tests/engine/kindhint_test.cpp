@@ -220,7 +220,8 @@ TEST(KindHintTest, EveryDivisionPictureIsItsMultiplications) {
             const auto steps = kindHint({Kind::Division, line}, sure);
             ASSERT_TRUE(steps[0].picture);
             const DotPicture& p = *steps[0].picture;
-            EXPECT_EQ(std::tie(p.rows, p.columns, p.parts), std::tie(own.rows, own.columns, own.parts));
+            EXPECT_EQ(std::tie(p.rows, p.columns, p.parts),
+                      std::tie(own.rows, own.columns, own.parts));
             EXPECT_NE(p.description, own.description);
         }
     }
@@ -234,12 +235,15 @@ TEST(KindHintTest, EveryDivisionPictureIsItsMultiplications) {
         {{63, Operation::Op::Divided, 7, 9},
          "Im Hunderterfeld 63 Punkte als 10 Reihen mit je 7 Punkten, davon eine Reihe mit 7 "
          "Punkten durchgestrichen, es bleiben 9 Reihen mit je 7 Punkten."},
-        {{7, Operation::Op::Divided, 7, 1}, "Im Hunderterfeld 7 Punkte als eine Reihe mit 7 Punkten."},
-        {{7, Operation::Op::Divided, 1, 7}, "Im Hunderterfeld 7 Punkte als eine Reihe mit 7 Punkten."},
+        {{7, Operation::Op::Divided, 7, 1},
+         "Im Hunderterfeld 7 Punkte als eine Reihe mit 7 Punkten."},
+        {{7, Operation::Op::Divided, 1, 7},
+         "Im Hunderterfeld 7 Punkte als eine Reihe mit 7 Punkten."},
         {{20, Operation::Op::Divided, 10, 2},
          "Im Hunderterfeld 20 Punkte als eine Reihe mit 10 Punkten und eine Reihe mit 10 "
          "Punkten, zusammen 2 Reihen mit je 10 Punkten."},
-        {{1, Operation::Op::Divided, 1, 1}, "Im Hunderterfeld ein Punkt als eine Reihe mit einem Punkt."},
+        {{1, Operation::Op::Divided, 1, 1},
+         "Im Hunderterfeld ein Punkt als eine Reihe mit einem Punkt."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kindHint(*factOf(c.o), true)[0].picture->description, c.description);
@@ -294,10 +298,13 @@ TEST(KindHintTest, EveryFactWithNoughtHasItsSentenceAndPicture) {
     } cases[] = {
         {{6, Operation::Op::Times, 0, 0}, "Im Hunderterfeld 6 leere Reihen ohne Punkte."},
         {{1, Operation::Op::Times, 0, 0}, "Im Hunderterfeld eine leere Reihe ohne Punkte."},
-        {{0, Operation::Op::Times, 7, 0}, "Im Hunderterfeld keine Reihe mit 7 Punkten, also kein Punkt."},
-        {{0, Operation::Op::Times, 1, 0}, "Im Hunderterfeld keine Reihe mit einem Punkt, also kein Punkt."},
+        {{0, Operation::Op::Times, 7, 0},
+         "Im Hunderterfeld keine Reihe mit 7 Punkten, also kein Punkt."},
+        {{0, Operation::Op::Times, 1, 0},
+         "Im Hunderterfeld keine Reihe mit einem Punkt, also kein Punkt."},
         {{0, Operation::Op::Times, 0, 0}, "Im Hunderterfeld keine Reihe und kein Punkt."},
-        {{0, Operation::Op::Divided, 4, 0}, "Im Hunderterfeld keine Reihe mit 4 Punkten, also kein Punkt."},
+        {{0, Operation::Op::Divided, 4, 0},
+         "Im Hunderterfeld keine Reihe mit 4 Punkten, also kein Punkt."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kindHint(*factOf(c.o), true)[0].picture->description, c.description);

@@ -321,7 +321,8 @@ TEST(KindsReportTest, EveryTermOfThePrintedTextIsHeldOnOneLine) {
     ChildData max = child;
     max.name = "Max";
     const std::string page = renderReport({child, max}, kToday);
-    const std::regex plainTerm("[0-9]+ (·|:|\\+|−|=) [0-9]+");
+    // A date's "·" before a count is no term.
+    const std::regex plainTerm("(^|[^0-9.])[0-9]+ (·|:|\\+|−|=) [0-9]+");
     const std::regex heldTerm("[0-9]+\u00a0(·|:|\\+|−|=)\u00a0[0-9]+");
     int held = 0;
     // The text between the tags, the style sheet left out.
@@ -338,8 +339,9 @@ TEST(KindsReportTest, EveryTermOfThePrintedTextIsHeldOnOneLine) {
         i = next;
     }
     EXPECT_GT(held, 50) << "the maps' and lists' terms";
-    for (const char* held : {"<td>7\u00a0·\u00a08", "<p>Als Nächstes: 7\u00a0·\u00a08, 56\u00a0:\u00a07 "
-                                                    "und 8\u00a0·\u00a07.</p>"})
+    for (const char* held :
+         {"<td>7\u00a0·\u00a08", "<p>Als Nächstes: 7\u00a0·\u00a08, 56\u00a0:\u00a07 "
+                                 "und 8\u00a0·\u00a07.</p>"})
         EXPECT_TRUE(has(page, held)) << held;
     EXPECT_TRUE(has(page, "title=\"42 : 7 = 6, Punktestand 5\"")) << "a title as it is read";
     const std::string csv = renderCsv({child});

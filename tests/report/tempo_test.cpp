@@ -340,8 +340,8 @@ TEST(PractiseTest, TiesAreToldNotPicked) {
 TEST(ReportTempoTest, WordsSayWhatTheyMean) {
     const std::string oneDay =
         test::readReport({rowThree({logLine(3, 4, {'F', 800}), logLine(3, 5, {'F', 800}),
-                                logLine(3, 5, {'R', 1200})})},
-                     kToday);
+                                    logLine(3, 5, {'R', 1200})})},
+                         kToday);
     EXPECT_NE(oneDay.find("3 · 4 = 12 (Punktestand 0, beim letzten Mal verfehlt)"),
               std::string::npos);
     EXPECT_NE(oneDay.find("3 · 5 = 15 (Punktestand 0, zuletzt 1 von 2 verfehlt, 1,2 s)"),

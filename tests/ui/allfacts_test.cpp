@@ -168,7 +168,8 @@ protected:
                     std::string expected = "none";
                     for (const DotPart& part : picture->parts)
                         if (part.block.contains(r, col))
-                            expected = part.takenAway ? "crossed" : "tone " + std::to_string(part.tone);
+                            expected =
+                                part.takenAway ? "crossed" : "tone " + std::to_string(part.tone);
                     ++want[expected];
                     const QPoint centre =
                         c().dots->mapTo(form.get(), c().dots->dotCentre(r, col).toPoint());

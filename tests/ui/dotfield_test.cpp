@@ -148,9 +148,10 @@ TEST(DotFieldTest, EveryHintPictureIsPaintedAsItsParts) {
                     for (int x = static_cast<int>(centre.x() + field.pitch() * 0.12);
                          x < static_cast<int>(centre.x() + field.pitch() * 0.32); ++x)
                         across.push_back(image.pixel(x, static_cast<int>(centre.y())));
-                    if (expected == Dot::Empty)
+                    if (expected == Dot::Empty) {
                         EXPECT_EQ(meets(across, faint), !emptyRow)
                             << "a faint ring at " << r << ", " << c << " unless its row is empty";
+                    }
                 }
             EXPECT_EQ(got, want);
             // Above the first row, the fact's frame spans its columns, no farther;

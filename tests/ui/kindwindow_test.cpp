@@ -72,8 +72,8 @@ TEST_F(KindWindowTest, ADivisionReadsWithItsSignAndIsSaidInWords) {
                     .startsWith("FALSCH. " + dividend + " geteilt durch 7 gleich " +
                                 QString::number(quotient) + ", denn "))
         << announced(form.get()).toStdString();
-    EXPECT_TRUE(c.dots->accessibleDescription().startsWith("Im Hunderterfeld " + dividend +
-                                                           " Punkte als "))
+    EXPECT_TRUE(
+        c.dots->accessibleDescription().startsWith("Im Hunderterfeld " + dividend + " Punkte als "))
         << c.dots->accessibleDescription().toStdString();
     shot("division-hint");
     type(QString::number(quotient));
