@@ -86,8 +86,8 @@ public:
     // A warm-up's number, where the problem stands ("Zum Aufwärmen: 47").
     Label WarmUp{"", false};
     // The calm mode's hint with a correction: a sentence, and the dot field
-    // that shows it. A hint without a picture (the facts with 0) is drawn
-    // with its sentence in the picture's place.
+    // that shows it. A hint without a picture (no fact's hint today) is
+    // drawn with its sentence in the picture's place.
     struct HintView {
         bool visible = false;
         std::string sentence;
