@@ -13,7 +13,8 @@ namespace kalumo {
 inline constexpr int kFieldSide = 10;
 
 // A block of dots: `rows` × `columns` from the dot at (row, column), counted
-// from 0 at the top left of the field.
+// from 0 at the top left of the field. A block of no columns is an empty
+// row, drawn across the field with nothing in it ("sechsmal nichts").
 struct DotBlock {
     int row = 0, column = 0, rows = 0, columns = 0;
 
@@ -29,8 +30,8 @@ struct DotPart {
     DotBlock block;
     // Taken away from the parts before it: drawn crossed out, inside them.
     bool takenAway = false;
-    // Parts of one tone are alike (the tens of 10 · 7, the rows a division
-    // walks); the terms of a sum differ. The drawing gives a tone a colour and
+    // Parts of one tone are alike (the tens of 10 · 7, the empty rows of a
+    // sum of noughts); the terms of a sum differ. The drawing gives a tone a colour and
     // every part a line around it, so that colour never tells parts apart alone.
     int tone = 0;
 
@@ -38,8 +39,10 @@ struct DotPart {
 };
 
 // A fact on the field: `rows` × `columns` at the top left is the fact and is
-// marked; the parts, in the order the sentence names them, show how it is
-// built. `description` says the same in German, for a screen reader.
+// marked (rows of no columns as the empty rows they are, no rows of b as the
+// outline of one row of b around no dots, nothing for 0 × 0); the parts, in
+// the order the sentence names them, show how it is built. `description`
+// says the same in German, for a screen reader.
 struct DotPicture {
     int rows = 0, columns = 0;
     std::vector<DotPart> parts;

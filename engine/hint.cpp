@@ -62,7 +62,8 @@ std::vector<DotPart> partsOf(const HintPlan& p) {
     const auto cut = [&p](int from, int count) { return slice(p.a, p.b, p.side, from, count); };
     switch (p.way) {
     case HintPlan::Way::One:
-        return {{cut(0, 1)}};
+        // "einmal 7": one row of 7, whichever side the 1 stands on.
+        return {{DotBlock{0, 0, 1, other}}};
     case HintPlan::Way::Ten: {
         // Each ten is a row or column of ten dots across the factor 10.
         std::vector<DotPart> tens;
@@ -83,7 +84,7 @@ std::vector<DotPart> partsOf(const HintPlan& p) {
 }
 
 std::string description(const HintPlan& p) {
-    const DotBlock fact{0, 0, p.a, p.b};
+    const DotBlock fact{0, 0, p.picture.rows, p.picture.columns};
     const std::string field = "Im Hunderterfeld: ";
     if (p.way == HintPlan::Way::Ten)
         return field + n(static_cast<int>(p.picture.parts.size())) + " Zehner, jeder " +
@@ -123,6 +124,10 @@ HintPlan hintPlan(int a, int b) {
             break;
         }
     plan.picture.parts = partsOf(plan);
+    if (plan.way == HintPlan::Way::One) {
+        plan.picture.rows = 1;
+        plan.picture.columns = plan.side == 0 ? b : a;
+    }
     plan.picture.description = description(plan);
     return plan;
 }

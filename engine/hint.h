@@ -17,7 +17,8 @@ namespace kalumo {
 //    half of ten times;
 //  - otherwise the factor nearer to a core one is split, the first on a tie:
 //    3 = 2 + 1, 6 = 5 + 1, 9 = 10 − 1, then 4 = 2 + 2, 7 = 5 + 2, 8 = 10 − 2.
-// The picture is a rows of b; a split of a cuts rows, a split of b columns.
+// The picture is a rows of b, but one times is one row, as "einmal 7" reads;
+// a split of a cuts rows, a split of b columns.
 struct HintPlan {
     enum class Way { One, Ten, Double, Half, Split };
     int a = 0, b = 0;

@@ -35,19 +35,38 @@ std::string dotsInWords(int n) {
     return n == 1 ? "ein Punkt" : std::to_string(n) + " Punkte";
 }
 
-// The dividend's dots laid out as the multiplication's rows of the divisor,
-// one part a row, all alike: the division counts them row by row.
-DotPicture divisionPicture(const Operation& division) {
-    const int rows = division.result;
-    const int columns = division.right;
+// The dividend's dots drawn as the multiplication's hint splits them, so
+// that the picture tells what the multiplication's sentence says.
+DotPicture divisionPicture(const Operation& division, const HintPlan& times) {
+    DotPicture picture = times.picture;
+    std::string parts = partsInWords(picture.parts, {0, 0, picture.rows, picture.columns});
+    if (const auto semicolon = parts.find("; "); semicolon != std::string::npos)
+        parts.replace(semicolon, 1, ",");
+    picture.description = "Im Hunderterfeld " + dotsInWords(division.left) + " als " + parts + ".";
+    return picture;
+}
+
+// "sechsmal nichts": as many empty rows as the sum has noughts. "nullmal
+// sieben": the row of 7 is named but taken no time, an outline around no
+// dots; a nought divided by 7 undoes that. Nought times nothing is nothing.
+DotPicture zeroPicture(const Operation& o) {
+    const bool rowsOfNothing = o.op == Operation::Op::Times && o.right == 0;
+    const int rows = rowsOfNothing ? o.left : 0;
+    const int columns = rowsOfNothing ? 0 : o.right;
     DotPicture picture{rows, columns, {}, {}};
     for (int row = 0; row < rows; ++row)
-        picture.parts.push_back({DotBlock{row, 0, 1, columns}});
-    std::string text = "Im Hunderterfeld: ";
-    text.append(dotsInWords(division.left)).append(" in Reihen mit je ");
-    text.append(columns == 1 ? "einem Punkt" : std::to_string(columns) + " Punkten");
-    text.append(": ").append(partsInWords(picture.parts, {0, 0, rows, columns})).append(".");
-    picture.description = text;
+        picture.parts.push_back({DotBlock{row, 0, 1, 0}});
+    const std::string field = "Im Hunderterfeld ";
+    if (rows > 1)
+        picture.description = field + std::to_string(rows) + " leere Reihen ohne Punkte.";
+    else if (rows == 1)
+        picture.description = field + "eine leere Reihe ohne Punkte.";
+    else if (columns > 0)
+        picture.description = field + "keine " +
+                              blockInWords({0, 0, 1, columns}).substr(std::string("eine ").size()) +
+                              ", also kein Punkt.";
+    else
+        picture.description = field + "keine Reihe und kein Punkt.";
     return picture;
 }
 
@@ -57,9 +76,9 @@ std::vector<HintStep> divisionHint(const Fact& fact, bool multiplicationSure) {
     Saying saying;
     saying.problem(division).equals().number(division.result).words(", denn ");
     saying.problem(times).equals().number(times.result).words(".");
-    std::vector<HintStep> steps{stepOf(saying, divisionPicture(division))};
+    const HintPlan plan = hintPlan(times.left, times.right);
+    std::vector<HintStep> steps{stepOf(saying, divisionPicture(division, plan))};
     if (!multiplicationSure) {
-        const HintPlan plan = hintPlan(times.left, times.right);
         const std::string sentence = hintSentence(plan);
         steps.push_back({sentence, spokenSums(sentence), plan.picture});
     }
@@ -73,12 +92,12 @@ HintStep zeroHint(const Operation& o) {
         // Division undoes multiplication: what times a makes 0?
         saying.number(0).words(", denn ").number(0).times().number(o.right).equals();
         saying.number(0).words(".");
-        return stepOf(saying);
+        return stepOf(saying, zeroPicture(o));
     }
     if (o.left == 0) {
         const std::string_view what = o.right == 0 ? "nichts" : numberWord(o.right);
         saying.number(0).reason().words("nullmal ").words(what).words(" ist nichts.");
-        return stepOf(saying);
+        return stepOf(saying, zeroPicture(o));
     }
     // Times as repeated addition, as the table is first taught.
     if (o.left > 1) {
@@ -89,7 +108,7 @@ HintStep zeroHint(const Operation& o) {
         saying.equals();
     }
     saying.number(0).reason().words(timesWord(o.left)).words(" nichts ist nichts.");
-    return stepOf(saying);
+    return stepOf(saying, zeroPicture(o));
 }
 
 } // namespace

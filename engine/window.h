@@ -88,8 +88,8 @@ public:
     // As it is said: what to do, how many are left, the number last.
     std::string SpokenWarmUp;
     // The calm mode's hint with a correction: a sentence, and the dot field
-    // that shows it. A hint without a picture (the facts with 0) is drawn
-    // with its sentence in the picture's place.
+    // that shows it. A hint without a picture (no fact's hint today) is
+    // drawn with its sentence in the picture's place.
     struct HintView {
         bool visible = false;
         std::string sentence;

@@ -8,6 +8,7 @@
 #include "encoding.h"
 #include "style.h"
 #include "summary.h"
+#include "terms.h"
 
 #include <algorithm>
 
@@ -53,13 +54,42 @@ std::string escapeHtml(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Each term of the page's text held on one line where it is printed; the
+// tags and their attributes (a cell's title, what a screen reader reads)
+// keep their plain spaces.
+std::string termsTogetherInText(const std::string& page) {
+    std::string out;
+    out.reserve(page.size() + page.size() / 16);
+    for (std::size_t i = 0; i < page.size();) {
+        if (page[i] == '<') {
+            // The style sheet is no text.
+            const bool style = page.compare(i, 6, "<style") == 0;
+            const std::size_t end = page.find(style ? "</style>" : ">", i);
+            const std::size_t to =
+                end == std::string::npos ? page.size() : end + (style ? std::size_t{8} : 1);
+            out.append(page, i, to - i);
+            i = to;
+            continue;
+        }
+        const std::size_t tag = std::min(page.find('<', i), page.size());
+        out += keepTermsTogether(std::string_view(page).substr(i, tag - i));
+        i = tag;
+    }
+    return out;
+}
+
+} // namespace
+
+// Each piece is whole tags and text, so each holds its terms on its own.
 std::string reportStart(const std::string& title) {
     html::Html h;
     h.raw("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n");
     h.raw("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
     h << "Lernbericht: " + title;
     h.raw("</title>\n<style>").raw(kStyle).raw("</style>\n</head>\n<body>\n");
-    return h.take();
+    return termsTogetherInText(h.take());
 }
 
 std::string_view reportEnd() {
@@ -70,7 +100,7 @@ std::string childReport(const ChildData& child, const Summary& summary, int id,
                         const std::tm& today, const std::vector<std::string>& notes) {
     html::Html h;
     html::childPage(h, child, summary, id, html::germanDate(today), notes);
-    return h.take();
+    return termsTogetherInText(h.take());
 }
 
 std::string classReport(const std::vector<ClassRow>& rows, const ClassSummary& group,
@@ -78,7 +108,7 @@ std::string classReport(const std::vector<ClassRow>& rows, const ClassSummary& g
                         const std::vector<std::string>& notes) {
     html::Html h;
     html::classPage(h, rows, group, html::germanDate(today), className, notes);
-    return h.take();
+    return termsTogetherInText(h.take());
 }
 
 std::string renderReport(const std::vector<ChildData>& children, const std::tm& today,

@@ -156,8 +156,10 @@ void ResultPage::showGame(int seconds, int right, int wrong, int late, const QSt
                          .arg(right)
                          .arg(wrong)
                          .arg(late));
-    problem_->setText(problem);
+    problemText_ = problem;
+    problem_->setText(termsTogether(problem));
     problem_->setVisible(!problem.isEmpty());
+    comparisonText_.clear();
     comparison_->clear();
     newly_->clear();
     newly_->hide();
@@ -172,13 +174,15 @@ void ResultPage::showGame(int seconds, int right, int wrong, int late, const QSt
 }
 
 void ResultPage::showComparison(const QString& sentence) {
-    comparison_->setText(sentence);
+    comparisonText_ = sentence;
+    comparison_->setText(termsTogether(sentence));
     fit();
 }
 
 void ResultPage::addReadProblem(const QString& sentence) {
     if (sentence.isEmpty()) return;
-    problem_->setText(problem_->text().isEmpty() ? sentence : problem_->text() + u' ' + sentence);
+    problemText_ = problemText_.isEmpty() ? sentence : problemText_ + u' ' + sentence;
+    problem_->setText(termsTogether(problemText_));
     problem_->show();
     fit();
 }
@@ -210,7 +214,7 @@ void ResultPage::showProgress(const report::Progress& progress) {
                                                    .arg(progress.knownCount(kind))
                                                    .arg(progress.onTheWayCount(kind)));
     if (const QString newly = newlyKnownList(progress); !newly.isEmpty()) {
-        newly_->setText(QStringLiteral("Neu sicher gewusst: ") + newly + u'.');
+        newly_->setText(termsTogether(QStringLiteral("Neu sicher gewusst: ") + newly + u'.'));
         newly_->show();
     }
     fit();
@@ -218,8 +222,8 @@ void ResultPage::showProgress(const report::Progress& progress) {
 
 QString ResultPage::spoken() {
     const std::string text = speech_.next(
-        right_, wrong_, late_, problem_->isHidden() ? "" : spokenForm(problem_->text()).toStdString(),
-        comparison_->text().toStdString(), progressShown_ ? &progress_ : nullptr);
+        right_, wrong_, late_, problem_->isHidden() ? "" : spokenForm(problemText_).toStdString(),
+        comparisonText_.toStdString(), progressShown_ ? &progress_ : nullptr);
     return QString::fromStdString(spokenSums(text));
 }
 

@@ -83,6 +83,8 @@ private:
     bool timesShown_ = true;
     QSpacerItem* keySpace_;
     int right_ = 0, wrong_ = 0, late_ = 0;
+    // As said: the labels show them with their terms held together.
+    QString problemText_, comparisonText_;
     bool progressShown_ = false;
     report::Progress progress_;
     report::ResultSpeech speech_;

@@ -9,6 +9,7 @@
 #include "heldkeys.h"
 #include "hint.h"
 #include "style.h"
+#include "terms.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -249,7 +250,7 @@ void ChildWindow::render() {
     if (hint.visible) {
         if (hint.picture && c_.dots->picture() != *hint.picture) c_.dots->setPicture(*hint.picture);
         placeHint(hint.picture.has_value());
-        setLabelText(c_.hint, hint.sentence);
+        setLabelText(c_.hint, keepTermsTogether(hint.sentence));
     }
     c_.dots->setVisible(hint.visible && hint.picture);
     c_.hint->setVisible(hint.visible);

@@ -29,8 +29,10 @@ struct Geometry {
 
     double along(int i) const { return i * pitch + (i >= 5 ? kFiveGap * pitch : 0); }
     QRectF cell(int r, int c) const { return {left + along(c), top + along(r), pitch, pitch}; }
+    // An empty row spans the field, so that it reads as a row with nothing in it.
     QRectF area(const DotBlock& k) const {
-        return cell(k.row, k.column).united(cell(k.row + k.rows - 1, k.column + k.columns - 1));
+        const int columns = k.columns > 0 ? k.columns : kFieldSide - k.column;
+        return cell(k.row, k.column).united(cell(k.row + k.rows - 1, k.column + columns - 1));
     }
 };
 
@@ -64,7 +66,6 @@ double DotField::pitch() const {
 }
 
 void DotField::paintEvent(QPaintEvent*) {
-    if (picture_.rows <= 0 || picture_.columns <= 0) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor::fromRgb(childcolours::kPlate));
@@ -79,14 +80,20 @@ void DotField::paintEvent(QPaintEvent*) {
         for (int c = 0; c < kFieldSide; ++c) {
             const DotPart* addedBy = nullptr;
             bool crossed = false;
-            for (const DotPart& part : picture_.parts)
+            bool inEmptyRow = false;
+            for (const DotPart& part : picture_.parts) {
+                if (part.block.columns == 0 && r >= part.block.row &&
+                    r < part.block.row + part.block.rows)
+                    inEmptyRow = true;
                 if (part.block.contains(r, c)) {
                     if (part.takenAway)
                         crossed = true;
                     else
                         addedBy = &part;
                 }
+            }
             const QPointF centre = g.cell(r, c).center();
+            if (inEmptyRow) continue;
             if (addedBy == nullptr) {
                 p.setPen(QPen(QColor::fromRgb(kFaint), std::max(1.0, pitch * 0.06)));
                 p.setBrush(Qt::NoBrush);
@@ -121,11 +128,14 @@ void DotField::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(box, pitch * 0.3, pitch * 0.3);
     }
 
-    // The fact itself: a dark frame just outside its dots.
+    // The fact itself: a dark frame just outside its dots; no rows of b are
+    // the row of b dashed, taken no time.
+    if (picture_.rows <= 0 && picture_.columns <= 0) return;
     const double out = pitch * 0.1;
-    p.setPen(QPen(dark, std::max(2.0, pitch * 0.13)));
+    const bool none = picture_.rows <= 0;
+    p.setPen(QPen(dark, std::max(2.0, pitch * 0.13), none ? Qt::DashLine : Qt::SolidLine));
     p.drawRoundedRect(
-        g.area({0, 0, picture_.rows, picture_.columns}).adjusted(-out, -out, out, out),
+        g.area({0, 0, none ? 1 : picture_.rows, picture_.columns}).adjusted(-out, -out, out, out),
         pitch * 0.35, pitch * 0.35);
 }
 

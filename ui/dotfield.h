@@ -12,10 +12,12 @@ namespace kalumo::ui {
 // The hundred-dot field of the classroom, 10 × 10 with a wider gap after the
 // fifth row and column, showing a picture the engine made: the fact marked
 // with a dark frame, each part of its sentence in the colour of its tone with
-// a line around it, what is taken away crossed out inside a dashed line, the
-// rest of the field as faint rings. It draws the parts it is given, nothing
-// of its own. A screen reader hears the hint's sentence with the verdict,
-// which names every part the picture shows: the field adds nothing to it.
+// a line around it, what is taken away crossed out inside a dashed line, an
+// empty row as a line around nothing, no rows of b as one row of b in a
+// dashed frame, the rest of the field as faint rings. It draws the parts it
+// is given, nothing of its own. A screen reader hears the hint's sentence
+// with the verdict, which names every part the picture shows: the field adds
+// nothing to it.
 class DotField : public QWidget {
 public:
     explicit DotField(QWidget* parent);

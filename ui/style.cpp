@@ -3,6 +3,8 @@
 
 #include "style.h"
 
+#include "terms.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
@@ -44,6 +46,10 @@ void setLabelText(QLabel* label, const std::string& utf8, bool growsToTheRight) 
     if (label->text() == text) return;
     label->setText(text);
     if (growsToTheRight) label->adjustSize();
+}
+
+QString termsTogether(const QString& text) {
+    return QString::fromStdString(keepTermsTogether(text.toStdString()));
 }
 
 } // namespace kalumo::ui

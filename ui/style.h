@@ -30,4 +30,7 @@ void paintTeal(QWidget* widget);
 // that `growsToTheRight` takes the width of its new text.
 void setLabelText(QLabel* label, const std::string& utf8, bool growsToTheRight = false);
 
+// A text as a label shows it: its terms never broken across lines.
+QString termsTogether(const QString& text);
+
 } // namespace kalumo::ui

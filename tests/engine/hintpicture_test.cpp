@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
 #include "hint.h"
+#include "kindhint.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -57,8 +59,12 @@ TEST(HintPictureTest, EveryPictureLeavesExactlyItsFact) {
             const HintPlan plan = hintPlan(a, b);
             const DotPicture& picture = plan.picture;
             SCOPED_TRACE(hintSentence(plan));
-            EXPECT_EQ(picture.rows, a);
-            EXPECT_EQ(picture.columns, b);
+            // One times is one row: "einmal 7".
+            const bool once = plan.way == Way::One;
+            const int rows = once ? 1 : a;
+            const int columns = once ? a * b : b;
+            EXPECT_EQ(picture.rows, rows);
+            EXPECT_EQ(picture.columns, columns);
             ASSERT_FALSE(picture.parts.empty());
             EXPECT_FALSE(picture.parts.front().takenAway) << "a picture starts with dots";
             std::array<std::array<int, kFieldSide>, kFieldSide> added{}, taken{};
@@ -82,7 +88,7 @@ TEST(HintPictureTest, EveryPictureLeavesExactlyItsFact) {
                     EXPECT_LE(added[r][c], 1) << "parts overlap at " << r << ", " << c;
                     EXPECT_LE(taken[r][c], added[r][c])
                         << "taken from nothing at " << r << ", " << c;
-                    EXPECT_EQ(added[r][c] - taken[r][c], r < a && c < b ? 1 : 0)
+                    EXPECT_EQ(added[r][c] - taken[r][c], r < rows && c < columns ? 1 : 0)
                         << "at " << r << ", " << c;
                 }
         }
@@ -112,7 +118,7 @@ TEST(HintPictureTest, EveryNumberOfTheSentenceIsReadOffTheParts) {
             switch (plan.way) {
             case Way::One:
                 ASSERT_EQ(parts.size(), 1u);
-                EXPECT_EQ(parts[0].block, (DotBlock{0, 0, a, b}));
+                EXPECT_EQ(parts[0].block, (DotBlock{0, 0, 1, other})) << "einmal, one row";
                 EXPECT_TRUE(
                     sentence.ends_with(": einmal " + str(other) + " ist " + str(other) + "."));
                 break;
@@ -195,7 +201,7 @@ TEST(HintPictureTest, TheFieldShowsWhatTheSentenceDoes) {
         {2, 7, {{{0, 0, 1, 7}}, {{1, 0, 1, 7}, false, 1}}},
         {7, 2, {{{0, 0, 7, 1}}, {{0, 1, 7, 1}, false, 1}}},
         {1, 7, {{{0, 0, 1, 7}}}},
-        {7, 1, {{{0, 0, 7, 1}}}},
+        {7, 1, {{{0, 0, 1, 7}}}},
         {3, 10, {{{0, 0, 1, 10}}, {{1, 0, 1, 10}}, {{2, 0, 1, 10}}}},
         {10, 3, {{{0, 0, 10, 1}}, {{0, 1, 10, 1}}, {{0, 2, 10, 1}}}},
     };
@@ -234,7 +240,7 @@ TEST(HintPictureTest, TheFieldIsDescribedInWords) {
          "Im Hunderterfeld: 7 Zehner, jeder eine Reihe mit 10 Punkten, zusammen 7 Reihen mit je "
          "10 Punkten."},
         {1, 7, "Im Hunderterfeld: eine Reihe mit 7 Punkten."},
-        {7, 1, "Im Hunderterfeld: eine Spalte mit 7 Punkten."},
+        {7, 1, "Im Hunderterfeld: eine Reihe mit 7 Punkten."},
         {1, 1, "Im Hunderterfeld: eine Reihe mit einem Punkt."},
     };
     for (const auto& c : cases)
@@ -255,6 +261,119 @@ TEST(HintPictureTest, EqualPartsInARowAreCounted) {
     EXPECT_EQ(blockInWords({0, 0, 3, 1}), "eine Spalte mit 3 Punkten");
     EXPECT_EQ(blockInWords({0, 0, 3, 2}), "3 Reihen mit je 2 Punkten");
     EXPECT_EQ(blockInWords({0, 0, 1, 1}), "eine Reihe mit einem Punkt");
+}
+
+// What a part shows, read off the sentence alone.
+struct ReadPart {
+    int dots;
+    std::optional<std::pair<int, int>> rowsByColumns; // a term "r · c"
+    bool takenAway = false;
+    bool anyShape = false; // the half of ten times, a block either way
+};
+
+int number(const std::string& s) {
+    return std::stoi(s);
+}
+
+// The parts a hint's sentence names, in its order, and whether they are
+// alike (one tone) or told apart (a tone each); nullopt where the sentence
+// names no parts.
+struct ReadPicture {
+    std::vector<ReadPart> parts;
+    bool alike = true;
+    int rows = 0, columns = 0;
+};
+
+ReadPicture readSentence(const std::string& sentence) {
+    if (const std::size_t by = sentence.find(" : "); by != std::string::npos) // 0 : b
+        return {{}, true, 0, number(sentence.substr(by + 3))};
+    const auto sides = sidesOf(sentence);
+    const std::size_t dot = sides.front().find(" · ");
+    const int a = number(sides.front().substr(0, dot));
+    const int b = number(sides.front().substr(dot + 4));
+    const auto after = [&sentence](const std::string& words) {
+        const std::size_t at = sentence.find(words);
+        return at == std::string::npos ? -1 : number(sentence.substr(at + words.size()));
+    };
+    ReadPicture read{{}, true, a, b};
+    if (b == 0) { // "sechsmal nichts": a noughts, an empty row each
+        for (int i = 0; i < a; ++i)
+            read.parts.push_back({0, std::nullopt});
+        if (sides.size() > 2) {
+            EXPECT_EQ(static_cast<int>(termsOf(sides[1]).size()), a);
+        }
+        read.columns = 0;
+        if (a == 0) read.rows = 0;
+    } else if (a == 0) { // "nullmal sieben": no row of 7
+        read.rows = 0;
+    } else if (const int once = after(": einmal "); once > 0) {
+        read.parts.push_back({once, std::pair(1, once)});
+        read.rows = 1;
+        read.columns = once;
+    } else if (const int tens = after(" sind "); tens > 0) {
+        for (int i = 0; i < tens; ++i)
+            read.parts.push_back({10, std::nullopt});
+    } else if (const std::size_t half = sentence.find("die Hälfte von ");
+               half != std::string::npos) {
+        const auto ten = sidesOf(sentence.substr(half + std::string("die Hälfte von ").size()));
+        const std::size_t times = ten[0].find(" · ");
+        const int r = number(ten[0].substr(0, times)), c = number(ten[0].substr(times + 4));
+        read.parts = {{r * c, std::pair(r, c)}, {r * c / 2, std::nullopt, true, true}};
+        read.alike = false;
+    } else {
+        for (const auto& [term, minus] : termsOf(sides.at(1))) {
+            const std::size_t times = term.find(" · ");
+            if (times == std::string::npos) {
+                read.parts.push_back({number(term), std::nullopt, minus});
+            } else {
+                const int r = number(term.substr(0, times)), c = number(term.substr(times + 4));
+                read.parts.push_back({r * c, std::pair(r, c), minus});
+            }
+        }
+        read.alike = false;
+    }
+    return read;
+}
+
+// Every fact's hint picture, of every kind, shows the parts its sentence
+// names, a division those of its multiplication's sentence: each term a
+// part of its dots (a term "r · c" a block of r rows of c, a single number a
+// single row or column), "−" a part crossed out, the terms of a sum told
+// apart by their tones, alike parts (tens, noughts) in one.
+TEST(HintPictureTest, EveryFactsPictureShowsItsSentence) {
+    int pictures = 0;
+    for (Kind kind : kKinds)
+        for (int line = 0; line < factCount(kind); ++line) {
+            const auto steps = kindHint({kind, line}, false);
+            const std::string& sentence = steps.at(kind == Kind::Division ? 1 : 0).sentence;
+            SCOPED_TRACE(steps[0].sentence + " " + sentence);
+            ASSERT_TRUE(steps[0].picture);
+            const DotPicture& picture = *steps[0].picture;
+            ++pictures;
+            const ReadPicture read = readSentence(sentence);
+            EXPECT_EQ(std::pair(picture.rows, picture.columns), std::pair(read.rows, read.columns));
+            ASSERT_EQ(picture.parts.size(), read.parts.size());
+            for (std::size_t i = 0; i < read.parts.size(); ++i) {
+                const DotPart& part = picture.parts[i];
+                const ReadPart& want = read.parts[i];
+                SCOPED_TRACE("part " + str(static_cast<int>(i)));
+                EXPECT_EQ(part.block.dots(), want.dots);
+                EXPECT_EQ(part.takenAway, want.takenAway);
+                if (want.rowsByColumns) {
+                    EXPECT_EQ(std::pair(part.block.rows, part.block.columns), *want.rowsByColumns);
+                } else if (want.dots > 0 && !want.anyShape) {
+                    EXPECT_TRUE(part.block.rows == 1 || part.block.columns == 1) << "one line";
+                } else if (want.dots == 0) {
+                    EXPECT_EQ(part.block.rows, 1) << "an empty row";
+                }
+                if (i > 0 && read.alike) {
+                    EXPECT_EQ(part.tone, picture.parts[0].tone);
+                } else if (i > 0) {
+                    EXPECT_NE(part.tone, picture.parts[i - 1].tone);
+                }
+            }
+        }
+    EXPECT_EQ(pictures, 100 + 100 + 31);
 }
 
 } // namespace

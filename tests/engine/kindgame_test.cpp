@@ -9,6 +9,7 @@
 
 #include "convert.h"
 #include "driver.h"
+#include "hint.h"
 #include "kinds.h"
 #include "linefile.h"
 
@@ -207,14 +208,15 @@ TEST(KindGameTest, ACalmCorrectionHintsFromTheMultiplication) {
         ASSERT_TRUE(hint.visible);
         if (kinds[0] == 'g') {
             ASSERT_TRUE(hint.picture);
-            EXPECT_EQ(std::pair(hint.picture->rows, hint.picture->columns), std::pair(result, 6))
-                << "rows of the divisor";
+            EXPECT_EQ(hint.picture->parts, hintPlan(result, 6).picture.parts)
+                << "the multiplication's picture";
             EXPECT_TRUE(hint.sentence.starts_with(
                 std::to_string(left) + " : 6 = " + std::to_string(result) + ", denn " +
                 std::to_string(result) + " · 6 = " + std::to_string(left) + "."))
                 << hint.sentence;
         } else {
-            EXPECT_FALSE(hint.picture);
+            ASSERT_TRUE(hint.picture);
+            EXPECT_EQ(hint.picture->columns, 0) << "no dots";
             EXPECT_NE(hint.sentence.find("ist nichts"), std::string::npos) << hint.sentence;
             EXPECT_TRUE(left == 0 || right == 0);
         }

@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kalumo {
@@ -208,42 +209,41 @@ TEST(KindHintTest, EveryDivisionHasTheHintOfTheTable) {
     }
 }
 
-// The dividend's dots as rows of the divisor, one part a row, counted alike;
-// the fact's frame is the multiplication's.
-TEST(KindHintTest, EveryDivisionPictureCountsRowsOfTheDivisor) {
+// The dividend's dots as the multiplication's hint splits them, whether or
+// not that hint is told; only the words say it is a division.
+TEST(KindHintTest, EveryDivisionPictureIsItsMultiplications) {
     for (int line = 0; line < 100; ++line) {
-        const Operation o = operationOf({Kind::Division, line});
+        const Operation times = operationOf({Kind::Times, line});
         SCOPED_TRACE(problemText({Kind::Division, line}));
-        const auto steps = kindHint({Kind::Division, line}, true);
-        ASSERT_TRUE(steps[0].picture);
-        const DotPicture& p = *steps[0].picture;
-        EXPECT_EQ(p.rows, o.result);
-        EXPECT_EQ(p.columns, o.right);
-        ASSERT_EQ(p.parts.size(), static_cast<std::size_t>(o.result));
-        int dots = 0;
-        for (std::size_t r = 0; r < p.parts.size(); ++r) {
-            EXPECT_EQ(p.parts[r], (DotPart{{static_cast<int>(r), 0, 1, o.right}, false, 0}));
-            dots += p.parts[r].block.dots();
+        const DotPicture own = hintPlan(times.left, times.right).picture;
+        for (bool sure : {true, false}) {
+            const auto steps = kindHint({Kind::Division, line}, sure);
+            ASSERT_TRUE(steps[0].picture);
+            const DotPicture& p = *steps[0].picture;
+            EXPECT_EQ(std::tie(p.rows, p.columns, p.parts),
+                      std::tie(own.rows, own.columns, own.parts));
+            EXPECT_NE(p.description, own.description);
         }
-        EXPECT_EQ(dots, o.left);
     }
     const struct {
         Operation o;
         const char* description;
     } cases[] = {
         {{42, Operation::Op::Divided, 7, 6},
-         "Im Hunderterfeld: 42 Punkte in Reihen mit je 7 Punkten: 6-mal eine Reihe mit 7 "
+         "Im Hunderterfeld 42 Punkte als 5 Reihen mit je 7 Punkten und eine Reihe mit 7 "
          "Punkten, zusammen 6 Reihen mit je 7 Punkten."},
+        {{63, Operation::Op::Divided, 7, 9},
+         "Im Hunderterfeld 63 Punkte als 10 Reihen mit je 7 Punkten, davon eine Reihe mit 7 "
+         "Punkten durchgestrichen, es bleiben 9 Reihen mit je 7 Punkten."},
         {{7, Operation::Op::Divided, 7, 1},
-         "Im Hunderterfeld: 7 Punkte in Reihen mit je 7 Punkten: eine Reihe mit 7 Punkten."},
+         "Im Hunderterfeld 7 Punkte als eine Reihe mit 7 Punkten."},
+        {{7, Operation::Op::Divided, 1, 7},
+         "Im Hunderterfeld 7 Punkte als eine Reihe mit 7 Punkten."},
         {{20, Operation::Op::Divided, 10, 2},
-         "Im Hunderterfeld: 20 Punkte in Reihen mit je 10 Punkten: eine Reihe mit 10 Punkten "
-         "und eine Reihe mit 10 Punkten, zusammen 2 Reihen mit je 10 Punkten."},
-        {{6, Operation::Op::Divided, 1, 6},
-         "Im Hunderterfeld: 6 Punkte in Reihen mit je einem Punkt: 6-mal eine Reihe mit einem "
-         "Punkt, zusammen eine Spalte mit 6 Punkten."},
+         "Im Hunderterfeld 20 Punkte als eine Reihe mit 10 Punkten und eine Reihe mit 10 "
+         "Punkten, zusammen 2 Reihen mit je 10 Punkten."},
         {{1, Operation::Op::Divided, 1, 1},
-         "Im Hunderterfeld: ein Punkt in Reihen mit je einem Punkt: eine Reihe mit einem Punkt."},
+         "Im Hunderterfeld ein Punkt als eine Reihe mit einem Punkt."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kindHint(*factOf(c.o), true)[0].picture->description, c.description);
@@ -269,7 +269,7 @@ TEST(KindHintTest, AMultiplicationNotYetSureBringsItsOwnHint) {
     EXPECT_EQ(steps[0].spoken, "42 geteilt durch 7 gleich 6, denn 6 mal 7 gleich 42.");
 }
 
-TEST(KindHintTest, EveryFactWithNoughtHasItsSentenceAndNoPicture) {
+TEST(KindHintTest, EveryFactWithNoughtHasItsSentenceAndPicture) {
     const auto shown = tableLines(kZeroHints);
     const auto spoken = tableLines(kZeroSpoken);
     ASSERT_EQ(shown.size(), 31u);
@@ -280,8 +280,34 @@ TEST(KindHintTest, EveryFactWithNoughtHasItsSentenceAndNoPicture) {
             ASSERT_EQ(steps.size(), 1u);
             EXPECT_EQ(steps[0].sentence, shown[static_cast<std::size_t>(line)]);
             EXPECT_EQ(steps[0].spoken, spoken[static_cast<std::size_t>(line)]);
-            EXPECT_FALSE(steps[0].picture) << steps[0].sentence;
+            ASSERT_TRUE(steps[0].picture) << steps[0].sentence;
+            const Operation o = operationOf({Kind::Zero, line});
+            // a · 0: a empty rows; 0 · b, and 0 : b, no row of b.
+            const bool rowsOfNothing = o.op == Operation::Op::Times && o.right == 0;
+            const int rows = rowsOfNothing ? o.left : 0;
+            const DotPicture& p = *steps[0].picture;
+            EXPECT_EQ(std::pair(p.rows, p.columns), std::pair(rows, rowsOfNothing ? 0 : o.right))
+                << steps[0].sentence;
+            ASSERT_EQ(p.parts.size(), static_cast<std::size_t>(rows));
+            for (int r = 0; r < rows; ++r)
+                EXPECT_EQ(p.parts[static_cast<std::size_t>(r)], (DotPart{{r, 0, 1, 0}, false, 0}));
         }
+    const struct {
+        Operation o;
+        const char* description;
+    } cases[] = {
+        {{6, Operation::Op::Times, 0, 0}, "Im Hunderterfeld 6 leere Reihen ohne Punkte."},
+        {{1, Operation::Op::Times, 0, 0}, "Im Hunderterfeld eine leere Reihe ohne Punkte."},
+        {{0, Operation::Op::Times, 7, 0},
+         "Im Hunderterfeld keine Reihe mit 7 Punkten, also kein Punkt."},
+        {{0, Operation::Op::Times, 1, 0},
+         "Im Hunderterfeld keine Reihe mit einem Punkt, also kein Punkt."},
+        {{0, Operation::Op::Times, 0, 0}, "Im Hunderterfeld keine Reihe und kein Punkt."},
+        {{0, Operation::Op::Divided, 4, 0},
+         "Im Hunderterfeld keine Reihe mit 4 Punkten, also kein Punkt."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kindHint(*factOf(c.o), true)[0].picture->description, c.description);
 }
 
 // What a screen reader hears is built from words: no sign is left to read

@@ -3,8 +3,10 @@
 
 // The report's HTML and CSV for a class with every kind and every kind of
 // damage, byte for byte against files the report wrote before it was made
-// to stream. Run with KALUMO_WRITE_EXPECTED=1 to write those files anew
-// (only from a build whose output is known good).
+// to stream (and then again once its terms were held on one line, which
+// changed nothing but spaces into no-break spaces). Run with
+// KALUMO_WRITE_EXPECTED=1 to write those files anew (only from a build whose
+// output is known good).
 #include "command.h"
 #include "csv.h"
 #include "html.h"

@@ -58,7 +58,9 @@ cells=$(grep -o '<td class="cell ' dom.html | wc -l)
 [ "$cells" = 400 ] || fail "$cells heat-map cells, expected the score and tempo maps of two kinds"
 grep -q 'Zeilen Teiler, Spalten Ergebnis' dom.html || fail "no division map"
 grep -q 'title="28 : 7, 2,8 s, sicher gewusst"' dom.html || fail "28 : 7 not known in the tempo map"
-grep -q '<li>Sicher gewusst: 0 · 6 = 0 und 0 : 4 = 0.</li>' dom.html || fail "the facts with 0 not listed"
+# Each fact held on one line by its no-break spaces, as the browser read them.
+grep -q '<li>Sicher gewusst: 0&nbsp;·&nbsp;6&nbsp;=&nbsp;0 und 0&nbsp;:&nbsp;4&nbsp;=&nbsp;0.</li>' dom.html ||
+    fail "the facts with 0 not listed, each on one line"
 plain=$(grep -n 'Als Nächstes: ' dom.html | head -1 | cut -d: -f1)
 map=$(grep -n '<table class="heat"' dom.html | head -1 | cut -d: -f1)
 [ -n "$plain" ] && [ "$plain" -lt "$map" ] || fail "the plain sentences do not come first"

@@ -6,6 +6,7 @@
 #include "csv.h"
 #include "facts.h"
 #include "html.h"
+#include "readreport.h"
 #include "tempdir.h"
 #include "tempo.h"
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <regex>
 
 namespace kalumo::report {
 namespace {
@@ -155,7 +158,7 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
     dir.write("aufgaben.txt", "mal\r\ngeteilt\r\nnull\r\n");
     const ChildData child = readChild(dir.path(), "Lena", kToday);
     ASSERT_EQ(child.problems, Lines{});
-    const std::string page = renderReport({child}, kToday);
+    const std::string page = test::readReport({child}, kToday);
     const char* expected[] = {
         "<p>Lena kann 1 Malaufgabe, 1 Geteiltaufgabe und 0 Aufgaben mit 0 auswendig: schnell "
         "richtig an zwei Tagen.</p>",
@@ -187,7 +190,7 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
     max.name = "Max";
     max.divisionPresent = max.zeroPresent = false;
     max.answers.kindLines = {2, 0, 0};
-    const std::string both = renderReport({child, max}, kToday);
+    const std::string both = test::readReport({child, max}, kToday);
     const auto classTable = both.substr(0, both.find("</table>"));
     EXPECT_TRUE(has(classTable, "<th scope=\"col\">sicher</th><th scope=\"col\">sicher "
                                 "geteilt</th><th scope=\"col\">sicher mit 0</th>"));
@@ -262,7 +265,7 @@ TEST(KindsReportTest, TheKindsAndTheDivisionRowsAreThoseOfTheChoice) {
                 "Der Bericht zeigt die Malaufgaben allein als eingestellt."))
                 << child.problems.front();
         }
-        const std::string page = renderReport({child}, kToday);
+        const std::string page = test::readReport({child}, kToday);
         EXPECT_TRUE(has(page, std::string("<p>") + c.now + "</p>")) << c.now;
         EXPECT_TRUE(has(page, std::string("<p>") + c.next + "</p>")) << c.next;
         // The division maps show the rows the next game asks, and ring
@@ -286,7 +289,7 @@ TEST(KindsReportTest, OnlyMultiplicationShowsNoOtherKindAndFirstGamesSayTheyTie)
     std::filesystem::remove(dir.path() + "/null.lrn");
     dir.write("antworten.csv", joined({kHeader, answer(6, 'x', 7, 'R', 1500, 12)}));
     ChildData child = readChild(dir.path(), "Lena", kToday);
-    std::string page = renderReport({child}, kToday);
+    std::string page = test::readReport({child}, kToday);
     EXPECT_TRUE(has(page, "<p>Lena kann 0 Malaufgaben auswendig: schnell richtig an zwei "
                           "Tagen.</p>"));
     EXPECT_TRUE(has(page, "<p>Gerade übt Lena die 7er-Reihe.</p>"));
@@ -299,11 +302,51 @@ TEST(KindsReportTest, OnlyMultiplicationShowsNoOtherKindAndFirstGamesSayTheyTie)
     dir.write("basis.lrn", crlf(Lines(100, "0")));
     std::filesystem::remove(dir.path() + "/antworten.csv");
     child = readChild(dir.path(), "Lena", kToday);
-    page = renderReport({child}, kToday);
+    page = test::readReport({child}, kToday);
     EXPECT_TRUE(has(page, "<p>Als Nächstes: Noch liegen die meisten Aufgaben gleichauf; welche "
                           "drankommt, entscheidet das Spiel zufällig.</p>"));
     EXPECT_TRUE(has(page, "<p>Was Lena auswendig kann, zeigt der Bericht ab dem nächsten "
                           "Spiel.</p>"));
+}
+
+// Printed, a term never breaks: in the page's text every product, quotient
+// and equation is held by no-break spaces, in the class table and on the
+// child's page alike. What a screen reader reads in a cell's title, and the
+// CSV, keep plain spaces.
+TEST(KindsReportTest, EveryTermOfThePrintedTextIsHeldOnOneLine) {
+    TempDir dir;
+    writeMixedFolder(dir);
+    dir.write("aufgaben.txt", "mal\r\ngeteilt\r\nnull\r\n");
+    const ChildData child = readChild(dir.path(), "Lena", kToday);
+    ChildData max = child;
+    max.name = "Max";
+    const std::string page = renderReport({child, max}, kToday);
+    // A date's "·" before a count is no term.
+    const std::regex plainTerm("(^|[^0-9.])[0-9]+ (·|:|\\+|−|=) [0-9]+");
+    const std::regex heldTerm("[0-9]+\u00a0(·|:|\\+|−|=)\u00a0[0-9]+");
+    int held = 0;
+    // The text between the tags, the style sheet left out.
+    const std::size_t body = page.find("<body>");
+    ASSERT_NE(body, std::string::npos);
+    for (std::size_t i = body; i < page.size();) {
+        const std::size_t tagEnd = page.find('>', i);
+        if (tagEnd == std::string::npos) break;
+        const std::size_t next = std::min(page.find('<', tagEnd), page.size());
+        const std::string text = page.substr(tagEnd + 1, next - tagEnd - 1);
+        EXPECT_FALSE(std::regex_search(text, plainTerm)) << "a term that may break: " << text;
+        held += static_cast<int>(std::distance(
+            std::sregex_iterator(text.begin(), text.end(), heldTerm), std::sregex_iterator()));
+        i = next;
+    }
+    EXPECT_GT(held, 50) << "the maps' and lists' terms";
+    for (const char* held :
+         {"<td>7\u00a0·\u00a08", "<p>Als Nächstes: 7\u00a0·\u00a08, 56\u00a0:\u00a07 "
+                                 "und 8\u00a0·\u00a07.</p>"})
+        EXPECT_TRUE(has(page, held)) << held;
+    EXPECT_TRUE(has(page, "title=\"42 : 7 = 6, Punktestand 5\"")) << "a title as it is read";
+    const std::string csv = renderCsv({child});
+    EXPECT_TRUE(has(csv, "42 : 7")) << "the CSV as it was";
+    EXPECT_EQ(csv.find("\u00a0"), std::string::npos);
 }
 
 } // namespace

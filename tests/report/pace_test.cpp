@@ -7,6 +7,7 @@
 
 #include "childdata.h"
 #include "html.h"
+#include "readreport.h"
 #include "summary.h"
 #include "tempdir.h"
 #include "tempo.h"
@@ -129,7 +130,7 @@ TEST(PaceReportTest, ThePageNamesTheExtraTimeAndSuggestsOneWhereItHelps) {
         if (!c.file.empty()) dir.write("zusatzzeit.txt", c.file);
         const ChildData child = readChild(dir.path(), "Mia", kToday);
         EXPECT_EQ(summarise(child).suggestPace, c.suggested) << c.name;
-        const std::string html = renderReport({child}, kToday);
+        const std::string html = test::readReport({child}, kToday);
         EXPECT_NE(html.find(c.shown), std::string::npos) << c.name;
         EXPECT_EQ(html.find("auch bei · 1 und · 10") != std::string::npos, c.suggested) << c.name;
         const bool damaged = std::string(c.name) == "damaged";

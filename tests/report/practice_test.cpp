@@ -13,6 +13,7 @@
 #include "kindpage.h"
 #include "kinds.h"
 #include "practice.h"
+#include "readreport.h"
 #include "summary.h"
 #include "tempdir.h"
 
@@ -109,7 +110,7 @@ TEST(PracticeOrderTest, EveryKindsDrawInTheGamesTurnsWithTheFactsAsTheWindowWrit
     // Five places: two, two and one.
     EXPECT_EQ(names(s.weakFive.facts), "3 · 7, 21 : 3, 3 · 4, 12 : 3, 0 : 6");
 
-    const std::string page = renderReport({mia}, kToday);
+    const std::string page = test::readReport({mia}, kToday);
     EXPECT_NE(page.find("<p>Als Nächstes: 3 · 7, 21 : 3 und 3 · 4.</p>"), std::string::npos);
     EXPECT_EQ(between(page, "<h2>Als Nächstes üben</h2>", "</div>"),
               "<h2>Als Nächstes üben</h2>\n"
@@ -228,7 +229,7 @@ TEST(ClassPracticeTest, WeakestSlowestAndWhereTheClassPractisesCoverEveryKind) {
                                              readChild(ida.path(), "Ida", kToday)};
     for (const auto& child : children)
         ASSERT_EQ(child.problems, Lines{}) << child.name;
-    const std::string page = renderReport(children, kToday, "3a");
+    const std::string page = test::readReport(children, kToday, "3a");
     const std::string table = between(page, "<table class=\"class\">", "</table>");
     // The kinds named at a tie only beside another kind than the Malaufgaben.
     for (const char* row : {"Mia</a></th>", "Max</a></th>", "Ida</a></th>"})
@@ -290,7 +291,7 @@ TEST(ClassPracticeTest, AClassOfTheMalaufgabenAloneSeesWhatItSawBefore) {
     for (const char* kinds : {"", "mal\r\n"}) {
         SCOPED_TRACE(*kinds ? "aufgaben.txt: mal" : "no aufgaben.txt");
         if (*kinds) ben.write("aufgaben.txt", kinds);
-        const std::string page = renderReport(
+        const std::string page = test::readReport(
             {readChild(ben.path(), "ben", kToday), readChild(ole.path(), "ole", kToday)}, kToday);
         EXPECT_NE(page.find("<p>Als Nächstes: 3 · 7, 3 · 4 und 3 · 8.</p>"), std::string::npos);
         EXPECT_NE(page.find("<p>Als Nächstes: Noch liegen die meisten Aufgaben gleichauf; welche "

@@ -5,6 +5,7 @@
 #include "childfolder.h"
 #include "csv.h"
 #include "html.h"
+#include "readreport.h"
 #include "summary.h"
 #include "tempdir.h"
 #include "tempo.h"
@@ -325,7 +326,7 @@ TEST(PractiseTest, TiesAreToldNotPicked) {
     EXPECT_EQ(facts(s.practise.facts), "3x1 3x2 1x3");
     EXPECT_FALSE(s.practise.tied());
 
-    const std::string html = renderReport({rowThree({})}, kToday);
+    const std::string html = test::readReport({rowThree({})}, kToday);
     EXPECT_NE(html.find("Das nächste Spiel wählt unter 19 Aufgaben der eingestellten Reihen: "
                         "denen mit dem niedrigsten Punktestand (0) und einem Punkt mehr."),
               std::string::npos);
@@ -338,9 +339,9 @@ TEST(PractiseTest, TiesAreToldNotPicked) {
 
 TEST(ReportTempoTest, WordsSayWhatTheyMean) {
     const std::string oneDay =
-        renderReport({rowThree({logLine(3, 4, {'F', 800}), logLine(3, 5, {'F', 800}),
-                                logLine(3, 5, {'R', 1200})})},
-                     kToday);
+        test::readReport({rowThree({logLine(3, 4, {'F', 800}), logLine(3, 5, {'F', 800}),
+                                    logLine(3, 5, {'R', 1200})})},
+                         kToday);
     EXPECT_NE(oneDay.find("3 · 4 = 12 (Punktestand 0, beim letzten Mal verfehlt)"),
               std::string::npos);
     EXPECT_NE(oneDay.find("3 · 5 = 15 (Punktestand 0, zuletzt 1 von 2 verfehlt, 1,2 s)"),
@@ -349,7 +350,7 @@ TEST(ReportTempoTest, WordsSayWhatTheyMean) {
               std::string::npos);
     EXPECT_EQ(oneDay.find("Sicher gewusste Aufgaben an 1 Übungstagen"), std::string::npos)
         << "no chart of a single dot";
-    const std::string twoDays = renderReport(
+    const std::string twoDays = test::readReport(
         {rowThree({logLine(3, 4, {'R', 800}), logLine(3, 4, {'R', 900, 15})})}, kToday);
     EXPECT_NE(twoDays.find("Sicher gewusste Aufgaben an 2 Übungstagen, zuletzt 1 von 100"),
               std::string::npos);
@@ -365,7 +366,7 @@ TEST(ReportTempoTest, TheTempoMapShowsMediansMarksAndCounts) {
     EXPECT_EQ(s.knownEnabled, 1) << "only 3 x 4 is in row 3";
     EXPECT_EQ(facts(s.slowest), "7x8 3x4 5x5");
 
-    const std::string html = renderReport({child}, kToday);
+    const std::string html = test::readReport({child}, kToday);
     for (const char* cell :
          {"<td class=\"cell t9 ring\" title=\"3 · 4, 1,5 s, sicher gewusst\"",
           "<td class=\"cell t2\" title=\"7 · 8, 5,2 s\"",
@@ -381,10 +382,10 @@ TEST(ReportTempoTest, TheTempoMapShowsMediansMarksAndCounts) {
     EXPECT_EQ(html.find("ab dem nächsten Spiel aufgezeichnet"), std::string::npos);
 
     // An older folder without a log: said so, and no map pretends to know.
-    const std::string old = renderReport({rowThree({})}, kToday);
+    const std::string old = test::readReport({rowThree({})}, kToday);
     ChildData none = rowThree({});
     none.answers = {};
-    const std::string older = renderReport({none}, kToday);
+    const std::string older = test::readReport({none}, kToday);
     EXPECT_NE(older.find("Antwortzeiten gibt es für dieses Kind noch nicht: sie werden ab dem "
                          "nächsten Spiel aufgezeichnet."),
               std::string::npos);
@@ -405,7 +406,7 @@ TEST(ReportTempoTest, TheClassSeesKnownCountsAndItsSlowestFacts) {
     EXPECT_EQ(medians[78].children, 3);
     EXPECT_EQ(medians[33].medianMs, 1000);
     EXPECT_EQ(medians[44].children, 0);
-    const std::string html = renderReport(children, kToday);
+    const std::string html = test::readReport(children, kToday);
     EXPECT_NE(html.find("<th scope=\"col\">sicher</th>"), std::string::npos);
     EXPECT_NE(html.find("<td class=\"num\">1</td><td>17 gleichauf bei Punktestand 0</td>"),
               std::string::npos)

@@ -14,6 +14,8 @@
 #include "kindhint.h"
 #include "kinds.h"
 #include "kindsfile.h"
+#include "style.h"
+#include "termlines.h"
 
 #include <QImage>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <ostream>
 
 namespace kalumo {
@@ -130,11 +133,15 @@ protected:
         // The engine's sentences; a division's second only while its
         // multiplication is not known by heart.
         const std::vector<HintStep> steps = kindHint(fact, false);
-        const QString text = c().hint->text();
+        QString text = c().hint->text();
         const QString first = q(steps.front().sentence);
-        EXPECT_TRUE(text == first ||
-                    (steps.size() > 1 && text == first + u'\n' + q(steps[1].sentence)))
+        const QString both = steps.size() > 1 ? first + u'\n' + q(steps[1].sentence) : first;
+        const QString plain = text.size() == first.size() ? first : both;
+        EXPECT_EQ(text, ui::termsTogether(plain)) << "as the engine said it, its terms held";
+        // At the width the window gives it, no term broken across two lines.
+        EXPECT_EQ(test::brokenTerms(plain, c().hint).join(u"; ").toStdString(), "")
             << text.toStdString();
+        text = plain;
         // Whatever the way, it tells this problem and its result.
         EXPECT_TRUE(text.contains(q(Saying().problem(o).shown) + " = ")) << text.toStdString();
         EXPECT_TRUE(text.contains("= " + QString::number(o.result))) << text.toStdString();
@@ -153,16 +160,29 @@ protected:
             EXPECT_EQ(c().dots->picture().parts, picture->parts);
             EXPECT_EQ(c().dots->accessibleDescription(), "") << "the sentence says it all";
             EXPECT_GT(sentence.left(), dots.right()) << "the sentence beside the dots";
-            // Painted: the fact's dots filled in a tone, none outside it.
+            // Painted: each part's dots filled in its tone, what is taken
+            // away crossed out, nothing else filled; counted by colour.
+            std::map<std::string, int> want, got;
             for (int r = 0; r < kFieldSide; ++r)
                 for (int col = 0; col < kFieldSide; ++col) {
-                    const QRgb at = image.pixel(
-                        c().dots->mapTo(form.get(), c().dots->dotCentre(r, col).toPoint()));
-                    const bool toned = near(at, ui::DotField::toneColour(0).rgb()) ||
-                                       near(at, ui::DotField::toneColour(1).rgb());
-                    EXPECT_EQ(toned, r < picture->rows && col < picture->columns)
-                        << "the dot at " << r << ", " << col;
+                    std::string expected = "none";
+                    for (const DotPart& part : picture->parts)
+                        if (part.block.contains(r, col))
+                            expected =
+                                part.takenAway ? "crossed" : "tone " + std::to_string(part.tone);
+                    ++want[expected];
+                    const QPoint centre =
+                        c().dots->mapTo(form.get(), c().dots->dotCentre(r, col).toPoint());
+                    const QRgb at = image.pixel(centre);
+                    // A small cross's lines may pass a pixel beside the centre.
+                    const bool dark = anyNear(image, QRect(centre - QPoint(1, 1), QSize(3, 3)),
+                                              ui::childcolours::kText);
+                    ++got[near(at, ui::DotField::toneColour(0).rgb())   ? "tone 0"
+                          : near(at, ui::DotField::toneColour(1).rgb()) ? "tone 1"
+                          : dark                                        ? "crossed"
+                                                                        : "none"];
                 }
+            EXPECT_EQ(got, want);
             return;
         }
         // No picture: the sentence stands in its place, no empty room left.

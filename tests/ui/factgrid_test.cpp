@@ -6,6 +6,8 @@
 #include "factgrid.h"
 #include "facts.h"
 #include "formfixture.h"
+#include "style.h"
+#include "termlines.h"
 
 #include <QImage>
 #include <QLabel>
@@ -352,7 +354,8 @@ TEST(FactGridTest, TheDivisionGridRunsByDivisorAndQuotientAndIsShownOnlyWherePra
         page.showGame(60, 3, 0, 0);
         page.showProgress(q);
         EXPECT_EQ(shownGrids(), c.shown);
-        EXPECT_EQ(newly(), c.newly);
+        // Shown with each fact held on one line.
+        EXPECT_EQ(newly(), ui::termsTogether(c.newly));
         const auto labels = page.findChildren<QLabel*>();
         EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
                                 [](QLabel* l) {
@@ -365,6 +368,42 @@ TEST(FactGridTest, TheDivisionGridRunsByDivisorAndQuotientAndIsShownOnlyWherePra
     if (const char* shots = std::getenv("KALUMO_SHOTS"))
         page.grab().save(QString::fromStdString(
             (std::filesystem::path(shots) / "result-with-division.png").string()));
+}
+
+// Many facts newly known: at the sizes the result page takes in the design
+// and filling a school laptop's screen, each fact stays on one line and no
+// line runs past the page.
+TEST(ResultPageTermsTest, NoNewlyKnownFactBreaksAcrossALine) {
+    report::Progress progress;
+    for (int a = 1; a <= 10; ++a)
+        for (int b : {4, 7, 8})
+            progress.newlyKnown.push_back(factIndex(a, b));
+    progress.divisionPractised = true;
+    progress.zeroPractised = true;
+    for (int line : {4, 7, 8, 14, 27, 38, 47, 67, 78, 98})
+        progress.newlyKnownDivision.push_back(line);
+    for (int line : {0, 6, 16, 26, 30})
+        progress.newlyKnownZero.push_back(line);
+    for (double scale : {1.0, 1.72}) {
+        SCOPED_TRACE(scale);
+        ui::ResultPage page(nullptr);
+        page.setScale(scale);
+        page.resize(static_cast<int>(656 * scale), static_cast<int>(392 * scale));
+        page.show();
+        page.showGame(60, 20, 3, 1);
+        page.showProgress(progress);
+        QLabel* newly = nullptr;
+        for (QLabel* l : page.findChildren<QLabel*>())
+            if (l->text().startsWith("Neu sicher gewusst")) newly = l;
+        ASSERT_NE(newly, nullptr);
+        QString plain = newly->text();
+        plain.replace(QChar(0xa0), u' ');
+        EXPECT_EQ(test::brokenTerms(plain, newly).join(u"; ").toStdString(), "")
+            << newly->text().toStdString();
+        EXPECT_GT(test::linesOf(newly->text(), newly->font(), newly->contentsRect().width()).size(),
+                  1u)
+            << "long enough to break";
+    }
 }
 
 } // namespace

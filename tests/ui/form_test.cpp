@@ -203,6 +203,10 @@ TEST_F(FormTest, AWholeShortGameByKeyboard) {
     EXPECT_TRUE(w().Button2->isEnabled());
     EXPECT_EQ(form->focusWidget(), w().Button2) << "Enter starts the next game";
 
+    // The folder's window shows its texts as they always were: no space of them held.
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(QChar(0xa0))) << label->text().toStdString();
+
     // Right, wrong, right, then late at tick 24: the score went up and down twice.
     EXPECT_EQ(readLines(dir.file(kScoreFile)), onlyThreeTimesFour());
     EXPECT_EQ(readLines(dir.file(kResultsFile)),

@@ -120,6 +120,7 @@ QRgb fillFor(int state) {
 
 // "Neu sicher gewusst: 3 · 4, 42 : 7 und 0 · 6." as the facts it names.
 std::set<std::pair<Kind, int>> namedFacts(QString text) {
+    text.replace(QChar(0xa0), u' '); // a fact's no-break spaces
     std::set<std::pair<Kind, int>> facts;
     const QString prefix = QStringLiteral("Neu sicher gewusst: ");
     if (!text.startsWith(prefix)) return facts;

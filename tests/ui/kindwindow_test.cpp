@@ -10,6 +10,8 @@
 #include "formfixture.h"
 #include "hint.h"
 #include "kindsfile.h"
+#include "style.h"
+#include "terms.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -66,7 +68,7 @@ TEST_F(KindWindowTest, ADivisionReadsWithItsSignAndIsSaidInWords) {
     EXPECT_TRUE(c.dots->isVisibleTo(form.get()));
     const QString why = dividend + " : 7 = " + QString::number(quotient) + ", denn " +
                         QString::number(quotient) + " · 7 = " + dividend + ".";
-    EXPECT_TRUE(c.hint->text().startsWith(why)) << c.hint->text().toStdString();
+    EXPECT_TRUE(c.hint->text().startsWith(ui::termsTogether(why))) << c.hint->text().toStdString();
     EXPECT_TRUE(announced(form.get())
                     .startsWith("FALSCH. Merke dir die Aufgabe. " + dividend +
                                 " geteilt durch 7 gleich " +
@@ -77,7 +79,7 @@ TEST_F(KindWindowTest, ADivisionReadsWithItsSignAndIsSaidInWords) {
     EXPECT_FALSE(c.hint->isVisibleTo(form.get()));
 }
 
-TEST_F(KindWindowTest, AFactWithNoughtHasNoDotsAndIsSaidInWords) {
+TEST_F(KindWindowTest, AFactWithNoughtHasAPictureOfNothingAndIsSaidInWords) {
     start("null\r\n", true);
     const QString left = w().lfa1->text(), right = w().lfa2->text();
     const QString sign = w().Label2->text();
@@ -88,7 +90,8 @@ TEST_F(KindWindowTest, AFactWithNoughtHasNoDotsAndIsSaidInWords) {
     type("5");
     const auto& c = form->childWidgets();
     EXPECT_TRUE(c.hint->isVisibleTo(form.get()));
-    EXPECT_FALSE(c.dots->isVisibleTo(form.get())) << "no picture for the facts with 0";
+    EXPECT_TRUE(c.dots->isVisibleTo(form.get())) << "a picture for the facts with 0 too";
+    EXPECT_EQ(c.dots->picture().columns, 0) << "no dots";
     shot("zero-hint");
 }
 
@@ -135,7 +138,7 @@ TEST_F(KindWindowTest, ADivisionsHintLeavesOutTheHintOfAMultiplicationKnownByHea
                                 ", denn " + std::to_string(quotient) +
                                 " · 7 = " + std::to_string(dividend) + ".";
         EXPECT_EQ(widgets.hint->text().toStdString(),
-                  c.timesSure ? why : why + "\n" + hintSentence(quotient, 7));
+                  keepTermsTogether(c.timesSure ? why : why + "\n" + hintSentence(quotient, 7)));
         type(QString::number(quotient));
         form.reset();
     }
