@@ -80,6 +80,35 @@ void describe(QWidget* control, bool differing) {
         control->setAccessibleDescription(description);
 }
 
+// A box's name says "verschieden" too: a screen reader reads a partly
+// checked box as checked and leaves its description unsaid.
+void nameBox(QCheckBox* box) {
+    if (!box->property("name").isValid())
+        box->setProperty("name", box->accessibleName().isEmpty()
+                                     ? QString(box->text()).remove(u'&')
+                                     : box->accessibleName());
+    QString name = box->property("name").toString();
+    if (box->checkState() == Qt::PartiallyChecked) name += u' ' + kDiffers;
+    if (box->accessibleName() != name) box->setAccessibleName(name);
+}
+
+// A child in the list is heard with whether it is ticked: being the one
+// the arrow keys are on sounds otherwise the same.
+void nameTicked(QListWidgetItem* item) {
+    const QString name =
+        item->text() + (item->checkState() == Qt::Checked ? QStringLiteral(" angekreuzt")
+                                                          : QStringLiteral(" nicht angekreuzt"));
+    if (item->data(Qt::AccessibleTextRole).toString() != name)
+        item->setData(Qt::AccessibleTextRole, name);
+}
+
+// The extra time's choice as it is heard: a closed combo box says no value.
+QString paceSpoken(const QComboBox* pace) {
+    QString value = pace->currentText();
+    value.replace(QStringLiteral(" (Aufwärmen)"), QStringLiteral(" beim Aufwärmen"));
+    return QStringLiteral("Zusatzzeit ") + value;
+}
+
 QLabel* note(const profiles::SettingNames& names, QWidget* parent) {
     auto* label = new QLabel(text(names.shown), parent);
     label->setWordWrap(true);
@@ -111,8 +140,17 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
         auto* item = new QListWidgetItem(QString::fromStdString(child.name), list_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
+        item->setData(Qt::UserRole, Qt::Unchecked);
+        nameTicked(item);
     }
-    connect(list_, &QListWidget::itemChanged, this, &SettingsForAllDialog::readChosen);
+    list_->setCurrentRow(0); // entered by Tab, the list says whom it is on
+    connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        // Naming the item changes it too: only a new tick reads the children again.
+        if (item->data(Qt::UserRole) == item->checkState()) return;
+        item->setData(Qt::UserRole, item->checkState());
+        nameTicked(item);
+        readChosen();
+    });
 
     summary_ = new QLabel(this);
     summary_->setWordWrap(true);
@@ -180,7 +218,6 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     pace_ = new QComboBox(side);
     pace_->addItems({QStringLiteral("keine"), QStringLiteral("vor dem Spiel messen (Aufwärmen)"),
                      QStringLiteral("fest")});
-    pace_->setAccessibleName(QStringLiteral("Zusatzzeit"));
     pace_->setToolTip(
         QStringLiteral("Zeit, die ein Kind zum Hören der Aufgabe (Bildschirmleser) oder zum Tippen "
                        "braucht: Sie kommt zur Antwortzeit hinzu und zählt nicht als langsam."));
@@ -259,6 +296,7 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     zeroNote->setContentsMargins(24, 0, 0, 0);
     kindLayout->addWidget(zeroNote);
     kinds_[2]->setProperty("about", zeroNote->accessibleName());
+    QWidget::setTabOrder(divisionRows_[9], kinds_[2]); // Tab as they stand
 
     // Two columns, so that the dialog fits a classroom computer's screen.
     auto* timesSide = new QVBoxLayout;
@@ -378,6 +416,7 @@ void SettingsForAllDialog::controlsChanged() {
         describe(spin, differs(spin));
     auto describeBox = [](QCheckBox* box) {
         describe(box, box->checkState() == Qt::PartiallyChecked);
+        nameBox(box);
     };
     for (QCheckBox* box : rows_)
         describeBox(box);
@@ -388,6 +427,7 @@ void SettingsForAllDialog::controlsChanged() {
     describeBox(follows_);
     describeBox(calm_);
     describe(pace_, pace_->currentIndex() == kPaceDiffers);
+    if (pace_->accessibleName() != paceSpoken(pace_)) pace_->setAccessibleName(paceSpoken(pace_));
     describe(fixedSeconds_, differs(fixedSeconds_));
     const bool division = kinds_[1]->checkState() != Qt::Unchecked;
     follows_->setEnabled(division);
