@@ -102,13 +102,6 @@ void nameTicked(QListWidgetItem* item) {
         item->setData(Qt::AccessibleTextRole, name);
 }
 
-// The extra time's choice as it is heard: a closed combo box says no value.
-QString paceSpoken(const QComboBox* pace) {
-    QString value = pace->currentText();
-    value.replace(QStringLiteral(" (Aufwärmen)"), QStringLiteral(" beim Aufwärmen"));
-    return QStringLiteral("Zusatzzeit ") + value;
-}
-
 QLabel* note(const profiles::SettingNames& names, QWidget* parent) {
     auto* label = new QLabel(text(names.shown), parent);
     label->setWordWrap(true);
@@ -218,13 +211,12 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     pace_ = new QComboBox(side);
     pace_->addItems({QStringLiteral("keine"), QStringLiteral("vor dem Spiel messen (Aufwärmen)"),
                      QStringLiteral("fest")});
+    pace_->setItemData(1, QStringLiteral("vor dem Spiel messen beim Aufwärmen"),
+                       Qt::AccessibleTextRole);
+    pace_->setAccessibleName(QStringLiteral("Zusatzzeit"));
     pace_->setToolTip(
         QStringLiteral("Zeit, die ein Kind zum Hören der Aufgabe (Bildschirmleser) oder zum Tippen "
                        "braucht: Sie kommt zur Antwortzeit hinzu und zählt nicht als langsam."));
-    pace_->setProperty("about",
-                       QStringLiteral("Zeit, die ein Kind zum Hören der Aufgabe mit einem "
-                                      "Bildschirmleser oder zum Tippen braucht. Sie kommt zur "
-                                      "Antwortzeit hinzu und zählt nicht als langsam"));
     fixedSeconds_ = new QDoubleSpinBox(side);
     fixedSeconds_->setRange(0, kMaxExtraMs / 1000.0);
     fixedSeconds_->setDecimals(1);
@@ -239,10 +231,10 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
         controlsChanged();
     });
     connect(fixedSeconds_, &QDoubleSpinBox::valueChanged, this, changed);
-    auto* paceLabel = new QLabel(QStringLiteral("&Zusatzzeit:"), side);
-    paceLabel->setBuddy(pace_);
+    paceLabel_ = new QLabel(QStringLiteral("&Zusatzzeit:"), side);
+    paceLabel_->setBuddy(pace_);
     auto* paceRow = new QHBoxLayout;
-    paceRow->addWidget(paceLabel);
+    paceRow->addWidget(paceLabel_);
     paceRow->addWidget(pace_, 1);
     paceRow->addWidget(fixedSeconds_);
 
@@ -426,8 +418,14 @@ void SettingsForAllDialog::controlsChanged() {
         describeBox(box);
     describeBox(follows_);
     describeBox(calm_);
-    describe(pace_, pace_->currentIndex() == kPaceDiffers);
-    if (pace_->accessibleName() != paceSpoken(pace_)) pace_->setAccessibleName(paceSpoken(pace_));
+    // Orca reads a closed combo box by its label and hears no value of Qt's:
+    // the label carries it, and its description, changed, tells a new one.
+    const QVariant spokenValue = pace_->currentData(Qt::AccessibleTextRole);
+    const QString paceValue = spokenValue.isValid() ? spokenValue.toString() : pace_->currentText();
+    if (pace_->accessibleDescription() != paceValue) pace_->setAccessibleDescription(paceValue);
+    if (paceLabel_->accessibleName() != QStringLiteral("Zusatzzeit ") + paceValue)
+        paceLabel_->setAccessibleName(QStringLiteral("Zusatzzeit ") + paceValue);
+
     describe(fixedSeconds_, differs(fixedSeconds_));
     const bool division = kinds_[1]->checkState() != Qt::Unchecked;
     follows_->setEnabled(division);

@@ -20,12 +20,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 namespace kalumo {
 namespace {
@@ -213,6 +216,89 @@ TEST_F(ManageKeysTest, EveryDialogHasItsOwnAltKeysAndTabFollowsTheScreen) {
             << title << " was not walked";
     dialog.list()->setFocus();
     checkKeyboard(&dialog);
+}
+
+// What a screen reader finds on each control of "Einstellungen für alle"
+// for two children who differ in the game's length, row 3 and row 7 and the
+// extra time, and share the rest.
+TEST(SettingsForAllSpokenTest, EachControlSaysItsValueAndWhatDiffers) {
+    TempDir dir;
+    std::vector<profiles::Child> children;
+    for (const auto& [name, length, row] : {std::tuple{"Anna", 120, 3}, {"Ben", 300, 7}}) {
+        const std::string folder = name;
+        std::filesystem::create_directories(dir.file(folder));
+        dir.write(folder + "/einstellungen.lrn",
+                  test::crlf(test::settingsLines(length, 5, 2, 2, {row})));
+        dir.write(folder + "/basis.lrn", test::crlf(std::vector<std::string>(100, "0")));
+        children.push_back({name, dir.file(folder)});
+    }
+    dir.write("Ben/zusatzzeit.txt", "2500\r\n2026-12-15\r\nfest\r\n");
+    ui::SettingsForAllDialog dialog(children, Settings{120, 5, 2, 2, {}});
+
+    auto spoken = [](QWidget* w, QAccessible::Text t) {
+        return QAccessible::queryAccessibleInterface(w)->text(t).toStdString();
+    };
+    auto state = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->state(); };
+    // Orca reads a closed combo box by its label, and says its description when it changes.
+    auto paceValue = [&] {
+        for (auto* l : dialog.findChildren<QLabel*>())
+            if (l->buddy() == dialog.pace()) {
+                const std::string name = spoken(l, QAccessible::Name);
+                const std::string described = spoken(dialog.pace(), QAccessible::Description);
+                return name == "Zusatzzeit " + described ? described : name + '|' + described;
+            }
+        return std::string("no label");
+    };
+    struct Case {
+        const char* what;
+        QWidget* control;
+        std::string name, value;
+        bool mixed;
+    };
+    const Case cases[] = {
+        {"lengths 120 and 300", dialog.timings()[0], "Zeit pro Durchgang in Sekunden",
+         "verschieden", false},
+        {"both 2 s", dialog.timings()[2], "Bewertung anzeigen in Sekunden", "2", false},
+        {"Anna's row", dialog.rows()[2], "Malaufgaben der Reihe 3 verschieden", {}, true},
+        {"Ben's row", dialog.rows()[6], "Malaufgaben der Reihe 7 verschieden", {}, true},
+        {"nobody's row", dialog.rows()[3], "Malaufgaben der Reihe 4", {}, false},
+        {"calm for neither", dialog.calm(), "Ruhig üben", {}, false},
+        {"Malaufgaben for both", dialog.kinds()[0], "Malaufgaben", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(spoken(c.control, QAccessible::Name), c.name);
+        if (!c.value.empty()) {
+            EXPECT_EQ(spoken(c.control, QAccessible::Value), c.value);
+        }
+        EXPECT_EQ(bool(state(c.control).checkStateMixed), c.mixed);
+    }
+    EXPECT_EQ(paceValue(), "verschieden") << "none and fixed";
+    dialog.pace()->setCurrentIndex(1);
+    EXPECT_EQ(paceValue(), "vor dem Spiel messen beim Aufwärmen")
+        << "changed by the arrow keys, said without brackets";
+
+    // Ticked to be changed, and the one the arrow keys are on: told apart.
+    QListWidget* list = dialog.children();
+    auto entry = [&](int row) {
+        auto* item = QAccessible::queryAccessibleInterface(list)->child(row);
+        return std::pair{item->text(QAccessible::Name).toStdString(), bool(item->state().selected)};
+    };
+    list->item(1)->setCheckState(Qt::Checked);
+    list->setCurrentRow(0);
+    EXPECT_EQ(entry(0), std::pair(std::string("Anna nicht angekreuzt"), true));
+    EXPECT_EQ(entry(1), std::pair(std::string("Ben angekreuzt"), false));
+    EXPECT_EQ(dialog.summary()->text().left(9), QStringLiteral("Für „Ben“")) << "the tick counts";
+    // Ben alone: his rows and extra time are his own, nothing differs.
+    EXPECT_EQ(spoken(dialog.rows()[6], QAccessible::Name), "Malaufgaben der Reihe 7");
+    EXPECT_TRUE(state(dialog.rows()[6]).checked);
+    EXPECT_EQ(spoken(dialog.timings()[0], QAccessible::Value), "300");
+    for (const auto& c : cases)
+        for (const std::string& said :
+             {spoken(c.control, QAccessible::Name), entry(0).first, paceValue()})
+            EXPECT_FALSE(QString::fromStdString(said).contains(
+                QRegularExpression(QStringLiteral("[:;/()–-]"))))
+                << said;
 }
 
 } // namespace
