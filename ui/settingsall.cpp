@@ -186,6 +186,8 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
         QString caption = text(kTimingCaptions[n]);
         if (n == 0) caption.replace(QStringLiteral("Durchgang"), QStringLiteral("&Durchgang"));
         times->addRow(caption, spin);
+        // Orca reads the label before the box: its name, not its "(s):".
+        times->labelForField(spin)->setAccessibleName(spin->accessibleName());
         timings_[static_cast<std::size_t>(n)] = spin;
     }
     auto* rowBox = new QGroupBox(QStringLiteral("Reihen der Malaufgaben"), side);

@@ -299,6 +299,12 @@ TEST(SettingsForAllSpokenTest, EachControlSaysItsValueAndWhatDiffers) {
             EXPECT_FALSE(QString::fromStdString(said).contains(
                 QRegularExpression(QStringLiteral("[:;/()–-]"))))
                 << said;
+    // A label is read before the control it names.
+    for (auto* label : dialog.findChildren<QLabel*>())
+        if (label->buddy() != nullptr) {
+            EXPECT_EQ(spoken(label, QAccessible::Name).find_first_of(":;/()"), std::string::npos)
+                << spoken(label, QAccessible::Name);
+        }
 }
 
 } // namespace
