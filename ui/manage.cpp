@@ -128,20 +128,21 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
+    // Made in the order they stand, which Tab follows.
     auto* add = button(QStringLiteral("Kind &hinzufügen …"), &ManageDialog::askAdd);
     auto* addSeveral =
         button(QStringLiteral("&Mehrere hinzufügen …"), &ManageDialog::askAddSeveral);
-    auto* forAll =
-        button(QStringLiteral("Einstellungen für a&lle …"), &ManageDialog::askSettingsForAll);
     rename_ = button(QStringLiteral("&Umbenennen …"), &ManageDialog::askRename);
     remove_ = button(QStringLiteral("&Entfernen …"), &ManageDialog::askRemove);
     freeLock_ = button(QStringLiteral("Sperre &aufheben …"), &ManageDialog::askFreeLock);
-    notes_ = button(QStringLiteral("&Hinweise lesen …"), &ManageDialog::askNotes);
+    notes_ = button(QStringLiteral("Hi&nweise lesen …"), &ManageDialog::askNotes);
+    auto* erase = button(QStringLiteral("Entfernte en&dgültig löschen …"), &ManageDialog::askErase);
+    auto* forAll =
+        button(QStringLiteral("Einstellungen für a&lle …"), &ManageDialog::askSettingsForAll);
     measure_ = button(QStringLiteral("&Zusatzzeit neu messen"), &ManageDialog::askMeasureAgain);
     measure_->setAccessibleDescription(
         QStringLiteral("Vor dem nächsten Spiel wärmt sich das Kind auf. Dabei misst Kalumo, wie "
                        "viel Zeit es zum Hören oder Tippen braucht."));
-    auto* erase = button(QStringLiteral("Entfernte endgültig &löschen …"), &ManageDialog::askErase);
     auto* password = button(QStringLiteral("&Passwort ändern …"), &ManageDialog::askPasswordChange);
     auto* close = new QPushButton(QStringLiteral("&Schließen"), this);
     close->setAccessibleName(QStringLiteral("Schließen"));

@@ -81,6 +81,28 @@ void describe(QWidget* control, bool differing) {
         control->setAccessibleDescription(description);
 }
 
+// A box's name says "verschieden" too: a screen reader reads a partly
+// checked box as checked and leaves its description unsaid.
+void nameBox(QCheckBox* box) {
+    if (!box->property("name").isValid())
+        box->setProperty("name", box->accessibleName().isEmpty()
+                                     ? QString(box->text()).remove(u'&')
+                                     : box->accessibleName());
+    QString name = box->property("name").toString();
+    if (box->checkState() == Qt::PartiallyChecked) name += u' ' + kDiffers;
+    if (box->accessibleName() != name) box->setAccessibleName(name);
+}
+
+// A child in the list is heard with whether it is ticked: being the one
+// the arrow keys are on sounds otherwise the same.
+void nameTicked(QListWidgetItem* item) {
+    const QString name =
+        item->text() + (item->checkState() == Qt::Checked ? QStringLiteral(" angekreuzt")
+                                                          : QStringLiteral(" nicht angekreuzt"));
+    if (item->data(Qt::AccessibleTextRole).toString() != name)
+        item->setData(Qt::AccessibleTextRole, name);
+}
+
 QLabel* note(const profiles::SettingNames& names, QWidget* parent) {
     auto* label = new QLabel(text(names.shown), parent);
     label->setWordWrap(true);
@@ -112,8 +134,17 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
         auto* item = new QListWidgetItem(QString::fromStdString(child.name), list_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
+        item->setData(Qt::UserRole, Qt::Unchecked);
+        nameTicked(item);
     }
-    connect(list_, &QListWidget::itemChanged, this, &SettingsForAllDialog::readChosen);
+    list_->setCurrentRow(0); // entered by Tab, the list says whom it is on
+    connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        // Naming the item changes it too: only a new tick reads the children again.
+        if (item->data(Qt::UserRole) == item->checkState()) return;
+        item->setData(Qt::UserRole, item->checkState());
+        nameTicked(item);
+        readChosen();
+    });
 
     summary_ = new QLabel(this);
     summary_->setWordWrap(true);
@@ -156,6 +187,8 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
         QString caption = text(kTimingCaptions[n]);
         if (n == 0) caption.replace(QStringLiteral("Durchgang"), QStringLiteral("&Durchgang"));
         times->addRow(caption, spin);
+        // Orca reads the label before the box: its name, not its "(s):".
+        times->labelForField(spin)->setAccessibleName(spin->accessibleName());
         timings_[static_cast<std::size_t>(n)] = spin;
     }
     auto* rowBox = new QGroupBox(QStringLiteral("Reihen der Malaufgaben"), side);
@@ -181,14 +214,12 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     pace_ = new QComboBox(side);
     pace_->addItems({QStringLiteral("keine"), QStringLiteral("vor dem Spiel messen (Aufwärmen)"),
                      QStringLiteral("fest")});
+    pace_->setItemData(1, QStringLiteral("vor dem Spiel messen beim Aufwärmen"),
+                       Qt::AccessibleTextRole);
     pace_->setAccessibleName(QStringLiteral("Zusatzzeit"));
     pace_->setToolTip(
         QStringLiteral("Zeit, die ein Kind zum Hören der Aufgabe (Bildschirmleser) oder zum Tippen "
                        "braucht: Sie kommt zur Antwortzeit hinzu und zählt nicht als langsam."));
-    pace_->setProperty("about",
-                       QStringLiteral("Zeit, die ein Kind zum Hören der Aufgabe mit einem "
-                                      "Bildschirmleser oder zum Tippen braucht. Sie kommt zur "
-                                      "Antwortzeit hinzu und zählt nicht als langsam"));
     fixedSeconds_ = new QDoubleSpinBox(side);
     fixedSeconds_->setRange(0, kMaxExtraMs / 1000.0);
     fixedSeconds_->setDecimals(1);
@@ -203,10 +234,10 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
         controlsChanged();
     });
     connect(fixedSeconds_, &QDoubleSpinBox::valueChanged, this, changed);
-    auto* paceLabel = new QLabel(QStringLiteral("&Zusatzzeit:"), side);
-    paceLabel->setBuddy(pace_);
+    paceLabel_ = new QLabel(QStringLiteral("&Zusatzzeit:"), side);
+    paceLabel_->setBuddy(pace_);
     auto* paceRow = new QHBoxLayout;
-    paceRow->addWidget(paceLabel);
+    paceRow->addWidget(paceLabel_);
     paceRow->addWidget(pace_, 1);
     paceRow->addWidget(fixedSeconds_);
 
@@ -260,6 +291,7 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     zeroNote->setContentsMargins(24, 0, 0, 0);
     kindLayout->addWidget(zeroNote);
     kinds_[2]->setProperty("about", zeroNote->accessibleName());
+    QWidget::setTabOrder(divisionRows_[9], kinds_[2]); // Tab as they stand
 
     // Two columns, so that the dialog fits a classroom computer's screen.
     auto* timesSide = new QVBoxLayout;
@@ -379,6 +411,7 @@ void SettingsForAllDialog::controlsChanged() {
         describe(spin, differs(spin));
     auto describeBox = [](QCheckBox* box) {
         describe(box, box->checkState() == Qt::PartiallyChecked);
+        nameBox(box);
     };
     for (QCheckBox* box : rows_)
         describeBox(box);
@@ -388,7 +421,14 @@ void SettingsForAllDialog::controlsChanged() {
         describeBox(box);
     describeBox(follows_);
     describeBox(calm_);
-    describe(pace_, pace_->currentIndex() == kPaceDiffers);
+    // Orca reads a closed combo box by its label and hears no value of Qt's:
+    // the label carries it, and its description, changed, tells a new one.
+    const QVariant spokenValue = pace_->currentData(Qt::AccessibleTextRole);
+    const QString paceValue = spokenValue.isValid() ? spokenValue.toString() : pace_->currentText();
+    if (pace_->accessibleDescription() != paceValue) pace_->setAccessibleDescription(paceValue);
+    if (paceLabel_->accessibleName() != QStringLiteral("Zusatzzeit ") + paceValue)
+        paceLabel_->setAccessibleName(QStringLiteral("Zusatzzeit ") + paceValue);
+
     describe(fixedSeconds_, differs(fixedSeconds_));
     const bool division = kinds_[1]->checkState() != Qt::Unchecked;
     follows_->setEnabled(division);

@@ -88,6 +88,7 @@ private:
     std::array<QCheckBox*, 10> rows_{};
     QCheckBox* calm_ = nullptr;
     QComboBox* pace_ = nullptr;
+    QLabel* paceLabel_ = nullptr;
     QDoubleSpinBox* fixedSeconds_ = nullptr;
     std::array<QCheckBox*, 3> kinds_{};
     QCheckBox* follows_ = nullptr;

@@ -362,7 +362,7 @@ TEST_F(ManageTest, ANoteForTheTeacherIsShownUntilDismissed) {
     {
         BoxWatcher enter; // Enter keeps the note
         dialog.list()->setCurrentRow(0);
-        buttonNamed(&dialog, QStringLiteral("&Hinweise lesen …"))->click();
+        buttonNamed(&dialog, QStringLiteral("Hi&nweise lesen …"))->click();
         ASSERT_EQ(enter.seen.size(), 1u);
         EXPECT_TRUE(enter.seen[0].text.contains(QStringLiteral("zwei Kalumo-Fenstern")));
     }
@@ -371,7 +371,7 @@ TEST_F(ManageTest, ANoteForTheTeacherIsShownUntilDismissed) {
         BoxWatcher read([](QWidget* box, const test::SeenBox&) {
             buttonNamed(box, QStringLiteral("Gelesen, Hinweise löschen"))->click();
         });
-        buttonNamed(&dialog, QStringLiteral("&Hinweise lesen …"))->click();
+        buttonNamed(&dialog, QStringLiteral("Hi&nweise lesen …"))->click();
         ASSERT_EQ(read.seen.size(), 1u);
     }
     EXPECT_TRUE(dialog.notesOf(0).isEmpty());
@@ -397,7 +397,7 @@ TEST_F(ManageTest, ReadNotesAreTheNewestAndOnlyTheyAreDismissed) {
         ChildFolder(folder).appendNote(late);
         buttonNamed(box, QStringLiteral("Gelesen, Hinweise löschen"))->click();
     });
-    buttonNamed(&dialog, QStringLiteral("&Hinweise lesen …"))->click();
+    buttonNamed(&dialog, QStringLiteral("Hi&nweise lesen …"))->click();
     ASSERT_EQ(read.seen.size(), 1u);
     const QString text = read.seen[0].text;
     EXPECT_TRUE(text.contains(QString::fromStdString(newest))) << text.toStdString();
@@ -429,7 +429,7 @@ TEST_F(ManageTest, NotesReplacedWhileShownAreKept) {
                                             "waren. Kalumo hat keinen gelöscht."));
         BoxWatcher::pressEnter(box);
     });
-    buttonNamed(&dialog, QStringLiteral("&Hinweise lesen …"))->click();
+    buttonNamed(&dialog, QStringLiteral("Hi&nweise lesen …"))->click();
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_EQ(dir.read("data/kinder/lena/hinweise.txt"), "Ein neuer Hinweis.\n");
     EXPECT_TRUE(dialog.list()->item(0)->text().endsWith(QStringLiteral(" – Hinweis")));

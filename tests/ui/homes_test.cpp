@@ -66,7 +66,7 @@ TEST(ManageHomesTest, ListsThePupilsAndOffersWhatFitsAccounts) {
         {"&Mehrere hinzufügen …", false},
         {"&Umbenennen …", false},
         {"&Entfernen …", false},
-        {"Entfernte endgültig &löschen …", false},
+        {"Entfernte en&dgültig löschen …", false},
         {"Einstellungen für a&lle …", true},
         {"Sperre &aufheben …", true},
         {"&Zusatzzeit neu messen", true},

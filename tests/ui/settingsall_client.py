@@ -96,7 +96,8 @@ if correction.description != "verschieden":
     fail("corrections of 2 and 4 s shown as %r" % correction.description)
 for name in ("Ruhig üben", "Aufgaben mit 0", "Malaufgaben der Reihe 3", "Malaufgaben der Reihe 7",
              "Geteiltaufgaben"):
-    box = node(app, pyatspi.ROLE_CHECK_BOX, name)
+    # A screen reader reads a partly checked box as checked: its name says it differs.
+    box = node(app, pyatspi.ROLE_CHECK_BOX, name + " verschieden")
     if box is None or not box.getState().contains(pyatspi.STATE_INDETERMINATE) or \
             not box.description.startswith("verschieden"):
         fail("%s is not shown as differing: %r" % (name, box and box.description))

@@ -252,7 +252,7 @@ TEST_F(SettingsForAllTest, TheExtraTimeIsChosenAndDiffersAsTheChildrenHaveIt) {
         ui::SettingsForAllDialog dialog(children, starting);
         EXPECT_EQ(dialog.pace()->currentText(), QStringLiteral("verschieden"));
         EXPECT_TRUE(
-            dialog.pace()->accessibleDescription().startsWith(QStringLiteral("verschieden. Zeit")));
+            dialog.pace()->accessibleDescription() == QStringLiteral("verschieden"));
         dialog.pace()->setCurrentIndex(1);
         EXPECT_EQ(summary(dialog).substr(0, summary(dialog).find(" „Cem“")),
                   "Kein Kind angekreuzt, das gilt für alle 3 Kinder. Für „Anna“ Zusatzzeit vor "

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Kalumo developers
+# The management and "Einstellungen für alle" as a blind teacher meets
+# them, by Tab and Alt keys, with Orca in German, read from what
+# speech-dispatcher hands its synthesizer. Skipped (77) where Orca or its
+# helpers are not installed.
+# Usage: orca_manage_test.sh path/to/kalumo path/to/data teacher-password
+set -euo pipefail
+exe=$(realpath "$1")
+data=$(realpath "$2")
+export TEACHER=$3
+here=$(dirname "$(realpath "$0")")
+. "$here/orca_common.sh"
+german
+
+kinder=$work/klasse/kinder
+game_folder "$kinder/anna" 3 34 2
+game_folder "$kinder/ben" 7 78 4
+printf '%s\n' Anna > "$kinder/anna/name.txt"
+printf '%s\n' Ben > "$kinder/ben/name.txt"
+crlf 2500 2026-12-15 fest > "$kinder/ben/zusatzzeit.txt"
+
+cat > "$work/session.sh" <<'SESSION'
+set -euo pipefail
+work=$1 exe=$2 data=$3 launcher=$4
+. "$ORCA_SESSION"
+press() { # KEY...: held down together and let go, as a hand does
+  local k
+  for k in "$@"; do xdotool keydown "$k"; done
+  sleep 0.05
+  for ((k = $#; k > 0; k--)); do xdotool keyup "${!k}"; done
+}
+# Tab pressed until Orca says PATTERN; false after COUNT presses.
+tab_to() { # PATTERN COUNT
+  local n i
+  n=$(times "$1")
+  for ((i = 0; i < $2; i++)); do
+    press Tab
+    hears "$1" $((n + 1)) 3 && return 0
+  done
+  return 1
+}
+# The texts handed to the synthesizer from line FROM on, checked: none read
+# out punctuation, and none follows itself.
+heard_once() { # FROM WHERE
+  local texts bad
+  # Orca's echo of a key ends in a space; a Shift press is the waiting's own.
+  texts=$(spoken | tail -n +"$1" | grep -avE '^[[:space:]]*$|[[:space:]]$|^Umschalt')
+  bad=$(grep -aiE 'Doppelpunkt|Bindestrich|Schrägstrich|Klammer|Semikolon' <<<"$texts" |
+        grep -aE 'Druckknopf|angekreuzt|verschieden' || true)
+  [ -z "$bad" ] || fail "$2: the synthesizer received „$bad“"
+  bad=$(uniq -d <<<"$texts" || true)
+  [ -z "$bad" ] || { sed 's/^/  /' <<<"$texts"; fail "$2: said twice in a row: „$bad“"; }
+}
+
+"$exe" --manage --children-folder "$work/klasse" --starting-files "$data" \
+  >"$work/manage.log" 2>&1 & pids+=($!)
+heard "Lehrerpasswort" 1 60
+for ((i = 0; i < ${#TEACHER}; i++)); do press "${TEACHER:i:1}"; done
+press Return
+heard "Kinder und Passwort verwalten"
+from=$(($(spoken | wc -l) + 1))
+# Tab from the list down the buttons, as they stand.
+tab_to "^Kind hinzufügen Druckknopf" 3 || fail "Tab does not reach Kind hinzufügen"
+for name in "Mehrere hinzufügen" Umbenennen Entfernen "Sperre aufheben" \
+            "Entfernte endgültig löschen" "Einstellungen für alle" "Zusatzzeit neu messen" \
+            "Passwort ändern" Schließen; do
+  n=$(times "^$name Druckknopf")
+  press Tab
+  heard "^$name Druckknopf" $((n + 1)) 20
+done
+press Tab
+heard "^Kinder" 2
+heard_once "$from" "the management"
+
+# Alt+L opens the settings for all, and nothing else.
+press alt l
+heard "Einstellungen für alle Dialog" 1 20
+from=$(($(spoken | wc -l) + 1))
+tab_to "Malaufgaben der Reihe 3 verschieden" 12 ||
+  fail "a row the children differ in is not said to differ"
+tab_to "Malaufgaben der Reihe 4 Kontrollkästchen nicht" 1 ||
+  fail "a row no child has is not said unticked"
+# The extra time says its value: Anna has none, Ben a fixed one.
+press alt z
+heard "Zusatzzeit verschieden Kombinationsfeld"
+# Ticked and the one the arrow keys are on, told apart.
+press alt k
+heard "Liste mit 2 Einträgen"
+press space
+press Down
+heard "Ben nicht angekreuzt"
+press Up
+heard "Anna angekreuzt"
+# For Anna alone: hers, and after Down the new one when the box is met again.
+# (Orca says nothing at the Down itself: Qt gives a closed combo box no
+# selected entry and sends its changed description without the text.)
+press alt z
+heard "Zusatzzeit keine Kombinationsfeld"
+press Down
+press Tab
+press shift Tab
+heard "Zusatzzeit vor dem Spiel messen beim Aufwärmen Kombinationsfeld"
+heard_once "$from" "Einstellungen für alle"
+press Escape
+heard "Kinder und Passwort verwalten" 2
+press Escape
+wait_until 30 "end of the management" process_ended "${pids[-1]}"
+SESSION
+orca_run "$work/session.sh"
+echo "PASSED: the management is heard by Tab and Alt keys"
