@@ -5,7 +5,9 @@
 # 1366 × 768 and 1024 × 768, and 1366 × 768 with a 32-pixel panel at its
 # foot. layout_client.py measures it with real keys (the window's share of
 # the work area, the grids, the digits in dark pixels, the result page);
-# with KALUMO_SHOTS set the pictures it looked at are kept there.
+# with KALUMO_SHOTS set the pictures it looked at are kept there. With
+# KALUMO_FOLDER_REFERENCE naming another build of kalumo, the window of the
+# program started in a folder must look the same in both, pixel for pixel.
 # Usage: layout_xvfb.sh path/to/kalumo path/to/data
 set -euo pipefail
 exe=$(realpath "$1")
@@ -58,3 +60,25 @@ play() { # SCREEN PANEL
 play 1366x768
 play 1024x768
 play 1366x768 32
+
+# The program started in a folder: its fixed window as designed, the same
+# size at both screens.
+folder_window() { # EXE SCREEN OUT
+  rm -rf "$work/ordner"; mkdir -p "$work/ordner"
+  game_folder "$work/ordner" 3 34 2
+  xvfb_run "-screen 0 ${2}x24 -fbdir $fbdir" bash "$here/folder_window_session.sh" \
+    "$work/ordner" "$1" "$3"
+}
+for size in 1366x768 1024x768; do
+  out=$(folder_window "$exe" "$size" "$work/folder-$size.png")
+  echo "folder's program at $size: $out"
+  case $out in "window 688x446 at "*) ;; *) echo "FAIL: the folder's window grew"; exit 1 ;; esac
+  [ -z "${KALUMO_SHOTS:-}" ] || cp "$work/folder-$size.png" "$KALUMO_SHOTS/layout_folder_$size.png"
+  if [ -n "${KALUMO_FOLDER_REFERENCE:-}" ]; then
+    before=$(folder_window "$(realpath "$KALUMO_FOLDER_REFERENCE")" "$size" "$work/reference-$size.png")
+    [ "$out" = "$before" ] || { echo "FAIL: the folder's window moved: $out, before $before"; exit 1; }
+    cmp "$work/folder-$size.png" "$work/reference-$size.png" ||
+      { echo "FAIL: the folder's window differs from the reference's at $size"; exit 1; }
+    echo "the same pixels as $KALUMO_FOLDER_REFERENCE"
+  fi
+done
