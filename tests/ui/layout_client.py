@@ -19,7 +19,8 @@ work, program, panel = sys.argv[1], sys.argv[2], int(sys.argv[3])
 frame = os.environ["XVFB_FB"]
 shots = os.environ.get("KALUMO_SHOTS")
 width, height = fb.read_screen(frame)[:2]
-tag = "%dx%d%s" % (width, height, "_panel" if panel else "")
+scaled = os.environ.get("QT_SCALE_FACTOR", "1") != "1"
+tag = "%dx%d%s%s" % (width, height, "_panel" if panel else "", "_scaled" if scaled else "")
 GRIDS = ("Geteiltaufgaben. ", "Aufgaben mit 0. ", "Malaufgaben. ")
 
 
@@ -125,7 +126,7 @@ if share < 0.85 * area[2] * area[3] / (width * height):
     fail("the window takes only %.0f %% of the screen" % (100 * share))
 grids("on the start screen")
 shot("start")
-if panel:
+if panel or scaled:
     sys.exit(0)
 
 keys("key", "Return")  # "Spiel starten"

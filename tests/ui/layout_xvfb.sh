@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Kalumo developers
 # A child's window on the screens schools have, under Xvfb with openbox:
-# 1366 × 768 and 1024 × 768, and 1366 × 768 with a 32-pixel panel at its
-# foot. layout_client.py measures it with real keys (the window's share of
-# the work area, the grids, the digits in dark pixels, the result page);
+# 1366 × 768 and 1024 × 768, 1366 × 768 with a 32-pixel panel at its foot,
+# and 2732 × 1536 scaled by 2. layout_client.py measures it with real keys
+# (the window's share of the work area, the grids, the digits in dark
+# pixels, the result page);
 # with KALUMO_SHOTS set the pictures it looked at are kept there. With
 # KALUMO_FOLDER_REFERENCE naming another build of kalumo, the window of the
 # program started in a folder must look the same in both, pixel for pixel.
@@ -51,15 +52,19 @@ class() {
     done
   } > "$child/antworten.csv"
 }
-play() { # SCREEN PANEL
+play() { # SCREEN PANEL [SCALE]
   class
-  echo "== $1${2:+, a panel of $2 px}"
+  echo "== $1${2:+, a panel of $2 px}${3:+, scaled by $3}"
+  export QT_SCALE_FACTOR=${3:-1}
   xvfb_run "-screen 0 ${1}x24 -fbdir $fbdir" dbus-run-session -- \
     bash "$here/layout_session.sh" "$work" "$exe" "$data" "$launcher" "${2:-0}"
 }
 play 1366x768
 play 1024x768
 play 1366x768 32
+# At twice the pixels, scaled by Qt: the 1366 × 768 layout, drawn finely.
+play 2732x1536 0 2
+unset QT_SCALE_FACTOR
 
 # The program started in a folder: its fixed window as designed, the same
 # size at both screens.
@@ -70,12 +75,14 @@ folder_window() { # EXE SCREEN OUT
     "$work/ordner" "$1" "$3"
 }
 for size in 1366x768 1024x768; do
-  out=$(folder_window "$exe" "$size" "$work/folder-$size.png")
+  folder_window "$exe" "$size" "$work/folder-$size.png"
+  out=$(cat "$work/folder-$size.png.where")
   echo "folder's program at $size: $out"
   case $out in "window 688x446 at "*) ;; *) echo "FAIL: the folder's window grew"; exit 1 ;; esac
   [ -z "${KALUMO_SHOTS:-}" ] || cp "$work/folder-$size.png" "$KALUMO_SHOTS/layout_folder_$size.png"
   if [ -n "${KALUMO_FOLDER_REFERENCE:-}" ]; then
-    before=$(folder_window "$(realpath "$KALUMO_FOLDER_REFERENCE")" "$size" "$work/reference-$size.png")
+    folder_window "$(realpath "$KALUMO_FOLDER_REFERENCE")" "$size" "$work/reference-$size.png"
+    before=$(cat "$work/reference-$size.png.where")
     [ "$out" = "$before" ] || { echo "FAIL: the folder's window moved: $out, before $before"; exit 1; }
     cmp "$work/folder-$size.png" "$work/reference-$size.png" ||
       { echo "FAIL: the folder's window differs from the reference's at $size"; exit 1; }
