@@ -86,8 +86,8 @@ ChildLayout layOutChild(QSize client) {
     l.gridGap = px(kGridGap);
     // Two square grids and the wider block of the facts with 0 between them.
     const double zeroWidth = FactGrid::sizeBeside(Kind::Zero, 1000).width() / 1000.0;
-    l.gridSide = std::min(px(360), static_cast<int>((cw - 2 * margin - 2 * l.gridGap - 2) /
-                                                    (2 + zeroWidth)));
+    l.gridSide = std::min(
+        px(360), static_cast<int>((cw - 2 * margin - 2 * l.gridGap - 2) / (2 + zeroWidth)));
 
     l.lastGame = QRect(left, top + px(640), width, px(36));
     for (std::size_t i = 0; i < l.counters.size(); ++i)
@@ -103,7 +103,8 @@ std::array<int, 3> gridLefts(const ChildLayout& layout, const std::array<bool, 3
     constexpr std::array<Kind, 3> kinds{Kind::Division, Kind::Zero, Kind::Times};
     int group = -layout.gridGap;
     for (std::size_t i = 0; i < kinds.size(); ++i)
-        if (shown[i]) group += FactGrid::sizeBeside(kinds[i], layout.gridSide).width() + layout.gridGap;
+        if (shown[i])
+            group += FactGrid::sizeBeside(kinds[i], layout.gridSide).width() + layout.gridGap;
     int x = layout.content.x() + (layout.content.width() - std::max(0, group)) / 2;
     std::array<int, 3> lefts{};
     for (std::size_t i = 0; i < lefts.size(); ++i) {

@@ -242,9 +242,10 @@ void ChildWindow::layOutColumn() {
     }
 
     place(c_.lastGame, l.lastGame, l.counterPx);
-    const std::array<std::pair<QLabel*, QLabel*>, 4> counters{
-        std::pair{w.Label3, w.Label4}, {w.Label5, w.Label6}, {w.Label7, w.Label8},
-        {w.Label9, w.Label10}};
+    const std::array<std::pair<QLabel*, QLabel*>, 4> counters{std::pair{w.Label3, w.Label4},
+                                                              {w.Label5, w.Label6},
+                                                              {w.Label7, w.Label8},
+                                                              {w.Label9, w.Label10}};
     for (std::size_t i = 0; i < counters.size(); ++i) {
         auto [caption, value] = counters[i];
         for (QLabel* part : {caption, value}) {

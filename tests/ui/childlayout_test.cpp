@@ -66,8 +66,7 @@ protected:
                         .adjusted(kEdge, kEdge, -kEdge, -kEdge)
                         .contains(part->geometry()))
             << part->accessibleName().toStdString() << part->metaObject()->className() << " at "
-            << size.width() << "x"
-            << size.height();
+            << size.width() << "x" << size.height();
     }
     void expectApart(const QList<const QWidget*>& parts, QSize size) const {
         for (const QWidget* a : parts)
@@ -129,25 +128,24 @@ TEST_F(ChildLayoutTest, TheProblemIsLargeOnOneLineAndThePlatesAreOfOneWidth) {
                     }
             ASSERT_GE(top, 0);
             int digitTop = digits.top();
-            while (digitTop < digits.bottom() && darkRows(image, {digits.left(), digitTop,
-                                                                  digits.width(), 1}) == 0)
+            while (digitTop < digits.bottom() &&
+                   darkRows(image, {digits.left(), digitTop, digits.width(), 1}) == 0)
                 ++digitTop;
             const int digitMiddle = digitTop + darkRows(image, digits) / 2;
             EXPECT_NEAR((top + bottom) / 2, digitMiddle, 6) << sign->accessibleName().toStdString();
         }
-        for (const QWidget* plate : {static_cast<const QWidget*>(w().Label11),
-                                     static_cast<const QWidget*>(c().slip)}) {
+        for (const QWidget* plate :
+             {static_cast<const QWidget*>(w().Label11), static_cast<const QWidget*>(c().slip)}) {
             EXPECT_EQ(plate->geometry().left(), w().Label12->geometry().left());
             EXPECT_EQ(plate->width(), w().Label12->width());
         }
         // The hint's picture and sentence together, and the sentence alone, a plate wide.
         EXPECT_EQ(c().dots->geometry().left(), w().Label12->geometry().left());
         EXPECT_EQ(c().hint->geometry().right(), w().Label12->geometry().right());
-        for (const QWidget* part : {static_cast<const QWidget*>(w().Label12),
-                                    static_cast<const QWidget*>(w().Label11),
-                                    static_cast<const QWidget*>(c().slip),
-                                    static_cast<const QWidget*>(c().hint),
-                                    static_cast<const QWidget*>(c().dots)})
+        for (const QWidget* part :
+             {static_cast<const QWidget*>(w().Label12), static_cast<const QWidget*>(w().Label11),
+              static_cast<const QWidget*>(c().slip), static_cast<const QWidget*>(c().hint),
+              static_cast<const QWidget*>(c().dots)})
             expectInside(part, size);
         for (const QWidget* counter : counters()) {
             EXPECT_GE(counter->font().pixelSize(), 24);
@@ -304,12 +302,12 @@ TEST_F(ChildLayoutTest, TheFoldersWindowKeepsEveryControlAtItsDesignedPlace) {
         QRect place;
         int fontPx;
     } designed[] = {
-        {w().lfa1, {240, 160, 52, 52}, 37},     {w().lfa2, {336, 160, 52, 52}, 37},
-        {w().Edit1, {432, 160, 73, 50}, 37},    {w().Button2, {144, 224, 209, 41}, 21},
-        {w().Button1, {360, 224, 209, 41}, 21}, {w().Button4, {248, 272, 209, 41}, 21},
-        {w().Label12, {40, 40, 601, 52}, 37},   {w().Label11, {16, 104, 665, 49}, 35},
-        {w().Edit2, {328, 320, 129, 21}, 11},   {w().Button5, {360, 352, 97, 41}, 16},
-        {w().Button6, {248, 352, 97, 41}, 16},  {w().SpinEdit[0], {632, 280, 41, 22}, 11},
+        {w().lfa1, {240, 160, 52, 52}, 37},        {w().lfa2, {336, 160, 52, 52}, 37},
+        {w().Edit1, {432, 160, 73, 50}, 37},       {w().Button2, {144, 224, 209, 41}, 21},
+        {w().Button1, {360, 224, 209, 41}, 21},    {w().Button4, {248, 272, 209, 41}, 21},
+        {w().Label12, {40, 40, 601, 52}, 37},      {w().Label11, {16, 104, 665, 49}, 35},
+        {w().Edit2, {328, 320, 129, 21}, 11},      {w().Button5, {360, 352, 97, 41}, 16},
+        {w().Button6, {248, 352, 97, 41}, 16},     {w().SpinEdit[0], {632, 280, 41, 22}, 11},
         {w().SpinEdit[3], {632, 376, 41, 22}, 11},
     };
     for (const QSize screen : {QSize(688, 446), QSize(1366, 744), QSize(1920, 1080)}) {
