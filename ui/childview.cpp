@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -123,7 +125,6 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     side->addWidget(legend_);
     side->addWidget(twoDays_);
     side->addStretch(1);
-    side->addWidget(weiter_, 0, Qt::AlignRight);
     auto* gridBox = new QVBoxLayout;
     gridBox->addWidget(gridCaption_);
     gridBox->addWidget(grid_);
@@ -136,13 +137,25 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     lower->addLayout(gridBox);
     lower->addLayout(divisionBox);
     lower->addLayout(side, 1);
+    // What does not fit scrolls; "Weiter" stays below it, always in view.
+    auto* body = new QWidget;
+    content_ = new QVBoxLayout(body);
+    content_->setContentsMargins(0, 0, 0, 0);
+    content_->addWidget(title_);
+    content_->addWidget(counts_);
+    content_->addWidget(problem_);
+    content_->addWidget(comparison_);
+    content_->addWidget(newly_);
+    content_->addLayout(lower, 1);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(body);
     auto* all = new QVBoxLayout(this);
-    all->addWidget(title_);
-    all->addWidget(counts_);
-    all->addWidget(problem_);
-    all->addWidget(comparison_);
-    all->addWidget(newly_);
-    all->addLayout(lower, 1);
+    all->addWidget(scroll_, 1);
+    all->addWidget(weiter_, 0, Qt::AlignRight);
     setScale(1.0);
 }
 
@@ -231,8 +244,9 @@ int ResultPage::px(int design) const {
     return std::max(8, static_cast<int>(design * scale_ + 0.5));
 }
 
-void ResultPage::setScale(double scale) {
+void ResultPage::setScale(double scale, bool scrolls) {
     scale_ = scale;
+    scrolls_ = scrolls;
     title_->setFont(designFont(QStringLiteral("Arial Black"), px(24), QFont::Black));
     counts_->setFont(designFont(QStringLiteral("Arial"), px(19), QFont::Bold));
     problem_->setLineWidth(std::max(1, static_cast<int>(2 * scale + 0.5)));
@@ -247,6 +261,7 @@ void ResultPage::setScale(double scale) {
     weiter_->setMinimumSize(px(160), px(41));
     layout()->setContentsMargins(px(16), px(10), px(16), px(12));
     layout()->setSpacing(px(6));
+    content_->setSpacing(px(6));
     fit();
 }
 
@@ -327,11 +342,31 @@ void ResultPage::fit() {
         [&] { legend_->hide(); },
         hideGrids,
     };
-    // The one grid always had room.
-    if (problem_->isHidden() && !divisionShown_ && !zeroShown_) return;
-    for (const auto& step : problem_->isHidden() ? gridSteps : problemSteps) {
-        forgetSizes(layout());
-        if (layout()->totalHeightForWidth(width()) <= height()) return;
+    fitSteps(problem_->isHidden() ? gridSteps : problemSteps);
+    // The scroll area sizes the page by its width: its wrapped lines stay whole.
+    forgetSizes(content_);
+    int width = scroll_->width();
+    int height = content_->totalHeightForWidth(width);
+    if (height > scroll_->height()) {
+        width -= scroll_->verticalScrollBar()->sizeHint().width();
+        height = content_->totalHeightForWidth(width);
+    }
+    scroll_->widget()->setMinimumHeight(height);
+    // At once, not when the scroll area hears of it.
+    scroll_->widget()->resize(width, std::max(height, scroll_->height()));
+    content_->activate();
+}
+
+void ResultPage::fitSteps(const std::vector<std::function<void()>>& steps) {
+    // The one grid always had room; a roomy page keeps its grids whole and scrolls.
+    if (scrolls_ || (problem_->isHidden() && !divisionShown_ && !zeroShown_)) return;
+    const int room = height() - layout()->contentsMargins().top() -
+                     layout()->contentsMargins().bottom() - layout()->spacing() -
+                     weiter_->sizeHint().height();
+    for (const auto& step : steps) {
+        forgetSizes(content_);
+        scroll_->widget()->setMinimumHeight(0);
+        if (content_->totalHeightForWidth(scroll_->width()) <= room) return;
         step();
     }
 }

@@ -13,9 +13,13 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 class QSpacerItem;
 
 namespace kalumo::ui {
@@ -48,7 +52,9 @@ public:
     // Lines of the logs that could not be read, after what could not be saved.
     void addReadProblem(const QString& sentence);
     void showProgress(const report::Progress& progress);
-    void setScale(double scale);
+    // A page that `scrolls` keeps its grids at their full size, for a
+    // school's screen, and scrolls what does not fit; a smaller one gives room.
+    void setScale(double scale, bool scrolls = false);
 
     QPushButton* weiter() const { return weiter_; }
     // In the order Tab reaches them after "Weiter", as they stand from the left.
@@ -69,8 +75,12 @@ protected:
 private:
     int px(int design) const;
     void fit();
+    void fitSteps(const std::vector<std::function<void()>>& steps);
 
     double scale_ = 1.0;
+    bool scrolls_ = false;
+    QScrollArea* scroll_;
+    QVBoxLayout* content_;
     QLabel *title_, *counts_, *problem_, *comparison_, *newly_, *gridCaption_, *legend_, *twoDays_;
     // The division facts' grid, beside the other, only for a child who practised them.
     QLabel* divisionCaption_;

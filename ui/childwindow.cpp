@@ -4,6 +4,7 @@
 #include "childwindow.h"
 
 #include "accessibility.h"
+#include "childlayout.h"
 #include "childview.h"
 #include "form.h"
 #include "heldkeys.h"
@@ -141,6 +142,8 @@ void ChildWindow::build() {
     w.Label2->setGeometry(292, 160, 44, 52);
     w.Label2->setAlignment(Qt::AlignCenter);
     w.Label2->setProperty("grows", false);
+    w.Label1->setAlignment(Qt::AlignCenter);
+    c_.zeroCaption->setWordWrap(true);
 
     // After the start screen's buttons, the grids as they stand from the left.
     QWidget::setTabOrder(w.CheckBox.back(), c_.divisionGrid);
@@ -190,10 +193,83 @@ void ChildWindow::rescale() {
         }
     }
     c_.result->setScale(scale);
+    column_ = fitsColumn(form_.size()) && !settingsOpen();
+    if (column_) layOutColumn();
+}
+
+// The teacher's settings keep the design's arrangement, which has room for them.
+bool ChildWindow::settingsOpen() const {
+    return form_.Label13.visible || form_.Button5.visible;
+}
+
+void ChildWindow::layOutColumn() {
+    const auto& w = form_.widgets();
+    const ChildLayout l = layOutChild(form_.size());
+    const auto place = [](QWidget* widget, const QRect& r, int fontPx) {
+        widget->setGeometry(r);
+        if (fontPx > 0) {
+            QFont f = widget->font();
+            f.setPixelSize(fontPx);
+            widget->setFont(f);
+        }
+    };
+    place(c_.greeting, l.status, l.statusPx);
+    place(w.Label12, l.status, l.statusPx);
+    place(w.Label11, l.reminder, l.reminderPx);
+    place(w.lfa1, l.first, l.problemPx);
+    place(w.Label2, l.sign, l.problemPx);
+    place(w.lfa2, l.second, l.problemPx);
+    place(w.Label1, l.equals, l.problemPx);
+    place(w.Edit1, l.answer, l.problemPx);
+    place(c_.warmUp, QRect(l.first.topLeft(), l.equals.bottomRight()), l.problemPx);
+    place(c_.slip, l.slip, l.slipPx);
+    place(c_.dots, l.dots, -1);
+    place(c_.hint, hintBeside_ ? l.hintBesideDots : l.hintAlone, l.hintPx);
+    place(w.Button2, l.start, l.buttonPx);
+    place(w.Button1, l.quit, l.buttonPx);
+    place(w.Button4, l.settings, l.buttonPx);
+
+    const std::array<FactGrid*, 3> grids{c_.divisionGrid, c_.zeroGrid, c_.grid};
+    const std::array<QLabel*, 3> captions{c_.divisionCaption, c_.zeroCaption, c_.gridCaption};
+    std::array<bool, 3> shown{};
+    for (std::size_t i = 0; i < grids.size(); ++i)
+        shown[i] = shows_[static_cast<std::size_t>(kindNumber(grids[i]->kind()))];
+    const auto lefts = gridLefts(l, shown);
+    for (std::size_t i = 0; i < grids.size(); ++i) {
+        const QSize size = FactGrid::sizeBeside(grids[i]->kind(), l.gridSide);
+        place(grids[i], QRect(QPoint(lefts[i], l.gridsTop), size), -1);
+        place(captions[i],
+              QRect(lefts[i], l.gridsTop - l.captionHeight, size.width(), l.captionHeight),
+              l.captionPx);
+    }
+
+    place(c_.lastGame, l.lastGame, l.counterPx);
+    const std::array<std::pair<QLabel*, QLabel*>, 4> counters{std::pair{w.Label3, w.Label4},
+                                                              {w.Label5, w.Label6},
+                                                              {w.Label7, w.Label8},
+                                                              {w.Label9, w.Label10}};
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+        auto [caption, value] = counters[i];
+        for (QLabel* part : {caption, value}) {
+            QFont f = part->font();
+            f.setPixelSize(l.counterPx);
+            part->setFont(f);
+        }
+        caption->move(l.counters[i]);
+        caption->adjustSize();
+        value->move(caption->geometry().right() + 1 + l.counterPx / 3, l.counters[i].y());
+        value->adjustSize();
+    }
+    c_.result->setGeometry(l.result);
+    c_.result->setScale(l.resultScale, true);
 }
 
 // Beside its picture, or where the picture would stand: no empty field.
 void ChildWindow::placeHint(bool besidePicture) {
+    if (hintBeside_ != besidePicture) {
+        hintBeside_ = besidePicture;
+        if (column_) layOutColumn();
+    }
     const QRect design =
         besidePicture ? kHintDesign : QRect(kDotsDesign.topLeft(), kHintDesign.bottomRight());
     for (auto& p : placed_)
@@ -215,6 +291,7 @@ void ChildWindow::render() {
             p.setColor(QPalette::WindowText, verdict);
             l->setPalette(p);
         }
+    if (column_ != (fitsColumn(form_.size()) && !settingsOpen())) rescale();
     const bool playing = !form_.game().state.gameOver;
     const bool between = !playing && !form_.Result.visible;
     // The game has the window to itself; the buttons come back between games.
@@ -335,6 +412,7 @@ void ChildWindow::progressRead(const report::AfterGame& read, bool afterGame) {
             read.progress.shows(grid->kind());
     }
     form_.game().knownByHeart(read.progress.known);
+    if (column_) layOutColumn();
     showGrids(between);
     describeStartScreen();
     if (!afterGame || !resultShown_) return;

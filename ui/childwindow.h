@@ -70,6 +70,9 @@ public:
 private:
     void build();
     void placeHint(bool besidePicture);
+    bool settingsOpen() const;
+    // On a school's screen: the centred column, and the grids between games.
+    void layOutColumn();
     void describeStartScreen();
     void showGrids(bool between);
     void showResult();
@@ -92,6 +95,8 @@ private:
     KeyGate gate_;
     GatedKeys* gated_ = nullptr;
     bool resultShown_ = false;
+    bool column_ = false;
+    bool hintBeside_ = true;
     bool playedHere_ = false;
     // Which kinds' grids the start screen shows: the Malaufgaben's until read.
     std::array<bool, kKindCount> shows_{true, false, false};

@@ -119,6 +119,12 @@ double FactGrid::aspect(Kind kind) {
     return kind == Kind::Zero ? kZeroWidth / kZeroHeight : 1.0;
 }
 
+QSize FactGrid::sizeBeside(Kind kind, int side) {
+    if (kind != Kind::Zero) return {side, side};
+    const double pitch = (side - 1) / kSpan;
+    return {static_cast<int>(kZeroWidth * pitch) + 1, static_cast<int>(kZeroHeight * pitch) + 1};
+}
+
 QString FactGrid::summary() const {
     return QStringLiteral("%1. %2 von %3 sicher, %4 auf dem Weg.")
         .arg(QString::fromUtf8(kindTitle(kind_)))

@@ -52,6 +52,8 @@ public:
     QString summary() const;
     // Its side: as wide as high, or for the facts with 0 this much wider.
     static double aspect(Kind kind);
+    // A grid of `kind` whose cells are those of a square grid `side` wide.
+    static QSize sizeBeside(Kind kind, int side);
 
     // Where the cell of a · b is drawn (of a division: row a the divisor,
     // column b the quotient; of the facts with 0: row 1 to 3, column 0 to

@@ -78,7 +78,11 @@ bool Session::open(QWidget* messageParent) {
         check_.stop();
         lock_.release();
     };
-    form_->show();
+    // A child's window fills the screen's work area; the folder's keeps its size.
+    if (environment_.child)
+        form_->showMaximized();
+    else
+        form_->show();
     return true;
 }
 

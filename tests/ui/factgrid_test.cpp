@@ -228,7 +228,8 @@ TEST_F(FactGridInWindowTest, TheStartScreenHasRoomForTheGridAndSaysItsCounts) {
              {static_cast<const QWidget*>(c.grid), static_cast<const QWidget*>(c.gridCaption)}) {
             EXPECT_TRUE(form->rect().contains(part->geometry()));
             for (const QWidget* other : others)
-                EXPECT_FALSE(part->geometry().intersects(other->geometry()))
+                EXPECT_FALSE(showsWith(size, other) &&
+                             part->geometry().intersects(other->geometry()))
                     << other->accessibleName().toStdString() << " at " << size.width();
         }
         EXPECT_FALSE(c.grid->geometry().intersects(c.gridCaption->geometry()));
@@ -269,7 +270,8 @@ TEST_F(FactGridInWindowTest, TheStartScreenShowsTheDivisionGridToAChildWhoPracti
                                     static_cast<const QWidget*>(c.divisionCaption)}) {
             EXPECT_TRUE(form->rect().contains(part->geometry()));
             for (const QWidget* other : others)
-                EXPECT_FALSE(part->geometry().intersects(other->geometry()))
+                EXPECT_FALSE(showsWith(size, other) &&
+                             part->geometry().intersects(other->geometry()))
                     << other->accessibleName().toStdString() << " at " << size.width();
         }
         EXPECT_FALSE(c.divisionGrid->geometry().intersects(c.divisionCaption->geometry()));

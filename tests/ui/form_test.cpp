@@ -493,14 +493,21 @@ TEST_F(FormTest, AChildsWindowGrowsAndTheFoldersKeepsItsSize) {
     const QRect field = w().Edit1->geometry();
     const int fieldFont = w().Edit1->font().pixelSize();
     const QRect verdict = w().Label12->geometry();
+    // On a school's screen the column's own layout, the problem larger
+    // than the design scaled alike would have it.
     form->resize(2 * 688, 2 * 446);
     QApplication::processEvents();
-    EXPECT_EQ(w().Edit1->geometry(), QRect(field.topLeft() * 2, field.size() * 2));
-    EXPECT_EQ(w().Edit1->font().pixelSize(), 2 * fieldFont);
-    EXPECT_EQ(w().Label12->geometry(), QRect(verdict.topLeft() * 2, verdict.size() * 2));
-    form->resize(2 * 688, 446); // wider only: centred, not stretched
+    EXPECT_GE(w().Edit1->font().pixelSize(), 2 * fieldFont);
+    EXPECT_GE(w().Edit1->height(), 2 * field.height());
+    EXPECT_GE(w().Label12->font().pixelSize(), w().Label12->height() / 2);
+    form->resize(2 * 688, 446); // wider only: the design centred, not stretched
     QApplication::processEvents();
     EXPECT_EQ(w().Edit1->geometry(), QRect(field.topLeft() + QPoint(344, 0), field.size()));
+    EXPECT_EQ(w().Edit1->font().pixelSize(), fieldFont);
+    form->resize(688, 446); // and back as designed
+    QApplication::processEvents();
+    EXPECT_EQ(w().Edit1->geometry(), field);
+    EXPECT_EQ(w().Label12->geometry(), verdict);
 }
 
 void heldEnter(QWidget* target) {

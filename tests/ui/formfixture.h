@@ -50,6 +50,12 @@ protected:
     }
     const ui::TForm1::Widgets& w() const { return form->widgets(); }
     bool shown(const QWidget* widget) const { return widget->isVisibleTo(form.get()); }
+    // Whether `widget` counts beside what shows at `size`: at the designed
+    // size every control has a place of its own, even hidden; on a school's
+    // screen the column gives a hidden one's room to what shows.
+    bool showsWith(QSize size, const QWidget* widget) const {
+        return size == QSize(688, 446) || shown(widget);
+    }
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i)
             form->Timer1Timer();

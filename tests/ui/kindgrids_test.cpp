@@ -260,7 +260,8 @@ TEST_F(KindGridsTest, AChildWithThreeKindsSeesThreeNamedEmptyGridsBeforeTheFirst
         for (const QWidget* part : parts) {
             EXPECT_TRUE(form->rect().contains(part->geometry())) << size.width();
             for (const QWidget* other : others + parts)
-                EXPECT_TRUE(other == part || !part->geometry().intersects(other->geometry()))
+                EXPECT_TRUE(other == part || !showsWith(size, other) ||
+                            !part->geometry().intersects(other->geometry()))
                     << part->accessibleName().toStdString() << " over "
                     << other->accessibleName().toStdString() << " at " << size.width();
         }
