@@ -41,8 +41,9 @@ DotPicture divisionPicture(const Operation& division, const HintPlan& times) {
     DotPicture picture = times.picture;
     std::string parts = partsInWords(picture.parts, {0, 0, picture.rows, picture.columns});
     if (const auto semicolon = parts.find("; "); semicolon != std::string::npos)
-        parts.replace(semicolon, 1, ",");
-    picture.description = "Im Hunderterfeld " + dotsInWords(division.left) + " als " + parts + ".";
+        parts[semicolon] = ',';
+    picture.description =
+        std::string("Im Hunderterfeld ") + dotsInWords(division.left) + " als " + parts + ".";
     return picture;
 }
 

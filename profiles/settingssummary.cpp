@@ -43,7 +43,7 @@ std::vector<Phrase> changesOf(const ChildSettings& before, const ChildSettings& 
     for (int n = 0; n < 4; ++n)
         if (timingAt(before.settings, n) != timingAt(after.settings, n)) {
             const auto name = timingName(n);
-            const std::string value = " " + std::to_string(timingAt(after.settings, n));
+            const std::string value = std::string(" ") + std::to_string(timingAt(after.settings, n));
             changes.push_back({name.shown + value + " s", name.spoken + value + " Sekunden"});
         }
     for (int row = 1; row <= 10; ++row)

@@ -16,13 +16,13 @@ namespace {
 std::string factList(const Practice& p, bool kindsNamed) {
     std::string text;
     for (std::size_t k = 0; k < p.facts.size(); ++k)
-        text += (k > 0 ? ", " : "") + factName(p.facts[k]);
+        text.append(k > 0 ? ", " : "").append(factName(p.facts[k]));
     for (Kind kind : kKinds) {
         const auto& tie = p.tie(kind);
         if (!tie) continue;
-        text += (text.empty() ? "" : ", dazu ") + std::to_string(tie->facts) +
-                (kindsNamed ? " " + std::string(kindTitle(kind)) : "") +
-                " gleichauf bei Punktestand " + std::to_string(tie->score);
+        text.append(text.empty() ? "" : ", dazu ").append(std::to_string(tie->facts));
+        if (kindsNamed) text.append(" ").append(kindTitle(kind));
+        text.append(" gleichauf bei Punktestand ").append(std::to_string(tie->score));
     }
     return text.empty() ? "–" : text;
 }
