@@ -36,11 +36,11 @@ QString shortened(const QString& text) {
     return text.left(kHead) + QChar(0x2026) + text.right(kTail);
 }
 
-// A box is read out when it opens: its text is its description, and an
-// alert tells the screen reader that it appeared.
-void speakWhenShown(QDialog* box, const QString& text) {
+// A box is read out when it opens: an alert tells the screen reader that it
+// appeared, and the reader says the labels in it. A description holding the
+// text too would be said after them a second time.
+void speakWhenShown(QDialog* box) {
     box->setAccessibleName(kSpokenAppTitle);
-    box->setAccessibleDescription(text);
     QTimer::singleShot(0, box, [box] {
         QAccessibleEvent alert(box, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
@@ -83,7 +83,7 @@ void showMessageBox(QWidget* parent, const QString& text) {
     box.adjustSize();
     box.move(area.center() - box.rect().center());
     ok->setFocus();
-    speakWhenShown(&box, text);
+    speakWhenShown(&box);
     box.exec();
 }
 
@@ -93,7 +93,7 @@ void showErrorBox(QWidget* parent, const QString& text, const QString& details) 
     box.setObjectName(QStringLiteral("errorBox"));
     box.setTextFormat(Qt::PlainText);
     if (!details.isEmpty()) box.setDetailedText(details);
-    speakWhenShown(&box, box.text());
+    speakWhenShown(&box);
     box.exec();
 }
 

@@ -9,6 +9,7 @@
 #include "errors.h"
 #include "settingssummary.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -117,6 +118,8 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
     : QDialog(parent), children_(std::move(children)), starting_(starting) {
     setWindowTitle(QStringLiteral("Einstellungen für alle"));
     setAccessibleName(windowTitle());
+    // In a status bar, as in a child's window: Orca says no "Benachrichtigung" first.
+    announcer_ = std::make_unique<Announcer>(this, new AnnouncementBar(this));
 
     auto* settingsSide = new QWidget(this);
     buildSettings(settingsSide);
@@ -232,6 +235,10 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
         fixedSeconds_->setEnabled(fixed);
         if (fixed && !showing_ && differs(fixedSeconds_)) fixedSeconds_->setValue(0);
         controlsChanged();
+        // Orca says nothing when a closed combo box changes; an open one's
+        // list is read by itself.
+        if (!showing_ && pace_->hasFocus() && !pace_->view()->isVisible())
+            announcer_->say(pace_->accessibleDescription());
     });
     connect(fixedSeconds_, &QDoubleSpinBox::valueChanged, this, changed);
     paceLabel_ = new QLabel(QStringLiteral("&Zusatzzeit:"), side);

@@ -3,11 +3,13 @@
 
 #pragma once
 
+#include "accessibility.h"
 #include "classsettings.h"
 
 #include <QDialog>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,7 @@ private:
     QWidget* divisionBox_ = nullptr;
     std::array<QCheckBox*, 10> divisionRows_{};
     QLabel* summary_ = nullptr;
+    std::unique_ptr<Announcer> announcer_;
 };
 
 } // namespace kalumo::ui

@@ -106,7 +106,8 @@ expect_heard("ZU LANGSAM", "Nicht gelöst 1", timeout=30)
 def end_message():
     for node in walk(app):
         if node.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) and showing(node) and \
-                node.description == "Die Übungsszeit ist abgelaufen":
+                any(n.getRole() == pyatspi.ROLE_LABEL and n.name == "Die Übungsszeit ist abgelaufen"
+                    for n in walk(node)):
             return node
     return None
 

@@ -305,6 +305,24 @@ TEST(SettingsForAllSpokenTest, EachControlSaysItsValueAndWhatDiffers) {
             EXPECT_EQ(spoken(label, QAccessible::Name).find_first_of(":;/()"), std::string::npos)
                 << spoken(label, QAccessible::Name);
         }
+
+    // A new extra time is told when the arrow keys change it in the focused
+    // box, once; set while the box has no focus, it is not.
+    auto announced = [&] {
+        std::vector<std::string> said;
+        for (QWidget* a : dialog.findChildren<QWidget*>(QStringLiteral("announcement")))
+            if (a->isVisible()) said.push_back(spoken(a, QAccessible::Name));
+        return said;
+    };
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.pace()->setCurrentIndex(0);
+    EXPECT_EQ(announced(), std::vector<std::string>{}) << "changed without the focus";
+    dialog.pace()->setFocus();
+    QTest::keyClick(dialog.pace(), Qt::Key_Down);
+    EXPECT_EQ(announced(), std::vector<std::string>{"vor dem Spiel messen beim Aufwärmen"});
+    QTest::keyClick(dialog.pace(), Qt::Key_Down);
+    EXPECT_EQ(announced(), std::vector<std::string>{"fest"}) << "the last one alone";
 }
 
 } // namespace

@@ -93,17 +93,28 @@ press Down
 heard "Ben nicht angekreuzt"
 press Up
 heard "Anna angekreuzt"
-# For Anna alone: hers, and after Down the new one when the box is met again.
-# (Orca says nothing at the Down itself: Qt gives a closed combo box no
-# selected entry and sends its changed description without the text.)
+# For Anna alone: hers, the new one at the Down, and the new one when the
+# box is met again.
 press alt z
 heard "Zusatzzeit keine Kombinationsfeld"
+n=$(times "vor dem Spiel messen beim Aufwärmen")
 press Down
+hears "vor dem Spiel messen beim Aufwärmen" $((n + 1)) 10 ||
+  fail "Down in the extra time's box changes it silently"
 press Tab
 press shift Tab
 heard "Zusatzzeit vor dem Spiel messen beim Aufwärmen Kombinationsfeld"
 heard_once "$from" "Einstellungen für alle"
-press Escape
+# Saved, the box that says for whom is heard, its text once.
+tab_to "^Speichern Druckknopf" 20 || fail "Tab does not reach Speichern"
+from=$(($(spoken | wc -l) + 1))
+box_read() { spoken | tail -n +"$from" | grep -aq "^OK Druckknopf"; }
+press Return
+# Its button is said after the box's texts; the Enter for it would cut them short.
+wait_until 20 "the saved box's OK button heard" box_read
+n=$(spoken | tail -n +"$from" | { grep -ao "gelten jetzt für 1 Kind" || true; } | wc -l)
+[ "$n" = 1 ] || { spoken | tail -n +"$from" | sed 's/^/  /'; fail "the saved box's text was said $n times"; }
+press Return
 heard "Kinder und Passwort verwalten" 2
 press Escape
 wait_until 30 "end of the management" process_ended "${pids[-1]}"
