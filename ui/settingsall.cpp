@@ -429,7 +429,7 @@ void SettingsForAllDialog::controlsChanged() {
     describeBox(follows_);
     describeBox(calm_);
     // Orca reads a closed combo box by its label and hears no value of Qt's:
-    // the label carries it, and its description, changed, tells a new one.
+    // the label carries it; a change made with the keys is announced.
     const QVariant spokenValue = pace_->currentData(Qt::AccessibleTextRole);
     const QString paceValue = spokenValue.isValid() ? spokenValue.toString() : pace_->currentText();
     if (pace_->accessibleDescription() != paceValue) pace_->setAccessibleDescription(paceValue);
