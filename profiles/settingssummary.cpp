@@ -3,6 +3,8 @@
 
 #include "settingssummary.h"
 
+#include "wording.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -85,15 +87,6 @@ std::vector<Phrase> changesOf(const ChildSettings& before, const ChildSettings& 
     return changes;
 }
 
-std::string joined(const std::vector<std::string>& parts) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) text.append(i + 1 == parts.size() ? " und " : ", ");
-        text.append(parts[i]);
-    }
-    return text;
-}
-
 // "Für 3 Kinder", or the one child by name.
 Phrase forWhom(const std::vector<const ChildRead*>& whom) {
     if (whom.size() == 1)
@@ -108,7 +101,7 @@ Phrase names(const std::vector<const ChildRead*>& whom) {
         shown.push_back("„" + one->child.name + "“");
         spoken.push_back(one->child.name);
     }
-    return {joined(shown), joined(spoken)};
+    return {listedInGerman(shown), listedInGerman(spoken)};
 }
 
 void sentence(ChangeSummary& into, const Phrase& phrase) {
@@ -184,7 +177,7 @@ ChangeSummary changeSummary(const std::vector<ChildRead>& read, const SettingsCh
             spoken.push_back(c.spoken);
         }
         const Phrase who = forWhom(whom);
-        sentence(summary, {who.shown + " " + joined(shown), who.spoken + " " + joined(spoken)});
+        sentence(summary, {who.shown + " " + listedInGerman(shown), who.spoken + " " + listedInGerman(spoken)});
     }
     if (groups.empty() && refused.empty())
         sentence(summary, {"Speichern ändert nichts", "Speichern ändert nichts"});

@@ -67,12 +67,7 @@ void zeroDrawnGrid(Html& h, const ClassSummary& group) {
                 continue;
             }
             const int line = row.firstLine + n - row.from;
-            const auto [cls, shown, spoken] =
-                drawnCell(zeroFact(line), drawn[static_cast<std::size_t>(line)], of);
-            h.raw("<td class=\"cell ").raw(cls).raw("\" title=\"") << spoken;
-            h.raw("\"><span class=\"sr\">") << spoken;
-            h.raw(": </span>") << shown;
-            h.raw("</td>");
+            heatCell(h, drawnCell(zeroFact(line), drawn[static_cast<std::size_t>(line)], of));
         }
         h.raw("</tr>\n");
     }

@@ -4,6 +4,7 @@
 #include "kindpage.h"
 
 #include "kinds.h"
+#include "wording.h"
 
 #include <algorithm>
 #include <tuple>
@@ -25,14 +26,6 @@ std::string counted(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// "a, b und c"
-std::string listed(const std::vector<std::string>& items) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text.append(i == 0 ? "" : i + 1 == items.size() ? " und " : ", ").append(items[i]);
-    return text;
-}
-
 // "die 3er- und 4er-Reihe"; after "die Geteiltaufgaben", "der 3er- und 4er-Reihe".
 std::string rowsText(const RowFlags& rows, bool genitive = false) {
     std::vector<std::string> named;
@@ -41,7 +34,7 @@ std::string rowsText(const RowFlags& rows, bool genitive = false) {
     if (named.size() == 10) return genitive ? "des ganzen Einmaleins" : "das ganze Einmaleins";
     if (named.empty()) return "";
     named.back() += "Reihe";
-    return (genitive ? "der " : "die ") + listed(named);
+    return (genitive ? "der " : "die ") + listedInGerman(named);
 }
 
 constexpr const char* kDivisionCorner = "<span class=\"sr\">Teiler</span>:";
@@ -106,7 +99,7 @@ std::vector<std::string> plainSentences(const ChildData& child, const Summary& s
         if (zero)
             known.push_back(
                 counted(knownCount(child.answers.zero), "Aufgabe mit 0", "Aufgaben mit 0"));
-        sentences.push_back(child.name + " kann " + listed(known) +
+        sentences.push_back(child.name + " kann " + listedInGerman(known) +
                             " auswendig: schnell richtig an zwei Tagen.");
     }
 
@@ -123,14 +116,14 @@ std::vector<std::string> plainSentences(const ChildData& child, const Summary& s
     if (asked.empty())
         sentences.emplace_back("Gerade ist keine Reihe zum Üben eingestellt.");
     else
-        sentences.push_back("Gerade übt " + child.name + " " + listed(asked) + ".");
+        sentences.push_back("Gerade übt " + child.name + " " + listedInGerman(asked) + ".");
 
     // The most urgent of each kind in turn, as the game takes turns.
     std::vector<std::string> next;
     for (std::size_t i = 0; i < s.practise.facts.size() && i < 3; ++i)
         next.push_back(factName(s.practise.facts[i]));
     if (!next.empty())
-        sentences.push_back("Als Nächstes: " + listed(next) + ".");
+        sentences.push_back("Als Nächstes: " + listedInGerman(next) + ".");
     else if (s.practise.tied())
         // The first games: nothing tells the facts apart yet.
         sentences.emplace_back("Als Nächstes: Noch liegen die meisten Aufgaben gleichauf; welche "
@@ -203,10 +196,10 @@ void zeroList(Html& h, const ChildData& child, const Summary& s) {
         }
     }
     h.raw("<ul>\n");
-    h.raw("<li>") << "Sicher gewusst: " + (known.empty() ? "noch keine" : listed(known)) + ".";
+    h.raw("<li>") << "Sicher gewusst: " + (known.empty() ? "noch keine" : listedInGerman(known)) + ".";
     h.raw("</li>\n");
     if (!practising.empty())
-        h.raw("<li>") << "Geübt: " + listed(practising) + ".", h.raw("</li>\n");
+        h.raw("<li>") << "Geübt: " + listedInGerman(practising) + ".", h.raw("</li>\n");
     if (untouched > 0)
         h.raw("<li>") << "Noch nicht beantwortet: " + std::to_string(untouched) + " von " +
                              std::to_string(kZeroFacts) + ".",
@@ -217,7 +210,7 @@ void zeroList(Html& h, const ChildData& child, const Summary& s) {
     else if (!next.empty())
         h.raw("<li>") << "Kommen im nächsten Spiel dran: " +
                              (next.size() == kZeroFacts ? "alle " + std::to_string(kZeroFacts)
-                                                        : listed(next)) +
+                                                        : listedInGerman(next)) +
                              ".",
             h.raw("</li>\n");
     h.raw("</ul>\n");

@@ -55,6 +55,16 @@ std::string seconds(int ms);
 // in half seconds. One scale for every child, so that pages compare.
 std::string tempoClass(int ms);
 
+// One cell of a map: its class, the text shown, and the text a screen
+// reader reads before it (`[cls, shown, spoken]`).
+template <typename CellText> void heatCell(Html& h, const CellText& c) {
+    const auto& [cls, shown, spoken] = c;
+    h.raw("<td class=\"cell ").raw(cls).raw("\" title=\"") << spoken;
+    h.raw("\"><span class=\"sr\">") << spoken;
+    h.raw(": </span>") << shown;
+    h.raw("</td>");
+}
+
 // A 10 x 10 table of numbers 1 to 10 down and across; `corner` is the
 // markup of its corner, `cell(row, column)` gives a cell's class, the text
 // shown and the text a screen reader reads before it.
@@ -69,13 +79,8 @@ void heatGrid(Html& h, std::string_view caption, std::string_view corner, Cell&&
     for (int a = 1; a <= 10; ++a) {
         h.raw("<tr><th scope=\"row\">") << a;
         h.raw("</th>");
-        for (int b = 1; b <= 10; ++b) {
-            const auto [cls, shown, spoken] = cell(a, b);
-            h.raw("<td class=\"cell ").raw(cls).raw("\" title=\"") << spoken;
-            h.raw("\"><span class=\"sr\">") << spoken;
-            h.raw(": </span>") << shown;
-            h.raw("</td>");
-        }
+        for (int b = 1; b <= 10; ++b)
+            heatCell(h, cell(a, b));
         h.raw("</tr>\n");
     }
     h.raw("</tbody></table>\n");

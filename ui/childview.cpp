@@ -8,6 +8,7 @@
 #include "hint.h"
 #include "kinds.h"
 #include "style.h"
+#include "wording.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,21 +45,15 @@ void forgetSizes(QLayoutItem* item) {
 // "3 · 4, 42 : 7 und 0 · 6": the facts newly known of each kind, in the
 // order of the kinds.
 QString newlyKnownList(const report::Progress& progress) {
-    QStringList facts;
+    std::vector<std::string> facts;
     const auto add = [&](Kind kind, const std::vector<int>& lines) {
         for (int line : lines)
-            facts << QString::fromStdString(Saying().problem(operationOf(Fact{kind, line})).shown);
+            facts.push_back(Saying().problem(operationOf(Fact{kind, line})).shown);
     };
     add(Kind::Times, progress.newlyKnown);
     add(Kind::Division, progress.newlyKnownDivision);
     add(Kind::Zero, progress.newlyKnownZero);
-    QString text;
-    for (qsizetype i = 0; i < facts.size(); ++i)
-        text += (i == 0                  ? QString()
-                 : i + 1 == facts.size() ? QStringLiteral(" und ")
-                                         : QStringLiteral(", ")) +
-                facts[i];
-    return text;
+    return QString::fromStdString(listedInGerman(facts));
 }
 
 } // namespace

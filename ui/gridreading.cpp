@@ -4,6 +4,7 @@
 #include "gridreading.h"
 
 #include "facts.h"
+#include "wording.h"
 
 #include <QStringList>
 
@@ -23,13 +24,10 @@ QString said(const Fact& fact) {
 
 // "7 mal 2", "7 mal 2 und 7 mal 5", "7 mal 2, 7 mal 5 und 7 mal 8".
 QString listed(const QStringList& items) {
-    QString text;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        text += (i == 0                  ? QString()
-                 : i + 1 == items.size() ? QStringLiteral(" und ")
-                                         : QStringLiteral(", ")) +
-                items[i];
-    return text;
+    std::vector<std::string> texts;
+    for (const QString& item : items)
+        texts.push_back(item.toStdString());
+    return QString::fromStdString(listedInGerman(texts));
 }
 
 } // namespace

@@ -57,8 +57,11 @@ heard "Bisheriges Passwort\|Bisheriges Lehrerpasswort"
 from=$(($(spoken | wc -l) + 1))
 typed "${password[@]}" Tab T a f e l Tab T a f e l
 nothing_heard "$from" "Passwort ändern"
+# The management is said again once "Passwort ändern" has closed; only then
+# does the second Escape reach it.
+managed=$(times "Kinder und Passwort verwalten")
 xdotool key Escape
-sleep 0.5
+heard "Kinder und Passwort verwalten" $((managed + 1))
 xdotool key Escape
 wait_until 30 "end of the management" process_ended "${pids[-1]}"
 
