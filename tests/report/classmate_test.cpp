@@ -98,7 +98,9 @@ protected:
             [&](std::string& text) {
                 test::GameDriver g(test::GameDriver::SharedFolder{folder});
                 char go = 0;
-                const bool started = g.start().empty();
+                const std::string refused = g.start();
+                const bool started = refused.empty();
+                if (!started) text = "the game did not start: " + refused;
                 for (int i = 0; started && i < kRights; ++i) {
                     g.answerRight();
                     g.tick(1);
