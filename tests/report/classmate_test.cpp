@@ -71,6 +71,15 @@ protected:
             ASSERT_EQ(::chown(f.c_str(), kTeacher, kClass), 0);
             ASSERT_EQ(::chmod(f.c_str(), 02770), 0);
         }
+        // The installation's starting files where a pupil's id reaches them,
+        // wherever the checkout lies.
+        fs::create_directory(starting);
+        for (const auto& entry : fs::directory_iterator(test::kStartingFiles))
+            if (entry.is_regular_file()) {
+                const std::string to = starting + "/" + entry.path().filename().string();
+                fs::copy_file(entry.path(), to);
+                ASSERT_EQ(::chmod(to.c_str(), 0644), 0);
+            }
         // The teacher's settings: 20 s, time enough for every problem, all rows.
         const std::string settings =
             test::crlf(test::settingsLines(20, 60, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
@@ -96,7 +105,7 @@ protected:
         Ran ran = runAs(
             kMia,
             [&](std::string& text) {
-                test::GameDriver g(test::GameDriver::SharedFolder{folder});
+                test::GameDriver g(test::GameDriver::SharedFolder{folder, starting});
                 char go = 0;
                 const std::string refused = g.start();
                 const bool started = refused.empty();
@@ -212,6 +221,7 @@ protected:
     test::TempDir dir;
     std::string mia = dir.file("mia");
     std::string ben = dir.file("ben");
+    std::string starting = dir.file("start");
     int games = 0;
 };
 

@@ -47,7 +47,9 @@ GameDriver::GameDriver(SharedFolder shared)
     : folder(std::move(shared.path)),
       game(window, Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
                                [this] { return folder; },
-                               std::make_shared<ChildFolder>(folder, kStartingFiles)}) {
+                               std::make_shared<ChildFolder>(
+                                   folder, shared.startingFiles.empty() ? std::string(kStartingFiles)
+                                                                        : shared.startingFiles)}) {
     game.FormCreate();
 }
 

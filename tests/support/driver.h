@@ -64,6 +64,8 @@ public:
     // Another window's game in a child's folder that holds its files already.
     struct SharedFolder {
         std::string path;
+        // Empty: the checkout's data/, which another id may not reach.
+        std::string startingFiles = {};
     };
     explicit GameDriver(SharedFolder folder);
 
