@@ -52,7 +52,9 @@ QString q(const std::string& utf8) {
 } // namespace
 
 TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* parent)
-    : QWidget(parent), game_(*this, environment),
+    : QWidget(parent),
+      childGame_(environment.child ? std::make_unique<ChildGame>(*this, environment) : nullptr),
+      game_(*this, environment, childGame_ ? *childGame_ : specifiedRules()),
       panel_(*this, {std::move(passwordMatches), buildconfig::kContactEmail,
                      environment.workingDirectory, environment.child}) {
     build(environment.child != nullptr);
@@ -294,7 +296,7 @@ void TForm1::render() {
     // A screen reader hears each new problem and each verdict as it appears.
     // A calm correction is no new problem: the one after it is announced anew.
     // A warm-up's number is heard the same way, for it measures that too.
-    const std::string problem = problemSpeech(*this, game_.correcting());
+    const std::string problem = problemSpeech(*this, childGame_ && childGame_->correcting());
     if (problem != announcedProblem_) {
         announcedProblem_ = problem;
         // A child's window says the problem once, by its announcement: Orca
@@ -319,7 +321,7 @@ void TForm1::render() {
 }
 
 void TForm1::WeiterClick() {
-    guarded([this] { game_.WeiterClick(); });
+    guarded([this] { childGame_->WeiterClick(); });
 }
 
 bool TForm1::keysQuiet() const {

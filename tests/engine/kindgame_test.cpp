@@ -191,6 +191,58 @@ TEST(KindGameTest, AMissedFactComesBackAfterTheNextRightAnswerAcrossKinds) {
         EXPECT_EQ(answers[i].verdict, AnswerRecord::Verdict::Right);
 }
 
+// The open problem as the window shows it.
+Fact openFact(const GameDriver& g) {
+    const auto& state = g.game.state;
+    const auto fact =
+        factOf({state.factorA, g.window.Sign == ":" ? Operation::Op::Divided : Operation::Op::Times,
+                state.factorB, state.product});
+    EXPECT_TRUE(fact);
+    return fact.value_or(Fact{});
+}
+
+// A missed fact comes back after the next right answer, whatever kind the
+// turn had; the turn counts as taken. A second miss before a right answer
+// replaces the first, and a fact missed again when it comes back comes back
+// again.
+TEST(KindGameTest, AMissedFactComesBackAcrossKindsInTheTurnItTakes) {
+    GameDriver g(settingsLines(120, 20, 1, 2, {4}), Lines(100, "0"), true);
+    g.dir.write(kKindsFile, "mal\r\ngeteilt\r\nnull\r\n");
+    ASSERT_EQ(g.start(), "");
+    const auto right = [&] {
+        ASSERT_EQ(g.answerRight(), "");
+        g.tick(1);
+    };
+    const auto wrong = [&] {
+        ASSERT_EQ(g.answerWrong(), "");
+        g.tick(2);
+    };
+    for (int i = 0; i < 4; ++i)
+        right(); // mal geteilt mal geteilt
+    const Fact missed = openFact(g);
+    ASSERT_EQ(missed.kind, Kind::Zero);
+    wrong();
+    EXPECT_EQ(openFact(g).kind, Kind::Times) << "the next problem is drawn as always";
+    right();
+    EXPECT_EQ(openFact(g), missed) << "in the division's turn";
+    right();
+    EXPECT_EQ(openFact(g).kind, Kind::Times) << "the round went on";
+    right();
+    EXPECT_EQ(openFact(g).kind, Kind::Division);
+    right();
+
+    wrong(); // the first
+    const Fact second = openFact(g);
+    wrong();
+    right(); // between
+    EXPECT_EQ(openFact(g), second);
+
+    wrong(); // missed again when it comes back
+    right();
+    EXPECT_EQ(openFact(g), second);
+    ASSERT_TRUE(g.window.timerOn());
+}
+
 // A calm correction of a division shows the multiplication's dots and
 // says why; one of a fact with 0 has no dots.
 TEST(KindGameTest, ACalmCorrectionHintsFromTheMultiplication) {

@@ -48,7 +48,7 @@ std::unique_ptr<GameDriver> gameOf(const Fact& fact, bool calm) {
 }
 
 std::string problemHeard(const GameDriver& g) {
-    return problemSpeech(g.window, g.game.correcting());
+    return problemSpeech(g.window, g.correcting());
 }
 std::string verdictHeard(const GameDriver& g) {
     return verdictSpeech(g.window, g.game.state.product);

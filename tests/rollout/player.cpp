@@ -201,7 +201,7 @@ int play(const std::string& path, const std::string& ledger, int seed, bool kill
     game.start();
     for (int turn = 0; turn < 400 && game.window.timerOn(); ++turn) {
         if (game.window.Edit1.enabled) {
-            if (game.game.correcting())
+            if (game.correcting())
                 game.answerRight();
             else if (turn % 5 == 3)
                 game.answerWrong();
