@@ -8,6 +8,7 @@
 #include "childgame.h"
 #include "game.h"
 #include "panel.h"
+#include "speech.h"
 
 #include <QWidget>
 
@@ -115,11 +116,10 @@ private:
     ChildPanelWidgets childPanel_{};
     std::unique_ptr<ChildGame> childGame_; // before the game it rules
     Game game_;
+    WindowSpeech speech_;
     SettingsPanel panel_;
     std::unique_ptr<ChildWindow> child_;
     std::unique_ptr<Announcer> announcer_;
-    std::string announcedProblem_;
-    std::string announcedVerdict_;
 };
 
 } // namespace kalumo::ui
