@@ -3,8 +3,6 @@
 
 #pragma once
 
-#include "childfolder.h"
-#include "childsave.h"
 #include "clock.h"
 #include "datafiles.h"
 #include "draw.h"
@@ -18,6 +16,9 @@
 #include <string_view>
 
 namespace kalumo {
+
+class ChildFolder;
+class SaveWatch;
 
 // What a game window takes from the world besides its controls: the clock,
 // the user's date and time formats and the working directory at each access.
