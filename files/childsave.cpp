@@ -457,41 +457,6 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
     return out;
 }
 
-SaveOutcome saveFinishedGame(ChildFolder& folder, FinishedGame game, const std::tm& now,
-                             SaveWatch* watch) {
-    GameEnd end;
-    end.steps = std::move(game.steps);
-    end.answers = std::move(game.answers);
-    end.start = std::move(game.start);
-    SaveOutcome saved;
-    try {
-        if (watch) watch->beforeSave();
-    } catch (...) {
-        // Only the window's check of its lock; the game is saved all the same.
-    }
-    try {
-        end.resultsLine = childResultsLine(now, game.seconds, game.right, game.wrong, game.late);
-        end.record = GameRecord{.when = recordTime(now),
-                                .seconds = game.seconds,
-                                .calm = game.calm,
-                                .extraMs = game.extraMs,
-                                .right = game.right,
-                                .wrong = game.wrong,
-                                .late = game.late};
-        if (game.kinds) end.record->kinds = *game.kinds;
-        saved = saveGameEnd(folder, end, now);
-    } catch (...) {
-        saved.problem = "Dieses Spiel konnte nicht gespeichert werden. Kalumo ist dabei auf einen "
-                        "unerwarteten Fehler gestoßen.";
-    }
-    try {
-        if (watch) watch->afterSave(saved.verified);
-    } catch (...) {
-        // Only the note for the teacher.
-    }
-    return saved;
-}
-
 bool saveMeasuredPace(const ChildFolder& folder, const Pace& measured) {
     const StepLock step = folder.step();
     const DataFileRule& rule = *dataFileRule(kPaceFile);
