@@ -19,7 +19,7 @@
 
 namespace kalumo {
 
-// A child's game: the specified game (game.h) with what a child's window
+// A child's game: the plain game (game.h) with what a child's window
 // adds at the game's policy points. The kinds beside the Malaufgaben, the
 // calm mode, the warm-up and the extra time, and the answer log; it plays in
 // the child's folder, which it mends before each start, and hands a finished

@@ -126,7 +126,7 @@ void GamePolicy::saveOverview(Game& game) {
     game.window().ListBox1.save(game.path(kOverviewFile));
 }
 
-GamePolicy& specifiedRules() {
+GamePolicy& folderRules() {
     static GamePolicy rules;
     return rules;
 }

@@ -42,7 +42,7 @@ struct Environment {
 // kalumo::Error; whatever they did before stays done.
 class Game {
 public:
-    // `policy`: specifiedRules() for the program started in a folder.
+    // `policy`: folderRules() for the program started in a folder.
     Game(Window& window, const Environment& environment, GamePolicy& policy);
 
     GameState state;
@@ -77,7 +77,7 @@ public:
     // The score file with each fact's row and score, for Button1Click.
     void writeOverview();
     void showSlip(std::string text);
-    // The specified way to keep a finished game: the score file and the
+    // The folder program's way to keep a finished game: the score file and the
     // results line in the working directory.
     void saveInWorkingDirectory();
 

@@ -89,6 +89,6 @@ public:
 };
 
 // The program started in a folder's rules: every default.
-GamePolicy& specifiedRules();
+GamePolicy& folderRules();
 
 } // namespace kalumo

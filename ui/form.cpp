@@ -54,7 +54,7 @@ QString q(const std::string& utf8) {
 TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* parent)
     : QWidget(parent),
       childGame_(environment.child ? std::make_unique<ChildGame>(*this, environment) : nullptr),
-      game_(*this, environment, childGame_ ? *childGame_ : specifiedRules()),
+      game_(*this, environment, childGame_ ? *childGame_ : folderRules()),
       speech_(game_, childGame_.get()),
       panel_(*this, {std::move(passwordMatches), buildconfig::kContactEmail,
                      environment.workingDirectory, environment.child}) {

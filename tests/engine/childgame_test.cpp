@@ -252,7 +252,7 @@ TEST(ChildGameTest, AChildsResultsLineIsDayFirstWhateverTheLocale) {
                                       child ? std::make_shared<ChildFolder>(dir.path()) : nullptr};
         std::optional<ChildGame> rules;
         if (child) rules.emplace(window, environment);
-        Game game(window, environment, rules ? *rules : specifiedRules());
+        Game game(window, environment, rules ? *rules : folderRules());
         game.FormCreate();
         game.Button3Click();
         for (int i = 0; i < 30; ++i)

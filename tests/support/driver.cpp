@@ -42,7 +42,7 @@ GameDriver::GameDriver(std::optional<std::string> startingFiles, std::string whe
                                 window, environment(std::make_shared<ChildFolder>(
                                             folder, std::move(*startingFiles))))
                           : nullptr),
-      game(window, environment(nullptr), child ? *child : specifiedRules()) {
+      game(window, environment(nullptr), child ? *child : folderRules()) {
     game.FormCreate();
 }
 
