@@ -432,8 +432,6 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
         const Applied done = applyEntry(folder, *step, entry, journaled ? &journal : nullptr, false,
                                         now, told, losses, game.start);
         applied = true;
-        reachSavePoint(SavePoint::Applied, "");
-        journal.remove();
         for (std::size_t i = 0; i < entry.appends.size(); ++i)
             if (entry.appends[i].log == kAnswerLog.name) out.answersFrom = done.begins[i];
         if (out.answersFrom) {
@@ -443,6 +441,8 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
                 // Only a shortcut: the next reading reads the log.
             }
         }
+        reachSavePoint(SavePoint::Applied, "");
+        journal.remove();
         out.verified = done.verified && !losses.any();
     } catch (...) {
         // Outside any part: what was not applied is lost, and why.

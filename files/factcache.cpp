@@ -8,6 +8,7 @@
 #include "fd.h"
 #include "journal.h"
 #include "logread.h"
+#include "savepoint.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -458,6 +459,7 @@ void saveFactCache(const ChildFolder& folder, const StepLock& step, std::uint64_
     if (const auto failure =
             writeAtomic(folder.fd(), std::string(kFactCacheFile), factCacheText(next), how))
         folder.fail("speichern", kFactCacheFile, failure->error);
+    reachSavePoint(SavePoint::Cached, kFactCacheFile);
 }
 
 } // namespace kalumo

@@ -37,7 +37,9 @@ struct FactState {
     struct Recent {
         int ms = -1;
         AnswerTime at;
-        bool operator==(const Recent&) const = default;
+        bool operator==(const Recent& o) const {
+            return ms == o.ms && at.day == o.at.day && at.instant == o.at.instant;
+        }
     };
     std::array<Recent, 3> last{};
     int lastCount = 0;

@@ -7,6 +7,7 @@
 #include "childfolder.h"
 #include "copymark.h"
 #include "errors.h"
+#include "factcache.h"
 #include "linefile.h"
 
 #include <algorithm>
@@ -55,10 +56,14 @@ bool isLockFile(std::string_view name) {
     return name == ChildFolder::kLockFile || name == ChildFolder::kStepLockFile;
 }
 
+bool staysBehind(std::string_view name) {
+    return isLockFile(name) || name == kFactCacheFile;
+}
+
 // Every file of the child's but the locks; a damaged file set aside too: it
 // is the teacher's to look at, wherever the child is.
 bool goesWithChild(std::string_view name) {
-    return !isLockFile(name) && ChildFolder::ownsName(name);
+    return !staysBehind(name) && ChildFolder::ownsName(name);
 }
 
 bool isRegularAt(int dir, const std::string& name) {
@@ -106,7 +111,7 @@ bool hasUser(const std::vector<AclEntry>& acl, uid_t uid, unsigned perm) {
 std::vector<std::string> copiedEntries(int copy) {
     std::vector<std::string> there;
     for (const auto& name : entriesOf(copy))
-        if (!isLockFile(name) && name != copymark::kFile) there.push_back(name);
+        if (!staysBehind(name) && name != copymark::kFile) there.push_back(name);
     return there;
 }
 
