@@ -44,7 +44,8 @@ void put(std::string& out, long long value) {
 // where `minusOne` allows it.
 std::optional<long long> number(std::string_view text, long long max, bool minusOne = false) {
     if (minusOne && text == "-1") return -1;
-    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0'))
+        return std::nullopt;
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > max)
@@ -127,8 +128,9 @@ bool readRange(int fd, std::uint64_t from, std::uint64_t to, std::string& into,
     into.resize(start + static_cast<std::size_t>(to - from));
     std::size_t got = 0;
     while (from + got < to) {
-        const ssize_t n = ::pread(fd, into.data() + start + got, static_cast<std::size_t>(to - from - got),
-                                  static_cast<off_t>(from + got));
+        const ssize_t n =
+            ::pread(fd, into.data() + start + got, static_cast<std::size_t>(to - from - got),
+                    static_cast<off_t>(from + got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         got += static_cast<std::size_t>(n);
@@ -288,8 +290,8 @@ FactReading reading(const ChildFolder& folder, std::optional<std::uint64_t> spli
     }
     Fold after(lastDay);
     Fold before(lastDay);
-    const LogReading read = readLog(folder, kAnswerLogFile, LineEnds::Lf, kMaxLine,
-                                    kAnswerLogBound, [&](const LogLine& l) {
+    const LogReading read = readLog(folder, kAnswerLogFile, LineEnds::Lf, kMaxLine, kAnswerLogBound,
+                                    [&](const LogLine& l) {
                                         after.line(l.text, l.tooLong, l.ended);
                                         if (split && l.offset < *split)
                                             before.line(l.text, l.tooLong, l.ended);
@@ -311,9 +313,8 @@ FactReading reading(const ChildFolder& folder, std::optional<std::uint64_t> spli
 std::string factCacheText(const FactCache& c) {
     std::string out(kFirstLine);
     out += "\nlog";
-    for (const long long v :
-         {static_cast<long long>(c.from), static_cast<long long>(c.at),
-          static_cast<long long>(c.length)})
+    for (const long long v : {static_cast<long long>(c.from), static_cast<long long>(c.at),
+                              static_cast<long long>(c.length)})
         put(out, v);
     out += ' ' + std::to_string(c.headSum) + ' ' + std::to_string(c.tailSum);
     for (const long long v :
@@ -352,8 +353,8 @@ std::optional<FactCache> parseFactCache(std::string_view text) {
     if (!head || head->size() != 10) return std::nullopt;
     std::optional<long long> v[10];
     for (std::size_t i = 0; i < 10; ++i)
-        v[i] = number((*head)[i], i == 3 || i == 4 ? std::numeric_limits<long long>::max()
-                                                   : kMaxCount);
+        v[i] = number((*head)[i],
+                      i == 3 || i == 4 ? std::numeric_limits<long long>::max() : kMaxCount);
     // The checksums are 64-bit and may exceed what a long long holds.
     std::uint64_t sums[2];
     for (std::size_t i = 0; i < 2; ++i) {
@@ -407,17 +408,18 @@ void saveFactCache(const ChildFolder& folder, const StepLock& step, std::uint64_
     (void)step; // the step's own: no other window writes the cache or the log meanwhile
     const long long lastDay = lastAnswerDay(today);
     const OpenedLog log = openLog(folder);
-    if (log.error != 0 || answersFrom > log.size || log.size - answersFrom > kFactCacheReach) return;
+    if (log.error != 0 || answersFrom > log.size || log.size - answersFrom > kFactCacheReach)
+        return;
     std::uint64_t unused = 0;
     FactCache next;
     if (auto t = trusted(folder, log, lastDay, unused); t && t->cache.at <= answersFrom) {
         // The old cache and the lines since it: a game's lines, not the log.
         Fold fold = seeded(t->cache, lastDay);
-        eachLine(std::string_view(t->tail).substr(t->cache.at - t->tailFrom,
-                                                  answersFrom - t->cache.at),
-                 t->cache.at, [&](std::string_view text, bool tooLong, bool ended, std::uint64_t) {
-                     fold.line(text, tooLong, ended);
-                 });
+        eachLine(
+            std::string_view(t->tail).substr(t->cache.at - t->tailFrom, answersFrom - t->cache.at),
+            t->cache.at, [&](std::string_view text, bool tooLong, bool ended, std::uint64_t) {
+                fold.line(text, tooLong, ended);
+            });
         next.from = t->cache.from;
         next.olderLeftOut = t->cache.olderLeftOut;
         next.facts = fold.facts;

@@ -144,7 +144,8 @@ void FactStates::add(const JudgedAnswer& answer) {
 
 bool FactStates::practised(Kind k) const {
     const auto facts = kind(k);
-    return std::any_of(facts.begin(), facts.end(), [](const FactState& f) { return f.answers > 0; });
+    return std::any_of(facts.begin(), facts.end(),
+                       [](const FactState& f) { return f.answers > 0; });
 }
 
 } // namespace kalumo

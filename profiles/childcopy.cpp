@@ -130,12 +130,12 @@ Found judge(const ChildFolder& source, const std::vector<std::string>& files, in
     if (sameFiles(source, files, existing)) return Found::Exact;
     if (entriesOf(existing).empty()) return Found::Empty;
     const auto mark = copymark::read(existing, pupil);
-    struct stat from {}, there{};
+    struct stat from {
+    }, there{};
     // Only a folder this account made, of this very child's folder: a note
     // copied into another folder, or naming another child, is no sign.
     if (mark && ::fstat(source.fd(), &from) == 0 && mark->dev == from.st_dev &&
-        mark->ino == from.st_ino && ::fstat(existing, &there) == 0 &&
-        there.st_uid == ::geteuid()) {
+        mark->ino == from.st_ino && ::fstat(existing, &there) == 0 && there.st_uid == ::geteuid()) {
         const auto copyNow = copymark::digestsOf(existing, copiedEntries(existing));
         const auto sourceNow = copymark::digestsOf(source.fd(), files);
         const bool copyAsMade = copyNow && *copyNow == mark->files;

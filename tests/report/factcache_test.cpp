@@ -96,8 +96,10 @@ std::vector<AnswerRecord> dayOne() {
 
 // Day two's: the same again, and 9 · 9 wrong.
 std::vector<AnswerRecord> dayTwo() {
-    return {answer(15, 9, 3, 4, 2000), answer(15, 9, 2, 5),
-            answer(15, 9, 42, 7, 1800, true), answer(15, 9, 0, 7),
+    return {answer(15, 9, 3, 4, 2000),
+            answer(15, 9, 2, 5),
+            answer(15, 9, 42, 7, 1800, true),
+            answer(15, 9, 0, 7),
             answer(15, 9, 7, 8, 5000),
             answer(15, 9, 9, 9, 1500, false, AnswerRecord::Verdict::Wrong)};
 }
@@ -138,7 +140,8 @@ Newly reportSays(const TempDir& dir, std::uint64_t answersFrom, const std::tm& t
 }
 
 // The grids the result page shows are the report's too.
-void expectTheReportsGrids(const TempDir& dir, const report::Progress& shown, const std::tm& today) {
+void expectTheReportsGrids(const TempDir& dir, const report::Progress& shown,
+                           const std::tm& today) {
     const report::AnswerHistory h = report::readAnswers(ChildFolder(dir.path()), today);
     for (std::size_t i = 0; i < 100; ++i) {
         EXPECT_EQ(shown.known[i], h.facts[i].known()) << i;
@@ -205,8 +208,8 @@ TEST(FactCacheTest, TheResultPagesNewlyKnownIsTheReportsForTheSameFiles) {
          kDayTwo},
         {"a stale cache: the log begun anew, shorter than recorded",
          [](const TempDir& d) {
-             d.write(kAnswerLogFile, std::string(kAnswerLogHeader) + "\n" +
-                                         answerLine(answer(14, 9, 3, 4)) + "\n");
+             d.write(kAnswerLogFile,
+                     std::string(kAnswerLogHeader) + "\n" + answerLine(answer(14, 9, 3, 4)) + "\n");
          },
          {{factIndex(3, 4)}, {}, {}}},
         {"a stale cache: the log's last game changed, the cache's tail",
@@ -225,12 +228,15 @@ TEST(FactCacheTest, TheResultPagesNewlyKnownIsTheReportsForTheSameFiles) {
          kDayTwo},
         {"lines another window appended without the cache",
          [](const TempDir& d) {
-             d.write(kAnswerLogFile, d.read(kAnswerLogFile) +
-                                         answerLine(answer(14, 23, 8, 8)) + "\n");
+             d.write(kAnswerLogFile,
+                     d.read(kAnswerLogFile) + answerLine(answer(14, 23, 8, 8)) + "\n");
          },
          kDayTwo},
         {"a planted cache claiming 7 · 8 known: another account's",
-         [&](const TempDir& d) { plant(d, forgedCache(d), 0600, kClassmate); }, kDayTwo, true, {},
+         [&](const TempDir& d) { plant(d, forgedCache(d), 0600, kClassmate); },
+         kDayTwo,
+         true,
+         {},
          true},
         {"a planted cache claiming 7 · 8 known: a classmate may write it",
          [&](const TempDir& d) { plant(d, forgedCache(d), 0660, ::geteuid()); }, kDayTwo},
@@ -252,7 +258,8 @@ TEST(FactCacheTest, TheResultPagesNewlyKnownIsTheReportsForTheSameFiles) {
          kDayTwo},
         {"a planted cache claiming 7 · 8 known, planted after the save", nothing, kDayTwo, false,
          [&](const TempDir& d) { plant(d, forgedCache(d), 0600, kClassmate); }, true},
-        {"a folder planted in the cache's place", [](const TempDir& d) {
+        {"a folder planted in the cache's place",
+         [](const TempDir& d) {
              fs::remove(d.file(kFactCacheFile));
              fs::create_directory(d.file(kFactCacheFile));
          },
@@ -328,8 +335,8 @@ TEST(FactCacheTest, AfterAGameOnlyTheGamesLinesOfALongLogAreRead) {
 TEST(FactCacheTest, ALineDatedAheadCountsOnceItsDayHasCome) {
     TempDir dir;
     seedChild(dir);
-    dir.write(kAnswerLogFile, std::string(kAnswerLogHeader) + "\n" +
-                                  answerLine(answer(17, 9, 4, 4)) + "\n");
+    dir.write(kAnswerLogFile,
+              std::string(kAnswerLogHeader) + "\n" + answerLine(answer(17, 9, 4, 4)) + "\n");
     play(dir, day(14), {answer(14, 9, 2, 2)});
     const auto cache = parseFactCache(dir.read(kFactCacheFile));
     ASSERT_TRUE(cache.has_value());
@@ -402,7 +409,7 @@ TEST(FactStateTest, EveryFactOfEveryKindIsJudgedAtItsLineLessItsExtraTime) {
             v.a = o.left;
             v.b = o.right;
             v.op = o.op == Operation::Op::Divided ? AnswerRecord::Op::Divided
-                                                   : AnswerRecord::Op::Times;
+                                                  : AnswerRecord::Op::Times;
             v.answered = 4000;
             v.extraMs = 1500;
             const auto j = judgeAnswer(v);
