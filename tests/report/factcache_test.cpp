@@ -306,6 +306,9 @@ TEST(FactCacheTest, AFirstGameBuildsTheCacheAndKnowsNothingYet) {
     struct stat st {};
     ASSERT_EQ(::stat(dir.file(kFactCacheFile).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "no classmate can rewrite it in place";
+    // The folder's table knows it: --output refuses it, a move knows it.
+    for (const auto& name : dir.entries())
+        EXPECT_TRUE(ChildFolder::ownsName(name)) << name;
 }
 
 // A long history: after a game only the cache, the log's first bytes and
