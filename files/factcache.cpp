@@ -204,13 +204,13 @@ OpenedLog openLog(const ChildFolder& folder) {
     return log;
 }
 
-// The cache as the file holds it, when only the child's own account can
-// have written it; nothing for anything else.
+// The cache as the file holds it, when the child's own account made it;
+// nothing for anything else.
 std::optional<FactCache> loadCache(const ChildFolder& folder) {
     const Fd fd(folder.open(kFactCacheFile, O_RDONLY));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_nlink != 1 ||
-        st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 ||
+        st.st_uid != ::geteuid() ||
         static_cast<std::uint64_t>(st.st_size) > kFactCacheLimit)
         return std::nullopt;
     std::string text;
@@ -454,9 +454,9 @@ void saveFactCache(const ChildFolder& folder, const StepLock& step, std::uint64_
     next.headSum = checksum(head);
     next.tailSum = checksum(tail);
     AtomicWrite how;
-    // The child's own: a classmate can neither rewrite it in place nor read it.
-    how.createMode = 0600;
-    how.mode = 0600;
+    // As every file of the folder: the teachers' entries stay in force.
+    how.createMode = folder.newFileMode();
+    how.mode = folder.newFileMode();
     how.removeStale = true;
     if (const auto failure =
             writeAtomic(folder.fd(), std::string(kFactCacheFile), factCacheText(next), how))

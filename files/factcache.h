@@ -53,11 +53,13 @@ std::vector<int> newlyKnown(const FactStates& before, const FactStates& after, K
 
 // The cache of the facts, beside the answer log. Hidden, as the step lock
 // and the journal are: it is no record of the child's, only a shortcut a
-// teacher never needs to open, and the log alone is what counts. Only the
-// child's own account may write it (mode 0600): one a classmate planted,
-// one another account left, a link, anything but a regular file with one
-// name, or one that disagrees with the log is not read, and the facts come
-// from the log.
+// teacher never needs to open, and the log alone is what counts. Only a
+// regular file with one name that the child's own account made is read:
+// one a classmate planted (another owner), a link, a second name, a folder,
+// or one that disagrees with the log is passed over, and the facts come
+// from the log. It gets the mode of every file the folder makes, so that
+// the teachers' entries stay in force; whoever may write the child's files
+// in place could as well rewrite the log itself.
 inline constexpr std::string_view kFactCacheFile = ".kalumo-sicher";
 
 // The cache's contents. It holds the facts of the log's lines from `from`

@@ -7,7 +7,6 @@
 #include "childfolder.h"
 #include "copymark.h"
 #include "errors.h"
-#include "factcache.h"
 #include "linefile.h"
 
 #include <algorithm>
@@ -56,14 +55,10 @@ bool isLockFile(std::string_view name) {
     return name == ChildFolder::kLockFile || name == ChildFolder::kStepLockFile;
 }
 
-bool staysBehind(std::string_view name) {
-    return isLockFile(name) || name == kFactCacheFile;
-}
-
 // Every file of the child's but the locks; a damaged file set aside too: it
 // is the teacher's to look at, wherever the child is.
 bool goesWithChild(std::string_view name) {
-    return !staysBehind(name) && ChildFolder::ownsName(name);
+    return !isLockFile(name) && ChildFolder::ownsName(name);
 }
 
 bool isRegularAt(int dir, const std::string& name) {
@@ -111,7 +106,7 @@ bool hasUser(const std::vector<AclEntry>& acl, uid_t uid, unsigned perm) {
 std::vector<std::string> copiedEntries(int copy) {
     std::vector<std::string> there;
     for (const auto& name : entriesOf(copy))
-        if (!staysBehind(name) && name != copymark::kFile) there.push_back(name);
+        if (!isLockFile(name) && name != copymark::kFile) there.push_back(name);
     return there;
 }
 
@@ -130,12 +125,12 @@ Found judge(const ChildFolder& source, const std::vector<std::string>& files, in
     if (sameFiles(source, files, existing)) return Found::Exact;
     if (entriesOf(existing).empty()) return Found::Empty;
     const auto mark = copymark::read(existing, pupil);
-    struct stat from {
-    }, there{};
+    struct stat from {}, there{};
     // Only a folder this account made, of this very child's folder: a note
     // copied into another folder, or naming another child, is no sign.
     if (mark && ::fstat(source.fd(), &from) == 0 && mark->dev == from.st_dev &&
-        mark->ino == from.st_ino && ::fstat(existing, &there) == 0 && there.st_uid == ::geteuid()) {
+        mark->ino == from.st_ino && ::fstat(existing, &there) == 0 &&
+        there.st_uid == ::geteuid()) {
         const auto copyNow = copymark::digestsOf(existing, copiedEntries(existing));
         const auto sourceNow = copymark::digestsOf(source.fd(), files);
         const bool copyAsMade = copyNow && *copyNow == mark->files;

@@ -26,10 +26,6 @@ std::vector<std::string> entriesOf(int dir);
 bool isRegularAt(int dir, const std::string& name);
 
 bool isLockFile(std::string_view name);
-// What never goes with a child: the locks of a running window, and the fact
-// cache, which only the child's own account may read and which the next
-// game's end builds anew from the answer log.
-bool staysBehind(std::string_view name);
 // Whether a file of this name in a child's folder goes with the child: every
 // file Kalumo keeps there by name, the good versions of them and the damaged
 // ones set aside. A lock is no data: it only says who holds the folder now.

@@ -270,7 +270,7 @@ private:
     std::vector<std::string> filesOf(const Pupil& pupil, const ChildFolder& source, bool tell) {
         std::vector<std::string> files;
         for (const auto& name : entriesOf(source.fd())) {
-            if (staysBehind(name)) continue;
+            if (isLockFile(name)) continue;
             if (!goesWithChild(name)) {
                 if (tell)
                     outcome_.leftOut.push_back(pupil.line.name + ": " + quoted(name) +

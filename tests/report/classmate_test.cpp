@@ -470,7 +470,7 @@ TEST_F(ClassmateTest, APlantedOrDeletedFactCacheNeverMakesAFactSicher) {
     struct stat st {};
     ASSERT_EQ(::lstat(cache.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, kMia) << "her next game's end wrote her own";
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_mode & 07, 0u) << "nothing for others";
     EXPECT_EQ(miaSees(), "0 cache");
     // A link in its place to a forgery that Mia's own account could have written.
     asBen([&] { return forge() && ::unlink(cache.c_str()) == 0; });

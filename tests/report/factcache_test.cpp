@@ -238,8 +238,6 @@ TEST(FactCacheTest, TheResultPagesNewlyKnownIsTheReportsForTheSameFiles) {
          true,
          {},
          true},
-        {"a planted cache claiming 7 · 8 known: a classmate may write it",
-         [&](const TempDir& d) { plant(d, forgedCache(d), 0660, ::geteuid()); }, kDayTwo},
         {"a planted cache claiming 7 · 8 known: a link to it",
          [&](const TempDir& d) {
              d.write("gefaelscht", forgedCache(d));
@@ -305,7 +303,9 @@ TEST(FactCacheTest, AFirstGameBuildsTheCacheAndKnowsNothingYet) {
     expectTheReportsGrids(dir, shown, day(14));
     struct stat st {};
     ASSERT_EQ(::stat(dir.file(kFactCacheFile).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << "no classmate can rewrite it in place";
+    struct stat log {};
+    ASSERT_EQ(::stat(dir.file(kAnswerLogFile).c_str(), &log), 0);
+    EXPECT_EQ(st.st_mode & 0777, log.st_mode & 0777) << "as every file of the folder";
     // The folder's table knows it: --output refuses it, a move knows it.
     for (const auto& name : dir.entries())
         EXPECT_TRUE(ChildFolder::ownsName(name)) << name;
