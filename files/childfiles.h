@@ -49,8 +49,6 @@ struct DataFileRule {
 };
 
 std::string_view numberProblem(std::size_t index, std::string_view line);
-// The settings file's check, beside its reading (datafiles.cpp).
-std::string_view settingsProblem(std::size_t index, std::string_view line);
 // aufgaben.txt's check and the two kinds' starting scores (kindsfile.cpp).
 std::optional<std::string> kindsFileProblem(std::string_view bytes);
 std::string startingDivisionScores();
