@@ -6,6 +6,7 @@
 #include "convert.h"
 #include "errors.h"
 #include "linefile.h"
+#include "setaside.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,6 +15,22 @@ namespace kalumo {
 
 std::string_view numberProblem(std::size_t, std::string_view line) {
     return parseInt(line) ? "" : "ist keine Zahl";
+}
+
+std::string goodCopyOf(std::string_view name) {
+    std::string copy(".");
+    copy.append(name).append(kGoodSuffix);
+    return copy;
+}
+
+bool ownsName(std::string_view name) {
+    for (const std::string_view file : kFiles) {
+        if (name == file || name == goodCopyOf(file)) return true;
+        if (name.size() > file.size() + kDamagedMark.size() && name.starts_with(file) &&
+            name.substr(file.size()).starts_with(kDamagedMark))
+            return true;
+    }
+    return false;
 }
 
 const DataFileRule* dataFileRule(std::string_view name) {
