@@ -3,14 +3,11 @@
 
 #include "manage.h"
 
-#include "childfolder.h"
-#include "giving.h"
-
 #include "accessibility.h"
 #include "boxes.h"
 #include "clock.h"
 #include "errors.h"
-#include "lock.h"
+#include "management.h"
 #include "pupils.h"
 #include "settingsall.h"
 
@@ -209,13 +206,14 @@ void ManageDialog::refresh() {
     } else {
         shown_ = children_.list();
     }
+    const std::vector<bool> withNotes = profiles::withNotes(shown_);
     list_->clear();
     for (std::size_t i = 0; i < shown_.size(); ++i) {
         QString text = QString::fromStdString(shown_[i].name);
         if (i < pupils.size()) text += pupils[i].state;
         // Lookalike names carry their folders already; say what they are.
         if (shown_[i].twin) text += QStringLiteral(" – doppelter Name");
-        if (!notesOf(static_cast<int>(i)).isEmpty()) text += QStringLiteral(" – Hinweis");
+        if (withNotes[i]) text += QStringLiteral(" – Hinweis");
         list_->addItem(text);
         list_->item(static_cast<int>(i))->setData(Qt::AccessibleTextRole, spokenForm(text));
         if (i < pupils.size() && !pupils[i].why.isEmpty()) {
@@ -288,7 +286,7 @@ bool ManageDialog::removeChild(int row) {
 
 bool ManageDialog::freeLock(int row) {
     const auto& child = shown_.at(static_cast<std::size_t>(row));
-    if (!profiles::FolderLock::free(child.folder)) {
+    if (!profiles::freeLock(child)) {
         showMessageBox(
             this, QStringLiteral("„%1“ hat keine Sperre.").arg(QString::fromStdString(child.name)));
         return false;
@@ -301,8 +299,7 @@ bool ManageDialog::freeLock(int row) {
 bool ManageDialog::measureAgain(int row) {
     const auto& child = shown_.at(static_cast<std::size_t>(row));
     try {
-        const GiveNewEntriesTo giving(child.pupil);
-        profiles::measureAgain(child.folder);
+        profiles::measureAgain(child);
     } catch (const Error& e) {
         showErrorBox(this, QString::fromUtf8(e.what()));
         return false;
@@ -399,7 +396,7 @@ void ManageDialog::askFreeLock() {
     const int row = list_->currentRow();
     if (row < 0) return;
     const auto& child = shown_.at(static_cast<std::size_t>(row));
-    const std::string holder = profiles::FolderLock::holderOf(child.folder);
+    const std::string holder = profiles::lockHolder(child);
     if (confirmed(this, QMessageBox::Warning,
                   QStringLiteral("Die Sperre von „%1“ aufheben?%2\n\nNur aufheben, wenn dieses "
                                  "Kind an keinem Computer mehr übt, etwa weil einer abgestürzt "
@@ -414,11 +411,7 @@ void ManageDialog::askFreeLock() {
 }
 
 ShownNotes ManageDialog::shownNotesOf(int row) const {
-    try {
-        return readNotes(ChildFolder(shown_.at(static_cast<std::size_t>(row)).folder));
-    } catch (const Error&) {
-        return {};
-    }
+    return profiles::notesOf(shown_.at(static_cast<std::size_t>(row)));
 }
 
 QString ManageDialog::notesOf(int row) const {
@@ -427,10 +420,8 @@ QString ManageDialog::notesOf(int row) const {
 
 bool ManageDialog::dismissNotes(int row, const ShownNotes& shown) {
     try {
-        const auto& child = shown_.at(static_cast<std::size_t>(row));
-        const GiveNewEntriesTo giving(child.pupil);
-        if (!kalumo::dismissNotes(ChildFolder(child.folder), shown,
-                                  localTime(std::chrono::system_clock::now()))) {
+        if (!profiles::dismissNotes(shown_.at(static_cast<std::size_t>(row)), shown,
+                                    localTime(std::chrono::system_clock::now()))) {
             showMessageBox(this, QStringLiteral("Die Hinweise haben sich geändert, während sie "
                                                 "offen waren. Kalumo hat keinen gelöscht."));
             refresh();
