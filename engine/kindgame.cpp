@@ -6,7 +6,6 @@
 #include "kindhint.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace kalumo {
 
@@ -17,12 +16,6 @@ std::size_t at(Kind kind) {
 }
 
 } // namespace
-
-int steppedScore(int score, int change) {
-    if (change > 0 && score < INT_MAX) return score + 1;
-    if (change < 0 && score > 0) return score - 1;
-    return score;
-}
 
 Window::HintView kindHintView(const Fact& fact, const FactSet& knownTimes) {
     const bool sure = fact.kind == Kind::Division &&

@@ -58,8 +58,4 @@ private:
 // until read.
 Window::HintView kindHintView(const Fact& fact, const FactSet& knownTimes);
 
-// Where a fact's score changes leave it: one up, never above INT_MAX; one
-// down, never below 0, as the multiplication's.
-int steppedScore(int score, int change);
-
 } // namespace kalumo

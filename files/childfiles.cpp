@@ -45,12 +45,15 @@ const LogRule* logRule(std::string_view name) {
     return nullptr;
 }
 
+int steppedScore(int score, int change) {
+    if (change > 0 && score < INT_MAX) return score + 1;
+    if (change < 0 && score > 0) return score - 1;
+    return score;
+}
+
 std::string stepped(std::string_view line, int change) {
     // A line that is no number was refused as damage before any step.
-    int score = parseInt(line).value_or(0);
-    if (change > 0 && score < INT_MAX) ++score;
-    if (change < 0 && score > 0) --score;
-    return intToText(score);
+    return intToText(steppedScore(parseInt(line).value_or(0), change));
 }
 
 std::optional<std::string> formatDamage(const DataFileRule& rule, std::string_view bytes) {

@@ -177,7 +177,9 @@ struct ScoreStep {
     int line = 0;
     int change = 0;
 };
-// The line after one step.
+// Where a step leaves a score: one up, never above INT_MAX; one down, never
+// below 0. Its line after the step.
+int steppedScore(int score, int change);
 std::string stepped(std::string_view line, int change);
 
 // What the bytes of a data file lack to be played ("hat nur 12 von 100
