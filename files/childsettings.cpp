@@ -123,8 +123,8 @@ ChildSettings readFor(const ChildFolder& folder, const Whole& whole, Whole& dama
     part(whole.calm, damaged.calm, [&] {
         const ReadResult calm = folder.read(kCalmFile, kCalmLimit);
         if (calm.error != 0 && calm.error != ENOENT)
-            throw Error("Die Datei „" + folder.shown(kCalmFile) + "“ " +
-                        readProblem(calm.error) + ".");
+            throw Error("Die Datei „" + folder.shown(kCalmFile) + "“ " + readProblem(calm.error) +
+                        ".");
         read.calm = calm.error == 0 && calmOf(calm.bytes);
     });
     part(whole.pace, damaged.pace, [&] {
@@ -167,11 +167,10 @@ void writeParts(const ChildFolder& folder, const StepLock& step, const ChildSett
     if (const std::string why = unplayable(after); !why.empty()) throw Error(why);
     if (always.settings || settingsLines(after.settings) != settingsLines(before.settings))
         saveDataFile(folder, step, *dataFileRule(kSettingsFile),
-                            joinLines(settingsLines(after.settings)));
+                     joinLines(settingsLines(after.settings)));
     if (always.kinds || kindsFileBytes(after.kinds) != kindsFileBytes(before.kinds))
         saveKinds(folder, step, after.kinds);
-    if (always.calm || after.calm != before.calm)
-        saveCalm(folder, after.calm);
+    if (always.calm || after.calm != before.calm) saveCalm(folder, after.calm);
     if (always.pace || paceBytes(after.pace) != paceBytes(before.pace))
         saveChildPace(folder, step, after.pace);
 }

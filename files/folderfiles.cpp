@@ -39,8 +39,7 @@ bool saveDataFile(const ChildFolder& folder, const StepLock&, const DataFileRule
     how.noFollow = true;
     how.removeStale = true;
     how.replaceUnwritable = true;
-    if (readFrom != nullptr)
-        how.stillSame = [&] { return folder.unchanged(rule.name, *readFrom); };
+    if (readFrom != nullptr) how.stillSame = [&] { return folder.unchanged(rule.name, *readFrom); };
     if (const auto failure = saveIn(folder.fd(), std::string(rule.name), bytes, how)) {
         if (failure->changed) return false;
         folder.fail("speichern", rule.name, failure->error);

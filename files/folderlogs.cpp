@@ -59,8 +59,8 @@ std::string keptText(const ValidLines& kept) {
 }
 
 void beginLogAnew(const ChildFolder& folder, const LogRule& rule) {
-    folder.save(rule.name,
-         rule.header.empty() ? std::string() : std::string(rule.header).append(rule.lineEnd));
+    folder.save(rule.name, rule.header.empty() ? std::string()
+                                               : std::string(rule.header).append(rule.lineEnd));
 }
 
 // The lines of the log, while its name still names `judged`.
@@ -164,14 +164,16 @@ OpenLog openLog(const ChildFolder& folder, const StepLock&, const LogRule& rule,
         std::optional<ValidLines> kept;
         if (S_ISREG(st.st_mode)) kept = keptLines(folder, rule, st, now);
         const auto moved = setAsideDamaged(folder.fd(), name, st, now);
-        if (moved.outcome == SetAside::Outcome::Failed) folder.fail("beiseitelegen", name, moved.error);
+        if (moved.outcome == SetAside::Outcome::Failed)
+            folder.fail("beiseitelegen", name, moved.error);
         if (moved.outcome == SetAside::Outcome::Moved) {
             std::string done =
                 told + why + ". Kalumo hat sie als „" + moved.as + "“ beiseitegelegt";
             if (kept && kept->error == 0) {
-                folder.save(name, (rule.header.empty() ? std::string()
-                                                : std::string(rule.header).append(rule.lineEnd)) +
-                               kept->text);
+                folder.save(name,
+                            (rule.header.empty() ? std::string()
+                                                 : std::string(rule.header).append(rule.lineEnd)) +
+                                kept->text);
                 done += keptText(*kept);
             } else {
                 beginLogAnew(folder, rule);

@@ -42,7 +42,8 @@ void clampTimings(Settings& settings) {
 }
 
 std::string_view settingsProblem(std::size_t index, std::string_view line) {
-    if (index < static_cast<std::size_t>(kTimingLines)) return parseInt(line) ? "" : "ist keine Zahl";
+    if (index < static_cast<std::size_t>(kTimingLines))
+        return parseInt(line) ? "" : "ist keine Zahl";
     return line == kRowOn || line == kRowOff ? "" : "ist weder „true“ noch „false“";
 }
 

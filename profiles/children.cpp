@@ -5,9 +5,9 @@
 
 #include "childfolder.h"
 #include "datafiles.h"
-#include "folderfiles.h"
 #include "encoding.h"
 #include "errors.h"
+#include "folderfiles.h"
 #include "linefile.h"
 #include "lock.h"
 #include "names.h"
@@ -280,9 +280,8 @@ std::vector<Child> Children::forReading(std::string_view firstName) const {
         for (std::string_view file : kDataFiles)
             hasData = hasData || pathExists(dataPath(folder, file));
         if (hasData)
-            children.push_back({pathExists(dataPath(folder, kNameFile))
-                                    ? childName(folder)
-                                    : std::string(firstName),
+            children.push_back({pathExists(dataPath(folder, kNameFile)) ? childName(folder)
+                                                                        : std::string(firstName),
                                 folder});
     }
     return children;

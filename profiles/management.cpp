@@ -18,10 +18,10 @@ namespace {
 // Whether the notes hold anything but white space, as Qt trims it from a
 // text shown (the ASCII blanks and the Unicode spaces in UTF-8).
 bool anyText(std::string_view text) {
-    static constexpr std::string_view kSpaces[] = {
-        "\u0085", "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
-        "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200a",
-        "\u2028", "\u2029", "\u202f", "\u205f", "\u3000"};
+    static constexpr std::string_view kSpaces[] = {"\u0085", "\u00a0", "\u1680", "\u2000", "\u2001",
+                                                   "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
+                                                   "\u2007", "\u2008", "\u2009", "\u200a", "\u2028",
+                                                   "\u2029", "\u202f", "\u205f", "\u3000"};
     while (!text.empty()) {
         if (std::string_view(" \t\n\v\f\r").find(text.front()) != std::string_view::npos) {
             text.remove_prefix(1);

@@ -6,7 +6,6 @@
 #include "facts.h"
 #include "wording.h"
 
-
 namespace kalumo::report {
 
 namespace {
@@ -68,7 +67,7 @@ GridPlace GridReading::step(GridPlace from, int rows, int columns) const {
 
 std::string GridReading::cell(GridPlace place, const Progress& progress) const {
     const Fact fact = factAt(place);
-    return said(fact) + (progress.knownAt(kind_, fact.line)       ? ", sicher"
+    return said(fact) + (progress.knownAt(kind_, fact.line)      ? ", sicher"
                          : progress.onTheWayAt(kind_, fact.line) ? ", auf dem Weg"
                                                                  : ", noch nicht sicher");
 }
@@ -90,7 +89,7 @@ std::string GridReading::column(int column, const Progress& progress) const {
 // A long line by its ends, a short one (a column of the facts with 0) whole;
 // then what of it is known and on the way.
 std::string GridReading::line(const std::vector<GridPlace>& places,
-                          const Progress& progress) const {
+                              const Progress& progress) const {
     std::vector<std::string> all, known, onTheWay;
     for (const GridPlace place : places) {
         const Fact fact = factAt(place);

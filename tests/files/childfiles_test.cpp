@@ -17,10 +17,17 @@ TEST(ScoreStepTest, AStepStaysWithinZeroAndTheLargestScore) {
     struct Case {
         int score, change, after;
     } const cases[] = {
-        {0, +1, 1},  {0, -1, 0},  {1, -1, 0},   {5, +1, 6},
-        {INT_MAX - 1, +1, INT_MAX}, {INT_MAX, +1, INT_MAX}, {INT_MAX, -1, INT_MAX - 1},
+        {0, +1, 1},
+        {0, -1, 0},
+        {1, -1, 0},
+        {5, +1, 6},
+        {INT_MAX - 1, +1, INT_MAX},
+        {INT_MAX, +1, INT_MAX},
+        {INT_MAX, -1, INT_MAX - 1},
         // A negative score, written by hand, is never lowered further.
-        {-3, -1, -3}, {-3, +1, -2}, {7, 0, 7},
+        {-3, -1, -3},
+        {-3, +1, -2},
+        {7, 0, 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(steppedScore(c.score, c.change), c.after) << c.score << " " << c.change;

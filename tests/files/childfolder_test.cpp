@@ -4,9 +4,9 @@
 #include "childfolder.h"
 
 #include "childsave.h"
+#include "errors.h"
 #include "folderfiles.h"
 #include "folderlogs.h"
-#include "errors.h"
 #include "repair.h"
 #include "setaside.h"
 #include "tempdir.h"
