@@ -70,6 +70,14 @@ bool freeLock(const Child& child) {
     return FolderLock::free(child.folder);
 }
 
+Settings startingSettings(const std::string& startingFiles) {
+    try {
+        return settingsIn(startingFiles);
+    } catch (const Error&) {
+        return Settings{120, 5, 2, 2, {}};
+    }
+}
+
 void measureAgain(const Child& child) {
     const GiveNewEntriesTo giving(child.pupil);
     measureAgain(child.folder);

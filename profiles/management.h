@@ -4,6 +4,7 @@
 #pragma once
 
 #include "children.h"
+#include "datafiles.h"
 #include "notes.h"
 
 #include <ctime>
@@ -28,6 +29,11 @@ bool dismissNotes(const Child& child, const ShownNotes& shown, const std::tm& no
 // when there was none (see FolderLock).
 std::string lockHolder(const Child& child);
 bool freeLock(const Child& child);
+
+// The settings "Einstellungen für alle" begins from: a new child's, from
+// the starting files, or the settings panel's own first values where those
+// cannot be read.
+Settings startingSettings(const std::string& startingFiles);
 
 // A warm-up before the child's next game (see measureAgain of a folder).
 void measureAgain(const Child& child);
