@@ -5,6 +5,7 @@
 
 #include "accessibility.h"
 #include "boxes.h"
+#include "childwords.h"
 #include "clock.h"
 #include "errors.h"
 #include "management.h"
@@ -203,13 +204,11 @@ void ManageDialog::refresh() {
     const std::vector<bool> withNotes = profiles::withNotes(shown_);
     list_->clear();
     for (std::size_t i = 0; i < shown_.size(); ++i) {
-        QString text = QString::fromStdString(shown_[i].name);
-        if (i < pupils.size()) text += pupils[i].state;
-        // Lookalike names carry their folders already; say what they are.
-        if (shown_[i].twin) text += QStringLiteral(" – doppelter Name");
-        if (withNotes[i]) text += QStringLiteral(" – Hinweis");
-        list_->addItem(text);
-        list_->item(static_cast<int>(i))->setData(Qt::AccessibleTextRole, spokenForm(text));
+        const auto words = profiles::managedRow(
+            shown_[i], i < pupils.size() ? pupils[i].state.toStdString() : "", withNotes[i]);
+        list_->addItem(QString::fromStdString(words.shown));
+        list_->item(static_cast<int>(i))
+            ->setData(Qt::AccessibleTextRole, QString::fromStdString(words.spoken));
         if (i < pupils.size() && !pupils[i].why.isEmpty()) {
             list_->item(static_cast<int>(i))->setToolTip(pupils[i].why);
             list_->item(static_cast<int>(i))->setData(Qt::AccessibleDescriptionRole, pupils[i].why);

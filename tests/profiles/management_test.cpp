@@ -4,6 +4,7 @@
 #include "management.h"
 
 #include "childfiles.h"
+#include "childwords.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,30 @@ TEST(ManagementTest, AChildHasNotesWhereTheyHoldMoreThanWhiteSpace) {
         EXPECT_EQ(marked[i], cases[i].marked) << cases[i].what;
     EXPECT_FALSE(marked.back());
     EXPECT_TRUE(notesOf(children.back()).text.empty());
+}
+
+// A child's line is heard as it reads, without the signs a synthesizer says.
+TEST(ManagementTest, AChildsLineIsHeardWithoutItsSigns) {
+    struct Case {
+        Child child;
+        const char* state;
+        bool notes;
+        const char* shown;
+        const char* spoken;
+    } const cases[] = {
+        {{"Anna", "/k/anna"}, "", false, "Anna", "Anna"},
+        {{"Anna", "/k/anna"}, " – noch nicht gespielt", true, "Anna – noch nicht gespielt – Hinweis",
+         "Anna, noch nicht gespielt, Hinweis"},
+        {{"Ben (ben2)", "/k/ben2", true}, "", false, "Ben (ben2) – doppelter Name",
+         "Ben, ben2, doppelter Name"},
+    };
+    for (const Case& c : cases) {
+        const ListedWords words = managedRow(c.child, c.state, c.notes);
+        EXPECT_EQ(words.shown, c.shown);
+        EXPECT_EQ(words.spoken, c.spoken);
+    }
+    EXPECT_EQ(chooserSpoken("Mia", true), "Mia, übt gerade");
+    EXPECT_EQ(chooserSpoken("Mia", false), "Mia");
 }
 
 } // namespace
