@@ -5,7 +5,7 @@
 
 #include "account.h"
 #include "buildconfig.h"
-#include "childfolder.h"
+#include "childfiles.h"
 #include "classmove.h"
 #include "clock.h"
 #include "command.h"
