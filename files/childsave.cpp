@@ -286,7 +286,7 @@ void tellTeacher(const ChildFolder& folder, const StepLock* step, const Told& to
             if (step != nullptr)
                 appendNote(folder, *step, note, now);
             else
-                folder.appendNote(note);
+                appendNote(folder, note);
         } catch (...) {
             // Only a note; the files themselves are mended.
         }
