@@ -5,7 +5,7 @@
 
 #include "account.h"
 #include "buildconfig.h"
-#include "childfolder.h"
+#include "childfiles.h"
 #include "classmove.h"
 #include "clock.h"
 #include "command.h"
@@ -105,7 +105,7 @@ void checkWay(const std::string& path, const std::string& refusal) {
 // would stand where the window puts back the child's last good scores.
 std::string childsFileIn(const std::string& folder) {
     for (const auto& name : profiles::folderEntries(folder))
-        if (ChildFolder::ownsName(name) && name != kSettingsFile && name != kScoreFile &&
+        if (ownsName(name) && name != kSettingsFile && name != kScoreFile &&
             name != kResultsFile && name != kOverviewFile)
             return name;
     return "";

@@ -28,7 +28,7 @@ std::string readSmall(const std::string& path, Reach reach = Reach::OwnFilesOnly
     return tryReadBytes(path, reach, kTextLimit).bytes;
 }
 
-const char* const kName = ChildFolder::kLockFile.data();
+const char* const kName = kLockFile.data();
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
 // A small file of the folder, never through a link or from a pipe.

@@ -70,7 +70,7 @@ struct LockWorld {
 // touched for `kStale` by the file server's clock.
 class FolderLock {
 public:
-    static constexpr std::string_view kFile = ChildFolder::kLockFile;
+    static constexpr std::string_view kFile = kLockFile;
     static constexpr std::chrono::seconds kRefresh{30};
     static constexpr std::chrono::seconds kStale{120};
 

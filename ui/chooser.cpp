@@ -4,6 +4,7 @@
 #include "chooser.h"
 
 #include "boxes.h"
+#include "childwords.h"
 #include "lock.h"
 #include "names.h"
 #include "style.h"
@@ -135,7 +136,8 @@ void Chooser::refreshBusy() {
         QPushButton* button = buttons[static_cast<int>(i)];
         const QString name = QString::fromStdString(children_[i].name);
         button->setText(buttonText(button, name, busy));
-        button->setAccessibleName(busy ? name + QStringLiteral(", übt gerade") : name);
+        button->setAccessibleName(
+            QString::fromStdString(profiles::chooserSpoken(children_[i].name, busy)));
         button->setProperty("busy", busy);
         button->style()->unpolish(button);
         button->style()->polish(button);

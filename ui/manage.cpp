@@ -3,14 +3,13 @@
 
 #include "manage.h"
 
-#include "childfolder.h"
-#include "giving.h"
-
 #include "accessibility.h"
 #include "boxes.h"
+#include "childwords.h"
 #include "clock.h"
 #include "errors.h"
-#include "lock.h"
+#include "management.h"
+#include "managedialogs.h"
 #include "pupils.h"
 #include "settingsall.h"
 
@@ -22,7 +21,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,19 +68,6 @@ std::optional<QStringList> askMasked(QWidget* parent, const QString& title,
     return typed;
 }
 
-// A question that changes something for good. Enter and Escape both answer
-// "Abbrechen"; only a deliberate click on `doIt` does it.
-bool confirmed(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& doIt) {
-    QMessageBox box(icon, kAppTitle, text, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
-    auto* yes = box.addButton(doIt, QMessageBox::DestructiveRole);
-    auto* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
 // What the notes shown leave out, after them; "" when they are all.
 QString olderNotesText(const ShownNotes& shown) {
     if (!shown.olderLeftOut()) return {};
@@ -92,6 +77,13 @@ QString olderNotesText(const ShownNotes& shown) {
                 ? QStringLiteral("\n\nDavor steht ein älterer Hinweis.")
                 : QStringLiteral("\n\nDavor stehen %1 ältere Hinweise.").arg(count)) +
            QStringLiteral(" Sie bleiben stehen und erscheinen hier, wenn diese gelesen sind.");
+}
+
+// Who the lock comes from, after the question; "" when unknown.
+QString holderText(const std::string& holder) {
+    return holder.empty()
+               ? QString()
+               : QStringLiteral(" Sie stammt von %1.").arg(QString::fromStdString(holder));
 }
 
 } // namespace
@@ -209,15 +201,14 @@ void ManageDialog::refresh() {
     } else {
         shown_ = children_.list();
     }
+    const std::vector<bool> withNotes = profiles::withNotes(shown_);
     list_->clear();
     for (std::size_t i = 0; i < shown_.size(); ++i) {
-        QString text = QString::fromStdString(shown_[i].name);
-        if (i < pupils.size()) text += pupils[i].state;
-        // Lookalike names carry their folders already; say what they are.
-        if (shown_[i].twin) text += QStringLiteral(" – doppelter Name");
-        if (!notesOf(static_cast<int>(i)).isEmpty()) text += QStringLiteral(" – Hinweis");
-        list_->addItem(text);
-        list_->item(static_cast<int>(i))->setData(Qt::AccessibleTextRole, spokenForm(text));
+        const auto words = profiles::managedRow(
+            shown_[i], i < pupils.size() ? pupils[i].state.toStdString() : "", withNotes[i]);
+        list_->addItem(QString::fromStdString(words.shown));
+        list_->item(static_cast<int>(i))
+            ->setData(Qt::AccessibleTextRole, QString::fromStdString(words.spoken));
         if (i < pupils.size() && !pupils[i].why.isEmpty()) {
             list_->item(static_cast<int>(i))->setToolTip(pupils[i].why);
             list_->item(static_cast<int>(i))->setData(Qt::AccessibleDescriptionRole, pupils[i].why);
@@ -227,6 +218,10 @@ void ManageDialog::refresh() {
     for (QPushButton* b : {rename_, remove_, freeLock_, measure_})
         b->setEnabled(list_->currentRow() >= 0);
     notes_->setEnabled(list_->currentRow() >= 0 && !notesOf(list_->currentRow()).isEmpty());
+}
+
+void ManageDialog::askAddSeveral() {
+    if (const auto names = askPastedNames(this)) addChildren(*names);
 }
 
 bool ManageDialog::addChild(const QString& name) {
@@ -288,7 +283,7 @@ bool ManageDialog::removeChild(int row) {
 
 bool ManageDialog::freeLock(int row) {
     const auto& child = shown_.at(static_cast<std::size_t>(row));
-    if (!profiles::FolderLock::free(child.folder)) {
+    if (!profiles::freeLock(child)) {
         showMessageBox(
             this, QStringLiteral("„%1“ hat keine Sperre.").arg(QString::fromStdString(child.name)));
         return false;
@@ -301,8 +296,7 @@ bool ManageDialog::freeLock(int row) {
 bool ManageDialog::measureAgain(int row) {
     const auto& child = shown_.at(static_cast<std::size_t>(row));
     try {
-        const GiveNewEntriesTo giving(child.pupil);
-        profiles::measureAgain(child.folder);
+        profiles::measureAgain(child);
     } catch (const Error& e) {
         showErrorBox(this, QString::fromUtf8(e.what()));
         return false;
@@ -337,37 +331,9 @@ void ManageDialog::askAdd() {
     if (ok) addChild(name);
 }
 
-void ManageDialog::askAddSeveral() {
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Mehrere Kinder hinzufügen"));
-    dialog.setAccessibleName(dialog.windowTitle());
-    auto* caption = new QLabel(
-        QStringLiteral("&Namen, einer je Zeile (etwa aus der Klassenliste eingefügt):"), &dialog);
-    auto* names = new QPlainTextEdit(&dialog);
-    names->setAccessibleName(QStringLiteral("Namen, einer je Zeile"));
-    names->setTabChangesFocus(true);
-    caption->setBuddy(names);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("Hinzufügen"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(caption);
-    layout->addWidget(names);
-    layout->addWidget(buttons);
-    dialog.resize(420, 420);
-    if (dialog.exec() == QDialog::Accepted) addChildren(names->toPlainText());
-}
 
 void ManageDialog::askSettingsForAll() {
-    // A new child's settings, or the settings panel's own first values.
-    Settings starting{120, 5, 2, 2, {}};
-    try {
-        starting = profiles::settingsIn(account_.startingFiles);
-    } catch (const Error&) {
-    }
-    SettingsForAllDialog dialog(shown_, starting, this);
+    SettingsForAllDialog dialog(shown_, profiles::startingSettings(account_.startingFiles), this);
     dialog.setStartingFiles(account_.startingFiles);
     dialog.exec();
 }
@@ -399,26 +365,19 @@ void ManageDialog::askFreeLock() {
     const int row = list_->currentRow();
     if (row < 0) return;
     const auto& child = shown_.at(static_cast<std::size_t>(row));
-    const std::string holder = profiles::FolderLock::holderOf(child.folder);
+    const QString holder = holderText(profiles::lockHolder(child));
     if (confirmed(this, QMessageBox::Warning,
                   QStringLiteral("Die Sperre von „%1“ aufheben?%2\n\nNur aufheben, wenn dieses "
                                  "Kind an keinem Computer mehr übt, etwa weil einer abgestürzt "
                                  "ist. Ist dort noch ein Fenster offen, kann das Kind in zwei "
                                  "Fenstern zugleich üben; beide Spiele werden gespeichert.")
-                      .arg(QString::fromStdString(child.name),
-                           holder.empty() ? QString()
-                                          : QStringLiteral(" Sie stammt von %1.")
-                                                .arg(QString::fromStdString(holder))),
+                      .arg(QString::fromStdString(child.name), holder),
                   QStringLiteral("Sperre aufheben")))
         freeLock(row);
 }
 
 ShownNotes ManageDialog::shownNotesOf(int row) const {
-    try {
-        return readNotes(ChildFolder(shown_.at(static_cast<std::size_t>(row)).folder));
-    } catch (const Error&) {
-        return {};
-    }
+    return profiles::notesOf(shown_.at(static_cast<std::size_t>(row)));
 }
 
 QString ManageDialog::notesOf(int row) const {
@@ -427,10 +386,8 @@ QString ManageDialog::notesOf(int row) const {
 
 bool ManageDialog::dismissNotes(int row, const ShownNotes& shown) {
     try {
-        const auto& child = shown_.at(static_cast<std::size_t>(row));
-        const GiveNewEntriesTo giving(child.pupil);
-        if (!kalumo::dismissNotes(ChildFolder(child.folder), shown,
-                                  localTime(std::chrono::system_clock::now()))) {
+        if (!profiles::dismissNotes(shown_.at(static_cast<std::size_t>(row)), shown,
+                                    localTime(std::chrono::system_clock::now()))) {
             showMessageBox(this, QStringLiteral("Die Hinweise haben sich geändert, während sie "
                                                 "offen waren. Kalumo hat keinen gelöscht."));
             refresh();
@@ -481,40 +438,16 @@ bool ManageDialog::askEraseRemoved(const profiles::Child& child, QWidget* parent
            eraseRemoved(child);
 }
 
+
 void ManageDialog::askErase() {
     const auto removed = removedChildren();
     if (removed.empty()) {
         showMessageBox(this, QStringLiteral("Es gibt keine entfernten Kinder."));
         return;
     }
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Entfernte Kinder endgültig löschen"));
-    auto* caption = new QLabel(QStringLiteral("&Entfernte Kinder:"), &dialog);
-    auto* list = new QListWidget(&dialog);
-    list->setAccessibleName(QStringLiteral("Entfernte Kinder"));
-    caption->setBuddy(list);
-    for (const auto& child : removed)
-        list->addItem(QStringLiteral("%1 (%2)").arg(
-            QString::fromStdString(child.name),
-            QString::fromStdString(profiles::folderOwnName(child.folder))));
-    list->setCurrentRow(0);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    auto* eraseButton =
-        buttons->addButton(QStringLiteral("Endgültig löschen …"), QDialogButtonBox::AcceptRole);
-    eraseButton->setAutoDefault(false);
-    buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(eraseButton, &QPushButton::clicked, &dialog, [&] {
-        const int row = list->currentRow();
-        if (row < 0) return;
-        if (askEraseRemoved(removed.at(static_cast<std::size_t>(row)), &dialog)) dialog.accept();
+    chooseRemoved(this, removed, [this](const profiles::Child& child, QWidget* parent) {
+        return askEraseRemoved(child, parent);
     });
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(caption);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    list->setFocus();
-    dialog.exec();
 }
 
 void ManageDialog::askPasswordChange() {
