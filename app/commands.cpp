@@ -14,6 +14,7 @@
 #include "homes.h"
 #include "linefile.h"
 #include "pupillist.h"
+#include "shown.h"
 #include "sysfiles.h"
 
 #include <cerrno>
@@ -132,6 +133,20 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
             className = account.className();
             for (const auto& read : account.forReading())
                 sources.push_back({read.child.folder, read.child.name, read.notPlayedYet});
+            // An own folder that is not there is not "no children": the
+            // path may be mistyped, or nobody has played in it yet.
+            if (sources.empty() && account.ownFolder) {
+                const auto& own = *account.ownFolder;
+                const std::string named =
+                    "Den eigenen Ordner „" + profiles::shownValue(own.folder) + "“ (" + own.from + ") ";
+                const std::string missing = profiles::missingFolderOnTheWay(own.folder);
+                err << "kalumo: "
+                    << (missing.empty()
+                            ? named + "gibt es noch nicht: darin wurde noch nicht gespielt, es "
+                                      "gibt nichts zu berichten.\n"
+                            : named + "gibt es nicht. " + missing + " Bitte den Pfad prüfen.\n");
+                return 2;
+            }
             if (sources.empty()) {
                 err << "kalumo: Dieses Benutzerkonto hat noch keine Kinder; es gibt nichts zu "
                        "berichten.\n";
@@ -175,9 +190,18 @@ int setPasswordCommand(const Options& options, std::istream& in, std::ostream& o
         // Only the real standard input can be a terminal; a test's stream is not.
         const int terminal = &in == &std::cin && ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1;
         password.checkChangeable(options.system);
+        // A teacher who never changed it needs to know what to type first.
+        if (password.firstInForce()) {
+            const std::string first = password.publishedFirstPassword();
+            out << (first.empty() ? "Noch gilt das erste Passwort der Installation (beim Bau "
+                                    "festgelegt). Bitte jetzt ein eigenes setzen.\n"
+                                  : "Noch gilt das erste Passwort der Installation: „" + first +
+                                        "“. Bitte jetzt ein eigenes setzen.\n");
+        }
         const std::string current = askSecret(in, out, terminal, "Bisheriges Lehrerpasswort: ");
         password.checkCurrent(current, options.system);
         const std::string next = askSecret(in, out, terminal, "Neues Lehrerpasswort: ");
+        profiles::TeacherPassword::checkNew(next);
         const std::string repeated =
             askSecret(in, out, terminal, "Neues Lehrerpasswort noch einmal: ");
         password.change(current, next, repeated, options.system);
@@ -220,6 +244,7 @@ int seedCommand(const Options& options, std::ostream& err) {
 
 int moveClassCommand(const Options& options, std::ostream& out, std::ostream& err) {
     profiles::ClassMove move;
+    std::string header; // the list's first line named its columns
     try {
         // The class from homes as the management and the report find it.
         const auto account =
@@ -232,7 +257,7 @@ int moveClassCommand(const Options& options, std::ostream& out, std::ostream& er
                         systemReason(list.error) + ").");
         if (list.bytes.size() > kListLimit)
             throw Error("Die Schülerliste „" + options.pupils + "“ ist zu groß.");
-        move.pupils = profiles::parsePupilList(list.bytes, options.pupils);
+        move.pupils = profiles::parsePupilList(list.bytes, options.pupils, &header);
         if (move.pupils.empty())
             throw Error("In der Schülerliste „" + options.pupils + "“ steht niemand.");
         if (!account.classHomes)
@@ -246,6 +271,7 @@ int moveClassCommand(const Options& options, std::ostream& out, std::ostream& er
         err << "kalumo: " << e.what() << "\n";
         return 2;
     }
+    if (!header.empty()) out << header << "\n";
     const auto outcome = profiles::moveClass(move);
     (outcome.problem.empty() ? out : err) << profiles::moveText(outcome);
     return outcome.problem.empty() ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "children.h"
 #include "childsave.h"
 #include "errors.h"
+#include "notes.h"
 #include "quitsignals.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,10 @@ bool Session::open(QWidget* messageParent) {
         return false;
     }
     // Told once, before the child plays, never after a game that is then lost.
-    tell(messageParent, profiles::lockNotice(outcome, folder_));
+    if (noticesToTeacher_ && environment_.child)
+        noteOnce(profiles::lockNotice(outcome, folder_));
+    else
+        tell(messageParent, profiles::lockNotice(outcome, folder_));
     if (const auto& child = environment_.child) {
         tell(messageParent, profiles::saveProblem(*child, childName_));
         // A pupil may have damaged a file on the class share: mended and told
@@ -115,6 +119,17 @@ void Session::lockChecked(bool stillHeld) {
     // Told after this window's next save, which alone can say whether both
     // games were kept.
     twice_ = Twice{profiles::FolderLock::holderOf(folder_), localTime(environment_.clock.now())};
+}
+
+void Session::noteOnce(const std::string& note) const {
+    if (note.empty()) return;
+    try {
+        // Not again at every game while the teacher has not read it.
+        if (readNotes(*environment_.child).text.find(note) != std::string::npos) return;
+        environment_.child->appendNote(note);
+    } catch (const Error&) {
+        // Only a note; a folder that takes none takes no lock file either.
+    }
 }
 
 void Session::noteOpenTwice(bool bothSaved) {

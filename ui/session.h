@@ -33,6 +33,11 @@ public:
 
     TForm1* window() const { return form_.get(); }
 
+    // Before open: a notice that is for adults (a lock weaker than it should
+    // be) goes into the teacher's notes in the child's folder, once, instead
+    // of a box before the game. For a pupil alone at a computer.
+    void noticesToTeacher() { noticesToTeacher_ = true; }
+
     // In a child's window, every kCheck and before a save: is the lock file
     // still ours? A pupil may have removed it, a server lost it. When not,
     // the lock is taken anew; when another window holds it by then, both
@@ -45,6 +50,7 @@ public:
 
 private:
     void tell(QWidget* messageParent, const std::string& text) const;
+    void noteOnce(const std::string& note) const;
     void checkLockInBackground();
     void lockChecked(bool stillHeld);
     void noteOpenTwice(bool bothSaved);
@@ -58,6 +64,7 @@ private:
     QTimer check_;
     bool checking_ = false;
     bool toldTwice_ = false;
+    bool noticesToTeacher_ = false;
     // The child found open twice, until the note for the teacher is written.
     struct Twice {
         std::string holder;
