@@ -112,6 +112,29 @@ std::string childsFileIn(const std::string& folder) {
     return "";
 }
 
+// Why a report of this account finds no child, naming what was read: an
+// own folder that is not there may be mistyped, and a class's children are
+// not "this account's".
+std::string nothingToReport(const profiles::Account& account) {
+    using profiles::shownValue;
+    if (const auto& own = account.ownFolder) {
+        const std::string named = "Der eigene Ordner „" + shownValue(own->folder) + "“ (" +
+                                  own->from + ") ";
+        const std::string missing = profiles::missingFolderOnTheWay(own->folder);
+        return missing.empty() ? named + "ist noch nicht angelegt: darin wurde noch nicht "
+                                         "gespielt, es gibt nichts zu berichten."
+                               : named + "fehlt: " + missing + " Bitte den Pfad prüfen.";
+    }
+    if (const auto& homes = account.classHomes)
+        return "Im Ordner mit den persönlichen Ordnern der Klasse „" + shownValue(homes->folder) +
+               "“ (" + homes->from + ") liegt noch kein persönlicher Ordner; es gibt nichts zu "
+               "berichten.";
+    if (const auto& folder = account.classFolder)
+        return "Im Klassenordner „" + shownValue(folder->folder) + "“ (" + folder->from +
+               ") gibt es noch keine Kinder; es gibt nichts zu berichten.";
+    return "Dieses Benutzerkonto hat noch keine Kinder; es gibt nichts zu berichten.";
+}
+
 } // namespace
 
 int reportCommand(const Options& options, std::ostream& out, std::ostream& err) {
@@ -135,21 +158,8 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
                 sources.push_back({read.child.folder, read.child.name, read.notPlayedYet});
             // An own folder that is not there is not "no children": the
             // path may be mistyped, or nobody has played in it yet.
-            if (sources.empty() && account.ownFolder) {
-                const auto& own = *account.ownFolder;
-                const std::string named =
-                    "Den eigenen Ordner „" + profiles::shownValue(own.folder) + "“ (" + own.from + ") ";
-                const std::string missing = profiles::missingFolderOnTheWay(own.folder);
-                err << "kalumo: "
-                    << (missing.empty()
-                            ? named + "gibt es noch nicht: darin wurde noch nicht gespielt, es "
-                                      "gibt nichts zu berichten.\n"
-                            : named + "gibt es nicht. " + missing + " Bitte den Pfad prüfen.\n");
-                return 2;
-            }
             if (sources.empty()) {
-                err << "kalumo: Dieses Benutzerkonto hat noch keine Kinder; es gibt nichts zu "
-                       "berichten.\n";
+                err << "kalumo: " << nothingToReport(account) << "\n";
                 return 2;
             }
         }
@@ -258,6 +268,7 @@ int moveClassCommand(const Options& options, std::ostream& out, std::ostream& er
         if (list.bytes.size() > kListLimit)
             throw Error("Die Schülerliste „" + options.pupils + "“ ist zu groß.");
         move.pupils = profiles::parsePupilList(list.bytes, options.pupils, &header);
+        if (!header.empty()) out << header << "\n";
         if (move.pupils.empty())
             throw Error("In der Schülerliste „" + options.pupils + "“ steht niemand.");
         if (!account.classHomes)
@@ -271,7 +282,6 @@ int moveClassCommand(const Options& options, std::ostream& out, std::ostream& er
         err << "kalumo: " << e.what() << "\n";
         return 2;
     }
-    if (!header.empty()) out << header << "\n";
     const auto outcome = profiles::moveClass(move);
     (outcome.problem.empty() ? out : err) << profiles::moveText(outcome);
     return outcome.problem.empty() ? 0 : 1;

@@ -38,7 +38,8 @@ std::string_view trimmed(std::string_view s) {
 }
 
 std::string defaultProbe(const std::string& folder, const std::string& from) {
-    const std::string named = "Der Klassenordner „" + shownValue(folder) + "“ (" + from + ") ";
+    const std::string named =
+        "Der Klassenordner „" + shownValue(folder) + "“ " + (from.empty() ? "" : "(" + from + ") ");
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
         return named + "ist nicht erreichbar (" + systemReason(errno) +
@@ -178,8 +179,8 @@ std::string classFolderProblem(const std::string& folder, std::chrono::milliseco
     if (!probe) probe = [from](const std::string& f) { return defaultProbe(f, from); };
     return answerWithin(
         timeout, [folder, probe = std::move(probe)] { return probe(folder); },
-        "Der Klassenordner „" + shownValue(folder) + "“ (" + from +
-            ") antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
+        "Der Klassenordner „" + shownValue(folder) + "“ " +
+            (from.empty() ? std::string() : "(" + from + ") ") + "antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
             "ist, und Kalumo dann neu starten.");
 }
 

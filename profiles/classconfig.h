@@ -66,13 +66,13 @@ std::optional<ClassFolder> findClassFolder(const std::string& commandLine,
                                            const ConfigFiles& files);
 
 // Why the class folder cannot be used, in German, naming `from` (where it
-// was named, see ClassFolder); "" when it can. The checks
+// was named, see ClassFolder) when given; "" when it can. The checks
 // run on a worker thread that is given up after `timeout`: a hung network
 // mount can block a file system call for minutes. `probe` does the checks
 // (tests supply their own); by default it asks the file system.
 using FolderProbe = std::function<std::string(const std::string& folder)>;
 std::string classFolderProblem(const std::string& folder, std::chrono::milliseconds timeout,
-                               FolderProbe probe = {}, const std::string& from = "kalumo.conf");
+                               FolderProbe probe = {}, const std::string& from = {});
 
 // `work`'s answer, or `silence` when it gives none within `timeout`; the
 // worker is then left to a hung mount and its answer dropped.
