@@ -118,8 +118,8 @@ std::string childsFileIn(const std::string& folder) {
 std::string nothingToReport(const profiles::Account& account) {
     using profiles::shownValue;
     if (const auto& own = account.ownFolder) {
-        const std::string named = "Der eigene Ordner „" + shownValue(own->folder) + "“ (" +
-                                  own->from + ") ";
+        const std::string named =
+            "Der eigene Ordner „" + shownValue(own->folder) + "“ (" + own->from + ") ";
         const std::string missing = profiles::missingFolderOnTheWay(own->folder);
         return missing.empty() ? named + "ist noch nicht angelegt: darin wurde noch nicht "
                                          "gespielt, es gibt nichts zu berichten."
@@ -127,7 +127,8 @@ std::string nothingToReport(const profiles::Account& account) {
     }
     if (const auto& homes = account.classHomes)
         return "Im Ordner mit den persönlichen Ordnern der Klasse „" + shownValue(homes->folder) +
-               "“ (" + homes->from + ") liegt noch kein persönlicher Ordner; es gibt nichts zu "
+               "“ (" + homes->from +
+               ") liegt noch kein persönlicher Ordner; es gibt nichts zu "
                "berichten.";
     if (const auto& folder = account.classFolder)
         return "Im Klassenordner „" + shownValue(folder->folder) + "“ (" + folder->from +
@@ -156,8 +157,6 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
             className = account.className();
             for (const auto& read : account.forReading())
                 sources.push_back({read.child.folder, read.child.name, read.notPlayedYet});
-            // An own folder that is not there is not "no children": the
-            // path may be mistyped, or nobody has played in it yet.
             if (sources.empty()) {
                 err << "kalumo: " << nothingToReport(account) << "\n";
                 return 2;
@@ -254,7 +253,6 @@ int seedCommand(const Options& options, std::ostream& err) {
 
 int moveClassCommand(const Options& options, std::ostream& out, std::ostream& err) {
     profiles::ClassMove move;
-    std::string header; // the list's first line named its columns
     try {
         // The class from homes as the management and the report find it.
         const auto account =
@@ -267,6 +265,7 @@ int moveClassCommand(const Options& options, std::ostream& out, std::ostream& er
                         systemReason(list.error) + ").");
         if (list.bytes.size() > kListLimit)
             throw Error("Die Schülerliste „" + options.pupils + "“ ist zu groß.");
+        std::string header; // the list's first line named its columns
         move.pupils = profiles::parsePupilList(list.bytes, options.pupils, &header);
         if (!header.empty()) out << header << "\n";
         if (move.pupils.empty())

@@ -35,10 +35,14 @@ std::optional<Options::Command> commandNamed(std::string_view arg) {
 // twice) would be read as part of the path.
 std::string quotedOption(const Options& o) {
     const std::pair<const char*, const std::string*> values[] = {
-        {"--children-folder", &o.childrenFolder}, {"--own-folder", &o.ownFolder},
-        {"--class-homes", &o.classHomes},         {"--starting-files", &o.startingFiles},
-        {"--move-class", &o.moveClass},           {"--pupils", &o.pupils},
-        {"--output", &o.output},                  {"--csv", &o.csv}};
+        {"--children-folder", &o.childrenFolder},
+        {"--own-folder", &o.ownFolder},
+        {"--class-homes", &o.classHomes},
+        {"--starting-files", &o.startingFiles},
+        {"--move-class", &o.moveClass},
+        {"--pupils", &o.pupils},
+        {"--output", &o.output},
+        {"--csv", &o.csv}};
     for (const auto& [name, value] : values)
         if (profiles::inQuotes(*value))
             return "Der Wert von " + std::string(name) + " („" + profiles::shownValue(*value) +

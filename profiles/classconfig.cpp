@@ -180,7 +180,8 @@ std::string classFolderProblem(const std::string& folder, std::chrono::milliseco
     return answerWithin(
         timeout, [folder, probe = std::move(probe)] { return probe(folder); },
         "Der Klassenordner „" + shownValue(folder) + "“ " +
-            (from.empty() ? std::string() : "(" + from + ") ") + "antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
+            (from.empty() ? std::string() : "(" + from + ") ") +
+            "antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
             "ist, und Kalumo dann neu starten.");
 }
 

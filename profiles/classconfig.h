@@ -47,7 +47,7 @@ struct ConfigValues {
     // The folder that holds the pupils' homes of a class, absolute.
     std::string klassenHomes;
 
-    std::string file;                                // as given to parseConfig
+    std::string file;                               // as given to parseConfig
     std::map<std::string, int, std::less<>> lineOf; // each key's line, from 1
     // Where `key` stands, for messages (see confOrigin); `key` must be set.
     std::string origin(std::string_view key) const;

@@ -100,17 +100,17 @@ Placement findPlacement(const Named& named, const ConfigFiles& files, const Grou
                             "--children-folder"},
                 std::nullopt};
     if (!named.ownFolder.empty())
-        return {std::nullopt, OwnFolder{absolute(named.ownFolder, self.workingDirectory), "",
-                                        false, "--own-folder"}};
+        return {std::nullopt, OwnFolder{absolute(named.ownFolder, self.workingDirectory), "", false,
+                                        "--own-folder"}};
     const auto own = [&](const ConfigValues& values, const std::string& file, bool admin) {
         return Placement{std::nullopt,
-                         OwnFolder{ownFolderPath(values.eigenerOrdner, self.home, self.login),
-                                   file, admin, values.origin("eigener-ordner")}};
+                         OwnFolder{ownFolderPath(values.eigenerOrdner, self.home, self.login), file,
+                                   admin, values.origin("eigener-ordner")}};
     };
     const auto classFolder = [](const ConfigValues& values) {
-        return Placement{ClassFolder{values.klassenordner, values.klasse,
-                                     values.origin("klassenordner")},
-                         std::nullopt};
+        return Placement{
+            ClassFolder{values.klassenordner, values.klasse, values.origin("klassenordner")},
+            std::nullopt};
     };
     if (system) {
         if (!system->klassenordner.empty()) return classFolder(*system);
@@ -163,8 +163,8 @@ void makeOwnFolder(const OwnFolder& own, const NetworkCheck& onNetwork) {
                         ". Kalumo legt ihn nicht an und übt nicht auf diesem Computer; bitte "
                         "prüfen, ob das Netzlaufwerk verbunden ist, und Kalumo dann neu starten.");
         throw Error("Der eigene Ordner „" + shownValue(own.folder) + "“ (" + own.from +
-                    ") kann nicht angelegt werden: der Ordner „" + shownValue(parent) + "“ " +
-                    why + ". Kalumo legt keine fehlenden Ordner darüber an; bitte den Pfad "
+                    ") kann nicht angelegt werden: der Ordner „" + shownValue(parent) + "“ " + why +
+                    ". Kalumo legt keine fehlenden Ordner darüber an; bitte den Pfad "
                     "prüfen.");
     }
     struct stat existing {};

@@ -68,11 +68,11 @@ bool onNetworkFileSystem(const std::string& path);
 
 // Makes the last folder of `own.folder` when it is missing, never one of its
 // parents: a kalumo::Error in German where one is missing (for the
-// administrator's folder: the home on the server is not reachable). The administrator's folder must lie
-// on a server: scores on a local disk would be lost when the computer is
-// reset. The new folder takes the owner's bits and the parent's group bits
-// (the ACL mask, where the parent has one), so that an inherited ACL keeps
-// its entries.
+// administrator's folder: the home on the server is not reachable). The
+// administrator's folder must lie on a server: scores on a local disk would
+// be lost when the computer is reset. The new folder takes the owner's bits
+// and the parent's group bits (the ACL mask, where the parent has one), so
+// that an inherited ACL keeps its entries.
 void makeOwnFolder(const OwnFolder& own, const NetworkCheck& onNetwork = onNetworkFileSystem);
 // The same, and seeded from `startingFiles` when given, all of it given up
 // after `timeout`: a hung network mount can block a file system call for

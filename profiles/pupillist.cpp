@@ -55,8 +55,8 @@ std::optional<std::vector<std::string>> fieldsOf(std::string_view line) {
 // school's pupil is one of these.
 bool namesAColumn(std::string_view field) {
     static constexpr std::string_view kColumns[] = {
-        "name",  "benutzername", "anmeldename", "login",    "loginname", "benutzer",
-        "username", "user",      "kennung",     "konto",    "account"};
+        "name",     "benutzername", "anmeldename", "login", "loginname", "benutzer",
+        "username", "user",         "kennung",     "konto", "account"};
     std::string lower(field);
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -179,11 +179,10 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     QString shownClass, spokenClass;
     if (const auto& folder = account_.classFolder; folder && !account_.classHomes) {
         const QString name = QString::fromStdString(folder->name);
-        shownClass = name.isEmpty()
-                         ? QStringLiteral("Die Kinder des Klassenordners %1. ")
-                               .arg(shownPath(folder->folder))
-                         : QStringLiteral("Klasse „%1“ im Klassenordner %2. ")
-                               .arg(name, shownPath(folder->folder));
+        shownClass = name.isEmpty() ? QStringLiteral("Die Kinder des Klassenordners %1. ")
+                                          .arg(shownPath(folder->folder))
+                                    : QStringLiteral("Klasse „%1“ im Klassenordner %2. ")
+                                          .arg(name, shownPath(folder->folder));
         spokenClass = name.isEmpty() ? QStringLiteral("Die Kinder eines Klassenordners. ")
                                      : QStringLiteral("Klasse %1. ").arg(spokenForm(name));
     }
@@ -197,9 +196,11 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     where->setAccessibleName(
         account_.classHomes
             ? QStringLiteral("Die Schüler der Klasse %1 aus ihren persönlichen Ordnern.")
-                  .arg(spokenForm(QString::fromStdString(profiles::classHomesName(*account_.classHomes))))
+                  .arg(spokenForm(
+                      QString::fromStdString(profiles::classHomesName(*account_.classHomes))))
             : spokenClass +
-                  QStringLiteral("Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner."));
+                  QStringLiteral(
+                      "Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner."));
     lists->addWidget(where);
     // Children beside the computer see and hear this too: the hint never
     // names the password itself.

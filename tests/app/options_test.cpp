@@ -132,7 +132,8 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
          "--move-class braucht --pupils LISTE (eine Zeile „Anmeldename;Name“ je Kind)."},
         {{"--move-class", "", "--pupils", "l.csv"}, "--move-class braucht den Klassenordner."},
         {{"--report", "--pupils", "l.csv"}, "--pupils gehört zu --move-class."},
-        {{"--class-homes", "/h"}, "--class-homes gehört zu --manage, --report, --show-report und --move-class."},
+        {{"--class-homes", "/h"},
+         "--class-homes gehört zu --manage, --report, --show-report und --move-class."},
         {{"--move-class", "/srv/3a", "--pupils", "l.csv", "--manage"},
          "„--manage“ kann nicht zusammen mit einem anderen Befehl stehen."},
         {{"--children", "--class-homes", "/srv/5a"},
@@ -159,7 +160,8 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
         {{"--report", "\"anna\""},
          "Der Ordner „\"anna\"“ steht in Anführungszeichen, die Kalumo als Teil des Pfads "
          "läse. Bitte ohne Anführungszeichen angeben."},
-        {{"--report", "--children-folder", "/srv/Peter's"}, ""}, // inside a name, a quote is a letter
+        {{"--report", "--children-folder", "/srv/Peter's"},
+         ""}, // inside a name, a quote is a letter
         // A value pasted by mistake is shown by its ends.
         {{"--" + std::string(200, 'x')},
          "Unbekannte Option „--" + std::string(50, 'x') + "…" + std::string(27, 'x') + "“."},
@@ -346,9 +348,10 @@ TEST_F(CommandTest, SetPasswordNamesTheFirstPasswordWhileItHolds) {
         {"wrong", "Tafel 7\n", 1, firstPasswordHint() + "Bisheriges Lehrerpasswort: ",
          "kalumo: Das bisherige Passwort stimmt nicht.\n"},
         {"changed", first + "\nTafel 7\nTafel 7\n", 0,
-         firstPasswordHint() + asked + "Neues Lehrerpasswort noch einmal: Das Lehrerpasswort ist "
-                                       "geändert (" + home.file(".config/kalumo/lehrer-passwort") +
-             ").\n",
+         firstPasswordHint() + asked +
+             "Neues Lehrerpasswort noch einmal: Das Lehrerpasswort ist "
+             "geändert (" +
+             home.file(".config/kalumo/lehrer-passwort") + ").\n",
          ""},
         {"its own now", "Tafel 7\nkurz\n", 1, asked,
          "kalumo: Das neue Passwort muss mindestens 6 Zeichen lang sein.\n"},

@@ -240,9 +240,9 @@ TEST(ClassConfigTest, AProblemNamesWhereTheFolderWasNamed) {
                  "da). Bitte prüfen, ob das Netzlaufwerk verbunden ist und der Pfad stimmt."},
         {dir.file("datei"), "Der Klassenordner „" + dir.file("datei") +
                                 "“ (--children-folder) ist kein Ordner. Bitte den Pfad prüfen."},
-        {"/" + std::string(300, 'x'),
-         "Der Klassenordner „/" + std::string(51, 'x') + "…" + std::string(27, 'x') +
-             "“ (--children-folder) ist nicht erreichbar (" },
+        {"/" + std::string(300, 'x'), "Der Klassenordner „/" + std::string(51, 'x') + "…" +
+                                          std::string(27, 'x') +
+                                          "“ (--children-folder) ist nicht erreichbar ("},
     };
     for (const auto& c : cases) {
         const auto folder = findClassFolder(c.commandLine, files);

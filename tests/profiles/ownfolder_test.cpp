@@ -231,8 +231,10 @@ TEST(OwnFolderTest, OnlyTheLastFolderIsMade) {
         // A family's or a typed folder is simply not there: no school's server.
         {"home/mia/Kalumo", false, true,
          "“ (eigener-ordner in „/etc/kalumo/kalumo.conf“, Zeile 2) kann nicht angelegt werden: "
-         "der Ordner „" + dir.file("home/mia") + "“ fehlt (die Datei oder der Ordner ist nicht "
-         "(mehr) da). Kalumo legt keine fehlenden Ordner darüber an; bitte den Pfad prüfen."},
+         "der Ordner „" +
+             dir.file("home/mia") +
+             "“ fehlt (die Datei oder der Ordner ist nicht "
+             "(mehr) da). Kalumo legt keine fehlenden Ordner darüber an; bitte den Pfad prüfen."},
         {"home/mia/Kalumo", true, true,
          "Der persönliche Ordner auf dem Schulserver ist nicht erreichbar: „" +
              dir.file("home/mia") + "“ fehlt"},

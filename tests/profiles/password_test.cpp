@@ -50,14 +50,13 @@ TEST_F(PasswordTest, WithoutAFileTheBuildDefaultHoldsExactly) {
 TEST_F(PasswordTest, TheFirstPasswordIsKnownToHoldWithoutStoringIt) {
     const auto hashOf = [&](const std::string& file, std::string_view typed) {
         std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-        dir.write(std::filesystem::relative(file, dir.path()).string(),
-                  hashPassword(typed) + "\n");
+        dir.write(std::filesystem::relative(file, dir.path()).string(), hashPassword(typed) + "\n");
     };
     struct Case {
         const char* what;
-        const char* build;     // the build's first password
-        const char* user;      // the user's file holds its hash; nullptr: no file, "": junk
-        const char* system;    // the same for the administrator's file
+        const char* build;  // the build's first password
+        const char* user;   // the user's file holds its hash; nullptr: no file, "": junk
+        const char* system; // the same for the administrator's file
         bool first;
         const char* named;
     } cases[] = {
@@ -76,7 +75,8 @@ TEST_F(PasswordTest, TheFirstPasswordIsKnownToHoldWithoutStoringIt) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir.file("etc"));
         std::filesystem::remove_all(dir.file("config"));
-        for (const auto& [typed, file] : {std::pair{c.user, files.user}, {c.system, files.system}}) {
+        for (const auto& [typed, file] :
+             {std::pair{c.user, files.user}, {c.system, files.system}}) {
             if (typed == nullptr) continue;
             if (*typed == '\0') {
                 std::filesystem::create_directories(std::filesystem::path(file).parent_path());
@@ -90,9 +90,9 @@ TEST_F(PasswordTest, TheFirstPasswordIsKnownToHoldWithoutStoringIt) {
             std::vector<std::pair<std::string, std::string>> all;
             for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
                 if (entry.is_regular_file())
-                    all.emplace_back(entry.path().string(), dir.read(std::filesystem::relative(
-                                                                entry.path(), dir.path())
-                                                                .string()));
+                    all.emplace_back(
+                        entry.path().string(),
+                        dir.read(std::filesystem::relative(entry.path(), dir.path()).string()));
             return all;
         };
         const auto before = filesNow();

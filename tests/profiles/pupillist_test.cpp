@@ -51,16 +51,20 @@ TEST(PupilListTest, AFirstLineNamingTheColumnsIsSkippedAndSaid) {
         std::vector<std::string> pupils;
         std::string header; // "" when nothing was skipped
     } cases[] = {
-        {"Name;Vorname\nmia.w;Mia\n", {"2 mia.w|Mia"},
+        {"Name;Vorname\nmia.w;Mia\n",
+         {"2 mia.w|Mia"},
          "Zeile 1 der Schülerliste „liste.csv“ („Name;Vorname“) nennt die Spalten; Kalumo "
          "überspringt sie."},
-        {"\xEF\xBB\xBF\"Benutzername\";\"Name\"\r\nmia.w;Mia\r\n", {"2 mia.w|Mia"},
+        {"\xEF\xBB\xBF\"Benutzername\";\"Name\"\r\nmia.w;Mia\r\n",
+         {"2 mia.w|Mia"},
          "Zeile 1 der Schülerliste „liste.csv“ („\"Benutzername\";\"Name\"“) nennt die Spalten; "
          "Kalumo überspringt sie."},
-        {"# Klasse 3a\n\nLOGIN;Kind\nmia.w;Mia\n", {"4 mia.w|Mia"},
+        {"# Klasse 3a\n\nLOGIN;Kind\nmia.w;Mia\n",
+         {"4 mia.w|Mia"},
          "Zeile 3 der Schülerliste „liste.csv“ („LOGIN;Kind“) nennt die Spalten; Kalumo "
          "überspringt sie."},
-        {"anmeldename;name;;\n", {},
+        {"anmeldename;name;;\n",
+         {},
          "Zeile 1 der Schülerliste „liste.csv“ („anmeldename;name;;“) nennt die Spalten; Kalumo "
          "überspringt sie."},
         {"mia.w;Mia\nname;Name\n", {"1 mia.w|Mia", "2 name|Name"}, ""},

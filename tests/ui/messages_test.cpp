@@ -94,8 +94,7 @@ TEST(ChildBoxesTest, AWeakerLockIsNotedForTheTeacherNotBoxedForAPupil) {
         const std::string notice =
             profiles::lockNotice(profiles::FolderLock::Outcome::TakenByFile, dir.path());
         std::size_t count = 0;
-        for (auto at = notes.find(notice); at != std::string::npos;
-             at = notes.find(notice, at + 1))
+        for (auto at = notes.find(notice); at != std::string::npos; at = notes.find(notice, at + 1))
             ++count;
         EXPECT_EQ(count, c.notes) << notes;
         for (const auto& box : boxes.seen)
@@ -143,8 +142,8 @@ TEST(ChildBoxesTest, AnEmptyClassSaysHowToAddChildren) {
               "Die Lehrkraft fügt die Kinder unter „Kinder und Passwort verwalten“ hinzu (mit "
               "dem Lehrerpasswort, dann „Kind hinzufügen“ oder „Mehrere hinzufügen“).");
     // Heard as words: nothing a synthesizer would read out as a sign.
-    for (const QString& spoken : {chooser.emptyHint()->accessibleName(),
-                                  chooser.accessibleDescription()}) {
+    for (const QString& spoken :
+         {chooser.emptyHint()->accessibleName(), chooser.accessibleDescription()}) {
         EXPECT_FALSE(spoken.isEmpty());
         for (const QChar sign : QStringLiteral(":-/();–"))
             EXPECT_FALSE(spoken.contains(sign)) << spoken.toStdString();
@@ -225,8 +224,8 @@ TEST_F(ManageTextsTest, TheHintGoesWithTheFirstPassword) {
     ASSERT_TRUE(hint->isVisible());
     EXPECT_FALSE(dialog.changePassword(QString::fromUtf8(test::kBuildPassword), "kurz", "kurz"));
     EXPECT_TRUE(hint->isVisible()) << "a refused change keeps it";
-    EXPECT_TRUE(dialog.changePassword(QString::fromUtf8(test::kBuildPassword), "Tafel 7",
-                                      "Tafel 7"));
+    EXPECT_TRUE(
+        dialog.changePassword(QString::fromUtf8(test::kBuildPassword), "Tafel 7", "Tafel 7"));
     EXPECT_FALSE(hint->isVisible());
     EXPECT_TRUE(dialog.accessibleDescription().isEmpty());
     for (const auto& box : boxes.seen)
@@ -241,7 +240,8 @@ TEST_F(ManageTextsTest, TheManagementNamesTheClassAndItsFolder) {
     struct Case {
         std::string name, shown, spoken;
     } cases[] = {
-        {"3a", "Klasse „3a“ im Klassenordner " + folder + ". Entfernte Kinder liegen", "Klasse 3a. "},
+        {"3a", "Klasse „3a“ im Klassenordner " + folder + ". Entfernte Kinder liegen",
+         "Klasse 3a. "},
         {"", "Die Kinder des Klassenordners " + folder + ". Entfernte Kinder liegen",
          "Die Kinder eines Klassenordners. "},
     };
