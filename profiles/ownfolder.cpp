@@ -209,10 +209,14 @@ void makeOwnFolder(const OwnFolder& own, const NetworkCheck& onNetwork) {
 
 void makeOwnFolderWithin(const OwnFolder& own, std::chrono::milliseconds timeout,
                          NetworkCheck onNetwork, const std::string& startingFiles) {
-    std::string silence = "Der eigene Ordner „";
-    silence.append(own.folder)
-        .append("“ antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
-                "ist, und Kalumo dann neu starten.");
+    std::string silence = "Der eigene Ordner „" + shownValue(own.folder) + "“ ";
+    if (!own.from.empty()) silence.append("(").append(own.from).append(") ");
+    // Only the administrator's folder is known to lie on the school's server.
+    silence.append(own.administrators
+                       ? "antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver "
+                         "verbunden ist, und Kalumo dann neu starten."
+                       : "antwortet nicht. Bitte prüfen, ob sein Laufwerk erreichbar ist, und "
+                         "Kalumo dann neu starten.");
     const std::string problem = answerWithin(
         timeout,
         [own, onNetwork = std::move(onNetwork), startingFiles]() -> std::string {

@@ -185,6 +185,17 @@ cases = [
          err="kalumo: " + HOMES + " „{root}/homes“ (klassen-homes in „{conf}“, Zeile 1) kann "
              "nicht gelesen werden (" + GONE + "). Bitte den Pfad und die Rechte auf dem "
              "Schulserver prüfen.\n"),
+    dict(what="a child's window on an own folder under a folder that is not there",
+         args=["--children", "--own-folder", "/nonexistent/x/Kalumo"], status=None, window=True,
+         err="kalumo: Der eigene Ordner „/nonexistent/x/Kalumo“ (--own-folder) kann nicht "
+             "angelegt werden: der Ordner „/nonexistent/x“ fehlt (" + GONE + "). Kalumo legt "
+             "keine fehlenden Ordner darüber an; bitte den Pfad prüfen.\n"),
+    dict(what="a child's window on a family's own folder under a missing folder",
+         args=["--children"], status=None, window=True, conf="eigener-ordner=fehlt/Kalumo\n",
+         err="kalumo: Der eigene Ordner „{root}/home/fehlt/Kalumo“ (eigener-ordner in "
+             "„{conf}“, Zeile 1) kann nicht angelegt werden: der Ordner „{root}/home/fehlt“ fehlt "
+             "(" + GONE + "). Kalumo legt keine fehlenden Ordner darüber an; bitte den Pfad "
+             "prüfen.\n"),
     dict(what="the school's password names --system",
          args=["--set-password"], status=1, etc={"lehrer-passwort": "HASH"}, out="",
          err="kalumo: Das Passwort legt die Schule für diesen Computer fest "
