@@ -257,6 +257,21 @@ TEST_F(ManageTextsTest, TheManagementNamesTheClassAndItsFolder) {
             << where->accessibleName().toStdString();
         EXPECT_FALSE(where->accessibleName().contains(u'/'));
     }
+    // A folder too long for the window is shown by its ends.
+    const std::string deep = dir.file(std::string(100, 'a') + "/" + std::string(100, 'b') + "/" +
+                                      std::string(100, 'c'));
+    std::filesystem::create_directories(deep + "/kinder");
+    account.classFolder = profiles::ClassFolder{deep, "3a", "--children-folder"};
+    {
+        ui::ManageDialog dialog(account);
+        QLabel* where = labelHolding(&dialog, QStringLiteral("Entfernte Kinder"));
+        ASSERT_NE(where, nullptr);
+        EXPECT_TRUE(where->text().startsWith(
+            QString::fromStdString("Klasse „3a“ im Klassenordner " + deep.substr(0, 52) + "…" +
+                                   deep.substr(deep.size() - 27) + ". ")))
+            << where->text().toStdString();
+        EXPECT_LT(where->text().size(), 300);
+    }
     // An account's own children belong to no class.
     account.classFolder.reset();
     ui::ManageDialog own(account);
