@@ -139,9 +139,14 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
     const bool none = children_.empty();
     title_->setText(none ? QStringLiteral("Noch keine Kinder") : QStringLiteral("Wer übt heute?"));
     title_->setAccessibleName(title_->text());
+    setWindowTitle(title_->text());
+    setAccessibleName(title_->text());
     empty_->setVisible(none);
-    setAccessibleDescription(none ? title_->text() + QStringLiteral(". ") + empty_->accessibleName()
-                                  : QString());
+    // Heard where the keyboard stands: on the way to adding children.
+    manage_->setAccessibleDescription(
+        none ? QStringLiteral("Noch keine Kinder. Die Lehrkraft fügt sie hier hinzu, mit dem "
+                              "Lehrerpasswort.")
+             : QStringLiteral("Fragt nach dem Lehrerpasswort"));
     if (none)
         manage_->setFocus();
     else

@@ -222,10 +222,8 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
 }
 
 void ManageDialog::showFirstPassword() {
-    const bool first = account_.password().firstInForce();
-    firstPassword_->setHidden(!first);
-    // Said when the window opens, as its labels are not.
-    setAccessibleDescription(first ? firstPassword_->text() : QString());
+    // A screen reader says it with the window's other labels when it opens.
+    firstPassword_->setHidden(!account_.password().firstInForce());
 }
 
 void ManageDialog::refresh() {

@@ -133,7 +133,8 @@ TEST(ChildBoxesTest, AnEmptyClassSaysHowToAddChildren) {
     chooser.setChildren({});
     chooser.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
-    EXPECT_EQ(chooser.windowTitle(), "Wer übt heute?") << "the window is found by its title";
+    EXPECT_EQ(chooser.windowTitle(), "Noch keine Kinder");
+    EXPECT_EQ(chooser.accessibleName(), "Noch keine Kinder");
     EXPECT_FALSE(labelHolding(&chooser, QStringLiteral("Wer übt heute?")));
     ASSERT_TRUE(labelHolding(&chooser, QStringLiteral("Noch keine Kinder")));
     EXPECT_TRUE(labelHolding(&chooser, QStringLiteral("Noch keine Kinder"))->isVisible());
@@ -142,20 +143,23 @@ TEST(ChildBoxesTest, AnEmptyClassSaysHowToAddChildren) {
               "Die Lehrkraft fügt die Kinder unter „Kinder und Passwort verwalten“ hinzu (mit "
               "dem Lehrerpasswort, dann „Kind hinzufügen“ oder „Mehrere hinzufügen“).");
     // Heard as words: nothing a synthesizer would read out as a sign.
-    for (const QString& spoken :
-         {chooser.emptyHint()->accessibleName(), chooser.accessibleDescription()}) {
+    for (const QString& spoken : {chooser.emptyHint()->accessibleName(),
+                                  chooser.manageButton()->accessibleDescription()}) {
         EXPECT_FALSE(spoken.isEmpty());
         for (const QChar sign : QStringLiteral(":-/();–"))
             EXPECT_FALSE(spoken.contains(sign)) << spoken.toStdString();
     }
     EXPECT_EQ(QApplication::focusWidget(), chooser.manageButton());
+    EXPECT_EQ(chooser.manageButton()->accessibleDescription(),
+              "Noch keine Kinder. Die Lehrkraft fügt sie hier hinzu, mit dem Lehrerpasswort.");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(managed, 1);
 
     chooser.setChildren({{"Anna", "/k/anna"}});
     EXPECT_TRUE(labelHolding(&chooser, QStringLiteral("Wer übt heute?")));
+    EXPECT_EQ(chooser.windowTitle(), "Wer übt heute?");
     EXPECT_FALSE(chooser.emptyHint()->isVisible());
-    EXPECT_TRUE(chooser.accessibleDescription().isEmpty());
+    EXPECT_EQ(chooser.manageButton()->accessibleDescription(), "Fragt nach dem Lehrerpasswort");
 }
 
 class ManageTextsTest : public testing::Test {
@@ -178,8 +182,9 @@ protected:
     }
 };
 
-// The hint shows, and is said when the window opens, only while the first
-// password holds; the password itself is nowhere in the window.
+// The hint shows, and is a label a screen reader says when the window
+// opens, only while the first password holds; the password itself is
+// nowhere in the window.
 TEST_F(ManageTextsTest, TheFirstPasswordIsHintedNeverShown) {
     account.children().prepare("lena");
     const std::string first = test::kBuildPassword;
@@ -206,7 +211,6 @@ TEST_F(ManageTextsTest, TheFirstPasswordIsHintedNeverShown) {
         EXPECT_EQ(hint->isVisible(), c.hinted);
         EXPECT_EQ(hint->text(), kFirstHint);
         EXPECT_EQ(hint->accessibleName(), kFirstHint);
-        EXPECT_EQ(dialog.accessibleDescription(), c.hinted ? kFirstHint : QString());
         for (const QString& text : textsOf(&dialog))
             EXPECT_FALSE(text.contains(QString::fromStdString(first))) << text.toStdString();
     }
@@ -227,7 +231,6 @@ TEST_F(ManageTextsTest, TheHintGoesWithTheFirstPassword) {
     EXPECT_TRUE(
         dialog.changePassword(QString::fromUtf8(test::kBuildPassword), "Tafel 7", "Tafel 7"));
     EXPECT_FALSE(hint->isVisible());
-    EXPECT_TRUE(dialog.accessibleDescription().isEmpty());
     for (const auto& box : boxes.seen)
         EXPECT_FALSE(box.text.contains(QString::fromUtf8(test::kBuildPassword)));
 }

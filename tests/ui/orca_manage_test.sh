@@ -77,6 +77,8 @@ done
 press Tab
 heard "^Kinder" 2
 heard_once "$from" "the management"
+[ "$(times "Noch das erste Passwort der Installation")" = 1 ] ||
+  fail "the first password's hint was said $(times "Noch das erste Passwort der Installation") times"
 
 # Alt+L opens the settings for all, and nothing else.
 press alt l
