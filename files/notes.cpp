@@ -4,6 +4,7 @@
 #include "notes.h"
 
 #include "childfolder.h"
+#include "errors.h"
 #include "folderlogs.h"
 #include "setaside.h"
 
@@ -191,6 +192,15 @@ void appendNote(const ChildFolder& folder, std::string_view note) {
     std::tm local{};
     ::localtime_r(&now, &local);
     appendNote(folder, serialised, note, local);
+}
+
+void appendNoteOnce(const ChildFolder& folder, std::string_view note) {
+    if (note.empty()) return;
+    try {
+        if (readNotes(folder).text.find(note) != std::string::npos) return;
+        appendNote(folder, note);
+    } catch (const Error&) {
+    }
 }
 
 void ChildFolder::appendNote(std::string_view note) const {

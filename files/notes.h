@@ -44,6 +44,9 @@ struct ShownNotes {
 void appendNote(const ChildFolder& folder, std::string_view note);
 void appendNote(const ChildFolder& folder, const StepLock& step, std::string_view note,
                 const std::tm& now);
+// A note that says the same at every game: not again while the teacher has
+// not read it. Only a note: a folder that takes none is left as it is.
+void appendNoteOnce(const ChildFolder& folder, std::string_view note);
 
 // Reads the notes from their end: at most `bound` bytes, the line the bound
 // cut at its start dropped (a single line longer than the bound is shown

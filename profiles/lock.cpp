@@ -304,11 +304,11 @@ std::string busyText(const std::string& childName, const std::string& folder) {
                "oder an einem anderen Computer. Ein zweites Fenster würde die Punkte des ersten "
                "überschreiben; bitte dort weiterüben.\n\n" +
                folder;
+    // A child reads this: no path.
     return "„" + childName +
            "“ übt gerade schon mit Kalumo, in einem anderen Fenster oder an einem anderen "
            "Computer; bitte dort weiterüben.\n\nÜbt dort niemand, kann die Lehrkraft das Kind "
-           "unter „Kinder und Passwort verwalten“ mit „Sperre aufheben“ freigeben.\n\n" +
-           folder;
+           "unter „Kinder und Passwort verwalten“ mit „Sperre aufheben“ freigeben.";
 }
 
 std::string openTwiceNote(const std::string& childName, const std::string& holder,

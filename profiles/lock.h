@@ -140,7 +140,8 @@ private:
 };
 
 // The German sentence for a folder another window practises in.
-// `childName` is "" for the program started in a folder by itself.
+// `childName` is "" for the program started in a folder by itself, whose
+// sentence names the folder; a child's names none.
 std::string busyText(const std::string& childName, const std::string& folder);
 
 // The note for the teacher when a child's window found its lock gone and

@@ -84,6 +84,8 @@ std::unique_ptr<Session> play(const profiles::Account& account, const profiles::
                                   Environment{systemClock(), TimeFormatter::fromEnvironment(),
                                               [folder = child.folder] { return folder; }, folder},
                                   checkOf(account.password(), true));
+    // A pupil alone at a computer gets no adult's box before the game.
+    if (account.ownFolder) session->noticesToTeacher();
     if (!session->open(parent)) return nullptr;
     return session;
 }
@@ -175,6 +177,8 @@ int runManagement(int& argc, char** argv, const Start& start) {
             return startFailed(QString::fromStdString(ownFolderManageText(*account.ownFolder)));
         // No first child here: a teacher's own account wants none.
         if (!account.classHomes) account.children().finishMove(account.login);
+        // A class that cannot be read is said before any password is asked.
+        if (account.classHomes) profiles::checkClassHomes(*account.classHomes);
         if (!askTeacherPassword(nullptr, account.password())) return quitAsked().value_or(1);
         if (const auto status = quitAsked()) return *status;
         ManageDialog manage(account);

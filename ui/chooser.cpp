@@ -58,10 +58,21 @@ Chooser::Chooser(std::function<void(const profiles::Child&)> chosen, std::functi
     setAccessibleName(windowTitle());
     paintTeal(this);
 
-    auto* title = new QLabel(QStringLiteral("Wer übt heute?"), this);
-    title->setFont(designFont(QStringLiteral("Arial Black"), 30, QFont::Black));
-    title->setAlignment(Qt::AlignCenter);
-    title->setAccessibleName(title->text());
+    title_ = new QLabel(QStringLiteral("Wer übt heute?"), this);
+    title_->setFont(designFont(QStringLiteral("Arial Black"), 30, QFont::Black));
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setAccessibleName(title_->text());
+    empty_ = new QLabel(QStringLiteral("Die Lehrkraft fügt die Kinder unter „Kinder und Passwort "
+                                       "verwalten“ hinzu (mit dem Lehrerpasswort, dann „Kind "
+                                       "hinzufügen“ oder „Mehrere hinzufügen“)."),
+                        this);
+    empty_->setObjectName(QStringLiteral("emptyHint"));
+    empty_->setWordWrap(true);
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setFont(designFont(QStringLiteral("Arial"), 18, QFont::Normal));
+    empty_->setAccessibleName(QStringLiteral("Die Lehrkraft fügt die Kinder unter Kinder und "
+                                             "Passwort verwalten hinzu, mit dem Lehrerpasswort."));
+    empty_->hide();
 
     grid_ = new QWidget;
     grid_->setObjectName(QStringLiteral("children"));
@@ -88,7 +99,8 @@ Chooser::Chooser(std::function<void(const profiles::Child&)> chosen, std::functi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
     layout->setSpacing(12);
-    layout->addWidget(title);
+    layout->addWidget(title_);
+    layout->addWidget(empty_);
     layout->addWidget(scroll_, 1);
     layout->addWidget(manage_, 0, Qt::AlignRight);
 
@@ -124,7 +136,22 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
     }
     if (previous != nullptr) setTabOrder(previous, manage_);
     refreshBusy();
-    if (!children_.empty()) childButtons().front()->setFocus();
+    // No question over an empty list: the class has no children yet.
+    const bool none = children_.empty();
+    title_->setText(none ? QStringLiteral("Noch keine Kinder") : QStringLiteral("Wer übt heute?"));
+    title_->setAccessibleName(title_->text());
+    setWindowTitle(title_->text());
+    setAccessibleName(title_->text());
+    empty_->setVisible(none);
+    // Heard where the keyboard stands: on the way to adding children.
+    manage_->setAccessibleDescription(
+        none ? QStringLiteral("Noch keine Kinder. Die Lehrkraft fügt sie hier hinzu, mit dem "
+                              "Lehrerpasswort.")
+             : QStringLiteral("Fragt nach dem Lehrerpasswort"));
+    if (none)
+        manage_->setFocus();
+    else
+        childButtons().front()->setFocus();
     fitToScreen();
 }
 

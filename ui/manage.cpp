@@ -12,6 +12,7 @@
 #include "managedialogs.h"
 #include "pupils.h"
 #include "settingsall.h"
+#include "shown.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -162,20 +163,46 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     auto* where = new QLabel(this);
     where->setTextFormat(Qt::PlainText); // a folder's name is never markup
     where->setWordWrap(true);
+    const auto shownPath = [](const std::string& path) {
+        return QString::fromStdString(profiles::shownValue(path));
+    };
+    // The class a teacher manages, named with its folder; heard without the
+    // path, whose slashes and dots a synthesizer spells out.
+    QString shownClass, spokenClass;
+    if (const auto& folder = account_.classFolder; folder && !account_.classHomes) {
+        const QString name = QString::fromStdString(folder->name);
+        shownClass = name.isEmpty() ? QStringLiteral("Die Kinder des Klassenordners %1. ")
+                                          .arg(shownPath(folder->folder))
+                                    : QStringLiteral("Klasse „%1“ im Klassenordner %2. ")
+                                          .arg(name, shownPath(folder->folder));
+        spokenClass = name.isEmpty() ? QStringLiteral("Die Kinder eines Klassenordners. ")
+                                     : QStringLiteral("Klasse %1. ").arg(spokenForm(name));
+    }
     where->setText(
         account_.classHomes
             ? QStringLiteral("Die Schüler der Klasse „%1“ aus ihren persönlichen Ordnern in %2.")
                   .arg(QString::fromStdString(profiles::classHomesName(*account_.classHomes)),
-                       QString::fromStdString(account_.classHomes->folder))
-            : QStringLiteral("Entfernte Kinder liegen mit allen Dateien in %1.")
-                  .arg(QString::fromStdString(children_.removedFolder())));
-    // Heard without the path, whose slashes and dots a synthesizer spells out.
+                       shownPath(account_.classHomes->folder))
+            : shownClass + QStringLiteral("Entfernte Kinder liegen mit allen Dateien in %1.")
+                               .arg(shownPath(children_.removedFolder())));
     where->setAccessibleName(
         account_.classHomes
             ? QStringLiteral("Die Schüler der Klasse %1 aus ihren persönlichen Ordnern.")
-                  .arg(spokenForm(QString::fromStdString(profiles::classHomesName(*account_.classHomes))))
-            : QStringLiteral("Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner."));
+                  .arg(spokenForm(
+                      QString::fromStdString(profiles::classHomesName(*account_.classHomes))))
+            : spokenClass +
+                  QStringLiteral(
+                      "Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner."));
     lists->addWidget(where);
+    // Children beside the computer see and hear this too: the hint never
+    // names the password itself.
+    firstPassword_ = new QLabel(
+        QStringLiteral("Noch das erste Passwort der Installation. Bitte jetzt ändern."), this);
+    firstPassword_->setObjectName(QStringLiteral("firstPassword"));
+    firstPassword_->setWordWrap(true);
+    firstPassword_->setAccessibleName(firstPassword_->text());
+    lists->addWidget(firstPassword_);
+    showFirstPassword();
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         for (QPushButton* b : {rename_, remove_, freeLock_, measure_})
             b->setEnabled(row >= 0);
@@ -184,6 +211,11 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     refresh();
     list_->setFocus();
     resize(560, 360);
+}
+
+void ManageDialog::showFirstPassword() {
+    // A screen reader says it with the window's other labels when it opens.
+    firstPassword_->setHidden(!account_.password().firstInForce());
 }
 
 void ManageDialog::refresh() {
@@ -315,6 +347,7 @@ bool ManageDialog::changePassword(const QString& current, const QString& next,
                                   const QString& repeated) {
     try {
         account_.password().change(utf8(current), utf8(next), utf8(repeated), false);
+        showFirstPassword();
         showMessageBox(this, QStringLiteral("Das Lehrerpasswort ist geändert."));
         return true;
     } catch (const Error& e) {

@@ -60,6 +60,10 @@ heard "Lehrerpasswort" 1 60
 for ((i = 0; i < ${#TEACHER}; i++)); do press "${TEACHER:i:1}"; done
 press Return
 heard "Kinder und Passwort verwalten"
+# A new installation's first password is hinted when the window opens,
+# never said: children beside the computer hear this too.
+heard "Noch das erste Passwort der Installation. Bitte jetzt ändern" 1 20
+! spoken | grep -aqF "$TEACHER" || fail "the teacher password reached the synthesizer"
 from=$(($(spoken | wc -l) + 1))
 # Tab from the list down the buttons, as they stand.
 tab_to "^Kind hinzufügen Druckknopf" 3 || fail "Tab does not reach Kind hinzufügen"
@@ -73,6 +77,8 @@ done
 press Tab
 heard "^Kinder" 2
 heard_once "$from" "the management"
+[ "$(times "Noch das erste Passwort der Installation")" = 1 ] ||
+  fail "the first password's hint was said $(times "Noch das erste Passwort der Installation") times"
 
 # Alt+L opens the settings for all, and nothing else.
 press alt l
