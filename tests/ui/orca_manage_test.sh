@@ -115,7 +115,9 @@ wait_until 20 "the saved box's OK button heard" box_read
 n=$(spoken | tail -n +"$from" | { grep -ao "gelten jetzt für 1 Kind" || true; } | wc -l)
 [ "$n" = 1 ] || { spoken | tail -n +"$from" | sed 's/^/  /'; fail "the saved box's text was said $n times"; }
 press Return
-heard "Kinder und Passwort verwalten" 2
+# A busy machine's Orca has been seen to log nothing for over half a minute
+# here, as the box closes.
+heard "Kinder und Passwort verwalten" 2 90
 press Escape
 wait_until 30 "end of the management" process_ended "${pids[-1]}"
 SESSION
