@@ -6,10 +6,10 @@
 # builds, and the fuzzers for a bounded time (FUZZ_SECONDS each, default 20).
 # Exits non-zero on any failure.
 #
-# The two suites run side by side, and the build that is not tested runs
-# beside them at a lower priority: most of the suites' time is spent waiting
-# for games' clocks and screen readers, not computing. Each part's output is
-# printed whole once it is done.
+# The two suites run side by side, and the build that is not tested and the
+# fuzzers run beside them at a lower priority: most of the suites' time is
+# spent waiting for games' clocks and screen readers, not computing. Each
+# part's output is printed whole once it is done.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -67,10 +67,9 @@ start suite-asan env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=
 # Release without Qt and tests, benchmarks only, no warnings.
 release() { nice -n 10 cmake --build build-release-nogui -j "$jobs" >/dev/null && echo "passed"; }
 start release release
-# The fuzzers run for a time, not for a number of inputs: beside the suites
-# only where cores are left over for them.
-fuzz_beside=$((jobs >= 8))
-[ "$fuzz_beside" = 0 ] || start fuzz fuzz/run.sh
+# The fuzzers too: they run for a time, and the suites, waiting, leave them
+# most of a core even on two.
+start fuzz nice -n 10 fuzz/run.sh
 
 # The count of passed tests in a part's ctest output.
 passed_in() {
@@ -88,7 +87,6 @@ if finish release "Other documented builds: Release without Qt and tests, benchm
 else
   status=1
 fi
-[ "$fuzz_beside" = 1 ] || start fuzz fuzz/run.sh
 # The four fuzz targets.
 if finish fuzz "Fuzz"; then passed=$((passed + 4)); else status=1; fi
 [ "$status" = 0 ] || { echo "kalumo: a part failed (see above)"; exit 1; }
