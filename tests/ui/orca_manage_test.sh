@@ -31,12 +31,16 @@ press() { # KEY...: held down together and let go, as a hand does
   sleep 0.05
   for ((k = $#; k > 0; k--)); do xdotool keyup "${!k}"; done
 }
-# Tab pressed until Orca says PATTERN; false after COUNT presses.
+# Tab pressed until Orca says PATTERN; false after COUNT presses. Each
+# press waits until Orca says what it reached (not a key's echo, which ends
+# in a space), however busy the machine, and then gives it 3 s more.
 tab_to() { # PATTERN COUNT
-  local n i
+  local n i reached
   n=$(times "$1")
   for ((i = 0; i < $2; i++)); do
+    reached=$(times '[^[:space:]]$')
     press Tab
+    hears '[^[:space:]]$' $((reached + 1)) 30 || return 1
     hears "$1" $((n + 1)) 3 && return 0
   done
   return 1
@@ -121,7 +125,9 @@ wait_until 20 "the saved box's OK button heard" box_read
 n=$(spoken | tail -n +"$from" | { grep -ao "gelten jetzt für 1 Kind" || true; } | wc -l)
 [ "$n" = 1 ] || { spoken | tail -n +"$from" | sed 's/^/  /'; fail "the saved box's text was said $n times"; }
 press Return
-heard "Kinder und Passwort verwalten" 2
+# A busy machine's Orca has been seen to log nothing for over half a minute
+# here, as the box closes.
+heard "Kinder und Passwort verwalten" 2 90
 press Escape
 wait_until 30 "end of the management" process_ended "${pids[-1]}"
 SESSION
