@@ -3,6 +3,7 @@
 
 #include "chooser.h"
 
+#include "accessibility.h"
 #include "boxes.h"
 #include "lock.h"
 #include "names.h"
@@ -113,6 +114,11 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
             kButtonWidth,
             std::max(kButtonHeight, 2 * button->fontMetrics().lineSpacing() + 2 * kFrame + 4));
         button->setAutoDefault(true); // Enter, like Space, chooses the focused child
+        // Named from the start; whether the child is busy is asked as the
+        // chooser shows.
+        const QString name = QString::fromStdString(children_[i].name);
+        button->setText(buttonText(button, name, false));
+        button->setAccessibleName(name);
         button->setAccessibleDescription(QStringLiteral("Spiel für dieses Kind öffnen"));
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
@@ -122,7 +128,8 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
         previous = button;
     }
     if (previous != nullptr) setTabOrder(previous, manage_);
-    refreshBusy();
+    // A hidden chooser asks when it shows: each folder once at the start.
+    if (isVisible()) refreshBusy();
     if (!children_.empty()) childButtons().front()->setFocus();
     fitToScreen();
 }
@@ -135,10 +142,16 @@ void Chooser::refreshBusy() {
         QPushButton* button = buttons[static_cast<int>(i)];
         const QString name = QString::fromStdString(children_[i].name);
         button->setText(buttonText(button, name, busy));
-        button->setAccessibleName(busy ? name + QStringLiteral(", übt gerade") : name);
+        setSpokenName(button, busy ? name + QStringLiteral(", übt gerade") : name);
+        const bool was = button->property("busy").toBool();
         button->setProperty("busy", busy);
-        button->style()->unpolish(button);
-        button->style()->polish(button);
+        // The style sheet reads the mark as a button is polished: only one
+        // polished before its mark changed is polished again (30 of them
+        // take milliseconds). Unmarked counts as free.
+        if (button->testAttribute(Qt::WA_WState_Polished) && was != busy) {
+            button->style()->unpolish(button);
+            button->style()->polish(button);
+        }
     }
 }
 
