@@ -7,12 +7,15 @@
 # all its names), and resident memory once idle. The runs are interleaved, so
 # that a busy machine slows all alike; prints the medians and each start's
 # ratio to the text window, with the middle half of the per-round ratios.
-# Usage: bench/startup.sh [build-dir] [runs]
+# Given another Kalumo (an earlier build), its starts run in the same rounds
+# as "old-folder" and so on.
+# Usage: bench/startup.sh [build-dir] [runs] [other-kalumo]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../build}")
 runs=${2:-21}
 kalumo=$build/app/kalumo
+other=${3:+$(realpath "$3")}
 for exe in "$kalumo" "$build/bench/text_window" "$build/bench/frame_watch" \
   "$build/bench/firstframe.so"; do
   [ -e "$exe" ] || { echo "missing $exe: build with -DKALUMO_BUILD_BENCH=ON" >&2; exit 1; }
@@ -31,21 +34,27 @@ done
 
 cat > "$work/measure.sh" <<'INNER'
 set -euo pipefail
-work=$1 build=$2 kalumo=$3 data=$4 runs=$5
+work=$1 build=$2 data=$3 runs=$4
+shift 4
 watch() { "$build/bench/frame_watch" "$build/bench/firstframe.so" 1000 "$@" 2>/dev/null; }
 export HOME=$work/home QT_QPA_PLATFORM=xcb
 cd "$work/folder"
 for _ in $(seq "$runs"); do
   echo "text $(watch "$build/bench/text_window")"
-  echo "folder $(watch "$kalumo")"
-  echo "child $(watch "$kalumo" --children --children-folder "$work/one" --starting-files "$data")"
-  echo "chooser $(watch "$kalumo" --children --children-folder "$work/class" \
-    --starting-files "$data")"
+  for prefix_exe in "$@"; do
+    prefix=${prefix_exe%%=*} exe=${prefix_exe#*=}
+    echo "${prefix}folder $(watch "$exe")"
+    echo "${prefix}child $(watch "$exe" --children --children-folder "$work/one" \
+      --starting-files "$data")"
+    echo "${prefix}chooser $(watch "$exe" --children --children-folder "$work/class" \
+      --starting-files "$data")"
+  done
 done
 INNER
 
 xvfb-run -a -s "-screen 0 1024x768x24" \
-  bash "$work/measure.sh" "$work" "$build" "$kalumo" "$(realpath "$data")" "$runs" > "$work/out"
+  bash "$work/measure.sh" "$work" "$build" "$(realpath "$data")" "$runs" "=$kalumo" \
+  ${other:+"old-=$other"} > "$work/out"
 
 awk '
   { ms[$1, ++n[$1]] = $2; kb[$1, n[$1]] = $4; size[$1] = $3 }
@@ -60,13 +69,14 @@ awk '
     return v[int(1 + q * (m - 1) + 0.5)]
   }
   END {
-    printf "%-8s %10s %9s %10s %9s  %-19s %s\n", "", "frame (ms)", "ratio", "RSS (KiB)", "ratio", "ratio per round", "first picture"
+    printf "%-11s %10s %9s %10s %9s  %-19s %s\n", "", "frame (ms)", "ratio", "RSS (KiB)", "ratio", "ratio per round", "first picture"
     tm = median(ms, "text", n["text"]); tk = median(kb, "text", n["text"])
-    split("text folder child chooser", starts, " ")
-    for (s = 1; s <= 4; s++) {
+    ns = split("text folder child chooser old-folder old-child old-chooser", starts, " ")
+    for (s = 1; s <= ns; s++) {
+      if (!n[starts[s]]) continue
       k = starts[s]
       for (i = 1; i <= n[k]; i++) r[k, i] = ms[k, i] / ms["text", i]
-      printf "%-8s %10.1f %9.2f %10d %9.2f  [%.2f–%.2f] (IQR)  %s\n", k, median(ms, k, n[k]),
+      printf "%-11s %10.1f %9.2f %10d %9.2f  [%.2f–%.2f] (IQR)  %s\n", k, median(ms, k, n[k]),
              median(ms, k, n[k]) / tm, median(kb, k, n[k]), median(kb, k, n[k]) / tk,
              quartile(r, k, n[k], 0.25), quartile(r, k, n[k], 0.75), size[k]
     }
