@@ -22,7 +22,9 @@
 #include <QUrl>
 
 #include <dlfcn.h>
+#include <future>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -114,6 +116,29 @@ PasswordCheck checkOf(const profiles::TeacherPassword& teacher, bool inWindow) {
     };
 }
 
+// Whether each child plays elsewhere, asked on a thread while the chooser
+// is built: its first picture then waits for the slowest folder only if
+// building was quicker. Each early answer serves the first asking; every
+// later one asks the folder anew.
+Chooser::Busy busyAskedEarly(const std::vector<profiles::Child>& children) {
+    using Answers = std::map<std::string, bool>;
+    auto early = std::make_shared<std::future<Answers>>(std::async(std::launch::async, [children] {
+        Answers answers;
+        for (const auto& child : children)
+            answers[child.folder] = profiles::FolderLock::heldBySomeone(child.folder);
+        return answers;
+    }));
+    return [early, answers = Answers{}](const profiles::Child& child) mutable {
+        if (early->valid()) answers = early->get();
+        if (const auto it = answers.find(child.folder); it != answers.end()) {
+            const bool busy = it->second;
+            answers.erase(it);
+            return busy;
+        }
+        return profiles::FolderLock::heldBySomeone(child.folder);
+    };
+}
+
 // Opens the child's game; the chooser stays when the child is busy.
 std::unique_ptr<Session> play(const profiles::Account& account, const profiles::Child& child,
                               QWidget* parent) {
@@ -193,9 +218,7 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
             manage.exec();
             chooserPtr->setChildren(account->children().list());
         },
-        [](const profiles::Child& child) {
-            return profiles::FolderLock::heldBySomeone(child.folder);
-        });
+        busyAskedEarly(children));
     chooserPtr = &chooser;
     chooser.setChildren(children);
     chooser.show();
