@@ -67,8 +67,6 @@ Chooser::Chooser(std::function<void(const profiles::Child&)> chosen, std::functi
     grid_->setObjectName(QStringLiteral("children"));
     grid_->setAutoFillBackground(false);
     grid_->setStyleSheet(buttonStyle());
-    // The children's buttons take it from here, set once for 30 of them.
-    grid_->setFont(designFont(QStringLiteral("Arial Black"), 21, QFont::Black));
     layout_ = new QGridLayout(grid_);
     layout_->setSpacing(10);
     layout_->setContentsMargins(6, 6, 6, 6);
@@ -109,6 +107,7 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
     for (std::size_t i = 0; i < children_.size(); ++i) {
         auto* button = new QPushButton(grid_);
         button->setObjectName(QStringLiteral("child"));
+        button->setFont(designFont(QStringLiteral("Arial Black"), 21, QFont::Black));
         // Room for "(übt gerade)" on a second line in every row, so that no
         // line is ever clipped and all rows stay alike.
         button->setMinimumSize(
