@@ -39,15 +39,18 @@ shift 4
 watch() { "$build/bench/frame_watch" "$build/bench/firstframe.so" 1000 "$@" 2>/dev/null; }
 export HOME=$work/home QT_QPA_PLATFORM=xcb
 cd "$work/folder"
-for _ in $(seq "$runs"); do
-  echo "text $(watch "$build/bench/text_window")"
-  for prefix_exe in "$@"; do
-    prefix=${prefix_exe%%=*} exe=${prefix_exe#*=}
-    echo "${prefix}folder $(watch "$exe")"
-    echo "${prefix}child $(watch "$exe" --children --children-folder "$work/one" \
-      --starting-files "$data")"
-    echo "${prefix}chooser $(watch "$exe" --children --children-folder "$work/class" \
-      --starting-files "$data")"
+starts=("text $build/bench/text_window")
+for prefix_exe in "$@"; do
+  prefix=${prefix_exe%%=*} exe=${prefix_exe#*=}
+  starts+=("${prefix}folder $exe"
+    "${prefix}child $exe --children --children-folder $work/one --starting-files $data"
+    "${prefix}chooser $exe --children --children-folder $work/class --starting-files $data")
+done
+# Each round begins one start later, so that no start always follows the same.
+for round in $(seq 0 $((runs - 1))); do
+  for i in $(seq 0 $((${#starts[@]} - 1))); do
+    read -r -a start <<< "${starts[(round + i) % ${#starts[@]}]}"
+    echo "${start[0]} $(watch "${start[@]:1}")"
   done
 done
 INNER
