@@ -54,8 +54,7 @@ public:
     FontsReadAhead()
         : thread_([] {
               using Init = int (*)();
-              if (const auto init = reinterpret_cast<Init>(::dlsym(RTLD_DEFAULT, "FcInit")))
-                  init();
+              if (const auto init = reinterpret_cast<Init>(::dlsym(RTLD_DEFAULT, "FcInit"))) init();
           }) {}
     FontsReadAhead(const FontsReadAhead&) = delete;
     FontsReadAhead& operator=(const FontsReadAhead&) = delete;

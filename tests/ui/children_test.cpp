@@ -76,10 +76,11 @@ TEST(ChooserTest, OneButtonPerChildByKeyboard) {
 TEST(ChooserTest, EachFolderIsAskedOnceAsTheChooserShows) {
     std::map<std::string, int> asked;
     std::set<std::string> busy{"/k/ben"};
-    ui::Chooser chooser([](const profiles::Child&) {}, [] {}, [&](const profiles::Child& c) {
-        ++asked[c.folder];
-        return busy.count(c.folder) == 1;
-    });
+    ui::Chooser chooser([](const profiles::Child&) {}, [] {},
+                        [&](const profiles::Child& c) {
+                            ++asked[c.folder];
+                            return busy.count(c.folder) == 1;
+                        });
     chooser.setChildren({{"Anna", "/k/anna"}, {"Ben", "/k/ben"}, {"Zoë", "/k/zoe"}});
     EXPECT_TRUE(asked.empty()) << "asked before the chooser shows";
     chooser.show();
