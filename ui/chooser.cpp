@@ -126,6 +126,11 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
             kButtonWidth,
             std::max(kButtonHeight, 2 * button->fontMetrics().lineSpacing() + 2 * kFrame + 4));
         button->setAutoDefault(true); // Enter, like Space, chooses the focused child
+        // Named from the start; whether the child is busy is asked as the
+        // chooser shows.
+        const QString name = QString::fromStdString(children_[i].name);
+        button->setText(buttonText(button, name, false));
+        button->setAccessibleName(name);
         button->setAccessibleDescription(QStringLiteral("Spiel für dieses Kind öffnen"));
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
@@ -135,7 +140,8 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
         previous = button;
     }
     if (previous != nullptr) setTabOrder(previous, manage_);
-    refreshBusy();
+    // A hidden chooser asks when it shows: each folder once at the start.
+    if (isVisible()) refreshBusy();
     // No question over an empty list: the class has no children yet.
     const bool none = children_.empty();
     title_->setText(none ? QStringLiteral("Noch keine Kinder") : QStringLiteral("Wer übt heute?"));
@@ -165,9 +171,15 @@ void Chooser::refreshBusy() {
         button->setText(buttonText(button, name, busy));
         button->setAccessibleName(
             QString::fromStdString(profiles::chooserSpoken(children_[i].name, busy)));
+        const bool was = button->property("busy").toBool();
         button->setProperty("busy", busy);
-        button->style()->unpolish(button);
-        button->style()->polish(button);
+        // The style sheet reads the mark as a button is polished: only one
+        // polished before its mark changed is polished again (30 of them
+        // take milliseconds). Unmarked counts as free.
+        if (button->testAttribute(Qt::WA_WState_Polished) && was != busy) {
+            button->style()->unpolish(button);
+            button->style()->polish(button);
+        }
     }
 }
 
