@@ -42,15 +42,19 @@ std::string logProblem(int error) {
 
 // How the note goes on after "Kalumo hat sie als „…“ beiseitegelegt".
 std::string keptText(const ValidLines& kept) {
-    std::string text = kept.count == 0 ? std::string(" und neu begonnen.")
-                       : kept.count == 1
-                           ? std::string(" und ihre lesbare Zeile")
-                           : " und ihre " + std::to_string(kept.count) + " lesbaren Zeilen";
+    // Appended piece by piece: GCC 12 warns falsely on a literal + a temporary.
+    std::string text;
+    if (kept.count == 0)
+        text = " und neu begonnen.";
+    else if (kept.count == 1)
+        text = " und ihre lesbare Zeile";
+    else
+        text.append(" und ihre ").append(std::to_string(kept.count)).append(" lesbaren Zeilen");
     if (kept.count > 0) text += " in eine neue Datei übernommen.";
-    if (kept.left > 0)
-        text += kept.left == 1
-                    ? std::string(" Eine Zeile darin war beschädigt und fehlt")
-                    : " " + std::to_string(kept.left) + " Zeilen darin waren beschädigt und fehlen";
+    if (kept.left == 1)
+        text += " Eine Zeile darin war beschädigt und fehlt";
+    else if (kept.left > 1)
+        text.append(" ").append(std::to_string(kept.left)).append(" Zeilen darin waren beschädigt und fehlen");
     if (kept.left > 0) text += " in der neuen Datei.";
     if (kept.olderLeftOut)
         text += " Ihre älteren Zeilen waren zu viele, um sie zu lesen; sie stehen nur in der "
