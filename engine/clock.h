@@ -18,6 +18,8 @@ public:
     virtual ~Clock() = default;
     virtual std::chrono::system_clock::time_point now() const = 0;
     virtual std::chrono::steady_clock::time_point monotonic() const = 0;
+    // How long one of the game's seconds lasts on the wall: its timers' period.
+    virtual std::chrono::milliseconds second() const { return std::chrono::seconds(1); }
 };
 
 class SystemClock final : public Clock {

@@ -94,11 +94,6 @@ int runLoop() {
     return QApplication::exec();
 }
 
-const SystemClock& systemClock() {
-    static const SystemClock clock;
-    return clock;
-}
-
 // The settings' password check. A password file that cannot be used lets
 // no password in; a child's window says why in a box, the program started in
 // a folder (whose window stays as it always was) on standard error.
@@ -140,12 +135,12 @@ Chooser::Busy busyAskedEarly(const std::vector<profiles::Child>& children) {
 
 // Opens the child's game; the chooser stays when the child is busy.
 std::unique_ptr<Session> play(const profiles::Account& account, const profiles::Child& child,
-                              QWidget* parent) {
+                              const Clock& clock, QWidget* parent) {
     profiles::seed(child.folder, account.startingFiles);
     auto folder = std::make_shared<ChildFolder>(child.folder, account.startingFiles);
     auto session =
         std::make_unique<Session>(child.folder, child.name,
-                                  Environment{systemClock(), TimeFormatter::fromEnvironment(),
+                                  Environment{clock, TimeFormatter::fromEnvironment(),
                                               [folder = child.folder] { return folder; }, folder},
                                   checkOf(account.password(), true));
     // A pupil alone at a computer gets no adult's box before the game.
@@ -156,13 +151,13 @@ std::unique_ptr<Session> play(const profiles::Account& account, const profiles::
 
 } // namespace
 
-int runInFolder(int& argc, char** argv) {
+int runInFolder(int& argc, char** argv, const Clock& clock) {
     const Application app(argc, argv);
     // The folder plays without a home folder too, and whatever the
     // configuration files say: only the password is read.
     Session session(
         currentDirectory(), {},
-        Environment{systemClock(), TimeFormatter::fromEnvironment(), currentDirectory, nullptr},
+        Environment{clock, TimeFormatter::fromEnvironment(), currentDirectory, nullptr},
         checkOf(profiles::teacherPassword(), false));
     if (!session.open()) return quitAsked().value_or(1);
     return runLoop();
@@ -177,7 +172,7 @@ static profiles::Account openAccount(const Start& start) {
     return account;
 }
 
-int runWithChildren(int& argc, char** argv, const Start& start) {
+int runWithChildren(int& argc, char** argv, const Start& start, const Clock& clock) {
     const Application app(argc, argv);
     std::optional<profiles::Account> account;
     std::vector<profiles::Child> children;
@@ -186,7 +181,7 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
         // A pupil who logs in as themselves is the one child: no chooser,
         // and no classmate anywhere to be seen.
         if (account->ownFolder) {
-            auto session = play(*account, account->ownChild(), nullptr);
+            auto session = play(*account, account->ownChild(), clock, nullptr);
             if (!session) return quitAsked().value_or(1);
             return runLoop();
         }
@@ -194,7 +189,7 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
         account->classHomes.reset();
         children = account->children().prepare(account->login);
         if (children.size() == 1) {
-            auto session = play(*account, children.front(), nullptr);
+            auto session = play(*account, children.front(), clock, nullptr);
             if (!session) return quitAsked().value_or(1);
             return runLoop();
         }
@@ -207,7 +202,7 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
     Chooser chooser(
         [&](const profiles::Child& child) {
             try {
-                session = play(*account, child, chooserPtr);
+                session = play(*account, child, clock, chooserPtr);
             } catch (const Error& e) {
                 showErrorBox(chooserPtr, QString::fromUtf8(e.what()));
             }

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace kalumo {
+class Clock;
+}
+
 namespace kalumo::ui {
 
 // The program's windowed ways to start; each runs the event loop and returns
@@ -19,12 +23,14 @@ struct Start {
     std::string classHomes = {}; // the folder of a class's homes, when not the configured one
 };
 
+// The games play by `clock`: the installed program's is the system's.
+
 // The game in the current directory, exactly as the program always played.
-int runInFolder(int& argc, char** argv);
+int runInFolder(int& argc, char** argv, const Clock& clock);
 
 // The game with this user's children, or the class folder's: "Wer übt
 // heute?" first unless there is exactly one child.
-int runWithChildren(int& argc, char** argv, const Start& start);
+int runWithChildren(int& argc, char** argv, const Start& start, const Clock& clock);
 
 // Children and password management, behind the teacher password.
 int runManagement(int& argc, char** argv, const Start& start);

@@ -59,6 +59,7 @@ TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* 
       panel_(*this, {std::move(passwordMatches), buildconfig::kContactEmail,
                      environment.workingDirectory, environment.child}) {
     build(environment.child != nullptr);
+    w_.Timer1->setInterval(environment.clock.second());
     if (environment.child)
         child_ =
             std::make_unique<ChildWindow>(*this, kClientSize, environment.child, environment.clock,
@@ -130,7 +131,6 @@ void TForm1::build(bool growing) {
     w_.Label2 = label(304, 160, 25, 52, QStringLiteral("x"), arialBlack(37), false, {}, true);
 
     w_.Timer1 = new QTimer(this);
-    w_.Timer1->setInterval(1000);
     connect(w_.Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     w_.Button2 = button(144, 224, 209, 41, QStringLiteral("Spiel starten"), arialBlack(21));

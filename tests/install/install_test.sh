@@ -31,6 +31,10 @@ for f in bin/kalumo libexec/kalumo/kalumo share/kalumo/basis.lrn share/kalumo/ei
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 ok "installed in the standard layout"
+# The tests' program on a faster clock stays in the build.
+fast=$(find "$prefix" -name 'kalumo_fast*' -o -name 'kalumo_twice*')
+[ -z "$fast" ] || fail "the tests' fast program is installed: $fast"
+ok "no test program installed"
 
 desktop-file-validate "$prefix/share/applications/de.kalumo.Kalumo.desktop"
 ok "desktop entry valid"
@@ -136,6 +140,7 @@ for f in ./usr/bin/kalumo ./usr/libexec/kalumo/kalumo ./usr/share/kalumo/basis.l
          ./usr/share/doc/kalumo/changelog.gz ./usr/share/man/de/man1/kalumo.1.gz; do
   grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
 done
+! grep -qE 'kalumo_(fast|twice)' <<<"$contents" || fail "the tests' fast program is in the package"
 grep -q ' ./usr/share/man/man1/kalumo.1.gz -> ../de/man1/kalumo.1.gz$' <<<"$contents" \
   || fail "package's man1 does not lead to the German manual page"
 ok "Debian package with its dependencies, copyright, changelog and manual page"

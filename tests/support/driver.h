@@ -49,6 +49,8 @@ public:
     // Moves only when a test says so.
     mutable std::chrono::steady_clock::time_point steady{std::chrono::hours(1)};
     std::chrono::steady_clock::time_point monotonic() const override { return steady; }
+    std::chrono::milliseconds gameSecond{1000};
+    std::chrono::milliseconds second() const override { return gameSecond; }
 };
 
 // Settings lines for a game of `length` seconds with the given timings and rows.

@@ -16,10 +16,12 @@
 #    with Tab, closes the result, and an Enter just after it starts no game;
 #  - the calm mode waits past the answer time and asks for the right
 #    product with FALSCH, with a hint; a wrong correction is cleared.
-# Usage: e2e_childwindow.sh path/to/kalumo path/to/data
+# Usage: e2e_childwindow.sh path/to/kalumo path/to/data [FACTOR]
+# FACTOR: how many times faster than the wall the program's clock runs.
 set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
+factor=${3:-1}
 
 XVFB_TOOLS=python3 . "$(dirname "$(realpath "$0")")/xvfb_common.sh"
 kinder=$work/klasse/kinder
@@ -42,8 +44,11 @@ mkdir -p "$work/home"
 
 cat > "$work/play.sh" <<'PLAY'
 set -euo pipefail
-work=$1 exe=$2 data=$3 here=$4
+work=$1 exe=$2 data=$3 here=$4 factor=$5
 . "$XVFB_PLAY"
+# Waits out SECONDS of the program's clock, in which nothing may happen:
+# nothing on the screen to wait for shows it.
+program_seconds() { sleep "$(awk -v s="$1" -v f="$factor" 'BEGIN { print s / f }')"; }
 kinder=$work/klasse/kinder
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
@@ -110,14 +115,14 @@ zoe=$(window_of Zoe) || fail "End did not reach Zoe: the order is not German"
 xdotool windowfocus --sync "$zoe"
 key Return                          # "Spiel starten"
 # Past twice the answer time nothing may have happened: only waiting shows it.
-sleep 7
+program_seconds 7
 no_verdict "$zoe" || fail "a verdict appeared in the calm mode before any answer"
 xdotool type 13; key Return
 verdict_is "$zoe" red "FALSCH in the calm mode"
 readable "$zoe" 144 216 425 26 "the line that says what to type, with FALSCH"
 readable "$zoe" 308 250 372 156 "the hint"
 wait_until 5 "dot field with the hint" shows_colour "$zoe" 144 250 156 156 "#1f4e9c"
-sleep 6                              # past the correction time: still waiting
+program_seconds 6                    # past the correction time: still waiting
 verdict_is "$zoe" red "the correction after 3 s"
 xdotool type 11
 wait_until 5 "the typed 11 in the field" typed_in "$zoe"
@@ -182,7 +187,7 @@ press_until 10 "start screen after Weiter" Return result_closed "$jonas"
 xdotool key Return                   # an Enter right after it starts nothing
 # A game would show its problem and hide "Spiel starten" (and its focus
 # frame, below) at once; past the start screen's quiet 2 s neither shows.
-sleep 2.5
+program_seconds 2.5
 problem_shown "$jonas" && fail "an Enter right after the result started a game"
 # The focus frame of "Spiel starten": black, at least 3 px, at 3 : 1 or
 # more against the teal window and the white button.
@@ -222,5 +227,5 @@ PLAY
 
 export QT_QPA_PLATFORM=xcb
 xvfb_run "-screen 0 1024x768x24 -fbdir $fbdir" \
-  bash "$work/play.sh" "$work" "$exe" "$data" "$(dirname "$(realpath "$0")")"
+  bash "$work/play.sh" "$work" "$exe" "$data" "$(dirname "$(realpath "$0")")" "$factor"
 echo "1 passed, 0 failed"

@@ -97,6 +97,16 @@ TEST_F(FormTest, AfterStartUp) {
     EXPECT_EQ(QApplication::focusWidget(), w().Button2) << "Enter starts a game";
 }
 
+// The game's timer ticks by the clock's second, in the folder's window and
+// in a child's: a test's faster clock speeds up the whole game.
+TEST_F(FormTest, TheGamesTimerTicksByTheClocksSecond) {
+    clock.gameSecond = std::chrono::milliseconds(40);
+    for (const bool child : {false, true}) {
+        open(settingsLines(30, 5, 2, 2, {3}), std::vector<std::string>(100, "0"), child);
+        EXPECT_EQ(w().Timer1->interval(), 40) << (child ? "a child's window" : "the folder's");
+    }
+}
+
 TEST_F(FormTest, EveryControlHasAGermanAccessibleName) {
     open(settingsLines(120, 5, 2, 2, {3}));
     const std::pair<const QWidget*, const char*> names[] = {
