@@ -97,8 +97,11 @@ wait_for("the game's end", lambda: os.path.exists(child + "/resultate.txt")
 with open(child + "/zusatzzeit.txt", newline="", encoding="cp1252") as f:
     pace = f.read()
 lines = pace.split("\r\n")
+# The program's clock runs ahead of the test's: around midnight its date may
+# already be the next day's, and the test may read it after midnight.
+days = {time.strftime("%Y-%m-%d", time.localtime(time.time() + ahead)) for ahead in (-300, 0, 300)}
 if len(lines) != 4 or lines[3] != "" or lines[2] != "messen" or \
-        lines[1] != time.strftime("%Y-%m-%d") or not 0 <= int(lines[0]) <= 10000:
+        lines[1] not in days or not 0 <= int(lines[0]) <= 10000:
     fail("zusatzzeit.txt after the warm-up: %r" % pace)
 with open(child + "/antworten.csv", newline="", encoding="utf-8") as f:
     log = f.read().split("\n")
