@@ -3,6 +3,7 @@
 
 #include "answerlog.h"
 #include "childfolder.h"
+#include "childsettings.h"
 #include "driver.h"
 #include "errors.h"
 #include "facts.h"
@@ -173,7 +174,7 @@ TEST(CalmGameLineTest, MoreAnswersThanSecondsIsARealGame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameDriver g(settingsLines(60, 3, 1, 2, {7}), Lines(100, "3"), true);
-        ChildFolder(g.folder).saveCalm(true);
+        saveCalm(ChildFolder(g.folder), true);
         ASSERT_EQ(g.start(), "");
         for (int second = 0; g.window.timerOn(); ++second) {
             if (second % c.missEvery == c.missEvery - 1) {

@@ -4,6 +4,7 @@
 // A child's game on a class share: two windows on one child, a folder moved
 // away, a full disk, a file a pupil replaced.
 
+#include "childsettings.h"
 #include "convert.h"
 #include "driver.h"
 #include "hint.h"
@@ -78,7 +79,7 @@ TEST(ChildGameTest, EachGameLeavesARecordOfItsModeAtItsResultsLinesTime) {
     GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "0"), true);
     for (const bool calm : {false, true}) {
         SCOPED_TRACE(calm);
-        ChildFolder(g.folder).saveCalm(calm);
+        saveCalm(ChildFolder(g.folder), calm);
         ASSERT_EQ(g.start(), "");
         g.answerRight();
         g.tick(2);
@@ -350,7 +351,7 @@ TEST(ChildGameTest, ATypingSlipIsALineUnderTheFieldNotAnErrorBox) {
 // game goes on, and the typed correction is neither judged nor logged.
 TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
     GameDriver g(settingsLines(120, 3, 1, 2, {7}), Lines(100, "3"), true);
-    ChildFolder(g.folder).saveCalm(true);
+    saveCalm(ChildFolder(g.folder), true);
     ASSERT_EQ(g.start(), "");
     ASSERT_TRUE(g.child->calm());
     g.clock.steady += std::chrono::seconds(75);
@@ -420,7 +421,7 @@ TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
 // A correction still waiting when the time is up lowers the score as its end would.
 TEST(ChildGameTest, AGameEndingDuringACalmCorrectionLowersTheScore) {
     GameDriver g(settingsLines(30, 3, 1, 2, {4}), Lines(100, "5"), true);
-    ChildFolder(g.folder).saveCalm(true);
+    saveCalm(ChildFolder(g.folder), true);
     ASSERT_EQ(g.start(), "");
     const int missed = g.game.state.factIndex;
     g.answerWrong();

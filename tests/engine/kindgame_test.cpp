@@ -7,6 +7,7 @@
 // operation and the game log's kinds; and a choice of the Malaufgaben
 // alone playing exactly as a folder without a choice.
 
+#include "childsettings.h"
 #include "convert.h"
 #include "driver.h"
 #include "gamereads.h"
@@ -224,7 +225,7 @@ TEST(KindGameTest, ACalmCorrectionHintsFromTheMultiplication) {
         SCOPED_TRACE(kinds);
         GameDriver g(settingsLines(60, 20, 1, 2, {}), Lines(100, "0"), true);
         g.dir.write(kKindsFile, kinds);
-        ChildFolder(g.folder).saveCalm(true);
+        saveCalm(ChildFolder(g.folder), true);
         ASSERT_EQ(g.start(), "");
         const int left = textToInt(g.window.lfa1.text);
         const int right = textToInt(g.window.lfa2.text);

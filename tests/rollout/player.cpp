@@ -15,6 +15,7 @@
 // Exit status 0 when all went as it should; a kill ends `play` by SIGKILL.
 #include "childdata.h"
 #include "childsave.h"
+#include "childsettings.h"
 #include "clock.h"
 #include "driver.h"
 #include "errors.h"
@@ -204,7 +205,7 @@ int setup(const std::string& path) {
     folder.save(kKindsFile, "mal\r\ngeteilt\r\nnull\r\n");
     folder.save(kResultsFile, "");
     saveNameIn(folder, "Mia");
-    folder.saveCalm(false);
+    saveCalm(folder, false);
     saveChildPace(folder, Pace{1500, daysFromCivil(2026, 12, 10), Pace::Mode::Fixed});
     return 0;
 }
@@ -220,7 +221,7 @@ template <typename Driver> bool correcting(const Driver& driver) {
 int play(const std::string& path, const std::string& ledger, int seed, bool kill) {
     const std::string note = std::string("Hinweis ") + kVersion + " " + std::to_string(seed) +
                              ": „Mia“ übte am Computer " + std::to_string(seed) + ".";
-    ChildFolder(path).appendNote(note);
+    appendNote(ChildFolder(path), note);
     write(ledger, std::string("game\t") + kVersion + "\t" + (kill ? "kill" : "whole"));
     write(ledger, "note\t" + escaped(note));
     bool journaled = false;
@@ -266,7 +267,7 @@ int play(const std::string& path, const std::string& ledger, int seed, bool kill
 }
 
 int teach(const std::string& path, const std::string& ledger, const std::string& calm) {
-    ChildFolder(path).saveCalm(calm == "ja");
+    saveCalm(ChildFolder(path), calm == "ja");
     write(ledger, "calm\t" + calm);
     return 0;
 }
@@ -291,9 +292,9 @@ int read(const std::string& path, const std::string& ledgerPath) {
     };
     const ChildFolder folder(path, test::kStartingFiles);
     for (const auto& rule : kChildDataFiles)
-        if (const auto damage = folder.damageSentence(rule.name)) expect(false, *damage);
+        if (const auto damage = damageSentence(folder, rule.name)) expect(false, *damage);
     expect(calmIn(folder) == ledger.calm, "ruhig-ueben.txt not as the teacher set it");
-    const auto pace = folder.pace();
+    const auto pace = extraTime(folder);
     expect(pace && pace->extraMs == 1500 && pace->mode == Pace::Mode::Fixed,
            "zusatzzeit.txt not 1500 ms fixed");
     const auto data = report::readChild(path, "Mia", test::calendar(2026, 12, 20));
