@@ -4,10 +4,12 @@
 #include "management.h"
 
 #include "childfolder.h"
+#include "classhomes.h"
 #include "classsettings.h"
 #include "errors.h"
 #include "giving.h"
 #include "lock.h"
+#include "wording.h"
 
 #include <string_view>
 
@@ -81,6 +83,17 @@ Settings startingSettings(const std::string& startingFiles) {
 void measureAgain(const Child& child) {
     const GiveNewEntriesTo giving(child.pupil);
     measureAgain(child.folder);
+}
+
+std::string managedFolderSpoken(const Account& account) {
+    if (account.classHomes)
+        return "Die Schüler der Klasse " + spokenFrom(classHomesName(*account.classHomes)) +
+               " aus ihren persönlichen Ordnern.";
+    std::string spoken;
+    if (const auto& folder = account.classFolder)
+        spoken = folder->name.empty() ? "Die Kinder eines Klassenordners. "
+                                      : "Klasse " + spokenFrom(folder->name) + ". ";
+    return spoken + "Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner.";
 }
 
 } // namespace kalumo::profiles

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "account.h"
 #include "children.h"
 #include "datafiles.h"
 #include "notes.h"
@@ -37,5 +38,9 @@ Settings startingSettings(const std::string& startingFiles);
 
 // A warm-up before the child's next game (see measureAgain of a folder).
 void measureAgain(const Child& child);
+
+// Which children the management shows, as heard: the class without its
+// folder's path, whose slashes and dots a synthesizer spells out.
+std::string managedFolderSpoken(const Account& account);
 
 } // namespace kalumo::profiles

@@ -39,6 +39,10 @@ public:
         return spokenResult(right, wrong, late, problem, comparison, progress,
                             !std::exchange(ruleSaid_, true));
     }
+    // The same as the window speaks it: `shownProblem` as shown ("" when all
+    // was saved) and the sums of all of it in words.
+    std::string heard(int right, int wrong, int late, const std::string& shownProblem,
+                      const std::string& comparison, const Progress* progress);
 
 private:
     bool ruleSaid_ = false;

@@ -166,17 +166,14 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     const auto shownPath = [](const std::string& path) {
         return QString::fromStdString(profiles::shownValue(path));
     };
-    // The class a teacher manages, named with its folder; heard without the
-    // path, whose slashes and dots a synthesizer spells out.
-    QString shownClass, spokenClass;
+    // The class a teacher manages, named with its folder.
+    QString shownClass;
     if (const auto& folder = account_.classFolder; folder && !account_.classHomes) {
         const QString name = QString::fromStdString(folder->name);
         shownClass = name.isEmpty() ? QStringLiteral("Die Kinder des Klassenordners %1. ")
                                           .arg(shownPath(folder->folder))
                                     : QStringLiteral("Klasse „%1“ im Klassenordner %2. ")
                                           .arg(name, shownPath(folder->folder));
-        spokenClass = name.isEmpty() ? QStringLiteral("Die Kinder eines Klassenordners. ")
-                                     : QStringLiteral("Klasse %1. ").arg(spokenForm(name));
     }
     where->setText(
         account_.classHomes
@@ -185,14 +182,7 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
                        shownPath(account_.classHomes->folder))
             : shownClass + QStringLiteral("Entfernte Kinder liegen mit allen Dateien in %1.")
                                .arg(shownPath(children_.removedFolder())));
-    where->setAccessibleName(
-        account_.classHomes
-            ? QStringLiteral("Die Schüler der Klasse %1 aus ihren persönlichen Ordnern.")
-                  .arg(spokenForm(
-                      QString::fromStdString(profiles::classHomesName(*account_.classHomes))))
-            : spokenClass +
-                  QStringLiteral(
-                      "Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner."));
+    where->setAccessibleName(QString::fromStdString(profiles::managedFolderSpoken(account_)));
     lists->addWidget(where);
     // Children beside the computer see and hear this too: the hint never
     // names the password itself.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace kalumo::profiles {
 namespace {
@@ -68,6 +69,37 @@ TEST(ManagementTest, AChildsLineIsHeardWithoutItsSigns) {
     }
     EXPECT_EQ(chooserSpoken("Mia", true), "Mia, übt gerade");
     EXPECT_EQ(chooserSpoken("Mia", false), "Mia");
+}
+
+// The management says whose children it shows, never the path a
+// synthesizer would spell out sign by sign.
+TEST(ManagementTest, TheManagedClassIsHeardWithoutItsPath) {
+    const std::string removed = "Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner.";
+    struct Case {
+        const char* what;
+        std::optional<ClassFolder> folder;
+        std::optional<ClassHomes> homes;
+        std::string spoken;
+    } const cases[] = {
+        {"the teacher's own children", std::nullopt, std::nullopt, removed},
+        {"a class folder without a name", ClassFolder{"/srv/k/3b", ""}, std::nullopt,
+         "Die Kinder eines Klassenordners. " + removed},
+        {"a named class folder", ClassFolder{"/srv/k/3b", "3b (Frau Roth)"}, std::nullopt,
+         "Klasse 3b, Frau Roth. " + removed},
+        {"homes named by their folder", std::nullopt, ClassHomes{"/home/klasse-4a", "", ""},
+         "Die Schüler der Klasse klasse-4a aus ihren persönlichen Ordnern."},
+        {"named homes, a class folder too", ClassFolder{"/srv/k/3b", "3b"},
+         ClassHomes{"/home/4a", "4a: Herr Kühn", ""},
+         "Die Schüler der Klasse 4a, Herr Kühn aus ihren persönlichen Ordnern."},
+    };
+    for (const Case& c : cases) {
+        Account account;
+        account.classFolder = c.folder;
+        account.classHomes = c.homes;
+        const std::string spoken = managedFolderSpoken(account);
+        EXPECT_EQ(spoken, c.spoken) << c.what;
+        EXPECT_EQ(spoken.find('/'), std::string::npos) << c.what;
+    }
 }
 
 } // namespace
