@@ -76,6 +76,11 @@ std::string spokenResult(int right, int wrong, int late, const std::string& prob
     return text;
 }
 
+std::string lastGameSpoken(const std::string& right, const std::string& wrong,
+                           const std::string& late) {
+    return "Letztes Spiel, " + right + " richtig, " + wrong + " falsch, " + late + " nicht gelöst.";
+}
+
 std::string ResultSpeech::heard(int right, int wrong, int late, const std::string& shownProblem,
                                 const std::string& comparison, const Progress* progress) {
     return spokenSums(next(right, wrong, late, spokenFrom(shownProblem), comparison, progress));
