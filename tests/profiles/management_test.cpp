@@ -69,6 +69,7 @@ TEST(ManagementTest, AChildsLineIsHeardWithoutItsSigns) {
     }
     EXPECT_EQ(chooserSpoken("Mia", true), "Mia, übt gerade");
     EXPECT_EQ(chooserSpoken("Mia", false), "Mia");
+    EXPECT_EQ(childWindowSpoken("Kalumo 4.0", "Mia"), "Kalumo 4.0, Mia") << "without the dash";
 }
 
 // The management says whose children it shows, never the path a
