@@ -59,6 +59,16 @@ std::vector<bool> withNotes(const std::vector<Child>& children) {
     return with;
 }
 
+std::vector<ListedWords> managedRows(const std::vector<Child>& children,
+                                     const std::vector<std::string>& states) {
+    const std::vector<bool> with = withNotes(children);
+    std::vector<ListedWords> rows;
+    rows.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i)
+        rows.push_back(managedRow(children[i], i < states.size() ? states[i] : "", with[i]));
+    return rows;
+}
+
 bool dismissNotes(const Child& child, const ShownNotes& shown, const std::tm& now) {
     const GiveNewEntriesTo giving(child.pupil);
     return kalumo::dismissNotes(ChildFolder(child.folder), shown, now);

@@ -5,6 +5,7 @@
 
 #include "account.h"
 #include "children.h"
+#include "childwords.h"
 #include "datafiles.h"
 #include "notes.h"
 
@@ -22,6 +23,10 @@ namespace kalumo::profiles {
 ShownNotes notesOf(const Child& child);
 // Whether each child has notes to read, in the order given.
 std::vector<bool> withNotes(const std::vector<Child>& children);
+// The management's list, a line per child, each with whether it has notes;
+// `states` as managedRow takes them, by the children's order ("" past its end).
+std::vector<ListedWords> managedRows(const std::vector<Child>& children,
+                                     const std::vector<std::string>& states);
 // Removes the notes shown (see kalumo::dismissNotes): false when they
 // changed while they were shown, and nothing is removed.
 bool dismissNotes(const Child& child, const ShownNotes& shown, const std::tm& now);

@@ -87,6 +87,25 @@ QString holderText(const std::string& holder) {
                : QStringLiteral(" Sie stammt von %1.").arg(QString::fromStdString(holder));
 }
 
+QString removeQuestion(const std::string& name, const std::string& removedFolder) {
+    return QStringLiteral("„%1“ entfernen? Das Kind erscheint nicht mehr in der Auswahl. Seine "
+                          "Dateien werden nicht gelöscht; sie kommen nach %2.")
+        .arg(QString::fromStdString(name), QString::fromStdString(removedFolder));
+}
+
+QString freeLockQuestion(const std::string& name, const std::string& holder) {
+    return QStringLiteral("Die Sperre von „%1“ aufheben?%2\n\nNur aufheben, wenn dieses Kind an "
+                          "keinem Computer mehr übt, etwa weil einer abgestürzt ist. Ist dort "
+                          "noch ein Fenster offen, kann das Kind in zwei Fenstern zugleich üben; "
+                          "beide Spiele werden gespeichert.")
+        .arg(QString::fromStdString(name), holderText(holder));
+}
+
+QString notesQuestion(const std::string& name, const QString& notes, const ShownNotes& shown) {
+    return QStringLiteral("Hinweise zu „%1“:\n\n%2%3")
+        .arg(QString::fromStdString(name), notes, olderNotesText(shown));
+}
+
 } // namespace
 
 bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& password) {
@@ -210,36 +229,46 @@ void ManageDialog::showFirstPassword() {
 
 void ManageDialog::refresh() {
     const int row = list_->currentRow();
-    std::vector<ListedPupil> pupils;
-    if (account_.classHomes) {
-        try {
-            pupils = listedPupils(*account_.classHomes);
-        } catch (const Error& e) {
-            showErrorBox(this, QString::fromUtf8(e.what()));
-        }
-        shown_.clear();
-        for (const auto& pupil : pupils)
-            shown_.push_back(pupil.child);
-    } else {
-        shown_ = children_.list();
-    }
-    const std::vector<bool> withNotes = profiles::withNotes(shown_);
-    list_->clear();
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-        const auto words = profiles::managedRow(
-            shown_[i], i < pupils.size() ? pupils[i].state.toStdString() : "", withNotes[i]);
-        list_->addItem(QString::fromStdString(words.shown));
-        list_->item(static_cast<int>(i))
-            ->setData(Qt::AccessibleTextRole, QString::fromStdString(words.spoken));
-        if (i < pupils.size() && !pupils[i].why.isEmpty()) {
-            list_->item(static_cast<int>(i))->setToolTip(pupils[i].why);
-            list_->item(static_cast<int>(i))->setData(Qt::AccessibleDescriptionRole, pupils[i].why);
-        }
-    }
+    showRows(readShown());
     list_->setCurrentRow(std::min(std::max(row, 0), static_cast<int>(shown_.size()) - 1));
+    const bool chosen = list_->currentRow() >= 0;
     for (QPushButton* b : {rename_, remove_, freeLock_, measure_})
-        b->setEnabled(list_->currentRow() >= 0);
-    notes_->setEnabled(list_->currentRow() >= 0 && !notesOf(list_->currentRow()).isEmpty());
+        b->setEnabled(chosen);
+    notes_->setEnabled(chosen && !notesOf(list_->currentRow()).isEmpty());
+}
+
+std::vector<ListedPupil> ManageDialog::readShown() {
+    std::vector<ListedPupil> pupils;
+    if (!account_.classHomes) {
+        shown_ = children_.list();
+        return pupils;
+    }
+    try {
+        pupils = listedPupils(*account_.classHomes);
+    } catch (const Error& e) {
+        showErrorBox(this, QString::fromUtf8(e.what()));
+    }
+    shown_.clear();
+    for (const auto& pupil : pupils)
+        shown_.push_back(pupil.child);
+    return pupils;
+}
+
+void ManageDialog::showRows(const std::vector<ListedPupil>& pupils) {
+    std::vector<std::string> states;
+    for (const auto& pupil : pupils)
+        states.push_back(pupil.state.toStdString());
+    const std::vector<profiles::ListedWords> rows = profiles::managedRows(shown_, states);
+    list_->clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        list_->addItem(QString::fromStdString(rows[i].shown));
+        QListWidgetItem* item = list_->item(static_cast<int>(i));
+        item->setData(Qt::AccessibleTextRole, QString::fromStdString(rows[i].spoken));
+        if (i < pupils.size() && !pupils[i].why.isEmpty()) {
+            item->setToolTip(pupils[i].why);
+            item->setData(Qt::AccessibleDescriptionRole, pupils[i].why);
+        }
+    }
 }
 
 void ManageDialog::askAddSeveral() {
@@ -374,12 +403,9 @@ void ManageDialog::askRename() {
 void ManageDialog::askRemove() {
     const int row = list_->currentRow();
     if (row < 0) return;
-    const QString name = QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name);
     if (confirmed(this, QMessageBox::Question,
-                  QStringLiteral("„%1“ entfernen? Das Kind erscheint nicht mehr in der "
-                                 "Auswahl. Seine Dateien werden nicht gelöscht; sie kommen "
-                                 "nach %2.")
-                      .arg(name, QString::fromStdString(children_.removedFolder())),
+                  removeQuestion(shown_.at(static_cast<std::size_t>(row)).name,
+                                 children_.removedFolder()),
                   QStringLiteral("Entfernen")))
         removeChild(row);
 }
@@ -388,13 +414,8 @@ void ManageDialog::askFreeLock() {
     const int row = list_->currentRow();
     if (row < 0) return;
     const auto& child = shown_.at(static_cast<std::size_t>(row));
-    const QString holder = holderText(profiles::lockHolder(child));
     if (confirmed(this, QMessageBox::Warning,
-                  QStringLiteral("Die Sperre von „%1“ aufheben?%2\n\nNur aufheben, wenn dieses "
-                                 "Kind an keinem Computer mehr übt, etwa weil einer abgestürzt "
-                                 "ist. Ist dort noch ein Fenster offen, kann das Kind in zwei "
-                                 "Fenstern zugleich üben; beide Spiele werden gespeichert.")
-                      .arg(QString::fromStdString(child.name), holder),
+                  freeLockQuestion(child.name, profiles::lockHolder(child)),
                   QStringLiteral("Sperre aufheben")))
         freeLock(row);
 }
@@ -429,11 +450,9 @@ void ManageDialog::askNotes() {
     if (row < 0) return;
     const ShownNotes shown = shownNotesOf(row);
     const QString notes = QString::fromUtf8(shown.text).trimmed();
-    if (notes.isEmpty()) return;
-    if (confirmed(this, QMessageBox::Information,
-                  QStringLiteral("Hinweise zu „%1“:\n\n%2%3")
-                      .arg(QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name),
-                           notes, olderNotesText(shown)),
+    if (!notes.isEmpty() &&
+        confirmed(this, QMessageBox::Information,
+                  notesQuestion(shown_.at(static_cast<std::size_t>(row)).name, notes, shown),
                   QStringLiteral("Gelesen, Hinweise löschen")))
         dismissNotes(row, shown);
 }

@@ -26,6 +26,7 @@ using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
 using test::GameDriver;
 using test::settingsLines;
+using test::row3;
 
 // Only 3 x 4 is weak in row 3, so every problem is 3 x 4.
 Lines onlyThreeTimesFour() {
@@ -45,7 +46,7 @@ Lines logged(const GameDriver& g) {
 class AnswerLogTest : public testing::Test {
 protected:
     // 30 s game, 20 s per problem, verdict 1 s, correction 2 s, row 3.
-    GameDriver g{settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour(), true};
+    GameDriver g{row3(), onlyThreeTimesFour(), true};
     void wait(std::chrono::milliseconds ms) { g.clock.steady += ms; }
     void typeAndEnter(const std::string& text) {
         g.window.Edit1.text = text;

@@ -24,6 +24,7 @@ namespace {
 
 using test::GameDriver;
 using test::settingsLines;
+using test::shortGame;
 using Lines = std::vector<std::string>;
 
 using test::factOfAnswer;
@@ -65,7 +66,7 @@ void playRight(GameDriver& g, int turns) {
 }
 
 TEST(KindGameTest, AMixedGameTakesTheKindsInTurnAndKeepsEachKindsScores) {
-    GameDriver g(settingsLines(30, 20, 1, 2, {7}), Lines(100, "3"), true);
+    GameDriver g(shortGame({7}), Lines(100, "3"), true);
     g.dir.write(kKindsFile, "mal\r\ngeteilt\r\nnull\r\n");
     ASSERT_EQ(g.start(), "");
     playRight(g, 20);
@@ -151,7 +152,7 @@ TEST(KindGameTest, TheFactsWithNoughtAloneNeedNoRow) {
 // A fact missed comes back after the next right answer, whatever its kind,
 // marked as asked again; its score went down in its own file.
 TEST(KindGameTest, AMissedFactComesBackAfterTheNextRightAnswerAcrossKinds) {
-    GameDriver g(settingsLines(30, 20, 1, 2, {4}), Lines(100, "2"), true);
+    GameDriver g(shortGame({4}), Lines(100, "2"), true);
     g.dir.write(kKindsFile, "mal\r\ngeteilt\r\n");
     ASSERT_EQ(g.start(), "");
     ASSERT_EQ(g.answerWrong(), ""); // a multiplication

@@ -72,6 +72,25 @@ TEST(ManagementTest, AChildsLineIsHeardWithoutItsSigns) {
     EXPECT_EQ(childWindowSpoken("Kalumo 4.0", "Mia"), "Kalumo 4.0, Mia") << "without the dash";
 }
 
+// The list's lines follow the children, each with its own state and notes;
+// children past the states given have none.
+TEST(ManagementTest, TheListHasALinePerChildWithItsNotes) {
+    test::TempDir dir;
+    std::vector<Child> children;
+    for (const char* name : {"Anna", "Ben", "Cem"}) {
+        std::filesystem::create_directory(dir.file(name));
+        children.push_back({name, dir.file(name)});
+    }
+    dir.write(std::string("Ben/") + std::string(kNotesFile), "Ein Hinweis.\n");
+    const auto rows = managedRows(children, {" – noch nicht gespielt", ""});
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0].shown, "Anna – noch nicht gespielt");
+    EXPECT_EQ(rows[1].shown, "Ben – Hinweis");
+    EXPECT_EQ(rows[1].spoken, "Ben, Hinweis");
+    EXPECT_EQ(rows[2].shown, "Cem");
+    EXPECT_TRUE(managedRows({}, {" – nicht lesbar"}).empty());
+}
+
 // The management says whose children it shows, never the path a
 // synthesizer would spell out sign by sign.
 TEST(ManagementTest, TheManagedClassIsHeardWithoutItsPath) {

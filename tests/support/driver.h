@@ -5,6 +5,7 @@
 
 #include "childgame.h"
 #include "game.h"
+#include "settings.h"
 #include "tempdir.h"
 
 #include <functional>
@@ -50,10 +51,6 @@ public:
     mutable std::chrono::steady_clock::time_point steady{std::chrono::hours(1)};
     std::chrono::steady_clock::time_point monotonic() const override { return steady; }
 };
-
-// Settings lines for a game of `length` seconds with the given timings and rows.
-std::vector<std::string> settingsLines(int length, int answer, int feedback, int correction,
-                                       std::vector<int> rows);
 
 // A game in a temporary working directory, driven as the window would drive it
 // (with `childFolder`, as a child's window plays in the child's folder):
