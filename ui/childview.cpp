@@ -229,9 +229,9 @@ void ResultPage::showProgress(const report::Progress& progress) {
 }
 
 QString ResultPage::spoken() {
-    return QString::fromStdString(speech_.heard(
-        right_, wrong_, late_, problem_->isHidden() ? "" : problemText_.toStdString(),
-        comparisonText_.toStdString(), progressShown_ ? &progress_ : nullptr));
+    return QString::fromStdString(
+        speech_.heard(right_, wrong_, late_, problem_->isHidden() ? "" : problemText_.toStdString(),
+                      comparisonText_.toStdString(), progressShown_ ? &progress_ : nullptr));
 }
 
 int ResultPage::px(int design) const {

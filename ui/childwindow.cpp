@@ -371,7 +371,7 @@ void ChildWindow::describeStartScreen() {
     QString about = c_.greeting->text();
     if (playedHere_)
         about += u' ' + q(report::lastGameSpoken(form_.Label6.text, form_.Label8.text,
-                                                  form_.Label10.text));
+                                                 form_.Label10.text));
     for (const FactGrid* grid : {c_.divisionGrid, c_.zeroGrid, c_.grid})
         if (shows_[static_cast<std::size_t>(kindNumber(grid->kind()))])
             about += u' ' + grid->summary();

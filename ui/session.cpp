@@ -5,8 +5,8 @@
 
 #include "boxes.h"
 #include "children.h"
-#include "childwords.h"
 #include "childsave.h"
+#include "childwords.h"
 #include "errors.h"
 #include "notes.h"
 #include "quitsignals.h"

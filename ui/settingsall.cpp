@@ -84,14 +84,14 @@ void nameBox(QCheckBox* box) {
         box->setProperty("name", box->accessibleName().isEmpty()
                                      ? QString(box->text()).remove(u'&')
                                      : box->accessibleName());
-    const QString name = text(profiles::differingName(box->property("name").toString().toStdString(),
-                                                      box->checkState() == Qt::PartiallyChecked));
+    const QString name = text(profiles::differingName(
+        box->property("name").toString().toStdString(), box->checkState() == Qt::PartiallyChecked));
     if (box->accessibleName() != name) box->setAccessibleName(name);
 }
 
 void nameTicked(QListWidgetItem* item) {
-    const QString name = text(
-        profiles::tickedName(item->text().toStdString(), item->checkState() == Qt::Checked));
+    const QString name =
+        text(profiles::tickedName(item->text().toStdString(), item->checkState() == Qt::Checked));
     if (item->data(Qt::AccessibleTextRole).toString() != name)
         item->setData(Qt::AccessibleTextRole, name);
 }

@@ -25,8 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
 using test::GameDriver;
-using test::settingsLines;
 using test::row3;
+using test::settingsLines;
 
 // Only 3 x 4 is weak in row 3, so every problem is 3 x 4.
 Lines onlyThreeTimesFour() {

@@ -25,8 +25,8 @@ namespace kalumo {
 namespace {
 
 using test::GameDriver;
-using test::settingsLines;
 using test::row3;
+using test::settingsLines;
 using test::shortGame;
 using test::writeSettings;
 using Lines = std::vector<std::string>;

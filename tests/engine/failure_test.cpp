@@ -12,8 +12,8 @@ namespace {
 
 using test::crlf;
 using test::GameDriver;
-using test::row3;
 using test::panelGame;
+using test::row3;
 using Lines = std::vector<std::string>;
 
 // After any failed or refused start the window is as it was between games.

@@ -17,9 +17,9 @@ namespace {
 
 using test::crlf;
 using test::GameDriver;
-using test::settingsLines;
-using test::row3;
 using test::panelGame;
+using test::row3;
+using test::settingsLines;
 using Lines = std::vector<std::string>;
 
 const Lines kAllRows = panelGame({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});

@@ -16,10 +16,10 @@ namespace kalumo {
 namespace {
 
 using test::crlf;
-using test::settingsLines;
 using test::panelGame;
-using test::writeSettings;
+using test::settingsLines;
 using test::TempDir;
+using test::writeSettings;
 using Lines = std::vector<std::string>;
 
 const std::string kWelcome =
@@ -118,8 +118,8 @@ TEST_F(PanelTest, OtherKeysDoNothing) {
 }
 
 TEST_F(PanelTest, TheRightPasswordShowsTheMessageThenTheStoredSettings) {
-    writeSettings(dir, {"900", "0", "$3", " 7", "true", "TRUE", "true", "false", "",
-                                   "true ", "false", "false", "false", "true"});
+    writeSettings(dir, {"900", "0", "$3", " 7", "true", "TRUE", "true", "false", "", "true ",
+                        "false", "false", "false", "true"});
     window.CheckBox2.checked = true; // "TRUE" leaves a checked box checked
     EXPECT_EQ(enter("geheim"), "");
     EXPECT_EQ(window.messages, Lines{kWelcome});

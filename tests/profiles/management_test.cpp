@@ -94,7 +94,8 @@ TEST(ManagementTest, TheListHasALinePerChildWithItsNotes) {
 // The management says whose children it shows, never the path a
 // synthesizer would spell out sign by sign.
 TEST(ManagementTest, TheManagedClassIsHeardWithoutItsPath) {
-    const std::string removed = "Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner.";
+    const std::string removed =
+        "Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner.";
     struct Case {
         const char* what;
         std::optional<ClassFolder> folder;

@@ -362,7 +362,8 @@ TEST(ComparisonTest, TheSpokenResultIsShortAndSaysTheRuleOnce) {
 // The start screen tells the last game by the counts it shows.
 TEST(ResultSpeechTest, TheLastGameIsToldByItsCounts) {
     EXPECT_EQ(lastGameSpoken("3", "1", "0"), "Letztes Spiel, 3 richtig, 1 falsch, 0 nicht gelöst.");
-    EXPECT_EQ(lastGameSpoken("12", "0", "7"), "Letztes Spiel, 12 richtig, 0 falsch, 7 nicht gelöst.");
+    EXPECT_EQ(lastGameSpoken("12", "0", "7"),
+              "Letztes Spiel, 12 richtig, 0 falsch, 7 nicht gelöst.");
 }
 
 // The window hands over what it shows; the child hears it without the signs

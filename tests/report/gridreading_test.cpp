@@ -88,7 +88,8 @@ TEST(GridReadingTest, TheWholeGridIsHeardInWords) {
         {Kind::Times, one, "Malaufgaben. 0 von 100 sicher, 0 auf dem Weg.", "Zeilen erster Faktor"},
         {Kind::Division, one, "Geteiltaufgaben. 1 von 100 sicher, 0 auf dem Weg.",
          "Zeilen Teiler 1 bis 10"},
-        {Kind::Zero, way, "Aufgaben mit 0. 0 von 31 sicher, 1 auf dem Weg.", "Drei Zeilen, 0 mal 0"},
+        {Kind::Zero, way, "Aufgaben mit 0. 0 von 31 sicher, 1 auf dem Weg.",
+         "Drei Zeilen, 0 mal 0"},
     };
     for (const Case& c : cases) {
         const GridReading reading(c.kind);

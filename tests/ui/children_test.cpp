@@ -356,7 +356,7 @@ TEST_F(ManageTest, AChildWhoIsPlayingIsNotRemovedAndTheGameIsSaved) {
 TEST_F(ManageTest, ANoteForTheTeacherIsShownUntilDismissed) {
     const std::string folder = account.children().list().front().folder;
     appendNote(ChildFolder(folder), "Am 15.12.2026 um 09:14 war „lena“ in zwei Kalumo-Fenstern "
-                                   "zugleich geöffnet.");
+                                    "zugleich geöffnet.");
     ui::ManageDialog dialog(account);
     EXPECT_TRUE(dialog.list()->item(0)->text().endsWith(QStringLiteral(" – Hinweis")));
     EXPECT_TRUE(dialog.notesOf(0).contains(QStringLiteral("zwei Kalumo-Fenstern")));
