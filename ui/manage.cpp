@@ -101,7 +101,10 @@ QString freeLockQuestion(const std::string& name, const std::string& holder) {
         .arg(QString::fromStdString(name), holderText(holder));
 }
 
-QString notesQuestion(const std::string& name, const QString& notes, const ShownNotes& shown) {
+// "" when the notes hold nothing to read.
+QString notesQuestion(const std::string& name, const ShownNotes& shown) {
+    const QString notes = QString::fromUtf8(shown.text).trimmed();
+    if (notes.isEmpty()) return {};
     return QStringLiteral("Hinweise zu „%1“:\n\n%2%3")
         .arg(QString::fromStdString(name), notes, olderNotesText(shown));
 }
@@ -449,11 +452,9 @@ void ManageDialog::askNotes() {
     const int row = list_->currentRow();
     if (row < 0) return;
     const ShownNotes shown = shownNotesOf(row);
-    const QString notes = QString::fromUtf8(shown.text).trimmed();
-    if (!notes.isEmpty() &&
-        confirmed(this, QMessageBox::Information,
-                  notesQuestion(shown_.at(static_cast<std::size_t>(row)).name, notes, shown),
-                  QStringLiteral("Gelesen, Hinweise löschen")))
+    const QString question = notesQuestion(shown_.at(static_cast<std::size_t>(row)).name, shown);
+    if (!question.isEmpty() && confirmed(this, QMessageBox::Information, question,
+                                         QStringLiteral("Gelesen, Hinweise löschen")))
         dismissNotes(row, shown);
 }
 
