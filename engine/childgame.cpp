@@ -6,6 +6,7 @@
 #include "childsettings.h"
 #include "convert.h"
 #include "errors.h"
+#include "folderfiles.h"
 #include "hint.h"
 #include "kindhint.h"
 
@@ -122,7 +123,7 @@ void ChildGame::finishWarmUp(Game& game) {
     try {
         // The teacher may have fixed the time meanwhile: that one holds.
         if (!saveMeasuredPace(*folder_, measured)) {
-            const auto fixed = folder_->pace();
+            const auto fixed = extraTime(*folder_);
             extraMs_ = fixed ? fixed->extraMs : 0;
         }
     } catch (const Error&) {
@@ -349,7 +350,7 @@ void ChildGame::keepAndTell(Game& game) {
 void ChildGame::closing(Game& game) {
     if (const auto moved = folder_->followPath(); !moved.empty()) window_.showMessage(moved);
     try {
-        if (const auto damage = folder_->damageSentence(kScoreFile)) throw Error(*damage);
+        if (const auto damage = damageSentence(*folder_, kScoreFile)) throw Error(*damage);
         game.writeOverview();
     } catch (const Error& e) {
         window_.showMessage(std::string("Die Übersicht der Punkte konnte nicht gespeichert "
@@ -359,7 +360,7 @@ void ChildGame::closing(Game& game) {
 }
 
 void ChildGame::saveOverview(Game&) {
-    folder_->saveOverview(window_.ListBox1.lines());
+    kalumo::saveOverview(*folder_, window_.ListBox1.lines());
 }
 
 } // namespace kalumo

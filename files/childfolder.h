@@ -99,14 +99,6 @@ public:
 
     [[noreturn]] void fail(std::string_view what, std::string_view name, int error) const;
 
-    // Shorthands of the parts for the game's and the window's calls; each is
-    // written in its part (folderfiles.cpp, notes.cpp, childsettings.cpp).
-    std::optional<std::string> damageSentence(std::string_view name) const;
-    void saveOverview(const std::vector<std::string>& lines) const;
-    void appendNote(std::string_view note) const;
-    std::optional<Pace> pace() const;
-    void saveCalm(bool on) const;
-
 private:
     ChildFolder(std::string path, std::string startingFiles, Fd dir)
         : path_(std::move(path)), startingFiles_(std::move(startingFiles)), dir_(std::move(dir)) {}

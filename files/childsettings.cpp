@@ -47,18 +47,10 @@ void saveCalm(const ChildFolder& folder, bool on) {
     folder.save(kCalmFile, calmBytes(on));
 }
 
-void ChildFolder::saveCalm(bool on) const {
-    kalumo::saveCalm(*this, on);
-}
-
 std::optional<Pace> extraTime(const ChildFolder& folder) {
     const ReadResult result = folder.read(kPaceFile, 4096);
     if (result.error != 0) return std::nullopt;
     return parsePace(result.bytes);
-}
-
-std::optional<Pace> ChildFolder::pace() const {
-    return extraTime(*this);
 }
 
 PaceChoice paceChoiceOf(const std::optional<Pace>& pace) {
@@ -109,7 +101,7 @@ template <typename Read> void part(bool whole, bool& damaged, Read&& read) {
 ChildSettings readFor(const ChildFolder& folder, const Whole& whole, Whole& damaged) {
     ChildSettings read;
     part(whole.settings, damaged.settings, [&] {
-        if (const auto why = folder.damageSentence(kSettingsFile)) throw Error(*why);
+        if (const auto why = damageSentence(folder, kSettingsFile)) throw Error(*why);
         WorkList lines;
         lines.assign(folder.lines(kSettingsFile));
         readSettings(lines, read.settings);
@@ -130,7 +122,7 @@ ChildSettings readFor(const ChildFolder& folder, const Whole& whole, Whole& dama
     part(whole.pace, damaged.pace, [&] {
         const ChildFolder::Entry pace = folder.readEntry(kPaceFile);
         if (!pace.present) return;
-        if (const auto why = folder.damageSentence(kPaceFile)) throw Error(*why);
+        if (const auto why = damageSentence(folder, kPaceFile)) throw Error(*why);
         read.pace = parsePace(pace.bytes);
     });
     return read;

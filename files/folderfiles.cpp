@@ -28,10 +28,6 @@ std::string damageSentence(const ChildFolder& folder, const DataFileRule& rule,
     return std::string(rule.title) + " „" + folder.shown(rule.name) + "“ " + why + ".";
 }
 
-std::optional<std::string> ChildFolder::damageSentence(std::string_view name) const {
-    return kalumo::damageSentence(*this, name);
-}
-
 bool saveDataFile(const ChildFolder& folder, const StepLock&, const DataFileRule& rule,
                   std::string_view bytes, const ChildFolder::Entry* readFrom) {
     SaveIn how;
@@ -54,10 +50,6 @@ bool saveDataFile(const ChildFolder& folder, const StepLock&, const DataFileRule
 
 void saveOverview(const ChildFolder& folder, const std::vector<std::string>& lines) {
     folder.save(kOverviewFile, joinLines(lines));
-}
-
-void ChildFolder::saveOverview(const std::vector<std::string>& lines) const {
-    kalumo::saveOverview(*this, lines);
 }
 
 std::string recordedName(const ChildFolder& folder) {

@@ -203,10 +203,6 @@ void appendNoteOnce(const ChildFolder& folder, std::string_view note) {
     }
 }
 
-void ChildFolder::appendNote(std::string_view note) const {
-    kalumo::appendNote(*this, note);
-}
-
 void appendNote(const ChildFolder& folder, const StepLock& step, std::string_view note,
                 const std::tm& now) {
     std::vector<std::string> mended;

@@ -21,4 +21,8 @@ std::string chooserSpoken(const std::string& name, bool busy) {
     return busy ? name + ", übt gerade" : name;
 }
 
+std::string childWindowSpoken(const std::string& title, const std::string& name) {
+    return title + ", " + name;
+}
+
 } // namespace kalumo::profiles

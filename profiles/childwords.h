@@ -24,5 +24,8 @@ ListedWords managedRow(const Child& child, std::string_view state, bool withNote
 
 // A child's button in the chooser, heard with whether the child plays now.
 std::string chooserSpoken(const std::string& name, bool busy);
+// A child's window, heard by its title and the child's name, without the
+// dash the title shows between them.
+std::string childWindowSpoken(const std::string& title, const std::string& name);
 
 } // namespace kalumo::profiles

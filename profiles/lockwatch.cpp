@@ -4,6 +4,7 @@
 #include "lockwatch.h"
 
 #include "errors.h"
+#include "notes.h"
 
 #include <utility>
 
@@ -39,7 +40,7 @@ void LockWatch::lockChecked(bool stillHeld) {
 void LockWatch::noteOpenTwice(bool bothSaved) {
     if (!twice_) return;
     try {
-        child_->appendNote(openTwiceNote(childName_, twice_->holder, twice_->when, bothSaved));
+        appendNote(*child_, openTwiceNote(childName_, twice_->holder, twice_->when, bothSaved));
     } catch (const Error&) {
         // Only a note; the games themselves are saved by their replay.
     }

@@ -4,10 +4,12 @@
 #include "management.h"
 
 #include "childfolder.h"
+#include "classhomes.h"
 #include "classsettings.h"
 #include "errors.h"
 #include "giving.h"
 #include "lock.h"
+#include "wording.h"
 
 #include <string_view>
 
@@ -57,6 +59,16 @@ std::vector<bool> withNotes(const std::vector<Child>& children) {
     return with;
 }
 
+std::vector<ListedWords> managedRows(const std::vector<Child>& children,
+                                     const std::vector<std::string>& states) {
+    const std::vector<bool> with = withNotes(children);
+    std::vector<ListedWords> rows;
+    rows.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i)
+        rows.push_back(managedRow(children[i], i < states.size() ? states[i] : "", with[i]));
+    return rows;
+}
+
 bool dismissNotes(const Child& child, const ShownNotes& shown, const std::tm& now) {
     const GiveNewEntriesTo giving(child.pupil);
     return kalumo::dismissNotes(ChildFolder(child.folder), shown, now);
@@ -81,6 +93,17 @@ Settings startingSettings(const std::string& startingFiles) {
 void measureAgain(const Child& child) {
     const GiveNewEntriesTo giving(child.pupil);
     measureAgain(child.folder);
+}
+
+std::string managedFolderSpoken(const Account& account) {
+    if (account.classHomes)
+        return "Die Schüler der Klasse " + spokenFrom(classHomesName(*account.classHomes)) +
+               " aus ihren persönlichen Ordnern.";
+    std::string spoken;
+    if (const auto& folder = account.classFolder)
+        spoken = folder->name.empty() ? "Die Kinder eines Klassenordners. "
+                                      : "Klasse " + spokenFrom(folder->name) + ". ";
+    return spoken + "Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner.";
 }
 
 } // namespace kalumo::profiles

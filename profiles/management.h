@@ -3,7 +3,9 @@
 
 #pragma once
 
+#include "account.h"
 #include "children.h"
+#include "childwords.h"
 #include "datafiles.h"
 #include "notes.h"
 
@@ -21,6 +23,10 @@ namespace kalumo::profiles {
 ShownNotes notesOf(const Child& child);
 // Whether each child has notes to read, in the order given.
 std::vector<bool> withNotes(const std::vector<Child>& children);
+// The management's list, a line per child, each with whether it has notes;
+// `states` as managedRow takes them, by the children's order ("" past its end).
+std::vector<ListedWords> managedRows(const std::vector<Child>& children,
+                                     const std::vector<std::string>& states);
 // Removes the notes shown (see kalumo::dismissNotes): false when they
 // changed while they were shown, and nothing is removed.
 bool dismissNotes(const Child& child, const ShownNotes& shown, const std::tm& now);
@@ -37,5 +43,9 @@ Settings startingSettings(const std::string& startingFiles);
 
 // A warm-up before the child's next game (see measureAgain of a folder).
 void measureAgain(const Child& child);
+
+// Which children the management shows, as heard: the class without its
+// folder's path, whose slashes and dots a synthesizer spells out.
+std::string managedFolderSpoken(const Account& account);
 
 } // namespace kalumo::profiles

@@ -119,6 +119,27 @@ SettingNames timingName(int index) {
     return {names[index], names[index]};
 }
 
+std::string timingFieldSpoken(int index) {
+    return timingName(index).spoken + " in Sekunden";
+}
+
+std::string paceLabelSpoken(const std::string& value) {
+    return "Zusatzzeit " + value;
+}
+
+std::string differingDescription(const std::string& about, bool differing) {
+    if (!differing) return about;
+    return about.empty() ? "verschieden" : "verschieden. " + about;
+}
+
+std::string differingName(const std::string& name, bool differing) {
+    return differing ? name + " verschieden" : name;
+}
+
+std::string tickedName(const std::string& name, bool ticked) {
+    return name + (ticked ? " angekreuzt" : " nicht angekreuzt");
+}
+
 SettingNames timesRowName(int row) {
     const std::string r = std::to_string(row);
     return {"Malaufgaben der " + r + "er-Reihe", "Malaufgaben der Reihe " + r};

@@ -31,6 +31,21 @@ struct SettingNames {
 };
 // "Zeit pro Durchgang" and the like, the settings file's order.
 SettingNames timingName(int index);
+// A timing's box as heard, and its label too, whose "(s):" Orca would read:
+// "Zeit pro Aufgabe in Sekunden".
+std::string timingFieldSpoken(int index);
+// The extra time's label heard with its value ("Zusatzzeit fest"): Orca
+// reads a closed combo box by its label and hears no value of Qt's.
+std::string paceLabelSpoken(const std::string& value);
+// A control's description while the children differ, or not: "verschieden"
+// comes before what the control is about.
+std::string differingDescription(const std::string& about, bool differing);
+// A box's name says "verschieden" too: a screen reader reads a partly
+// checked box as checked and leaves its description unsaid.
+std::string differingName(const std::string& name, bool differing);
+// A child in a list heard with whether it is ticked: being the one the
+// arrow keys are on sounds otherwise the same.
+std::string tickedName(const std::string& name, bool ticked);
 // "Malaufgaben der 7er-Reihe".
 SettingNames timesRowName(int row);
 // "Geteiltaufgaben der 7er-Reihe, 7 : 7 bis 70 : 7", heard as the name

@@ -6,11 +6,13 @@
 #include "answerlog.h"
 #include "asidelogs.h"
 #include "childfolder.h"
+#include "childsettings.h"
 #include "convert.h"
 #include "datafiles.h"
 #include "encoding.h"
 #include "errors.h"
 #include "fd.h"
+#include "folderfiles.h"
 #include "kinds.h"
 #include "linefile.h"
 #include "logread.h"
@@ -243,9 +245,9 @@ ChildData readChild(const std::string& folder, const std::string& name, const st
     readRows(*opened, child);
     readKindsChosen(*opened, child);
     readGames(*opened, child);
-    child.pace = opened->pace();
+    child.pace = extraTime(*opened);
     child.timings = readTimings(*opened);
-    if (auto damaged = opened->damageSentence(kPaceFile)) child.problems.push_back(*damaged);
+    if (auto damaged = damageSentence(*opened, kPaceFile)) child.problems.push_back(*damaged);
     child.answers = readAnswers(*opened, today);
     if (!child.answers.problem.empty()) child.problems.push_back(child.answers.problem);
     if (child.answers.olderLeftOut)

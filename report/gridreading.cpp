@@ -3,6 +3,7 @@
 
 #include "gridreading.h"
 
+#include "comparison.h"
 #include "facts.h"
 #include "wording.h"
 
@@ -105,6 +106,33 @@ std::string GridReading::line(const std::vector<GridPlace>& places,
     if (!onTheWay.empty()) text += " Auf dem Weg " + listed(onTheWay) + '.';
     if (known.empty() && onTheWay.empty()) text += " Noch keine sicher.";
     return text;
+}
+
+std::string GridReading::summary(const Progress& progress) const {
+    return std::string(kindTitle(kind_)) + ". " + std::to_string(progress.knownCount(kind_)) +
+           " von " + std::to_string(factCount(kind_)) + " sicher, " +
+           std::to_string(progress.onTheWayCount(kind_)) + " auf dem Weg.";
+}
+
+std::string GridReading::description(bool withRule) const {
+    const std::string marks = " Ein Haken heißt sicher, ein Punkt auf dem Weg. Die Pfeiltasten "
+                              "gehen von Aufgabe zu Aufgabe, Pos1 sagt die ganze Zeile, Ende die "
+                              "ganze Spalte.";
+    std::string reading;
+    switch (kind_) {
+    case Kind::Division:
+        reading = "Zeilen Teiler 1 bis 10, Spalten Ergebnis 1 bis 10." + marks;
+        break;
+    case Kind::Zero:
+        reading = "Drei Zeilen, 0 mal 0 bis 0 mal 10, 1 mal 0 bis 10 mal 0 und 0 geteilt durch 1 "
+                  "bis 0 geteilt durch 10." +
+                  marks;
+        break;
+    case Kind::Times:
+        reading = "Zeilen erster Faktor 1 bis 10, Spalten zweiter Faktor 1 bis 10." + marks;
+        break;
+    }
+    return withRule ? std::string(kSureRule) + " " + reading : reading;
 }
 
 } // namespace kalumo::report

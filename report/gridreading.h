@@ -46,6 +46,11 @@ public:
     std::string cell(GridPlace place, const Progress& progress) const;
     std::string row(int row, const Progress& progress) const;
     std::string column(int column, const Progress& progress) const;
+    // The whole grid by its name: "Malaufgaben. 12 von 100 sicher, 3 auf dem Weg."
+    std::string summary(const Progress& progress) const;
+    // How the cells are read and the keys go, with what "sicher" means
+    // before it where `withRule`: no colon, no semicolon.
+    std::string description(bool withRule) const;
 
 private:
     std::string line(const std::vector<GridPlace>& places, const Progress& progress) const;

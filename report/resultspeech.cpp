@@ -4,6 +4,8 @@
 #include "resultspeech.h"
 
 #include "comparison.h"
+#include "hint.h"
+#include "wording.h"
 
 #include <iterator>
 #include <sstream>
@@ -72,6 +74,16 @@ std::string spokenResult(int right, int wrong, int late, const std::string& prob
         if (!part->empty()) text.append(" ").append(*part);
     if (withRule) text.append(" ").append(kSureRule);
     return text;
+}
+
+std::string lastGameSpoken(const std::string& right, const std::string& wrong,
+                           const std::string& late) {
+    return "Letztes Spiel, " + right + " richtig, " + wrong + " falsch, " + late + " nicht gelöst.";
+}
+
+std::string ResultSpeech::heard(int right, int wrong, int late, const std::string& shownProblem,
+                                const std::string& comparison, const Progress* progress) {
+    return spokenSums(next(right, wrong, late, spokenFrom(shownProblem), comparison, progress));
 }
 
 } // namespace kalumo::report

@@ -30,6 +30,11 @@ std::ptrdiff_t wordCount(std::string_view text);
 std::string spokenResult(int right, int wrong, int late, const std::string& problem,
                          const std::string& comparison, const Progress* progress, bool withRule);
 
+// The last game as the start screen tells it, its counts as shown:
+// "Letztes Spiel, 3 richtig, 1 falsch, 0 nicht gelöst."
+std::string lastGameSpoken(const std::string& right, const std::string& wrong,
+                           const std::string& late);
+
 // The results one window speaks, one game after another: what "sicher"
 // means is said with the first only, as a child who heard it once knows it.
 class ResultSpeech {
@@ -39,6 +44,10 @@ public:
         return spokenResult(right, wrong, late, problem, comparison, progress,
                             !std::exchange(ruleSaid_, true));
     }
+    // The same as the window speaks it: `shownProblem` as shown ("" when all
+    // was saved) and the sums of all of it in words.
+    std::string heard(int right, int wrong, int late, const std::string& shownProblem,
+                      const std::string& comparison, const Progress* progress);
 
 private:
     bool ruleSaid_ = false;

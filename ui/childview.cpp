@@ -229,10 +229,9 @@ void ResultPage::showProgress(const report::Progress& progress) {
 }
 
 QString ResultPage::spoken() {
-    const std::string text = speech_.next(
-        right_, wrong_, late_, problem_->isHidden() ? "" : spokenForm(problemText_).toStdString(),
-        comparisonText_.toStdString(), progressShown_ ? &progress_ : nullptr);
-    return QString::fromStdString(spokenSums(text));
+    return QString::fromStdString(
+        speech_.heard(right_, wrong_, late_, problem_->isHidden() ? "" : problemText_.toStdString(),
+                      comparisonText_.toStdString(), progressShown_ ? &progress_ : nullptr));
 }
 
 int ResultPage::px(int design) const {

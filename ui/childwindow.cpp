@@ -9,6 +9,7 @@
 #include "form.h"
 #include "heldkeys.h"
 #include "hint.h"
+#include "resultspeech.h"
 #include "style.h"
 #include "terms.h"
 
@@ -369,8 +370,8 @@ void ChildWindow::showGrids(bool between) {
 void ChildWindow::describeStartScreen() {
     QString about = c_.greeting->text();
     if (playedHere_)
-        about += QStringLiteral(" Letztes Spiel, %1 richtig, %2 falsch, %3 nicht gelöst.")
-                     .arg(q(form_.Label6.text), q(form_.Label8.text), q(form_.Label10.text));
+        about += u' ' + q(report::lastGameSpoken(form_.Label6.text, form_.Label8.text,
+                                                 form_.Label10.text));
     for (const FactGrid* grid : {c_.divisionGrid, c_.zeroGrid, c_.grid})
         if (shows_[static_cast<std::size_t>(kindNumber(grid->kind()))])
             about += u' ' + grid->summary();

@@ -87,25 +87,6 @@ QFont numberFont(double pitch) {
                       QFont::Bold);
 }
 
-// How the cells are read, for a screen reader: no colon, no semicolon.
-QString readingOf(Kind kind) {
-    const QString marks = QStringLiteral(" Ein Haken heißt sicher, ein Punkt auf dem Weg. Die "
-                                         "Pfeiltasten gehen von Aufgabe zu Aufgabe, Pos1 sagt "
-                                         "die ganze Zeile, Ende die ganze Spalte.");
-    switch (kind) {
-    case Kind::Division:
-        return QStringLiteral("Zeilen Teiler 1 bis 10, Spalten Ergebnis 1 bis 10.") + marks;
-    case Kind::Zero:
-        return QStringLiteral("Drei Zeilen, 0 mal 0 bis 0 mal 10, 1 mal 0 bis 10 mal 0 und 0 "
-                              "geteilt durch 1 bis 0 geteilt durch 10.") +
-               marks;
-    case Kind::Times:
-        break;
-    }
-    return QStringLiteral("Zeilen erster Faktor 1 bis 10, Spalten zweiter Faktor 1 bis 10.") +
-           marks;
-}
-
 } // namespace
 
 FactGrid::FactGrid(QWidget* parent, Kind kind, bool describesRule)
@@ -126,19 +107,13 @@ QSize FactGrid::sizeBeside(Kind kind, int side) {
 }
 
 QString FactGrid::summary() const {
-    return QStringLiteral("%1. %2 von %3 sicher, %4 auf dem Weg.")
-        .arg(QString::fromUtf8(kindTitle(kind_)))
-        .arg(progress_.knownCount(kind_))
-        .arg(factCount(kind_))
-        .arg(progress_.onTheWayCount(kind_));
+    return QString::fromStdString(reading_.summary(progress_));
 }
 
 void FactGrid::setProgress(const report::Progress& progress) {
     progress_ = progress;
     setAccessibleName(summary());
-    setAccessibleDescription(describesRule_
-                                 ? QString::fromUtf8(report::kSureRule) + u' ' + readingOf(kind_)
-                                 : readingOf(kind_));
+    setAccessibleDescription(QString::fromStdString(reading_.description(describesRule_)));
     update();
 }
 

@@ -3,6 +3,7 @@
 
 #include "form.h"
 
+#include "settingssummary.h"
 #include "style.h"
 
 #include <QCheckBox>
@@ -62,9 +63,8 @@ void TForm1::buildChildPanel() {
         const QString row = QString::number(r + 1);
         auto* b = box(144 + 40 * r, 62, 38, row);
         // Heard instead of the tooltip, which a screen reader would read with its colons.
-        b->setAccessibleName(QStringLiteral("Geteiltaufgaben der Reihe %1").arg(row));
-        b->setAccessibleDescription(QStringLiteral("%1 geteilt durch %1 bis %2 geteilt durch %1")
-                                        .arg(row, QString::number(10 * (r + 1))));
+        b->setAccessibleName(QString::fromStdString(profiles::divisionRowName(r + 1).spoken));
+        b->setAccessibleDescription(QString::fromStdString(profiles::divisionRowFacts(r + 1)));
         b->setToolTip(QStringLiteral("Geteiltaufgaben der %1er-Reihe, %1 : %1 bis %2 : %1")
                           .arg(row, QString::number(10 * (r + 1))));
         childPanel_.DivisionRow[static_cast<std::size_t>(r)] = b;
@@ -75,7 +75,7 @@ void TForm1::labelChildRows() {
     // The rows above are the Malaufgaben's, now that there are other kinds.
     for (int r = 0; r < 10; ++r)
         w_.CheckBox[static_cast<std::size_t>(r)]->setAccessibleName(
-            QStringLiteral("Malaufgaben der Reihe %1").arg(r + 1));
+            QString::fromStdString(profiles::timesRowName(r + 1).spoken));
 }
 
 void TForm1::renderChildPanel() {

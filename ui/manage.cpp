@@ -87,6 +87,28 @@ QString holderText(const std::string& holder) {
                : QStringLiteral(" Sie stammt von %1.").arg(QString::fromStdString(holder));
 }
 
+QString removeQuestion(const std::string& name, const std::string& removedFolder) {
+    return QStringLiteral("„%1“ entfernen? Das Kind erscheint nicht mehr in der Auswahl. Seine "
+                          "Dateien werden nicht gelöscht; sie kommen nach %2.")
+        .arg(QString::fromStdString(name), QString::fromStdString(removedFolder));
+}
+
+QString freeLockQuestion(const std::string& name, const std::string& holder) {
+    return QStringLiteral("Die Sperre von „%1“ aufheben?%2\n\nNur aufheben, wenn dieses Kind an "
+                          "keinem Computer mehr übt, etwa weil einer abgestürzt ist. Ist dort "
+                          "noch ein Fenster offen, kann das Kind in zwei Fenstern zugleich üben; "
+                          "beide Spiele werden gespeichert.")
+        .arg(QString::fromStdString(name), holderText(holder));
+}
+
+// "" when the notes hold nothing to read.
+QString notesQuestion(const std::string& name, const ShownNotes& shown) {
+    const QString notes = QString::fromUtf8(shown.text).trimmed();
+    if (notes.isEmpty()) return {};
+    return QStringLiteral("Hinweise zu „%1“:\n\n%2%3")
+        .arg(QString::fromStdString(name), notes, olderNotesText(shown));
+}
+
 } // namespace
 
 bool askTeacherPassword(QWidget* parent, const profiles::TeacherPassword& password) {
@@ -166,17 +188,14 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     const auto shownPath = [](const std::string& path) {
         return QString::fromStdString(profiles::shownValue(path));
     };
-    // The class a teacher manages, named with its folder; heard without the
-    // path, whose slashes and dots a synthesizer spells out.
-    QString shownClass, spokenClass;
+    // The class a teacher manages, named with its folder.
+    QString shownClass;
     if (const auto& folder = account_.classFolder; folder && !account_.classHomes) {
         const QString name = QString::fromStdString(folder->name);
         shownClass = name.isEmpty() ? QStringLiteral("Die Kinder des Klassenordners %1. ")
                                           .arg(shownPath(folder->folder))
                                     : QStringLiteral("Klasse „%1“ im Klassenordner %2. ")
                                           .arg(name, shownPath(folder->folder));
-        spokenClass = name.isEmpty() ? QStringLiteral("Die Kinder eines Klassenordners. ")
-                                     : QStringLiteral("Klasse %1. ").arg(spokenForm(name));
     }
     where->setText(
         account_.classHomes
@@ -185,14 +204,7 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
                        shownPath(account_.classHomes->folder))
             : shownClass + QStringLiteral("Entfernte Kinder liegen mit allen Dateien in %1.")
                                .arg(shownPath(children_.removedFolder())));
-    where->setAccessibleName(
-        account_.classHomes
-            ? QStringLiteral("Die Schüler der Klasse %1 aus ihren persönlichen Ordnern.")
-                  .arg(spokenForm(
-                      QString::fromStdString(profiles::classHomesName(*account_.classHomes))))
-            : spokenClass +
-                  QStringLiteral(
-                      "Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner."));
+    where->setAccessibleName(QString::fromStdString(profiles::managedFolderSpoken(account_)));
     lists->addWidget(where);
     // Children beside the computer see and hear this too: the hint never
     // names the password itself.
@@ -220,36 +232,46 @@ void ManageDialog::showFirstPassword() {
 
 void ManageDialog::refresh() {
     const int row = list_->currentRow();
-    std::vector<ListedPupil> pupils;
-    if (account_.classHomes) {
-        try {
-            pupils = listedPupils(*account_.classHomes);
-        } catch (const Error& e) {
-            showErrorBox(this, QString::fromUtf8(e.what()));
-        }
-        shown_.clear();
-        for (const auto& pupil : pupils)
-            shown_.push_back(pupil.child);
-    } else {
-        shown_ = children_.list();
-    }
-    const std::vector<bool> withNotes = profiles::withNotes(shown_);
-    list_->clear();
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-        const auto words = profiles::managedRow(
-            shown_[i], i < pupils.size() ? pupils[i].state.toStdString() : "", withNotes[i]);
-        list_->addItem(QString::fromStdString(words.shown));
-        list_->item(static_cast<int>(i))
-            ->setData(Qt::AccessibleTextRole, QString::fromStdString(words.spoken));
-        if (i < pupils.size() && !pupils[i].why.isEmpty()) {
-            list_->item(static_cast<int>(i))->setToolTip(pupils[i].why);
-            list_->item(static_cast<int>(i))->setData(Qt::AccessibleDescriptionRole, pupils[i].why);
-        }
-    }
+    showRows(readShown());
     list_->setCurrentRow(std::min(std::max(row, 0), static_cast<int>(shown_.size()) - 1));
+    const bool chosen = list_->currentRow() >= 0;
     for (QPushButton* b : {rename_, remove_, freeLock_, measure_})
-        b->setEnabled(list_->currentRow() >= 0);
-    notes_->setEnabled(list_->currentRow() >= 0 && !notesOf(list_->currentRow()).isEmpty());
+        b->setEnabled(chosen);
+    notes_->setEnabled(chosen && !notesOf(list_->currentRow()).isEmpty());
+}
+
+std::vector<ListedPupil> ManageDialog::readShown() {
+    std::vector<ListedPupil> pupils;
+    if (!account_.classHomes) {
+        shown_ = children_.list();
+        return pupils;
+    }
+    try {
+        pupils = listedPupils(*account_.classHomes);
+    } catch (const Error& e) {
+        showErrorBox(this, QString::fromUtf8(e.what()));
+    }
+    shown_.clear();
+    for (const auto& pupil : pupils)
+        shown_.push_back(pupil.child);
+    return pupils;
+}
+
+void ManageDialog::showRows(const std::vector<ListedPupil>& pupils) {
+    std::vector<std::string> states;
+    for (const auto& pupil : pupils)
+        states.push_back(pupil.state.toStdString());
+    const std::vector<profiles::ListedWords> rows = profiles::managedRows(shown_, states);
+    list_->clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        list_->addItem(QString::fromStdString(rows[i].shown));
+        QListWidgetItem* item = list_->item(static_cast<int>(i));
+        item->setData(Qt::AccessibleTextRole, QString::fromStdString(rows[i].spoken));
+        if (i < pupils.size() && !pupils[i].why.isEmpty()) {
+            item->setToolTip(pupils[i].why);
+            item->setData(Qt::AccessibleDescriptionRole, pupils[i].why);
+        }
+    }
 }
 
 void ManageDialog::askAddSeveral() {
@@ -384,12 +406,9 @@ void ManageDialog::askRename() {
 void ManageDialog::askRemove() {
     const int row = list_->currentRow();
     if (row < 0) return;
-    const QString name = QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name);
     if (confirmed(this, QMessageBox::Question,
-                  QStringLiteral("„%1“ entfernen? Das Kind erscheint nicht mehr in der "
-                                 "Auswahl. Seine Dateien werden nicht gelöscht; sie kommen "
-                                 "nach %2.")
-                      .arg(name, QString::fromStdString(children_.removedFolder())),
+                  removeQuestion(shown_.at(static_cast<std::size_t>(row)).name,
+                                 children_.removedFolder()),
                   QStringLiteral("Entfernen")))
         removeChild(row);
 }
@@ -398,13 +417,8 @@ void ManageDialog::askFreeLock() {
     const int row = list_->currentRow();
     if (row < 0) return;
     const auto& child = shown_.at(static_cast<std::size_t>(row));
-    const QString holder = holderText(profiles::lockHolder(child));
     if (confirmed(this, QMessageBox::Warning,
-                  QStringLiteral("Die Sperre von „%1“ aufheben?%2\n\nNur aufheben, wenn dieses "
-                                 "Kind an keinem Computer mehr übt, etwa weil einer abgestürzt "
-                                 "ist. Ist dort noch ein Fenster offen, kann das Kind in zwei "
-                                 "Fenstern zugleich üben; beide Spiele werden gespeichert.")
-                      .arg(QString::fromStdString(child.name), holder),
+                  freeLockQuestion(child.name, profiles::lockHolder(child)),
                   QStringLiteral("Sperre aufheben")))
         freeLock(row);
 }
@@ -438,13 +452,9 @@ void ManageDialog::askNotes() {
     const int row = list_->currentRow();
     if (row < 0) return;
     const ShownNotes shown = shownNotesOf(row);
-    const QString notes = QString::fromUtf8(shown.text).trimmed();
-    if (notes.isEmpty()) return;
-    if (confirmed(this, QMessageBox::Information,
-                  QStringLiteral("Hinweise zu „%1“:\n\n%2%3")
-                      .arg(QString::fromStdString(shown_.at(static_cast<std::size_t>(row)).name),
-                           notes, olderNotesText(shown)),
-                  QStringLiteral("Gelesen, Hinweise löschen")))
+    const QString question = notesQuestion(shown_.at(static_cast<std::size_t>(row)).name, shown);
+    if (!question.isEmpty() && confirmed(this, QMessageBox::Information, question,
+                                         QStringLiteral("Gelesen, Hinweise löschen")))
         dismissNotes(row, shown);
 }
 

@@ -5,6 +5,7 @@
 
 #include "account.h"
 #include "notes.h"
+#include "pupils.h"
 
 #include <QDialog>
 
@@ -63,6 +64,9 @@ public:
 
 private:
     void refresh();
+    // The children shown, read again; a class from homes' pupils with them.
+    std::vector<ListedPupil> readShown();
+    void showRows(const std::vector<ListedPupil>& pupils);
     void showFirstPassword();
     void askAdd();
     void askAddSeveral();

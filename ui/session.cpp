@@ -6,6 +6,7 @@
 #include "boxes.h"
 #include "children.h"
 #include "childsave.h"
+#include "childwords.h"
 #include "errors.h"
 #include "notes.h"
 #include "quitsignals.h"
@@ -77,7 +78,8 @@ bool Session::open(QWidget* messageParent) {
         form_->setChildName(childName_);
         const QString name = QString::fromStdString(childName_);
         // Said without its dash, which a synthesizer reads out as a word.
-        form_->setAccessibleName(form_->windowTitle() + QStringLiteral(", ") + name);
+        form_->setAccessibleName(QString::fromStdString(
+            profiles::childWindowSpoken(form_->windowTitle().toStdString(), childName_)));
         form_->setWindowTitle(form_->windowTitle() + QStringLiteral(" – ") + name);
     }
     form_->closed = [this] {

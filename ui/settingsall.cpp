@@ -72,34 +72,26 @@ std::optional<bool> boxChange(const QCheckBox* box, Qt::CheckState shown) {
     return now == Qt::Checked;
 }
 
-// A control's spoken description: "verschieden" while the children differ,
-// before what the control is about.
 void describe(QWidget* control, bool differing) {
-    const QString about = control->property("about").toString();
-    const QString description =
-        differing ? (about.isEmpty() ? kDiffers : kDiffers + QStringLiteral(". ") + about) : about;
+    const QString description = text(profiles::differingDescription(
+        control->property("about").toString().toStdString(), differing));
     if (control->accessibleDescription() != description)
         control->setAccessibleDescription(description);
 }
 
-// A box's name says "verschieden" too: a screen reader reads a partly
-// checked box as checked and leaves its description unsaid.
 void nameBox(QCheckBox* box) {
     if (!box->property("name").isValid())
         box->setProperty("name", box->accessibleName().isEmpty()
                                      ? QString(box->text()).remove(u'&')
                                      : box->accessibleName());
-    QString name = box->property("name").toString();
-    if (box->checkState() == Qt::PartiallyChecked) name += u' ' + kDiffers;
+    const QString name = text(profiles::differingName(
+        box->property("name").toString().toStdString(), box->checkState() == Qt::PartiallyChecked));
     if (box->accessibleName() != name) box->setAccessibleName(name);
 }
 
-// A child in the list is heard with whether it is ticked: being the one
-// the arrow keys are on sounds otherwise the same.
 void nameTicked(QListWidgetItem* item) {
     const QString name =
-        item->text() + (item->checkState() == Qt::Checked ? QStringLiteral(" angekreuzt")
-                                                          : QStringLiteral(" nicht angekreuzt"));
+        text(profiles::tickedName(item->text().toStdString(), item->checkState() == Qt::Checked));
     if (item->data(Qt::AccessibleTextRole).toString() != name)
         item->setData(Qt::AccessibleTextRole, name);
 }
@@ -183,8 +175,7 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     for (int n = 0; n < 4; ++n) {
         auto* spin = new QSpinBox(side);
         spin->setRange(kTimingRanges[n].min, kTimingRanges[n].max);
-        spin->setAccessibleName(text(profiles::timingName(n).spoken) +
-                                QStringLiteral(" in Sekunden"));
+        spin->setAccessibleName(text(profiles::timingFieldSpoken(n)));
         connect(spin, &QSpinBox::valueChanged, this, changed);
         // Alt+D reaches the game's length, the setting a class changes most.
         QString caption = text(kTimingCaptions[n]);
@@ -433,8 +424,8 @@ void SettingsForAllDialog::controlsChanged() {
     const QVariant spokenValue = pace_->currentData(Qt::AccessibleTextRole);
     const QString paceValue = spokenValue.isValid() ? spokenValue.toString() : pace_->currentText();
     if (pace_->accessibleDescription() != paceValue) pace_->setAccessibleDescription(paceValue);
-    if (paceLabel_->accessibleName() != QStringLiteral("Zusatzzeit ") + paceValue)
-        paceLabel_->setAccessibleName(QStringLiteral("Zusatzzeit ") + paceValue);
+    const QString paceHeard = text(profiles::paceLabelSpoken(paceValue.toStdString()));
+    if (paceLabel_->accessibleName() != paceHeard) paceLabel_->setAccessibleName(paceHeard);
 
     describe(fixedSeconds_, differs(fixedSeconds_));
     const bool division = kinds_[1]->checkState() != Qt::Unchecked;

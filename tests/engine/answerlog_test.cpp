@@ -3,6 +3,7 @@
 
 #include "answerlog.h"
 #include "childfolder.h"
+#include "childsettings.h"
 #include "driver.h"
 #include "errors.h"
 #include "facts.h"
@@ -24,6 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
 using test::GameDriver;
+using test::row3;
 using test::settingsLines;
 
 // Only 3 x 4 is weak in row 3, so every problem is 3 x 4.
@@ -44,7 +46,7 @@ Lines logged(const GameDriver& g) {
 class AnswerLogTest : public testing::Test {
 protected:
     // 30 s game, 20 s per problem, verdict 1 s, correction 2 s, row 3.
-    GameDriver g{settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour(), true};
+    GameDriver g{row3(), onlyThreeTimesFour(), true};
     void wait(std::chrono::milliseconds ms) { g.clock.steady += ms; }
     void typeAndEnter(const std::string& text) {
         g.window.Edit1.text = text;
@@ -173,7 +175,7 @@ TEST(CalmGameLineTest, MoreAnswersThanSecondsIsARealGame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameDriver g(settingsLines(60, 3, 1, 2, {7}), Lines(100, "3"), true);
-        ChildFolder(g.folder).saveCalm(true);
+        saveCalm(ChildFolder(g.folder), true);
         ASSERT_EQ(g.start(), "");
         for (int second = 0; g.window.timerOn(); ++second) {
             if (second % c.missEvery == c.missEvery - 1) {

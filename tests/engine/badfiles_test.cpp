@@ -11,10 +11,10 @@ namespace {
 
 using test::crlf;
 using test::GameDriver;
-using test::settingsLines;
+using test::shortGame;
 using Lines = std::vector<std::string>;
 
-const Lines kGoodSettings = settingsLines(30, 20, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+const Lines kGoodSettings = shortGame({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
 const std::string kFiveMegabytes(5 << 20, '7');
 
 std::string withLine(Lines lines, std::size_t index, std::string line) {

@@ -4,6 +4,7 @@
 // A child's game on a class share: two windows on one child, a folder moved
 // away, a full disk, a file a pupil replaced.
 
+#include "childsettings.h"
 #include "convert.h"
 #include "driver.h"
 #include "hint.h"
@@ -24,7 +25,10 @@ namespace kalumo {
 namespace {
 
 using test::GameDriver;
+using test::row3;
 using test::settingsLines;
+using test::shortGame;
+using test::writeSettings;
 using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
@@ -35,7 +39,7 @@ int sum(const GameState& s) {
 // Whatever the lock said (a pupil removed it, a mount kept it on one
 // computer), both games' score changes, results and answers are kept.
 TEST(ChildGameTest, TwoGamesAtOnceOnOneChildLoseNothing) {
-    GameDriver a(settingsLines(30, 20, 1, 2, {3, 7}), Lines(100, "10"), true);
+    GameDriver a(shortGame({3, 7}), Lines(100, "10"), true);
     GameDriver b(GameDriver::SharedFolder{a.folder});
     b.clock.time += std::chrono::milliseconds(4321); // its own draws
     ASSERT_EQ(a.start(), "");
@@ -75,10 +79,10 @@ TEST(ChildGameTest, TwoGamesAtOnceOnOneChildLoseNothing) {
 // Each game of a child leaves one record of how it was played, at its
 // results line's time; the program started in a folder writes none.
 TEST(ChildGameTest, EachGameLeavesARecordOfItsModeAtItsResultsLinesTime) {
-    GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "0"), true);
+    GameDriver g(row3(), Lines(100, "0"), true);
     for (const bool calm : {false, true}) {
         SCOPED_TRACE(calm);
-        ChildFolder(g.folder).saveCalm(calm);
+        saveCalm(ChildFolder(g.folder), calm);
         ASSERT_EQ(g.start(), "");
         g.answerRight();
         g.tick(2);
@@ -107,7 +111,7 @@ TEST(ChildGameTest, EachGameLeavesARecordOfItsModeAtItsResultsLinesTime) {
                   d.substr(6) + "-" + d.substr(3, 2) + "-" + d.substr(0, 2) + "T" + result->time);
     }
 
-    GameDriver folder(settingsLines(30, 20, 1, 2, {3}));
+    GameDriver folder(row3());
     ASSERT_EQ(folder.start(), "");
     folder.tick(60);
     EXPECT_FALSE(folder.dir.exists(kGameLogFile));
@@ -116,7 +120,7 @@ TEST(ChildGameTest, EachGameLeavesARecordOfItsModeAtItsResultsLinesTime) {
 // The replay keeps the game's own rules on a file changed meanwhile: never
 // below 0, a negative score left alone, lines after the 100th as on disk.
 TEST(ChildGameTest, TheReplayAppliesTheGamesRulesToTheFileAsItIsNow) {
-    GameDriver g(settingsLines(30, 20, 1, 2, {1}), Lines(100, "0"), true);
+    GameDriver g(shortGame({1}), Lines(100, "0"), true);
     ASSERT_EQ(g.start(), "");
     for (int i = 0; i < 4; ++i) {
         g.answerWrong();
@@ -142,7 +146,7 @@ TEST(ChildGameTest, TheReplayAppliesTheGamesRulesToTheFileAsItIsNow) {
 }
 
 TEST(ChildGameTest, AFolderMovedAwayDuringAGameIsToldAndTheGameGoesToThePath) {
-    GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "0"), true);
+    GameDriver g(row3(), Lines(100, "0"), true);
     ASSERT_EQ(g.start(), "");
     g.answerRight();
     // A backup restored over the folder while the child plays.
@@ -162,7 +166,7 @@ TEST(ChildGameTest, AFolderMovedAwayDuringAGameIsToldAndTheGameGoesToThePath) {
 // A full disk or a quota: one German message that names what was lost, and
 // "Beenden" closes all the same. Run under a file-size limit of 0 bytes.
 TEST(ChildGameTest, WhatCouldNotBeSavedIsToldOnceInGermanAndBeendenStillCloses) {
-    GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "0"), true);
+    GameDriver g(row3(), Lines(100, "0"), true);
     const std::string scoresBefore = g.dir.read(kScoreFile);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -214,7 +218,7 @@ TEST(ChildGameTest, AnythingThrownWhileSavingIsToldOnTheResultPage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "0"), true);
+        GameDriver g(row3(), Lines(100, "0"), true);
         ASSERT_EQ(g.start(), "");
         g.answerRight();
         bool once = false;
@@ -243,7 +247,7 @@ TEST(ChildGameTest, AChildsResultsLineIsDayFirstWhateverTheLocale) {
     for (const bool child : {true, false}) {
         SCOPED_TRACE(child);
         test::TempDir dir;
-        dir.write(kSettingsFile, test::crlf(settingsLines(30, 20, 1, 2, {3})));
+        writeSettings(dir, row3());
         dir.write(kScoreFile, test::crlf(Lines(100, "0")));
         dir.write(kResultsFile, "");
         test::FakeWindow window;
@@ -267,7 +271,7 @@ TEST(ChildGameTest, AChildsResultsLineIsDayFirstWhateverTheLocale) {
 // A pupil replaced the score file by a link: set aside, the child told
 // before the game, the link's target untouched, and the game played.
 TEST(ChildGameTest, AScoreFileReplacedByALinkIsSetAsideAndTheGameGoesOn) {
-    GameDriver g(settingsLines(30, 20, 1, 2, {3}), Lines(100, "4"), true);
+    GameDriver g(row3(), Lines(100, "4"), true);
     g.dir.write(".basis.lrn.gut", test::crlf(Lines(100, "4")));
     test::TempDir elsewhere;
     elsewhere.write("ziel.txt", "nicht anfassen");
@@ -350,7 +354,7 @@ TEST(ChildGameTest, ATypingSlipIsALineUnderTheFieldNotAnErrorBox) {
 // game goes on, and the typed correction is neither judged nor logged.
 TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
     GameDriver g(settingsLines(120, 3, 1, 2, {7}), Lines(100, "3"), true);
-    ChildFolder(g.folder).saveCalm(true);
+    saveCalm(ChildFolder(g.folder), true);
     ASSERT_EQ(g.start(), "");
     ASSERT_TRUE(g.child->calm());
     g.clock.steady += std::chrono::seconds(75);
@@ -420,7 +424,7 @@ TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
 // A correction still waiting when the time is up lowers the score as its end would.
 TEST(ChildGameTest, AGameEndingDuringACalmCorrectionLowersTheScore) {
     GameDriver g(settingsLines(30, 3, 1, 2, {4}), Lines(100, "5"), true);
-    ChildFolder(g.folder).saveCalm(true);
+    saveCalm(ChildFolder(g.folder), true);
     ASSERT_EQ(g.start(), "");
     const int missed = g.game.state.factIndex;
     g.answerWrong();

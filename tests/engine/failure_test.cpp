@@ -12,10 +12,9 @@ namespace {
 
 using test::crlf;
 using test::GameDriver;
-using test::settingsLines;
+using test::panelGame;
+using test::row3;
 using Lines = std::vector<std::string>;
-
-const Lines kRow3 = settingsLines(30, 20, 1, 2, {3});
 
 // After any failed or refused start the window is as it was between games.
 void expectIdle(const GameDriver& g) {
@@ -33,7 +32,7 @@ TEST(FailedStartTest, EachBadFileReportsItsErrorAndLeavesTheWindowUsable) {
         std::string scores;   // bytes of the score file, or "-" for none
         std::string error;    // with {dir} for the working directory
     };
-    const std::string goodSettings = crlf(kRow3);
+    const std::string goodSettings = crlf(row3());
     const std::string goodScores = crlf(Lines(100, "0"));
     Lines badScores(100, "0");
     badScores[57] = "7 ";
@@ -52,7 +51,7 @@ TEST(FailedStartTest, EachBadFileReportsItsErrorAndLeavesTheWindowUsable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GameDriver g(kRow3);
+        GameDriver g(row3());
         if (c.settings == "-")
             std::filesystem::remove(g.dir.file(kSettingsFile));
         else
@@ -71,7 +70,7 @@ TEST(FailedStartTest, EachBadFileReportsItsErrorAndLeavesTheWindowUsable) {
 }
 
 TEST(FailedStartTest, NoEnabledRowIsRefusedWithAMessage) {
-    GameDriver g(settingsLines(120, 5, 2, 2, {}));
+    GameDriver g(panelGame({}));
     EXPECT_EQ(g.start(), "");
     EXPECT_EQ(g.window.messages,
               Lines{"Es ist keine Reihe zum Üben ausgewählt. Bitte in den Einstellungen "
@@ -86,7 +85,7 @@ TEST(FailedStartTest, NoEnabledRowIsRefusedWithAMessage) {
 }
 
 TEST(FailedEndTest, AMissingResultsLogKeepsTheScoresAndStartsTheNextGameClean) {
-    GameDriver g(kRow3);
+    GameDriver g(row3());
     ASSERT_EQ(g.start(), "");
     ASSERT_EQ(g.answerRight(), "");
     const int index = g.game.state.factIndex;
@@ -115,7 +114,7 @@ TEST(FailedEndTest, AMissingResultsLogKeepsTheScoresAndStartsTheNextGameClean) {
 }
 
 TEST(FailedEndTest, AScoreFileThatCannotBeReplacedLeavesTheLogAlone) {
-    GameDriver g(kRow3);
+    GameDriver g(row3());
     ASSERT_EQ(g.start(), "");
     std::filesystem::remove(g.dir.file(kScoreFile));
     std::filesystem::create_directory(g.dir.file(kScoreFile));

@@ -17,10 +17,12 @@ namespace {
 
 using test::crlf;
 using test::GameDriver;
+using test::panelGame;
+using test::row3;
 using test::settingsLines;
 using Lines = std::vector<std::string>;
 
-const Lines kAllRows = settingsLines(120, 5, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+const Lines kAllRows = panelGame({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
 
 // Scores that make `index` the only fact to ask: 0 there, 5 everywhere else.
 Lines onlyFact(int index) {
@@ -54,7 +56,7 @@ TEST(GameStartTest, ShowsTheFirstProblemAndStartsTheClock) {
 
 TEST(GameStartTest, RedrawsWithoutReseeding) {
     // Row 3 only: the first draw (4 x 1) is disabled, the second of the same seed is 38.
-    GameDriver g(settingsLines(120, 5, 2, 2, {3}));
+    GameDriver g(panelGame({3}));
     ASSERT_EQ(g.start(), "");
     EXPECT_EQ(indexText(g.game.state.factIndex), "3 x 8");
 }
@@ -199,7 +201,7 @@ TEST(QuestionChoiceTest, ScoresBeyondTheScanStillYieldAProblem) {
 }
 
 TEST(AnswerTest, RightAnswerShowsTheVerdictUntilFeedbackTime) {
-    GameDriver g(settingsLines(120, 5, 2, 2, {3}), onlyFact(34));
+    GameDriver g(panelGame({3}), onlyFact(34));
     ASSERT_EQ(g.start(), "");
     const auto& w = g.window;
     ASSERT_EQ(g.answer("12"), "");
@@ -228,7 +230,7 @@ TEST(AnswerTest, AcceptedAnswerForms) {
         {"$C", "RICHTIG"}, {"0xc", "RICHTIG"},  {"X0C", "RICHTIG"},
         {"13", "FALSCH"},  {"-12", "FALSCH"},   {"$FFFFFFFF", "FALSCH"}};
     for (const auto& [text, verdict] : cases) {
-        GameDriver g(settingsLines(120, 5, 2, 2, {3}), onlyFact(34));
+        GameDriver g(panelGame({3}), onlyFact(34));
         ASSERT_EQ(g.start(), "");
         EXPECT_EQ(g.answer(text), "") << text;
         EXPECT_EQ(g.window.Label12.text, verdict) << text;
@@ -241,7 +243,7 @@ TEST(AnswerTest, WrongAnswerShowsTheProductAndLowersTheScoreWhenTheCorrectionEnd
         SCOPED_TRACE(before);
         Lines scores(100, "7");
         scores[34] = before; // the only fact of row 3 to qualify
-        GameDriver g(settingsLines(120, 5, 2, 2, {3}), scores);
+        GameDriver g(panelGame({3}), scores);
         ASSERT_EQ(g.start(), "");
         ASSERT_EQ(g.game.state.factIndex, 34);
         const auto& w = g.window;
@@ -293,7 +295,7 @@ TEST(AnswerTest, NoAnswerInTimeIsTooSlow) {
 }
 
 TEST(AnswerTest, RejectedTextLeavesTheProblemOpenAndRestartsItsTime) {
-    GameDriver g(settingsLines(120, 5, 2, 2, {3}), onlyFact(34));
+    GameDriver g(panelGame({3}), onlyFact(34));
     ASSERT_EQ(g.start(), "");
     const auto& w = g.window;
     g.tick(3);
@@ -311,7 +313,7 @@ TEST(AnswerTest, RejectedTextLeavesTheProblemOpenAndRestartsItsTime) {
 }
 
 TEST(AnswerTest, OnlyEnterJudgesAndOnlyWhileAnAnswerIsAwaited) {
-    GameDriver g(settingsLines(120, 5, 2, 2, {3}), onlyFact(34));
+    GameDriver g(panelGame({3}), onlyFact(34));
     ASSERT_EQ(g.start(), "");
     g.window.Edit1.text = "12";
     g.game.Edit1KeyDown('A');
@@ -376,7 +378,7 @@ TEST(RepeatTest, MissedFactComesBackAfterTheNextRightAnswer) {
 TEST(GameEndTest, ThirtySecondGameEndsOnTheThirtiethTick) {
     // 3 x 4 is the only fact to ask: right at once, late at tick 21, asked
     // again at 23 and still open when the game ends.
-    GameDriver g(settingsLines(30, 20, 1, 2, {3}), onlyFact(34));
+    GameDriver g(row3(), onlyFact(34));
     ASSERT_EQ(g.start(), "");
     const auto& w = g.window;
     ASSERT_EQ(g.answer("12"), "");
@@ -472,7 +474,7 @@ TEST(GameEndTest, ScoreLinesBeyondTheHundredthAreCarriedAlong) {
     Lines scores = onlyFact(34);
     scores.push_back("Notiz");
     scores.push_back(" 7");
-    GameDriver g(settingsLines(30, 20, 1, 2, {3}), scores);
+    GameDriver g(row3(), scores);
     ASSERT_EQ(g.start(), "");
     ASSERT_EQ(g.answer("12"), "");
     g.tick(30);

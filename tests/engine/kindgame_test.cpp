@@ -7,6 +7,7 @@
 // operation and the game log's kinds; and a choice of the Malaufgaben
 // alone playing exactly as a folder without a choice.
 
+#include "childsettings.h"
 #include "convert.h"
 #include "driver.h"
 #include "gamereads.h"
@@ -23,6 +24,7 @@ namespace {
 
 using test::GameDriver;
 using test::settingsLines;
+using test::shortGame;
 using Lines = std::vector<std::string>;
 
 using test::factOfAnswer;
@@ -64,7 +66,7 @@ void playRight(GameDriver& g, int turns) {
 }
 
 TEST(KindGameTest, AMixedGameTakesTheKindsInTurnAndKeepsEachKindsScores) {
-    GameDriver g(settingsLines(30, 20, 1, 2, {7}), Lines(100, "3"), true);
+    GameDriver g(shortGame({7}), Lines(100, "3"), true);
     g.dir.write(kKindsFile, "mal\r\ngeteilt\r\nnull\r\n");
     ASSERT_EQ(g.start(), "");
     playRight(g, 20);
@@ -150,7 +152,7 @@ TEST(KindGameTest, TheFactsWithNoughtAloneNeedNoRow) {
 // A fact missed comes back after the next right answer, whatever its kind,
 // marked as asked again; its score went down in its own file.
 TEST(KindGameTest, AMissedFactComesBackAfterTheNextRightAnswerAcrossKinds) {
-    GameDriver g(settingsLines(30, 20, 1, 2, {4}), Lines(100, "2"), true);
+    GameDriver g(shortGame({4}), Lines(100, "2"), true);
     g.dir.write(kKindsFile, "mal\r\ngeteilt\r\n");
     ASSERT_EQ(g.start(), "");
     ASSERT_EQ(g.answerWrong(), ""); // a multiplication
@@ -224,7 +226,7 @@ TEST(KindGameTest, ACalmCorrectionHintsFromTheMultiplication) {
         SCOPED_TRACE(kinds);
         GameDriver g(settingsLines(60, 20, 1, 2, {}), Lines(100, "0"), true);
         g.dir.write(kKindsFile, kinds);
-        ChildFolder(g.folder).saveCalm(true);
+        saveCalm(ChildFolder(g.folder), true);
         ASSERT_EQ(g.start(), "");
         const int left = textToInt(g.window.lfa1.text);
         const int right = textToInt(g.window.lfa2.text);

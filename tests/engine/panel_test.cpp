@@ -16,8 +16,10 @@ namespace kalumo {
 namespace {
 
 using test::crlf;
+using test::panelGame;
 using test::settingsLines;
 using test::TempDir;
+using test::writeSettings;
 using Lines = std::vector<std::string>;
 
 const std::string kWelcome =
@@ -85,7 +87,7 @@ TEST_F(PanelTest, AskingForThePasswordDisablesTheMainButtons) {
 }
 
 TEST_F(PanelTest, AWrongPasswordGivesBackTheMainButtonsAndNothingElse) {
-    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {1})));
+    writeSettings(dir, panelGame({1}));
     for (const char* wrong : {"", "Geheim", "geheim ", " geheim", "gehei", "geheimX"}) {
         SCOPED_TRACE(wrong);
         EXPECT_EQ(enter(wrong), "");
@@ -116,8 +118,8 @@ TEST_F(PanelTest, OtherKeysDoNothing) {
 }
 
 TEST_F(PanelTest, TheRightPasswordShowsTheMessageThenTheStoredSettings) {
-    dir.write(kSettingsFile, crlf({"900", "0", "$3", " 7", "true", "TRUE", "true", "false", "",
-                                   "true ", "false", "false", "false", "true"}));
+    writeSettings(dir, {"900", "0", "$3", " 7", "true", "TRUE", "true", "false", "", "true ",
+                        "false", "false", "false", "true"});
     window.CheckBox2.checked = true; // "TRUE" leaves a checked box checked
     EXPECT_EQ(enter("geheim"), "");
     EXPECT_EQ(window.messages, Lines{kWelcome});
@@ -142,24 +144,24 @@ TEST_F(PanelTest, TheRightPasswordShowsTheMessageThenTheStoredSettings) {
 }
 
 TEST_F(PanelTest, LeavingKeepsTheBoxesAsTheTeacherLeftThem) {
-    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {3})));
+    writeSettings(dir, panelGame({3}));
     ASSERT_EQ(enter("geheim"), "");
     window.CheckBox3.checked = false;
     window.CheckBox5.checked = true;
     panel.Button6Click();
     EXPECT_FALSE(panelShown());
     EXPECT_TRUE(mainButtons());
-    EXPECT_EQ(saved(), settingsLines(120, 5, 2, 2, {3})) << "the file is not touched";
+    EXPECT_EQ(saved(), panelGame({3})) << "the file is not touched";
 
     ASSERT_EQ(enter("geheim"), "");
     EXPECT_TRUE(window.CheckBox3.checked) << "checked again from the file";
     EXPECT_TRUE(window.CheckBox5.checked) << "a \"false\" line does not uncheck";
     ASSERT_EQ(save(), "");
-    EXPECT_EQ(saved(), settingsLines(120, 5, 2, 2, {3, 5}));
+    EXPECT_EQ(saved(), panelGame({3, 5}));
 }
 
 TEST_F(PanelTest, SpinEditsAlwaysSaveAValueInTheirRange) {
-    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {1})));
+    writeSettings(dir, panelGame({1}));
     ASSERT_EQ(enter("geheim"), "");
     window.SpinEdit1.text = "900";
     window.SpinEdit2.text = "abc";
@@ -170,7 +172,7 @@ TEST_F(PanelTest, SpinEditsAlwaysSaveAValueInTheirRange) {
 }
 
 TEST_F(PanelTest, NoRowCheckedIsRefused) {
-    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {4})));
+    writeSettings(dir, panelGame({4}));
     ASSERT_EQ(enter("geheim"), "");
     window.CheckBox4.checked = false;
     EXPECT_EQ(save(), "");
@@ -178,7 +180,7 @@ TEST_F(PanelTest, NoRowCheckedIsRefused) {
               "Bitte mindestens eine Reihe ankreuzen. Ohne Reihe kann kein Spiel beginnen.");
     EXPECT_TRUE(panelShown());
     EXPECT_FALSE(mainButtons());
-    EXPECT_EQ(saved(), settingsLines(120, 5, 2, 2, {4}));
+    EXPECT_EQ(saved(), panelGame({4}));
 }
 
 TEST_F(PanelTest, AMissingSettingsFileIsReportedAndSavingCreatesIt) {
@@ -188,7 +190,7 @@ TEST_F(PanelTest, AMissingSettingsFileIsReportedAndSavingCreatesIt) {
     EXPECT_FALSE(mainButtons());
     window.CheckBox2.checked = true;
     ASSERT_EQ(save(), "");
-    EXPECT_EQ(saved(), settingsLines(120, 5, 2, 2, {2}));
+    EXPECT_EQ(saved(), panelGame({2}));
 }
 
 TEST_F(PanelTest, ABadLineStopsFillingThereButClosesThePasswordField) {
@@ -213,7 +215,7 @@ TEST_F(PanelTest, ABadLineStopsFillingThereButClosesThePasswordField) {
         SettingsPanel p{fresh,
                         {[](std::string_view t) { return t == "geheim"; }, "x",
                          [this] { return dir.path(); }, nullptr}};
-        dir.write(kSettingsFile, crlf(c.file));
+        writeSettings(dir, c.file);
         p.Button4Click();
         fresh.Edit2.text = "geheim";
         try {
@@ -232,7 +234,7 @@ TEST_F(PanelTest, ABadLineStopsFillingThereButClosesThePasswordField) {
 }
 
 TEST_F(PanelTest, ASettingsFileThatCannotBeWrittenKeepsThePanelOpen) {
-    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {1})));
+    writeSettings(dir, panelGame({1}));
     ASSERT_EQ(enter("geheim"), "");
     std::filesystem::remove(dir.file(kSettingsFile));
     std::filesystem::create_directory(dir.file(kSettingsFile));
@@ -252,7 +254,7 @@ namespace {
 // The folder program's panel shows nothing of a child's, and reads its
 // rows by its own rule whatever a child's folder would hold.
 TEST_F(PanelTest, TheFolderProgramsPanelShowsNoChildsControls) {
-    dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {3})));
+    writeSettings(dir, panelGame({3}));
     dir.write("aufgaben.txt", "null\r\n");
     dir.write("ruhig-ueben.txt", "ja\n");
     ASSERT_EQ(enter("geheim"), "");
@@ -272,7 +274,7 @@ protected:
     std::shared_ptr<ChildFolder> child;
     std::unique_ptr<SettingsPanel> panel;
     void open(const std::string& kinds, bool calm) {
-        dir.write(kSettingsFile, crlf(settingsLines(120, 5, 2, 2, {3, 7})));
+        writeSettings(dir, panelGame({3, 7}));
         if (!kinds.empty()) dir.write("aufgaben.txt", kinds);
         if (calm) dir.write("ruhig-ueben.txt", "ja\n");
         child = std::make_shared<ChildFolder>(dir.path());
@@ -310,7 +312,7 @@ TEST_F(ChildPanelTest, ItShowsTheChildsKindsAndWritesOnlyWhatChanged) {
     EXPECT_EQ(inode("aufgaben.txt"), kinds) << "not changed, not written";
     EXPECT_EQ(inode("ruhig-ueben.txt"), calm);
     EXPECT_NE(inode(std::string(kSettingsFile)), settings) << "written as the panel always does";
-    EXPECT_EQ(readLines(dir.file(kSettingsFile)), settingsLines(120, 5, 2, 2, {1, 3, 7}));
+    EXPECT_EQ(readLines(dir.file(kSettingsFile)), panelGame({1, 3, 7}));
     EXPECT_FALSE(p.Calm.visible || p.DivisionRow[0].visible);
 
     panel->Button4Click();
@@ -344,7 +346,7 @@ TEST_F(ChildPanelTest, LeavingTheMalaufgabensRowsStartsFromThemAndNothingUnplaya
     EXPECT_EQ(window.messages.back(),
               "Bitte für die Geteiltaufgaben mindestens eine Reihe ankreuzen.");
     EXPECT_TRUE(p.Calm.visible) << "the panel stays open";
-    EXPECT_EQ(readLines(dir.file(kSettingsFile)), settingsLines(120, 5, 2, 2, {3, 7}));
+    EXPECT_EQ(readLines(dir.file(kSettingsFile)), panelGame({3, 7}));
     EXPECT_EQ(dir.read("aufgaben.txt"), "mal\r\ngeteilt\r\n");
 
     p.DivisionRow[8].checked = true;

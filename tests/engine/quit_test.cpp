@@ -13,13 +13,13 @@ namespace {
 
 using test::crlf;
 using test::GameDriver;
-using test::settingsLines;
+using test::panelGame;
 using Lines = std::vector<std::string>;
 
 const std::string kIndent(20, ' ');
 
 TEST(QuitTest, BeforeAnyGameEveryFactIsIndented) {
-    GameDriver g(settingsLines(120, 5, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    GameDriver g(panelGame({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     ASSERT_EQ(g.quit(), "");
     const Lines lines = g.fileLines(kOverviewFile);
     ASSERT_EQ(lines.size(), 100u);
@@ -34,7 +34,7 @@ TEST(QuitTest, UsesTheRowsOfTheLastStartAndCopiesScoreLinesAsTheyAre) {
     scores[1] = " 7";
     scores[37] = "0";
     scores.push_back("Notiz \xE4");
-    GameDriver g(settingsLines(120, 5, 2, 2, {1, 10}), scores);
+    GameDriver g(panelGame({1, 10}), scores);
     ASSERT_EQ(g.start(), "");
     ASSERT_EQ(g.quit(), "");
     const Lines lines = g.fileLines(kOverviewFile);
@@ -50,7 +50,7 @@ TEST(QuitTest, UsesTheRowsOfTheLastStartAndCopiesScoreLinesAsTheyAre) {
 
 TEST(QuitTest, ABadScoreFileWritesNothingAndKeepsTheWindowOpen) {
     for (const std::string& scores : {std::string("-"), crlf(Lines(99, "0"))}) {
-        GameDriver g(settingsLines(120, 5, 2, 2, {1}));
+        GameDriver g(panelGame({1}));
         if (scores == "-")
             std::filesystem::remove(g.dir.file(kScoreFile));
         else
@@ -64,7 +64,7 @@ TEST(QuitTest, ABadScoreFileWritesNothingAndKeepsTheWindowOpen) {
 }
 
 TEST(QuitTest, AnOverviewThatCannotBeWrittenKeepsTheWindowOpen) {
-    GameDriver g(settingsLines(120, 5, 2, 2, {1}));
+    GameDriver g(panelGame({1}));
     std::filesystem::create_directory(g.dir.file(kOverviewFile));
     EXPECT_EQ(g.quit(), "Cannot create file " + g.dir.file(kOverviewFile));
     EXPECT_TRUE(g.window.events.empty());

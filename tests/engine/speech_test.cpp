@@ -7,6 +7,7 @@
 // none of it with a sign a German synthesizer would say as a word.
 
 #include "childfolder.h"
+#include "childsettings.h"
 #include "driver.h"
 #include "kinds.h"
 #include "speech.h"
@@ -43,7 +44,7 @@ std::unique_ptr<GameDriver> gameOf(const Fact& fact, bool calm) {
         g->dir.write(kKindsFile, division ? "geteilt " + std::to_string(o.right) + "\r\n"
                                           : std::string("null\r\n"));
     }
-    ChildFolder(g->folder).saveCalm(calm);
+    saveCalm(ChildFolder(g->folder), calm);
     return g;
 }
 

@@ -62,7 +62,7 @@ TEST(NotesTest, AHundredKibibytesShowTheNewestAndKeepWhatWasNotShown) {
     EXPECT_EQ(shown.olderNotes, static_cast<std::uint64_t>(notesBefore));
 
     const std::string appended = "Ein Spiel endete, während die Hinweise offen waren.\n";
-    ChildFolder(dir.path()).appendNote(appended.substr(0, appended.size() - 1));
+    appendNote(ChildFolder(dir.path()), appended.substr(0, appended.size() - 1));
 
     EXPECT_TRUE(dismissNotes(folder, shown, morning()));
     EXPECT_EQ(dir.read("hinweise.txt"), older.substr(0, shown.from) + appended)
@@ -169,7 +169,7 @@ TEST(NotesTest, AGiantFileIsReadFromItsEndAndKeptAsideWhole) {
     dir.write("hinweise.txt", "");
     ASSERT_EQ(::truncate(dir.file("hinweise.txt").c_str(), off_t{1} << 32), 0);
     const ChildFolder folder(dir.path());
-    folder.appendNote("Der neueste Hinweis.");
+    appendNote(folder, "Der neueste Hinweis.");
     const ShownNotes shown = readNotes(folder);
     EXPECT_EQ(shown.text, "Der neueste Hinweis.\n");
     EXPECT_FALSE(shown.olderCounted);

@@ -7,6 +7,7 @@
 #include "answerlog.h"
 #include "childfolder.h"
 #include "childsave.h"
+#include "childsettings.h"
 #include "pace.h"
 #include "tempdir.h"
 #include "testpassword.h"
@@ -158,8 +159,8 @@ TEST_F(PaceFolderTest, APlantedFileIsSetAsideAndTheTeacherTold) {
             fs::remove_all(dir.file(d));
         fs::remove(dir.file(kPaceFile));
         c.plant(dir);
-        EXPECT_FALSE(ChildFolder(dir.path()).pace() &&
-                     ChildFolder(dir.path()).pace()->extraMs > kMaxExtraMs)
+        EXPECT_FALSE(extraTime(ChildFolder(dir.path())) &&
+                     extraTime(ChildFolder(dir.path()))->extraMs > kMaxExtraMs)
             << c.name;
         EXPECT_TRUE(mend().empty()) << c.name << ": the child is told nothing";
         EXPECT_EQ(damaged().size(), 1u) << c.name;
@@ -177,7 +178,7 @@ TEST_F(PaceFolderTest, WithoutAGoodVersionTheChildHasNone) {
     EXPECT_FALSE(fs::exists(dir.file(kPaceFile))) << "a missing file is none, not damage";
     EXPECT_FALSE(fs::exists(dir.file("hinweise.txt")));
     dir.write(kPaceFile, "12000\r\n2026-12-15\r\nfest\r\n");
-    EXPECT_FALSE(ChildFolder(dir.path()).pace());
+    EXPECT_FALSE(extraTime(ChildFolder(dir.path())));
     EXPECT_TRUE(mend().empty());
     EXPECT_FALSE(fs::exists(dir.file(kPaceFile)));
     EXPECT_EQ(damaged().size(), 1u);
@@ -206,7 +207,7 @@ TEST_F(PaceFolderTest, AMeasurementIsKeptOnlyWhileTheFileStillAsksForOne) {
     EXPECT_EQ(dir.read(kPaceFile), "2300\r\n2026-12-15\r\nmessen\r\n");
     saveChildPace(folder, Pace{4000, daysFromCivil(2026, 12, 15), Pace::Mode::Fixed});
     EXPECT_FALSE(saveMeasuredPace(folder, measured)) << "the teacher's fixed time holds";
-    EXPECT_EQ(folder.pace()->extraMs, 4000);
+    EXPECT_EQ(extraTime(folder)->extraMs, 4000);
     // Switched off: the file and its good version go, so that nothing brings it back.
     saveChildPace(folder, std::nullopt);
     EXPECT_FALSE(fs::exists(dir.file(kPaceFile)));

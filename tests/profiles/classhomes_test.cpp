@@ -4,11 +4,13 @@
 #include "acl.h"
 #include "childfolder.h"
 #include "childsave.h"
+#include "childsettings.h"
 #include "classhomes.h"
 #include "classsettings.h"
 #include "errors.h"
 #include "fd.h"
 #include "giving.h"
+#include "notes.h"
 #include "tempdir.h"
 #include "testpassword.h"
 
@@ -257,9 +259,9 @@ TEST_F(ClassHomesTest, WhatTheTeacherMakesIsGivenOnlyToAPupil) {
             Settings settings{90, 5, 2, 2, {}};
             settings.rowEnabled.set(3, true);
             saveChildSettings(child, settings); // a step lock and a save by rename
-            child.saveCalm(true);
+            saveCalm(child, true);
             saveChildPace(child, Pace{1500, 20000, Pace::Mode::Fixed});
-            child.appendNote("Ein Hinweis."); // a log begun
+            appendNote(child, "Ein Hinweis."); // a log begun
         }
         const auto entries = TempDir::entriesOf(folder);
         ASSERT_GE(entries.size(), 5u);

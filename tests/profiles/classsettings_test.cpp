@@ -5,6 +5,7 @@
 #include "driver.h"
 #include "errors.h"
 #include "linefile.h"
+#include "settingssummary.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,35 @@ TEST(SettingsToldTest, WhoWasLeftOut) {
                       "„Lea " + std::to_string(c.failed - 1) + "“ (/h/lea" +
                           std::to_string(c.failed - 1) + "): keine Berechtigung");
         }
+    }
+}
+
+// What the dialog for many children says of its controls, heard: the
+// timings in words where the label shows "(s):", a value that differs as
+// "verschieden", a ticked child as ticked.
+TEST(SettingNamesTest, TheControlsAreHeardInWords) {
+    struct Case {
+        std::string heard, expected;
+    } const cases[] = {
+        {timingFieldSpoken(0), "Zeit pro Durchgang in Sekunden"},
+        {timingFieldSpoken(1), "Zeit pro Aufgabe in Sekunden"},
+        {timingFieldSpoken(2), "Bewertung anzeigen in Sekunden"},
+        {timingFieldSpoken(3), "Korrektur anzeigen in Sekunden"},
+        {paceLabelSpoken("keine"), "Zusatzzeit keine"},
+        {paceLabelSpoken("verschieden"), "Zusatzzeit verschieden"},
+        {differingDescription("", false), ""},
+        {differingDescription("", true), "verschieden"},
+        {differingDescription("Jede Aufgabe wartet.", false), "Jede Aufgabe wartet."},
+        {differingDescription("Jede Aufgabe wartet.", true), "verschieden. Jede Aufgabe wartet."},
+        {differingName("Ruhig üben", false), "Ruhig üben"},
+        {differingName("Ruhig üben", true), "Ruhig üben verschieden"},
+        {tickedName("Anna", true), "Anna angekreuzt"},
+        {tickedName("Anna", false), "Anna nicht angekreuzt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.heard, c.expected);
+        for (const char sign : {':', '/', '(', ')', ';', '-'})
+            EXPECT_EQ(c.heard.find(sign), std::string::npos) << c.heard;
     }
 }
 

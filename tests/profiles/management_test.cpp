@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace kalumo::profiles {
 namespace {
@@ -68,6 +69,58 @@ TEST(ManagementTest, AChildsLineIsHeardWithoutItsSigns) {
     }
     EXPECT_EQ(chooserSpoken("Mia", true), "Mia, übt gerade");
     EXPECT_EQ(chooserSpoken("Mia", false), "Mia");
+    EXPECT_EQ(childWindowSpoken("Kalumo 4.0", "Mia"), "Kalumo 4.0, Mia") << "without the dash";
+}
+
+// The list's lines follow the children, each with its own state and notes;
+// children past the states given have none.
+TEST(ManagementTest, TheListHasALinePerChildWithItsNotes) {
+    test::TempDir dir;
+    std::vector<Child> children;
+    for (const char* name : {"Anna", "Ben", "Cem"}) {
+        std::filesystem::create_directory(dir.file(name));
+        children.push_back({name, dir.file(name)});
+    }
+    dir.write(std::string("Ben/") + std::string(kNotesFile), "Ein Hinweis.\n");
+    const auto rows = managedRows(children, {" – noch nicht gespielt", ""});
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0].shown, "Anna – noch nicht gespielt");
+    EXPECT_EQ(rows[1].shown, "Ben – Hinweis");
+    EXPECT_EQ(rows[1].spoken, "Ben, Hinweis");
+    EXPECT_EQ(rows[2].shown, "Cem");
+    EXPECT_TRUE(managedRows({}, {" – nicht lesbar"}).empty());
+}
+
+// The management says whose children it shows, never the path a
+// synthesizer would spell out sign by sign.
+TEST(ManagementTest, TheManagedClassIsHeardWithoutItsPath) {
+    const std::string removed =
+        "Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner.";
+    struct Case {
+        const char* what;
+        std::optional<ClassFolder> folder;
+        std::optional<ClassHomes> homes;
+        std::string spoken;
+    } const cases[] = {
+        {"the teacher's own children", std::nullopt, std::nullopt, removed},
+        {"a class folder without a name", ClassFolder{"/srv/k/3b", ""}, std::nullopt,
+         "Die Kinder eines Klassenordners. " + removed},
+        {"a named class folder", ClassFolder{"/srv/k/3b", "3b (Frau Roth)"}, std::nullopt,
+         "Klasse 3b, Frau Roth. " + removed},
+        {"homes named by their folder", std::nullopt, ClassHomes{"/home/klasse-4a", "", ""},
+         "Die Schüler der Klasse klasse-4a aus ihren persönlichen Ordnern."},
+        {"named homes, a class folder too", ClassFolder{"/srv/k/3b", "3b"},
+         ClassHomes{"/home/4a", "4a: Herr Kühn", ""},
+         "Die Schüler der Klasse 4a, Herr Kühn aus ihren persönlichen Ordnern."},
+    };
+    for (const Case& c : cases) {
+        Account account;
+        account.classFolder = c.folder;
+        account.classHomes = c.homes;
+        const std::string spoken = managedFolderSpoken(account);
+        EXPECT_EQ(spoken, c.spoken) << c.what;
+        EXPECT_EQ(spoken.find('/'), std::string::npos) << c.what;
+    }
 }
 
 } // namespace

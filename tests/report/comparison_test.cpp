@@ -359,5 +359,31 @@ TEST(ComparisonTest, TheSpokenResultIsShortAndSaysTheRuleOnce) {
     }
 }
 
+// The start screen tells the last game by the counts it shows.
+TEST(ResultSpeechTest, TheLastGameIsToldByItsCounts) {
+    EXPECT_EQ(lastGameSpoken("3", "1", "0"), "Letztes Spiel, 3 richtig, 1 falsch, 0 nicht gelöst.");
+    EXPECT_EQ(lastGameSpoken("12", "0", "7"),
+              "Letztes Spiel, 12 richtig, 0 falsch, 7 nicht gelöst.");
+}
+
+// The window hands over what it shows; the child hears it without the signs
+// a synthesizer would read out and with its sums in words.
+TEST(ResultSpeechTest, WhatTheWindowShowsIsHeardInWords) {
+    const Progress none = progressOf(false, false, 0, 0);
+    ResultSpeech speech;
+    const std::string first = speech.heard(
+        2, 1, 0, "Die Punkte „basis.lrn“ konnten nicht gespeichert werden: voll.", "", nullptr);
+    EXPECT_EQ(first, "2 richtig, 1 falsch, 0 nicht gelöst. Die Punkte basis.lrn konnten nicht "
+                     "gespeichert werden, voll. " +
+                         std::string(kSureRule));
+    const std::string later = speech.heard(1, 0, 0, "", "Heute 3 · 4 = 12.", &none);
+    EXPECT_EQ(later, "1 richtig, 0 falsch, 0 nicht gelöst. Heute 3 mal 4 gleich 12. "
+                     "Noch keine Aufgabe ist sicher.")
+        << "the rule was said with the first result only";
+    for (const std::string& heard : {first, later})
+        for (const char* sign : {":", "–", "/", "(", ")", ";", "„", "·", "="})
+            EXPECT_EQ(heard.find(sign), std::string::npos) << sign;
+}
+
 } // namespace
 } // namespace kalumo::report

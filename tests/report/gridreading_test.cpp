@@ -3,6 +3,7 @@
 
 #include "gridreading.h"
 
+#include "comparison.h"
 #include "facts.h"
 #include "kindsfile.h"
 
@@ -70,6 +71,34 @@ TEST(GridReadingTest, ACellIsSaidWithItsState) {
             reading.cell(reading.placeOf(c.fact.line), withState(c.fact, c.state));
         EXPECT_EQ(said, c.said);
         EXPECT_EQ(said.find_first_of(":;/()-"), std::string::npos) << said;
+    }
+}
+
+// The grid as a whole is heard by its kind and its counts, and how it is
+// read, with "sicher" explained only where the window asks for it.
+TEST(GridReadingTest, TheWholeGridIsHeardInWords) {
+    const Progress one = withState(Fact{Kind::Division, 3}, 2);
+    const Progress way = withState(Fact{Kind::Zero, 30}, 1);
+    struct Case {
+        Kind kind;
+        const Progress& progress;
+        const char* summary;
+        const char* reading; // the description's start
+    } const cases[] = {
+        {Kind::Times, one, "Malaufgaben. 0 von 100 sicher, 0 auf dem Weg.", "Zeilen erster Faktor"},
+        {Kind::Division, one, "Geteiltaufgaben. 1 von 100 sicher, 0 auf dem Weg.",
+         "Zeilen Teiler 1 bis 10"},
+        {Kind::Zero, way, "Aufgaben mit 0. 0 von 31 sicher, 1 auf dem Weg.",
+         "Drei Zeilen, 0 mal 0"},
+    };
+    for (const Case& c : cases) {
+        const GridReading reading(c.kind);
+        EXPECT_EQ(reading.summary(c.progress), c.summary);
+        const std::string plain = reading.description(false);
+        EXPECT_EQ(plain.rfind(c.reading, 0), 0U) << plain;
+        EXPECT_EQ(reading.description(true), std::string(kSureRule) + " " + plain);
+        for (const char sign : {':', ';', '/', '(', ')'})
+            EXPECT_EQ(plain.find(sign), std::string::npos) << plain;
     }
 }
 

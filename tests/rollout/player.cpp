@@ -27,6 +27,7 @@
 #define KALUMO_ROLLOUT_DISMISS 1
 #endif
 #if __has_include("folderfiles.h")
+#include "childsettings.h"
 #include "folderfiles.h"
 #define KALUMO_ROLLOUT_FOLDER_PARTS 1
 #endif
@@ -64,6 +65,18 @@ bool calmIn(const ChildFolder& folder) {
 std::string notesIn(const ChildFolder& folder) {
     return readNotes(folder).text;
 }
+void saveCalmIn(const ChildFolder& folder, bool on) {
+    saveCalm(folder, on);
+}
+void appendNoteIn(const ChildFolder& folder, std::string_view note) {
+    appendNote(folder, note);
+}
+std::optional<std::string> damageIn(const ChildFolder& folder, std::string_view name) {
+    return damageSentence(folder, name);
+}
+std::optional<Pace> paceIn(const ChildFolder& folder) {
+    return extraTime(folder);
+}
 #else
 constexpr std::string_view kJournal = ChildFolder::kJournalFile;
 void saveNameIn(const ChildFolder& folder, std::string_view name) {
@@ -77,6 +90,18 @@ bool calmIn(const ChildFolder& folder) {
 }
 std::string notesIn(const ChildFolder& folder) {
     return folder.notes();
+}
+void saveCalmIn(const ChildFolder& folder, bool on) {
+    folder.saveCalm(on);
+}
+void appendNoteIn(const ChildFolder& folder, std::string_view note) {
+    folder.appendNote(note);
+}
+std::optional<std::string> damageIn(const ChildFolder& folder, std::string_view name) {
+    return folder.damageSentence(name);
+}
+std::optional<Pace> paceIn(const ChildFolder& folder) {
+    return folder.pace();
 }
 #endif
 
@@ -204,7 +229,7 @@ int setup(const std::string& path) {
     folder.save(kKindsFile, "mal\r\ngeteilt\r\nnull\r\n");
     folder.save(kResultsFile, "");
     saveNameIn(folder, "Mia");
-    folder.saveCalm(false);
+    saveCalmIn(folder, false);
     saveChildPace(folder, Pace{1500, daysFromCivil(2026, 12, 10), Pace::Mode::Fixed});
     return 0;
 }
@@ -220,7 +245,7 @@ template <typename Driver> bool correcting(const Driver& driver) {
 int play(const std::string& path, const std::string& ledger, int seed, bool kill) {
     const std::string note = std::string("Hinweis ") + kVersion + " " + std::to_string(seed) +
                              ": „Mia“ übte am Computer " + std::to_string(seed) + ".";
-    ChildFolder(path).appendNote(note);
+    appendNoteIn(ChildFolder(path), note);
     write(ledger, std::string("game\t") + kVersion + "\t" + (kill ? "kill" : "whole"));
     write(ledger, "note\t" + escaped(note));
     bool journaled = false;
@@ -266,7 +291,7 @@ int play(const std::string& path, const std::string& ledger, int seed, bool kill
 }
 
 int teach(const std::string& path, const std::string& ledger, const std::string& calm) {
-    ChildFolder(path).saveCalm(calm == "ja");
+    saveCalmIn(ChildFolder(path), calm == "ja");
     write(ledger, "calm\t" + calm);
     return 0;
 }
@@ -291,9 +316,9 @@ int read(const std::string& path, const std::string& ledgerPath) {
     };
     const ChildFolder folder(path, test::kStartingFiles);
     for (const auto& rule : kChildDataFiles)
-        if (const auto damage = folder.damageSentence(rule.name)) expect(false, *damage);
+        if (const auto damage = damageIn(folder, rule.name)) expect(false, *damage);
     expect(calmIn(folder) == ledger.calm, "ruhig-ueben.txt not as the teacher set it");
-    const auto pace = folder.pace();
+    const auto pace = paceIn(folder);
     expect(pace && pace->extraMs == 1500 && pace->mode == Pace::Mode::Fixed,
            "zusatzzeit.txt not 1500 ms fixed");
     const auto data = report::readChild(path, "Mia", test::calendar(2026, 12, 20));

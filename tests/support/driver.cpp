@@ -17,19 +17,6 @@ void FakeWindow::focusMoved(Focus target) {
                                               : "focus none");
 }
 
-std::vector<std::string> settingsLines(int length, int answer, int feedback, int correction,
-                                       std::vector<int> rows) {
-    std::vector<std::string> lines{std::to_string(length), std::to_string(answer),
-                                   std::to_string(feedback), std::to_string(correction)};
-    for (int row = 1; row <= 10; ++row) {
-        bool on = false;
-        for (int r : rows)
-            on = on || r == row;
-        lines.emplace_back(on ? "true" : "false");
-    }
-    return lines;
-}
-
 Environment GameDriver::environment(std::shared_ptr<ChildFolder> childFolder) {
     return Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"), [this] { return folder; },
                        std::move(childFolder)};
@@ -49,7 +36,7 @@ GameDriver::GameDriver(std::optional<std::string> startingFiles, std::string whe
 GameDriver::GameDriver(const std::vector<std::string>& settings,
                        const std::vector<std::string>& scores, bool childFolder)
     : GameDriver(childFolder ? std::optional<std::string>(kStartingFiles) : std::nullopt, "") {
-    dir.write(kSettingsFile, crlf(settings));
+    writeSettings(dir, settings);
     dir.write(kScoreFile, crlf(scores));
     dir.write(kResultsFile, "");
 }

@@ -5,6 +5,7 @@
 
 #include "childgame.h"
 #include "game.h"
+#include "settings.h"
 #include "tempdir.h"
 
 #include <functional>
@@ -52,10 +53,6 @@ public:
     std::chrono::milliseconds gameSecond{1000};
     std::chrono::milliseconds second() const override { return gameSecond; }
 };
-
-// Settings lines for a game of `length` seconds with the given timings and rows.
-std::vector<std::string> settingsLines(int length, int answer, int feedback, int correction,
-                                       std::vector<int> rows);
 
 // A game in a temporary working directory, driven as the window would drive it
 // (with `childFolder`, as a child's window plays in the child's folder):

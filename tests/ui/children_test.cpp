@@ -10,6 +10,7 @@
 #include "linefile.h"
 #include "lock.h"
 #include "manage.h"
+#include "notes.h"
 #include "session.h"
 #include "settingsall.h"
 #include "tempdir.h"
@@ -398,8 +399,8 @@ TEST_F(ManageTest, AChildWhoIsPlayingIsNotRemovedAndTheGameIsSaved) {
 
 TEST_F(ManageTest, ANoteForTheTeacherIsShownUntilDismissed) {
     const std::string folder = account.children().list().front().folder;
-    ChildFolder(folder).appendNote("Am 15.12.2026 um 09:14 war „lena“ in zwei Kalumo-Fenstern "
-                                   "zugleich geöffnet.");
+    appendNote(ChildFolder(folder), "Am 15.12.2026 um 09:14 war „lena“ in zwei Kalumo-Fenstern "
+                                    "zugleich geöffnet.");
     ui::ManageDialog dialog(account);
     EXPECT_TRUE(dialog.list()->item(0)->text().endsWith(QStringLiteral(" – Hinweis")));
     EXPECT_TRUE(dialog.notesOf(0).contains(QStringLiteral("zwei Kalumo-Fenstern")));
@@ -438,7 +439,7 @@ TEST_F(ManageTest, ReadNotesAreTheNewestAndOnlyTheyAreDismissed) {
     ui::ManageDialog dialog(account);
     dialog.list()->setCurrentRow(0);
     BoxWatcher read([&](QWidget* box, const test::SeenBox&) {
-        ChildFolder(folder).appendNote(late);
+        appendNote(ChildFolder(folder), late);
         buttonNamed(box, QStringLiteral("Gelesen, Hinweise löschen"))->click();
     });
     buttonNamed(&dialog, QStringLiteral("Hi&nweise lesen …"))->click();

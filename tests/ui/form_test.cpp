@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Kalumo developers
 
 #include "boxwatcher.h"
+#include "childsettings.h"
 #include "childview.h"
 #include "formfixture.h"
 #include "heldkeys.h"
@@ -362,7 +363,7 @@ TEST_F(FormTest, AChildsStartScreenGreetsAtOnceAndWritesADot) {
 // with the verdict; a wrong correction is cleared and the line stays.
 TEST_F(FormTest, AChildsCalmMissSaysAtOnceWhatToType) {
     open(settingsLines(30, 20, 1, 2, {3}), onlyThreeTimesFour(), true);
-    ChildFolder(dir.path()).saveCalm(true);
+    saveCalm(ChildFolder(dir.path()), true);
     const auto& c = form->childWidgets();
     QTest::keyClick(w().Button2, Qt::Key_Return);
     type("13");

@@ -5,6 +5,7 @@
 // the numbers, the problem said in words, and the calm hint's dots.
 
 #include "answerlog.h"
+#include "childsettings.h"
 #include "childview.h"
 #include "factgrid.h"
 #include "formfixture.h"
@@ -41,7 +42,7 @@ protected:
     void start(const char* kinds, bool calm) {
         dir.write(kKindsFile, kinds);
         open(settingsLines(60, 20, 1, 2, {3}), Lines(100, "0"), true);
-        ChildFolder(dir.path()).saveCalm(calm);
+        saveCalm(ChildFolder(dir.path()), calm);
         QTest::keyClick(w().Button2, Qt::Key_Return);
     }
     void type(const QString& text) { FormFixture::type(w().Edit1, text); }
@@ -123,7 +124,7 @@ TEST_F(KindWindowTest, ADivisionsHintLeavesOutTheHintOfAMultiplicationKnownByHea
         dir.write(std::string(kAnswerLogFile), answers);
         dir.write(kKindsFile, "geteilt 7\r\n");
         open(settingsLines(60, 20, 1, 2, {3}), Lines(100, "0"), true);
-        ChildFolder(dir.path()).saveCalm(true);
+        saveCalm(ChildFolder(dir.path()), true);
         const auto& widgets = form->childWidgets();
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return widgets.grid->progress().knownCount() == known; }, 30000));
