@@ -157,7 +157,9 @@ bool applyScores(const ChildFolder& folder, const StepLock& step,
 void startKindFile(const ChildFolder& folder, const StepLock& step, const DataFileRule& rule,
                    const StartTable* start = nullptr) {
     // One the game began with was there: gone now, it is mended as damage.
-    if (rule.starting == nullptr || start != nullptr || folder.readEntry(rule.name).present ||
+    // Only a kind's file: lernweg.txt's starting text is for damage alone.
+    if (rule.kind.empty() || rule.starting == nullptr || start != nullptr ||
+        folder.readEntry(rule.name).present ||
         folder.readEntry(goodCopyOf(rule.name)).present)
         return;
     ChildFolder::Entry gone;
