@@ -74,10 +74,24 @@ void Game::startGame() {
     // Out-of-range values from a hand-edited file would defeat the parking values.
     clampTimings(state);
     kindGame_.reset();
+    pathAtStart_.reset();
     window_.Sign = "·";
     window_.SpokenProblem.clear();
-    const auto kinds = chosen ? KindGame::chosen(chosen->kinds) : std::nullopt;
-    if (kinds) {
+    const bool onPath = chosen && chosen->onPath();
+    const auto kinds = chosen && !onPath ? KindGame::chosen(chosen->kinds) : std::nullopt;
+    if (onPath) {
+        try {
+            PathStart start =
+                startOnPath(*env_.child, *chosen, env_.pathMarks, localTime(env_.clock.now()));
+            pathAtStart_ = start.path;
+            pathKinds_ = start.kinds;
+            kindGame_.emplace(start.kinds, std::move(start.choice));
+        } catch (const Error& e) {
+            abandonStart();
+            w.showMessage(e.what());
+            return;
+        }
+    } else if (kinds) {
         try {
             kindGame_.emplace(*kinds, state.rowEnabled);
         } catch (const Error& e) {
@@ -96,7 +110,7 @@ void Game::startGame() {
         const auto& pace = chosen->pace;
         if (pace) extraMs_ = pace->extraMs;
         if (warmUpDue(pace, dayOf(localTime(env_.clock.now())))) {
-            beginWarmUp(kinds.value_or(KindsChosen{}));
+            beginWarmUp(onPath ? pathKinds_ : kinds.value_or(KindsChosen{}));
             return;
         }
     }
@@ -266,6 +280,7 @@ SaveOutcome Game::saveChildGame() {
                                 .wrong = state.wrongCount,
                                 .late = state.slowCount};
         if (kindGame_) end.record->kinds = kindGame_->played();
+        if (pathAtStart_) end.raisePath = pathRaiser(pathKinds_, env_.pathMarks, now);
         saved = saveGameEnd(*env_.child, end, now);
     } catch (...) {
         saved.problem = "Dieses Spiel konnte nicht gespeichert werden. Kalumo ist dabei auf einen "
@@ -488,6 +503,13 @@ void Game::endGame() {
                     std::move(saved.problem),
                     saved.answersFrom,
                     calm_};
+        const auto news =
+            pathAtStart_ && saved.path ? pathNews(*pathAtStart_, *saved.path, pathKinds_)
+                                       : std::nullopt;
+        if (news) {
+            w.Result.news = news->shown;
+            w.Result.newsSpoken = news->spoken;
+        }
     } else {
         w.showMessage(kTimeIsUp);
     }

@@ -10,6 +10,7 @@
 #include "clock.h"
 #include "datafiles.h"
 #include "kindgame.h"
+#include "pathgame.h"
 #include "state.h"
 #include "warmup.h"
 #include "window.h"
@@ -40,6 +41,8 @@ struct Environment {
     // Runs after it, with SaveOutcome::verified: a note that the child was
     // open twice may then say whether both games were saved.
     std::function<void(bool verified)> afterChildSave = nullptr;
+    // What the answer log says of each fact, for a child on the learning path.
+    PathMarksSource pathMarks = nullptr;
 };
 
 // The practice engine: one game record and the handlers of the main window's
@@ -127,6 +130,9 @@ private:
     std::optional<KindGame> kindGame_;
     Fact fact_;
     FactSet knownTimes_{};
+    // A child on the learning path: the path as this game began it.
+    std::optional<PathRecord> pathAtStart_;
+    KindsChosen pathKinds_;
 };
 
 } // namespace kalumo

@@ -46,7 +46,10 @@ std::optional<KindsChosen> KindGame::chosen(const KindsChosen& kinds) {
 }
 
 KindGame::KindGame(const KindsChosen& kinds, const RowFlags& timesRows)
-    : kinds_(kinds), choice_(kinds, timesRows) {}
+    : kinds_(kinds), choice_(KindChoice(kinds, timesRows)) {}
+
+KindGame::KindGame(const KindsChosen& kinds, PathChoice path)
+    : kinds_(kinds), choice_(std::move(path)) {}
 
 void KindGame::load(const ChildFolder& folder, const ScoreTable& times) {
     for (Kind kind : kKinds) {
@@ -56,7 +59,7 @@ void KindGame::load(const ChildFolder& folder, const ScoreTable& times) {
         scores_[at(kind)] = scoreTableOf(kind, read.error == 0 ? std::optional(read.bytes)
                                                                : std::optional<std::string>());
     }
-    choice_.scan(all(times));
+    std::visit([&](auto& choice) { choice.scan(all(times)); }, choice_);
 }
 
 KindScores KindGame::all(const ScoreTable& times) const {
@@ -66,7 +69,7 @@ KindScores KindGame::all(const ScoreTable& times) const {
 }
 
 Fact KindGame::next(const ScoreTable& times, Random& random) {
-    return choice_.next(all(times), random);
+    return std::visit([&](auto& choice) { return choice.next(all(times), random); }, choice_);
 }
 
 std::optional<int> KindGame::score(const Fact& fact, const ScoreTable& times) const {
@@ -82,12 +85,13 @@ ScoreStep KindGame::step(const Fact& fact, int change) {
 }
 
 void KindGame::answered(const Fact& fact, bool right, const ScoreTable& times) {
-    choice_.answered(fact, right, all(times));
+    std::visit([&](auto& choice) { choice.answered(fact, right, all(times)); }, choice_);
 }
 
 std::string KindGame::played() const {
+    if (const auto* path = std::get_if<PathChoice>(&choice_)) return path->played();
     // The kinds with a turn: a chosen one without a fact asked is not played.
-    const auto& turns = choice_.turns();
+    const auto& turns = std::get<KindChoice>(choice_).turns();
     std::string words;
     for (Kind kind : kKinds)
         if (std::find(turns.begin(), turns.end(), kind) != turns.end())

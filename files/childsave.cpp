@@ -438,6 +438,17 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
         for (std::size_t i = 0; i < entry.appends.size(); ++i)
             if (entry.appends[i].log == kAnswerLog.name) out.answersFrom = done.begins[i];
         out.verified = done.verified && !losses.any();
+        // Last: a kill before it loses nothing, as the answers just appended
+        // raise the path again at the next start.
+        if (game.raisePath) try {
+                if (const auto path = readPath(folder); path && path->follows) {
+                    const PathRecord raised = game.raisePath(folder, *path);
+                    if (raised != *path) savePath(folder, *step, raised);
+                    out.path = raised;
+                }
+            } catch (...) {
+                told.window.push_back(reasonOf(std::current_exception()));
+            }
     } catch (...) {
         // Outside any part: what was not applied is lost, and why.
         const std::string reason = reasonOf(std::current_exception());

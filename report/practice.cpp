@@ -63,7 +63,10 @@ const FactTempo& tempoOf(const ChildData& child, const Fact& f) {
 }
 
 KindsChosen practises(const ChildData& child) {
-    return child.kinds;
+    KindsChosen kinds = child.kinds;
+    // The path always asks the Malaufgaben, whatever the file says.
+    if (child.path && child.path->follows) kinds.times = true;
+    return kinds;
 }
 
 Draws nextDraws(const ChildData& child) {
