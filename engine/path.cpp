@@ -153,10 +153,14 @@ PathRecord raisePath(const PathRecord& stored, const PathMarks& marks, const Pat
     while (path.stagesReached() < std::max(path.start, 1))
         path.reached.push_back(today);
     for (;;) {
-        openDivisions(path, marks, kinds);
+        // Judged on the facts open before this step: the divisions it opens
+        // count from the next on, so that a child who knows Stufe 1 by
+        // heart goes on to Stufe 2 and to Stufe 1's divisions together.
         const Counts c = counted(openFacts(path, kinds), marks);
         const int next = path.stagesReached() + 1;
-        if (next > path.last || next > kStages || c.known < knownNeeded(c.open)) break;
+        const bool opens = next <= path.last && next <= kStages && c.known >= knownNeeded(c.open);
+        openDivisions(path, marks, kinds);
+        if (!opens) break;
         path.reached.push_back(today);
     }
     return path;

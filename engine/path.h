@@ -61,10 +61,11 @@ std::vector<Fact> openNotKnown(const OpenFacts& open, const PathMarks& marks);
 inline constexpr int kOpenPercent = 80;
 
 // The path raised by what the child knows on `today`: the start stage and
-// every stage below it open; each division opens with its multiplication;
-// then a stage opens while at least kOpenPercent of the open facts are
-// known, up to the last stage. Nothing is ever closed: a fact that falls
-// back leaves its stage and its division open.
+// every stage below it open; then, step by step, the next stage opens
+// while at least kOpenPercent of the facts open so far are known, up to
+// the last stage, and with each step the division of each known open
+// multiplication. Nothing is ever closed: a fact that falls back leaves
+// its stage and its division open.
 PathRecord raisePath(const PathRecord& stored, const PathMarks& marks, const PathKinds& kinds,
                      long long today);
 

@@ -116,23 +116,39 @@ TEST(PathOpening, ThresholdIsEightyPercentOfTheOpenFactsToTheFact) {
 
 TEST(PathOpening, ADivisionOpensWithItsMultiplicationAndCountsAgainstTheNextStage) {
     Child child;
-    child.knowOfStage(1, 51);
+    child.knowOfStage(1, 50);
     PathRecord path = raisePath(startingPath(), child.marks, kAllKinds, kDay);
-    // 51 divisions open beside 51 known multiplications: 50 %, no Stufe 2.
-    EXPECT_EQ(path.stagesReached(), 1);
-    for (int line = 0; line < kFacts; ++line)
-        EXPECT_EQ(path.divisions[at(line)], stageOf({Kind::Times, line}) == 1) << line;
+    // 50 of 51: Stufe 2 opens, and with it the divisions of the 50 known.
+    EXPECT_EQ(path.stagesReached(), 2);
+    int divisions = 0;
+    for (int line = 0; line < kFacts; ++line) {
+        const bool known = child.marks[at(Kind::Times)].known[at(line)];
+        EXPECT_EQ(path.divisions[at(line)], known) << line;
+        divisions += path.divisions[at(line)];
+        if (stageOf({Kind::Times, line}) > 1) {
+            EXPECT_FALSE(known);
+        }
+    }
+    EXPECT_EQ(divisions, 50);
+    // Now they count: 51 + 50 + 13 + 31 = 145 open, 116 needed; 50 known.
+    EXPECT_EQ(stillToKnow(path, child.marks, kAllKinds), 66);
     // Known as a multiplication beyond the stages open: its division waits.
     child.know(times(7, 8));
     path = raisePath(path, child.marks, kAllKinds, kDay);
     EXPECT_FALSE(path.divisions[at(factIndex(7, 8))]);
-    // 31 of the divisions known: 82 of 102, Stufe 2 opens; not beyond, as
-    // Stufe 2's 44 new facts bring the share down.
-    child.knowOfStage(1, 31, Kind::Division);
+    // The 51st opens its division at the next look, not Stufe 3.
+    child.knowOfStage(1, 1);
     path = raisePath(path, child.marks, kAllKinds, kDay + 1);
-    EXPECT_EQ(path.reached, (std::vector<long long>{kDay, kDay + 1}));
-    const OpenFacts open = openFacts(path, kAllKinds);
-    EXPECT_EQ(openCount(open), 51 + 51 + 13 + 31);
+    for (int line = 0; line < kFacts; ++line)
+        EXPECT_EQ(path.divisions[at(line)], stageOf({Kind::Times, line}) == 1) << line;
+    EXPECT_EQ(path.reached, (std::vector<long long>{kDay, kDay}));
+    EXPECT_EQ(openCount(openFacts(path, kAllKinds)), 51 + 51 + 13 + 31);
+    // 117 of those 146 known opens Stufe 3.
+    child.knowOfStage(1, 51, Kind::Division);
+    child.knowOfStage(2, 13);
+    child.knowOfStage(2, 2, Kind::Zero);
+    path = raisePath(path, child.marks, kAllKinds, kDay + 2);
+    EXPECT_EQ(path.reached, (std::vector<long long>{kDay, kDay, kDay + 2}));
 }
 
 TEST(PathOpening, NothingClosesWhenAFactFallsBack) {
