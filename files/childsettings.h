@@ -102,8 +102,8 @@ struct SettingsChange {
 };
 
 // `now` as `change` leaves it. A child sent back to rows keeps its file,
-// with what it reached, for a return to the path; bounds set on a child by
-// rows wait there for it. A child that leaves following keeps the rows
+// with what it reached, for a return to the path; stages alone make no
+// file for a child by rows. A child that leaves following keeps the rows
 // it followed, changed as `change` says; a fixed extra time that changes is
 // dated `change.pace->today`, one that does not keeps its day, and a time
 // measured before stays while measuring goes on.

@@ -7,6 +7,8 @@
 #include "boxes.h"
 #include "clock.h"
 #include "errors.h"
+#include "mixed.h"
+#include "pathcontrols.h"
 #include "settingssummary.h"
 
 #include <QAbstractItemView>
@@ -31,7 +33,7 @@ namespace kalumo::ui {
 
 namespace {
 
-const QString kDiffers = QStringLiteral("verschieden");
+using mixed::kDiffers;
 // The extra time's choice while the children's differ, after PaceChoice::Kind's.
 constexpr int kPaceDiffers = 3;
 constexpr double kSecondsDiffer = -0.5;
@@ -51,35 +53,15 @@ void showBox(QCheckBox* box, Qt::CheckState state) {
     box->setCheckState(state);
 }
 
-void showSpin(QSpinBox* spin, int value, const Range& range) {
-    const bool differs = value < range.min;
-    spin->setMinimum(differs ? range.min - 1 : range.min);
-    spin->setSpecialValueText(differs ? kDiffers : QString());
-    spin->setValue(value);
-}
-
-bool differs(const QSpinBox* spin) {
-    return !spin->specialValueText().isEmpty() && spin->value() == spin->minimum();
-}
-bool differs(const QDoubleSpinBox* spin) {
-    return !spin->specialValueText().isEmpty() && spin->value() == spin->minimum();
-}
+using mixed::describe;
+using mixed::differs;
+using mixed::showSpin;
 
 // What a box changes: nothing while it shows what it showed, or "as each has it".
 std::optional<bool> boxChange(const QCheckBox* box, Qt::CheckState shown) {
     const Qt::CheckState now = box->checkState();
     if (now == shown || now == Qt::PartiallyChecked) return std::nullopt;
     return now == Qt::Checked;
-}
-
-// A control's spoken description: "verschieden" while the children differ,
-// before what the control is about.
-void describe(QWidget* control, bool differing) {
-    const QString about = control->property("about").toString();
-    const QString description =
-        differing ? (about.isEmpty() ? kDiffers : kDiffers + QStringLiteral(". ") + about) : about;
-    if (control->accessibleDescription() != description)
-        control->setAccessibleDescription(description);
 }
 
 // A box's name says "verschieden" too: a screen reader reads a partly
@@ -179,6 +161,8 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
 
 void SettingsForAllDialog::buildSettings(QWidget* side) {
     auto changed = [this] { controlsChanged(); };
+    path_ = std::make_unique<PathControls>(side, changed,
+                                           [this](const QString& said) { announcer_->say(said); });
     auto* times = new QFormLayout;
     for (int n = 0; n < 4; ++n) {
         auto* spin = new QSpinBox(side);
@@ -308,6 +292,7 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     timesSide->addLayout(paceRow);
     timesSide->addStretch(1);
     auto* kindsSide = new QVBoxLayout;
+    kindsSide->addWidget(path_->box());
     kindsSide->addWidget(kindBox);
     kindsSide->addStretch(1);
     kindBox->setMinimumWidth(320);
@@ -396,6 +381,7 @@ void SettingsForAllDialog::showShared(const profiles::SharedSettings& shared) {
         fixedSeconds_->setValue(next.fixedSeconds);
         fixedSeconds_->setEnabled(next.pace == static_cast<int>(PaceChoice::Kind::Fixed));
     }
+    path_->show(v, first);
     shown_ = next;
     showing_ = false;
     divisionBox_->setVisible(follows_->checkState() != Qt::Checked);
@@ -437,6 +423,7 @@ void SettingsForAllDialog::controlsChanged() {
         paceLabel_->setAccessibleName(QStringLiteral("Zusatzzeit ") + paceValue);
 
     describe(fixedSeconds_, differs(fixedSeconds_));
+    path_->describe();
     const bool division = kinds_[1]->checkState() != Qt::Unchecked;
     follows_->setEnabled(division);
     divisionBox_->setEnabled(division);
@@ -463,6 +450,7 @@ SettingsChange SettingsForAllDialog::change() const {
     for (std::size_t k = 0; k < 3; ++k)
         c.kinds[k] = boxChange(kinds_[k], shown_.kinds[k]);
     c.calm = boxChange(calm_, shown_.calm);
+    path_->addTo(c);
     const int pace = pace_->currentIndex();
     if (pace != kPaceDiffers &&
         (pace != shown_.pace || fixedSeconds_->value() != shown_.fixedSeconds)) {
