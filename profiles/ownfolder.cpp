@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "fd.h"
 #include "homes.h"
+#include "sysfiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -205,7 +206,10 @@ void makeOwnFolderWithin(const OwnFolder& own, std::chrono::milliseconds timeout
         [own, onNetwork = std::move(onNetwork), startingFiles]() -> std::string {
             try {
                 makeOwnFolder(own, onNetwork);
+                // A folder without scores is new: its child starts on the path.
+                const bool fresh = !pathExists(dataPath(own.folder, kScoreFile));
                 if (!startingFiles.empty()) seed(own.folder, startingFiles);
+                if (fresh && !startingFiles.empty()) startPath(own.folder, {});
                 return "";
             } catch (const Error& e) {
                 return e.what();
