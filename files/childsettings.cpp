@@ -69,7 +69,9 @@ Whole wholeBy(const SettingsChange& c) {
                   (*c.divisionFollows || !*c.kinds[1] || allSet(c.divisionRows));
     whole.calm = c.calm.has_value();
     whole.pace = c.pace.has_value();
-    whole.path = c.path && c.startStage && c.lastStage;
+    // A change that leaves the path alone needs nothing of lernweg.txt either.
+    whole.path = (c.path && c.startStage && c.lastStage) ||
+                 (!c.path && !c.startStage && !c.lastStage);
     return whole;
 }
 

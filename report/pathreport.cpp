@@ -90,7 +90,7 @@ std::vector<std::string> pathSentences(const ChildData& child) {
     return sentences;
 }
 
-int stageOf(const ChildData& child) {
+int childStage(const ChildData& child) {
     return onPath(child) ? stageNow(*child.path) : 0;
 }
 

@@ -31,9 +31,9 @@ int stageNow(const PathRecord& path);
 std::vector<std::string> pathSentences(const ChildData& child);
 
 // The stage of a child on the path; 0 for one by rows.
-int stageOf(const ChildData& child);
+int childStage(const ChildData& child);
 // The class page: how many children are in each stage, from each child's
-// stageOf; "" when none follows the path.
+// childStage; "" when none follows the path.
 std::string stageCounts(const std::vector<int>& stages);
 
 } // namespace kalumo::report

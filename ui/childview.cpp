@@ -196,6 +196,7 @@ void ResultPage::showComparison(const QString& sentence) {
 void ResultPage::showNews(const QString& shown, const QString& spoken) {
     newsSpoken_ = spoken;
     news_->setText(termsTogether(shown));
+    news_->setAccessibleName(spoken);
     news_->setVisible(!shown.isEmpty());
     fit();
 }

@@ -179,6 +179,7 @@ void ChildWindow::readPath() {
     const auto where = folder_ ? pathWhere(*folder_) : std::nullopt;
     c_.path->setText(where ? q(where->shown) : QString());
     pathSpoken_ = where ? q(where->spoken) : QString();
+    c_.path->setAccessibleName(where ? pathSpoken_ : QStringLiteral("Lernweg"));
 }
 
 void ChildWindow::rescale() {

@@ -283,6 +283,11 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     kindLayout->addWidget(zeroNote);
     kinds_[2]->setProperty("about", zeroNote->accessibleName());
     QWidget::setTabOrder(divisionRows_[9], kinds_[2]); // Tab as they stand
+    // The path stands above the kinds, beside the times: Tab comes to it after them.
+    QWidget::setTabOrder(fixedSeconds_, path_->choice());
+    QWidget::setTabOrder(path_->choice(), path_->startStage());
+    QWidget::setTabOrder(path_->startStage(), path_->lastStage());
+    QWidget::setTabOrder(path_->lastStage(), kinds_[0]);
 
     // Two columns, so that the dialog fits a classroom computer's screen.
     auto* timesSide = new QVBoxLayout;

@@ -223,8 +223,9 @@ TEST_F(ChildrenTest, AChildWhoIsPlayingIsNotRemoved) {
         EXPECT_EQ(read(lena.folder + "/basis.lrn"), "0\r\n0\r\n");
     }
     const std::string moved = children.remove(lena, kNoon);
-    EXPECT_EQ(TempDir::entriesOf(moved), (Lines{"basis.lrn", "einstellungen.lrn", "name.txt",
-                                                "resultate.txt"}))
+    EXPECT_EQ(TempDir::entriesOf(moved),
+              (Lines{".lernweg.txt.gut", "basis.lrn", "einstellungen.lrn", "lernweg.txt",
+                     "name.txt", "resultate.txt"}))
         << "the lock went with the window, not into the removed folder";
 }
 
