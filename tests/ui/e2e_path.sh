@@ -33,10 +33,11 @@ stage1() { # every multiplication line (from 0) of Stufe 1: a factor 1, 2 or 10
   done
 }
 
-# A: a new child, as "Kind hinzufügen" makes it on the path; the settings
-# file ticks row 7 alone, which the path does not read.
+# A: a new child, as "Kind hinzufügen" makes it on the path, in a 60 s
+# game; the settings file ticks row 7 alone, which the path does not read.
 a=$work/a/klasse/kinder/lena
 game_folder "$a" 7 67 2
+crlf 60 20 1 2 false false false false false false true false false false > "$a/einstellungen.lrn"
 for i in $(seq 0 99); do crlf 0; done > "$a/basis.lrn"
 printf '%s\n' Lena > "$a/name.txt"
 crlf "lernweg ja" "ab 1" "bis 5" > "$a/lernweg.txt"
@@ -49,6 +50,8 @@ b=$work/b/klasse/kinder/mia
 game_folder "$b" 7 3 2
 printf '%s\n' Mia > "$b/name.txt"
 crlf mal geteilt > "$b/aufgaben.txt"
+for i in $(seq 0 99); do crlf 5; done > "$b/geteilt.lrn"
+crlf 60 20 1 2 false false false false false false true false false false > "$b/einstellungen.lrn"
 crlf "lernweg ja" "ab 1" "bis 5" "stufe 1 $(day 3)" > "$b/lernweg.txt"
 {
   echo "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz;art"
@@ -73,7 +76,7 @@ game_folder "$c" 7 67 2
 printf '%s\n' Tom > "$c/name.txt"
 mkdir -p "$work/c/home"
 
-for case in a b c; do
+for case in ${PATH_CASES:-a b c}; do
   PATH_CASE=$case xvfb_run "-screen 0 1024x768x24 -fbdir $fbdir" dbus-run-session -- \
     bash "$here/atspi_session.sh" "$work/$case" "$exe" "$data" "$here/path_client.py" "$launcher"
 done
