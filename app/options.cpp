@@ -177,7 +177,8 @@ Options parseOptions(const std::vector<std::string>& args) {
 
 std::string helpText() {
     return R"(Aufruf: kalumo [BEFEHL]
-Kalumo übt mit Kindern das kleine Einmaleins.
+Kalumo übt mit Kindern das kleine Einmaleins: Malaufgaben, Geteiltaufgaben
+und Aufgaben mit 0.
 
 Ohne Befehl startet der Befehl „kalumo“ (und der Menüeintrag) mit den Kindern
 dieses Benutzerkontos; das Programm selbst (/usr/libexec/kalumo/kalumo) spielt
@@ -206,7 +207,8 @@ Befehle:
                            Ordner aus, nicht vom persönlichen Ordner);
                            Kalumo legt nur den letzten Ordner an
   --class-homes ORDNER     mit --manage, --report oder --show-report: die
-                           Klasse, deren Schüler sich selbst anmelden; ORDNER
+                           Klasse, deren Schülerinnen und Schüler sich selbst
+                           anmelden; ORDNER
                            enthält ihre persönlichen Ordner (wie klassen-homes
                            in kalumo.conf)
   --set-password           Lehrerpasswort dieses Benutzerkontos setzen
@@ -215,6 +217,9 @@ Befehle:
                            hineinlegen (für das Programm, das im Ordner selbst
                            spielt); Kalumo legt nur den letzten Ordner jedes
                            Pfads an, nie einen fehlenden darüber
+  --starting-files ORDNER  die Startdateien für ein neues Kind und für --seed
+                           aus ORDNER nehmen (der Befehl „kalumo“ nennt die
+                           seiner Installation)
   --move-class KLASSENORDNER --pupils LISTE [--class-homes ORDNER]
                            die Kinder des Klassenordners in die persönlichen
                            Ordner der Schülerinnen und Schüler übertragen:
@@ -230,6 +235,17 @@ Befehle:
                            Klassenordners nach entfernt/
   --help                   diese Hilfe zeigen
   --version                die Version zeigen
+
+Schlüssel in kalumo.conf (/etc/kalumo/kalumo.conf vor
+~/.config/kalumo/kalumo.conf; die Kommandozeile geht beiden vor):
+  klassenordner=ORDNER     der Klassenordner, der kinder/ enthält
+  klasse=NAME              der Name der Klasse in den Überschriften des Berichts
+  eigener-ordner=ORDNER    der eigene Ordner eines Kindes, das sich selbst
+                           anmeldet (unter $HOME, oder absolut mit %u)
+  schueler-gruppe=GRUPPE   eigener-ordner gilt nur für diese Gruppe (nur in
+                           /etc/kalumo/kalumo.conf)
+  klassen-homes=ORDNER     der Ordner mit den persönlichen Ordnern einer
+                           Klasse, für die Lehrkraft
 
 Rückgabewert von --report: 0, wenn alles gelesen werden konnte, 1, wenn
 etwas unlesbar war oder ein angegebener Pfad kein Ordner ist (der Bericht

@@ -80,15 +80,18 @@ void KindChoice::scan(const KindScores& scores) {
     }
 }
 
-FactSet KindChoice::pool(Kind kind, const KindScores& scores) const {
+FactSet KindChoice::pool(Kind kind, const KindScores& scores, const DrawPolicy& draw,
+                         const GameState& game) const {
     const ChoiceInput input = inputOf(kind, scores, kinds_, timesRows_);
-    return drawFrom(input.scores, input.rows, lowest_[static_cast<std::size_t>(kindNumber(kind))]);
+    return draw.drawable(
+        {game, kind, input.scores, input.rows, lowest_[static_cast<std::size_t>(kindNumber(kind))]});
 }
 
-Fact KindChoice::next(const KindScores& scores, Random& random) {
+Fact KindChoice::next(const KindScores& scores, Random& random, const DrawPolicy& draw,
+                      const GameState& game) {
     const Kind kind = turns_[turn_];
     turn_ = (turn_ + 1) % turns_.size();
-    const FactSet from = pool(kind, scores);
+    const FactSet from = pool(kind, scores, draw, game);
     bool any = false;
     for (int line = 0; line < factCount(kind); ++line)
         any = any || from[static_cast<std::size_t>(line)];
@@ -100,23 +103,11 @@ Fact KindChoice::next(const KindScores& scores, Random& random) {
     do {
         line = random.draw(factCount(kind));
     } while (!from[static_cast<std::size_t>(line)]);
-    if (repeatNext_ && missed_) {
-        const Fact again = *missed_;
-        missed_.reset();
-        repeatNext_ = false;
-        return again;
-    }
     return {kind, line};
 }
 
-void KindChoice::answered(const Fact& fact, bool right, const KindScores& scores) {
-    if (!right) {
-        missed_ = fact;
-        repeatNext_ = false;
-        return;
-    }
-    scan(scores);
-    repeatNext_ = missed_.has_value();
+void KindChoice::answered(const Fact&, bool right, const KindScores& scores) {
+    if (right) scan(scores);
 }
 
 } // namespace kalumo

@@ -5,6 +5,7 @@
 
 #include "choice.h"
 #include "clock.h"
+#include "draw.h"
 #include "kinds.h"
 
 #include <array>
@@ -37,22 +38,24 @@ std::vector<Kind> kindTurns(const KindsChosen& kinds, const RowFlags& timesRows)
 // Which fact a game asks next, across its kinds. The kind comes first, by
 // turn; then, within that kind, exactly today's choice (choice.h): the
 // lowest score of the kind's asked facts as the last scan found it, and a
-// draw among those below it + 2. A scan happens at the game's start and
-// after each right answer, for every kind. A missed fact comes back after
-// the next right answer, whatever its kind; it takes the place of the fact
-// drawn then, and the turn counts as taken.
+// draw among those below it + 2 (or what another DrawPolicy lets through).
+// A scan happens at the game's start and after each right answer, for every
+// kind. The missed fact asked again is the game's (game.h), not the choice's.
 class KindChoice {
 public:
     // kalumo::Error (German) when the choice asks no fact at all.
     KindChoice(const KindsChosen& kinds, const RowFlags& timesRows);
 
     void scan(const KindScores& scores);
-    Fact next(const KindScores& scores, Random& random);
+    // `game` is what the draw sees of the game (draw.h).
+    Fact next(const KindScores& scores, Random& random, const DrawPolicy& draw = weakestFirst(),
+              const GameState& game = {});
     // `scores` as they are after the answer's step.
     void answered(const Fact& fact, bool right, const KindScores& scores);
 
     // What a draw of this kind picks from now.
-    FactSet pool(Kind kind, const KindScores& scores) const;
+    FactSet pool(Kind kind, const KindScores& scores, const DrawPolicy& draw = weakestFirst(),
+                 const GameState& game = {}) const;
     const std::vector<Kind>& turns() const { return turns_; }
 
 private:
@@ -61,8 +64,6 @@ private:
     std::vector<Kind> turns_;
     std::size_t turn_ = 0;
     std::array<int, kKindCount> lowest_{kNoScore, kNoScore, kNoScore};
-    std::optional<Fact> missed_;
-    bool repeatNext_ = false;
 };
 
 // Why a game cannot start from such a choice.

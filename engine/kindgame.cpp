@@ -6,7 +6,6 @@
 #include "kindhint.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace kalumo {
 
@@ -17,12 +16,6 @@ std::size_t at(Kind kind) {
 }
 
 } // namespace
-
-int steppedScore(int score, int change) {
-    if (change > 0 && score < INT_MAX) return score + 1;
-    if (change < 0 && score > 0) return score - 1;
-    return score;
-}
 
 Window::HintView kindHintView(const Fact& fact, const FactSet& knownTimes) {
     const bool sure = fact.kind == Kind::Division &&
@@ -68,19 +61,19 @@ KindScores KindGame::all(const ScoreTable& times) const {
     return all;
 }
 
-Fact KindGame::next(const ScoreTable& times, Random& random) {
-    return std::visit([&](auto& choice) { return choice.next(all(times), random); }, choice_);
+Fact KindGame::next(const ScoreTable& times, Random& random, const DrawPolicy& draw,
+                    const GameState& game) {
+    // The path draws among its open facts as one set, without turns of kinds.
+    if (auto* path = std::get_if<PathChoice>(&choice_)) return path->next(all(times), random);
+    return std::get<KindChoice>(choice_).next(all(times), random, draw, game);
 }
 
 std::optional<int> KindGame::score(const Fact& fact, const ScoreTable& times) const {
     return all(times)[at(fact.kind)][static_cast<std::size_t>(fact.line)];
 }
 
-ScoreStep KindGame::step(const Fact& fact, int change) {
-    if (fact.kind != Kind::Times) {
-        auto& score = scores_[at(fact.kind)][static_cast<std::size_t>(fact.line)];
-        score = steppedScore(score.value_or(0), change);
-    }
+ScoreStep KindGame::keep(const Fact& fact, int score, int change) {
+    if (fact.kind != Kind::Times) scores_[at(fact.kind)][static_cast<std::size_t>(fact.line)] = score;
     return {scoreRule(fact.kind).name, fact.line, change};
 }
 

@@ -5,6 +5,7 @@
 
 #include "childfolder.h"
 #include "clock.h"
+#include "draw.h"
 #include "kindchoice.h"
 #include "kinds.h"
 #include "path.h"
@@ -36,12 +37,13 @@ public:
     // The kinds' score files as they are at the game's start.
     void load(const ChildFolder& folder, const ScoreTable& times);
 
-    Fact next(const ScoreTable& times, Random& random);
+    Fact next(const ScoreTable& times, Random& random, const DrawPolicy& draw = weakestFirst(),
+              const GameState& game = {});
     std::optional<int> score(const Fact& fact, const ScoreTable& times) const;
-    // The fact's score after a step up (+1) or down (-1) by the game's rules,
-    // kept here for the kinds beside the multiplication; the step for the save.
-    ScoreStep step(const Fact& fact, int change);
-    // After the answer's step.
+    // The fact's score as the game stepped it (+1 or -1), kept here for the
+    // kinds beside the multiplication; the step for the save.
+    ScoreStep keep(const Fact& fact, int score, int change);
+    // After the answer's step: a right one scans every kind again.
     void answered(const Fact& fact, bool right, const ScoreTable& times);
 
     // The kinds this game asks, as the game log names them: "mal+geteilt+null".
@@ -62,9 +64,5 @@ private:
 // basis.lrn: the report's to say, from days of answers, and unknown (none)
 // until read.
 Window::HintView kindHintView(const Fact& fact, const FactSet& knownTimes);
-
-// Where a fact's score changes leave it: one up, never above INT_MAX; one
-// down, never below 0, as the multiplication's.
-int steppedScore(int score, int change);
 
 } // namespace kalumo

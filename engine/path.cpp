@@ -215,25 +215,12 @@ Fact PathChoice::next(const KindScores& scores, Random& random) {
     const bool newTurn = draws_ % kNewEvery == 0;
     ++draws_;
     const bool takeNew = !new_.empty() && (newTurn || before_.empty());
-    const Fact drawn = takeNew ? drawAmong(new_, lowestNew_, scores, random)
-                               : drawAmong(before_, lowestBefore_, scores, random);
-    if (repeatNext_ && missed_) {
-        const Fact again = *missed_;
-        missed_.reset();
-        repeatNext_ = false;
-        return again;
-    }
-    return drawn;
+    return takeNew ? drawAmong(new_, lowestNew_, scores, random)
+                   : drawAmong(before_, lowestBefore_, scores, random);
 }
 
-void PathChoice::answered(const Fact& fact, bool right, const KindScores& scores) {
-    if (!right) {
-        missed_ = fact;
-        repeatNext_ = false;
-        return;
-    }
-    scan(scores);
-    repeatNext_ = missed_.has_value();
+void PathChoice::answered(const Fact&, bool right, const KindScores& scores) {
+    if (right) scan(scores);
 }
 
 std::string PathChoice::played() const {

@@ -83,8 +83,8 @@ inline constexpr int kNewEvery = 4;
 // right before. Each fourth draw, beginning with the first, takes a new
 // fact; the others the facts answered right before, weakest first by
 // today's rule (lowest score + 2), all kinds as one set. Without facts
-// right before (a first game) every draw is a new one. A missed fact comes
-// back after the next right answer, as today; it takes that draw's place.
+// right before (a first game) every draw is a new one. The missed fact
+// asked again is the game's, as in every game; its turn counts as a draw.
 class PathChoice {
 public:
     // kalumo::Error (kNothingToAsk) when nothing is open.
@@ -108,8 +108,6 @@ private:
     int lowestNew_ = kNoScore;
     int lowestBefore_ = kNoScore;
     long long draws_ = 0;
-    std::optional<Fact> missed_;
-    bool repeatNext_ = false;
 };
 
 // The lowest score among `facts`; kNoScore when none has one.

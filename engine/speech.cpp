@@ -3,6 +3,8 @@
 
 #include "speech.h"
 
+#include "childgame.h"
+#include "game.h"
 #include "hint.h"
 
 namespace kalumo {
@@ -34,6 +36,31 @@ std::string verdictSpeech(const Window& w, int product) {
                typeTheProduct(product);
     if (!w.Label11.visible) return w.Label12.text;
     return w.Label12.text + ", " + w.Edit1.text + "." + remember;
+}
+
+WindowSpeech::Names WindowSpeech::names() const {
+    const Window& w = game_.window();
+    Names names;
+    names.problem = w.lfa1.text.empty() ? "Aufgabe" : problemSpeech(w, false);
+    const Label* counters[] = {&w.Label4, &w.Label6, &w.Label8, &w.Label10};
+    for (std::size_t i = 0; i < names.counters.size(); ++i)
+        names.counters[i] = std::string(kCounterNames[i]) + " " + counters[i]->text;
+    names.verdict = w.Label12.text;
+    return names;
+}
+
+WindowSpeech::News WindowSpeech::news() {
+    const Window& w = game_.window();
+    News news;
+    // A warm-up's number is heard the same way, for it measures that too.
+    const std::string problem = problemSpeech(w, child_ != nullptr && child_->correcting());
+    if (problem != problem_) news.problem = problem_ = problem;
+    const std::string verdict = verdictSpeech(w, game_.state.product);
+    if (verdict != verdict_) {
+        verdict_ = verdict;
+        if (!verdict.empty()) news.verdict = verdict;
+    }
+    return news;
 }
 
 } // namespace kalumo

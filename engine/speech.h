@@ -5,7 +5,10 @@
 
 #include "window.h"
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kalumo {
 
@@ -24,5 +27,45 @@ std::string problemSpeech(const Window& window, bool correcting);
 // a calm miss with the reminder, the hint's words and what to type. "" while
 // no verdict is shown.
 std::string verdictSpeech(const Window& window, int product);
+
+class ChildGame;
+class Game;
+
+// The counters' captions as a screen reader names them, without the colon
+// the window shows: "Zeit", "Richtig", "Falsch", "Nicht gelöst".
+inline constexpr std::array<std::string_view, 4> kCounterNames{"Zeit", "Richtig", "Falsch",
+                                                               "Nicht gelöst"};
+
+// What a window's screen reader is told as its model is drawn.
+class WindowSpeech {
+public:
+    // `child`: a child's window's rules; none in the program started in a folder.
+    WindowSpeech(const Game& game, const ChildGame* child) : game_(game), child_(child) {}
+
+    struct Names {
+        // The problem said as words; "Aufgabe" while none is asked.
+        std::string problem;
+        // Label4, Label6, Label8 and Label10, each after its caption: "Zeit 12 s".
+        std::array<std::string, 4> counters;
+        // The verdict as it stands.
+        std::string verdict;
+    };
+    Names names() const;
+
+    // What is new since the last call, each heard once as it appears: the
+    // problem ("" once none is asked any more; a calm correction is no new
+    // problem) and the verdict (never "").
+    struct News {
+        std::optional<std::string> problem;
+        std::optional<std::string> verdict;
+    };
+    News news();
+
+private:
+    const Game& game_;
+    const ChildGame* child_;
+    std::string problem_;
+    std::string verdict_;
+};
 
 } // namespace kalumo

@@ -79,6 +79,39 @@ std::vector<std::string> mendBeforePlay(ChildFolder& folder, const std::tm& now)
 // notes file.
 SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm& now);
 
+// Who stands around a game's save: a child's window checks its lock before
+// it and may, after it, note for the teacher whether both of two windows'
+// games were kept. Neither may stop the save: what they throw is dropped.
+class SaveWatch {
+public:
+    virtual ~SaveWatch() = default;
+    virtual void beforeSave() = 0;
+    virtual void afterSave(bool verified) = 0;
+};
+
+// A child's game as it ended, for saveFinishedGame.
+struct FinishedGame {
+    int seconds = 0; // the game's length
+    int right = 0;
+    int wrong = 0;
+    int late = 0;
+    bool calm = false;
+    int extraMs = 0;
+    // As GameRecord::kinds; none for a game of the Malaufgaben alone.
+    std::optional<std::string> kinds;
+    std::vector<ScoreStep> steps; // in the order played
+    std::vector<AnswerRecord> answers;
+    std::vector<StartTable> start; // as readStartTables gave them at the start
+    // As GameEnd::raisePath; none for a child by rows.
+    std::function<PathRecord(const ChildFolder&, const PathRecord&)> raisePath = nullptr;
+};
+
+// A finished game in one call: `watch` (if any) before, the results line and
+// the game's record made from `game` at `now`, saveGameEnd, `watch` after.
+// Never throws; whatever fails is told in `problem`.
+SaveOutcome saveFinishedGame(ChildFolder& folder, FinishedGame game, const std::tm& now,
+                             SaveWatch* watch);
+
 // A warm-up's measurement, in a step, only while the file still asks for
 // one (the teacher may have fixed the time meanwhile): false when it did not.
 bool saveMeasuredPace(const ChildFolder& folder, const Pace& measured);

@@ -29,11 +29,11 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Kalumo needs these Debian packages. Install them with:" >&2
+  echo "Kalumo braucht diese Debian-Pakete. Bitte so installieren:" >&2
   echo "  sudo apt-get install -y ${missing[*]}" >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
+echo "Kalumo installiert: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # A fresh machine has no package lists yet; a failed install retries after an update.
 apt-get install -y -q --no-install-recommends "${missing[@]}" \

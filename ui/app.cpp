@@ -12,7 +12,6 @@
 #include "errors.h"
 #include "heldkeys.h"
 #include "manage.h"
-#include "pathreport.h"
 #include "qtgerman.h"
 #include "quitsignals.h"
 #include "session.h"
@@ -83,8 +82,7 @@ std::unique_ptr<Session> play(const profiles::Account& account, const profiles::
     auto session =
         std::make_unique<Session>(child.folder, child.name,
                                   Environment{systemClock(), TimeFormatter::fromEnvironment(),
-                                              [folder = child.folder] { return folder; }, folder,
-                                              nullptr, nullptr, report::readPathMarks},
+                                              [folder = child.folder] { return folder; }, folder},
                                   checkOf(account.password(), true));
     if (!session->open(parent)) return nullptr;
     return session;

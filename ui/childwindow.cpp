@@ -430,7 +430,7 @@ void ChildWindow::progressRead(const report::AfterGame& read, bool afterGame) {
         shows_[static_cast<std::size_t>(kindNumber(grid->kind()))] =
             read.progress.shows(grid->kind());
     }
-    form_.game().knownByHeart(read.progress.known);
+    form_.childGame()->knownByHeart(read.progress.known);
     if (column_) layOutColumn();
     showGrids(between);
     describeStartScreen();

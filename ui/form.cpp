@@ -7,6 +7,7 @@
 #include "boxes.h"
 #include "buildconfig.h"
 #include "errors.h"
+#include "pathreport.h"
 #include "placement.h"
 #include "speech.h"
 #include "spinbox.h"
@@ -52,10 +53,15 @@ QString q(const std::string& utf8) {
 } // namespace
 
 TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* parent)
-    : QWidget(parent), game_(*this, environment),
+    : QWidget(parent),
+      childGame_(environment.child ? std::make_unique<ChildGame>(*this, environment) : nullptr),
+      game_(*this, environment, childGame_ ? *childGame_ : folderRules()),
+      speech_(game_, childGame_.get()),
       panel_(*this, {std::move(passwordMatches), buildconfig::kContactEmail,
                      environment.workingDirectory, environment.child}) {
     build(environment.child != nullptr);
+    // The learning path counts what the child knows by the report's rule.
+    if (childGame_) childGame_->judgeFactsWith(report::readPathMarks);
     if (environment.child)
         child_ =
             std::make_unique<ChildWindow>(*this, kClientSize, environment.child, environment.clock,
@@ -134,16 +140,16 @@ void TForm1::build(bool growing) {
     connect(w_.Button2, &QPushButton::clicked, this, &TForm1::Button3Click);
 
     w_.Label3 =
-        label(0, 416, 37, 22, QStringLiteral("Zeit:"), arial(19), false, QStringLiteral("Zeit"));
+        label(0, 416, 37, 22, QStringLiteral("Zeit:"), arial(19), false, q(std::string(kCounterNames[0])));
     w_.Label4 = label(40, 416, 11, 22, {}, arial(19), false, {});
     w_.Label5 = label(144, 416, 63, 22, QStringLiteral("Richtig:"), arial(19), false,
-                      QStringLiteral("Richtig"));
+                      q(std::string(kCounterNames[1])));
     w_.Label6 = label(208, 416, 11, 22, {}, arial(19), false, {});
     w_.Label7 = label(288, 416, 61, 22, QStringLiteral("Falsch:"), arial(19), false,
-                      QStringLiteral("Falsch"));
+                      q(std::string(kCounterNames[2])));
     w_.Label8 = label(352, 416, 11, 22, {}, arial(19), false, {});
     w_.Label9 = label(440, 416, 104, 22, QStringLiteral("Nicht gelöst:"), arial(19), false,
-                      QStringLiteral("Nicht gelöst"));
+                      q(std::string(kCounterNames[3])));
     w_.Label10 = label(552, 416, 11, 22, {}, arial(19), false, {});
 
     w_.Label12 = label(40, 40, 601, 52, {}, arialBlack(37), true, QStringLiteral("Bewertung"));
@@ -241,18 +247,16 @@ void TForm1::render() {
     setLabelText(w_.lfa2, lfa2.text);
     // The problem is one object for a screen reader, said as words; its
     // other parts are not on the bus (see ProblemPart).
-    setSpokenName(w_.lfa1, lfa1.text.empty() ? QStringLiteral("Aufgabe")
-                                             : q(problemSpeech(*this, false)));
-    const std::pair<QLabel*, const Label*> counters[] = {
-        {w_.Label4, &Label4}, {w_.Label6, &Label6}, {w_.Label8, &Label8}, {w_.Label10, &Label10}};
-    const QLabel* captions[] = {w_.Label3, w_.Label5, w_.Label7, w_.Label9};
+    const auto names = speech_.names();
+    setSpokenName(w_.lfa1, q(names.problem));
+    QLabel* const counters[] = {w_.Label4, w_.Label6, w_.Label8, w_.Label10};
+    const Label* const models[] = {&Label4, &Label6, &Label8, &Label10};
     for (std::size_t i = 0; i < std::size(counters); ++i) {
-        auto [widget, model] = counters[i];
-        setLabelText(widget, model->text, true);
-        setSpokenName(widget, captions[i]->accessibleName() + u' ' + q(model->text));
+        setLabelText(counters[i], models[i]->text, true);
+        setSpokenName(counters[i], q(names.counters[i]));
     }
     setLabelText(w_.Label12, Label12.text);
-    setSpokenName(w_.Label12, q(Label12.text));
+    setSpokenName(w_.Label12, q(names.verdict));
     w_.Label12->setVisible(Label12.visible);
     w_.Label11->setVisible(Label11.visible);
 
@@ -292,34 +296,27 @@ void TForm1::render() {
         w_.Button2->setFocus();
 
     // A screen reader hears each new problem and each verdict as it appears.
-    // A calm correction is no new problem: the one after it is announced anew.
-    // A warm-up's number is heard the same way, for it measures that too.
-    const std::string problem = problemSpeech(*this, game_.correcting());
-    if (problem != announcedProblem_) {
-        announcedProblem_ = problem;
+    const auto news = speech_.news();
+    if (news.problem) {
         // A child's window says the problem once, by its announcement: Orca
         // reads the field's description again when the focus comes to it, as
         // at a game's start.
         if (!child_) {
-            w_.Edit1->setAccessibleDescription(q(problem));
+            w_.Edit1->setAccessibleDescription(q(*news.problem));
             QAccessibleEvent changed(w_.Edit1, QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&changed);
         }
-        if (!problem.empty()) announcer_->say(q(problem));
+        if (!news.problem->empty()) announcer_->say(q(*news.problem));
     }
-    const std::string verdict = verdictSpeech(*this, game_.state.product);
-    if (verdict != announcedVerdict_) {
-        announcedVerdict_ = verdict;
-        if (!verdict.empty()) {
-            QAccessibleEvent alert(w_.Label12, QAccessible::Alert);
-            QAccessible::updateAccessibility(&alert);
-            announcer_->say(q(verdict));
-        }
+    if (news.verdict) {
+        QAccessibleEvent alert(w_.Label12, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+        announcer_->say(q(*news.verdict));
     }
 }
 
 void TForm1::WeiterClick() {
-    guarded([this] { game_.WeiterClick(); });
+    guarded([this] { childGame_->WeiterClick(); });
 }
 
 bool TForm1::keysQuiet() const {

@@ -5,8 +5,10 @@
 
 #include "accessibility.h"
 #include "childwindow.h"
+#include "childgame.h"
 #include "game.h"
 #include "panel.h"
+#include "speech.h"
 
 #include <QWidget>
 
@@ -37,6 +39,8 @@ public:
     TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* parent = nullptr);
 
     Game& game() { return game_; }
+    // A child's window's own rules; none in the program started in a folder.
+    ChildGame* childGame() { return childGame_.get(); }
 
     // The event handlers, as Qt enters them; public so tests can deliver
     // ticks without waiting for real seconds.
@@ -110,12 +114,12 @@ private:
 
     Widgets w_{};
     ChildPanelWidgets childPanel_{};
+    std::unique_ptr<ChildGame> childGame_; // before the game it rules
     Game game_;
+    WindowSpeech speech_;
     SettingsPanel panel_;
     std::unique_ptr<ChildWindow> child_;
     std::unique_ptr<Announcer> announcer_;
-    std::string announcedProblem_;
-    std::string announcedVerdict_;
 };
 
 } // namespace kalumo::ui

@@ -58,8 +58,12 @@ bool Session::open(QWidget* messageParent) {
     // A termination signal while a notice waited: no window opens.
     if (quitAsked()) return false;
     if (environment_.child) {
-        environment_.beforeChildSave = [this] { checkLockNow(); };
-        environment_.afterChildSave = [this](bool verified) { noteOpenTwice(verified); };
+        watch_ = std::make_unique<profiles::LockWatch>(
+            lock_, folder_, childName_, environment_.child,
+            profiles::LockWatch::World{
+                [this] { return localTime(environment_.clock.now()); },
+                [this] { return form_ && form_->isVisible(); }});
+        environment_.saveWatch = watch_.get();
         check_.setInterval(kCheck);
         connect(&check_, &QTimer::timeout, this, &Session::checkLockInBackground);
         check_.start();
@@ -73,7 +77,7 @@ bool Session::open(QWidget* messageParent) {
         form_->setWindowTitle(form_->windowTitle() + QStringLiteral(" – ") + name);
     }
     form_->closed = [this] {
-        noteOpenTwice(false);
+        if (watch_) watch_->closing();
         refresh_.stop();
         check_.stop();
         lock_.release();
@@ -87,7 +91,7 @@ bool Session::open(QWidget* messageParent) {
 }
 
 void Session::checkLockNow() {
-    lockChecked(lock_.probe().stillHeld());
+    if (watch_) watch_->lockChecked(lock_.probe().stillHeld());
 }
 
 void Session::checkLockInBackground() {
@@ -100,32 +104,11 @@ void Session::checkLockInBackground() {
             [self, held] {
                 if (const auto session = self.lock()) {
                     (*session)->checking_ = false;
-                    (*session)->lockChecked(held);
+                    if ((*session)->watch_) (*session)->watch_->lockChecked(held);
                 }
             },
             Qt::QueuedConnection);
     }).detach();
-}
-
-void Session::lockChecked(bool stillHeld) {
-    if (stillHeld || !form_ || !form_->isVisible()) return;
-    const auto outcome = lock_.retake();
-    if (outcome != profiles::FolderLock::Outcome::Busy || toldTwice_) return;
-    toldTwice_ = true;
-    // Told after this window's next save, which alone can say whether both
-    // games were kept.
-    twice_ = Twice{profiles::FolderLock::holderOf(folder_), localTime(environment_.clock.now())};
-}
-
-void Session::noteOpenTwice(bool bothSaved) {
-    if (!twice_) return;
-    try {
-        environment_.child->appendNote(
-            profiles::openTwiceNote(childName_, twice_->holder, twice_->when, bothSaved));
-    } catch (const Error&) {
-        // Only a note; the games themselves are saved by their replay.
-    }
-    twice_.reset();
 }
 
 } // namespace kalumo::ui

@@ -5,6 +5,7 @@
 
 #include "form.h"
 #include "lock.h"
+#include "lockwatch.h"
 
 #include <QObject>
 #include <QTimer>
@@ -34,20 +35,13 @@ public:
     TForm1* window() const { return form_.get(); }
 
     // In a child's window, every kCheck and before a save: is the lock file
-    // still ours? A pupil may have removed it, a server lost it. When not,
-    // the lock is taken anew; when another window holds it by then, both
-    // games are kept all the same (each replays its own steps) and a note
-    // for the teacher goes into the child's folder after this window's next
-    // save (or when it closes), saying whether both were read back. Public
-    // for tests.
+    // still ours? (profiles::LockWatch) Public for tests.
     void checkLockNow();
     static constexpr std::chrono::seconds kCheck{10};
 
 private:
     void tell(QWidget* messageParent, const std::string& text) const;
     void checkLockInBackground();
-    void lockChecked(bool stillHeld);
-    void noteOpenTwice(bool bothSaved);
 
     std::string folder_;
     std::string childName_;
@@ -57,13 +51,8 @@ private:
     QTimer refresh_;
     QTimer check_;
     bool checking_ = false;
-    bool toldTwice_ = false;
-    // The child found open twice, until the note for the teacher is written.
-    struct Twice {
-        std::string holder;
-        std::tm when;
-    };
-    std::optional<Twice> twice_;
+    // A child's window's lock around its saves; none for the folder's.
+    std::unique_ptr<profiles::LockWatch> watch_;
     // Expires with this object: a check still running on a hung mount then
     // reports to nobody.
     std::shared_ptr<Session*> self_ = std::make_shared<Session*>(this);

@@ -179,9 +179,9 @@ TEST(CalmGameLineTest, MoreAnswersThanSecondsIsARealGame) {
             if (second % c.missEvery == c.missEvery - 1) {
                 const int product = g.product();
                 ASSERT_EQ(g.answerWrong(), "");
-                ASSERT_TRUE(g.game.correcting());
+                ASSERT_TRUE(g.correcting());
                 ASSERT_EQ(g.answer(std::to_string(product)), "");
-                ASSERT_FALSE(g.game.correcting());
+                ASSERT_FALSE(g.correcting());
             }
             ASSERT_EQ(g.answerRight(), ""); // its verdict ends at the next tick
             g.tick();

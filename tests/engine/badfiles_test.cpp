@@ -32,7 +32,7 @@ struct Case {
     std::string error; // "" when the handler must succeed
 };
 
-// Hand-edited settings files at a game start: the specified error or a game,
+// Hand-edited settings files at a game start: the exact error or a game,
 // and neither data file is written.
 TEST(BadFilesTest, SettingsFileAtAGameStart) {
     Lines longer = kGoodSettings;

@@ -86,7 +86,7 @@ TEST(ChildGameTest, EachGameLeavesARecordOfItsModeAtItsResultsLinesTime) {
         g.tick(60);
         ASSERT_TRUE(g.window.Result.visible);
         EXPECT_EQ(g.window.Result.calm, calm);
-        g.game.WeiterClick();
+        g.child->WeiterClick();
     }
     const Lines records = readLines(g.dir.file(kGameLogFile));
     const Lines results = g.fileLines(kResultsFile);
@@ -230,7 +230,7 @@ TEST(ChildGameTest, AnythingThrownWhileSavingIsToldOnTheResultPage) {
         EXPECT_TRUE(g.window.Button2.enabled && g.window.Button1.enabled);
         EXPECT_EQ(g.fileLines(kResultsFile).size(), 1u) << "the results line is saved";
         EXPECT_TRUE(g.window.Result.answersFrom.has_value()) << "and the answers";
-        g.game.WeiterClick();
+        g.child->WeiterClick();
         EXPECT_EQ(g.start(), "");
         EXPECT_TRUE(g.window.timerOn());
     }
@@ -248,8 +248,11 @@ TEST(ChildGameTest, AChildsResultsLineIsDayFirstWhateverTheLocale) {
         dir.write(kResultsFile, "");
         test::FakeWindow window;
         test::FakeClock clock;
-        Game game(window, Environment{clock, american, [&] { return dir.path(); },
-                                      child ? std::make_shared<ChildFolder>(dir.path()) : nullptr});
+        const Environment environment{clock, american, [&] { return dir.path(); },
+                                      child ? std::make_shared<ChildFolder>(dir.path()) : nullptr};
+        std::optional<ChildGame> rules;
+        if (child) rules.emplace(window, environment);
+        Game game(window, environment, rules ? *rules : folderRules());
         game.FormCreate();
         game.Button3Click();
         for (int i = 0; i < 30; ++i)
@@ -319,7 +322,7 @@ TEST(ChildGameTest, ATypingSlipIsALineUnderTheFieldNotAnErrorBox) {
         EXPECT_TRUE(child.window.Edit1.enabled);
         EXPECT_FALSE(child.window.Label12.visible);
         EXPECT_TRUE(child.window.messages.empty());
-        EXPECT_TRUE(child.game.pendingAnswers().empty());
+        EXPECT_TRUE(child.child->pendingAnswers().empty());
 
         EXPECT_NE(folder.answer(typed), "");
         EXPECT_FALSE(folder.window.Slip.visible);
@@ -339,7 +342,7 @@ TEST(ChildGameTest, ATypingSlipIsALineUnderTheFieldNotAnErrorBox) {
         child.tick(1);
         EXPECT_EQ(child.game.state.slowCount, 1);
         EXPECT_FALSE(child.window.Slip.visible); // the late verdict replaces it
-        EXPECT_EQ(child.game.pendingAnswers().size(), 1u) << "only the late answer";
+        EXPECT_EQ(child.child->pendingAnswers().size(), 1u) << "only the late answer";
     }
 }
 
@@ -349,7 +352,7 @@ TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
     GameDriver g(settingsLines(120, 3, 1, 2, {7}), Lines(100, "3"), true);
     ChildFolder(g.folder).saveCalm(true);
     ASSERT_EQ(g.start(), "");
-    ASSERT_TRUE(g.game.calm());
+    ASSERT_TRUE(g.child->calm());
     g.clock.steady += std::chrono::seconds(75);
     g.tick(20); // far past the answer time
     EXPECT_EQ(g.game.state.slowCount, 0);
@@ -361,7 +364,7 @@ TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
     g.answerWrong();
     EXPECT_EQ(g.window.Label12.text, "FALSCH");
     EXPECT_TRUE(g.window.Label11.visible);
-    EXPECT_TRUE(g.game.correcting());
+    EXPECT_TRUE(g.correcting());
     EXPECT_TRUE(g.window.Edit1.enabled);
     EXPECT_EQ(g.window.Edit1.text, "");
     // What to do is said with the verdict, not only after a wrong correction.
@@ -372,7 +375,7 @@ TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
     EXPECT_EQ(g.window.Hint.picture, plan.picture);
     EXPECT_EQ(g.window.Hint.sentence, hintSentence(plan));
     g.tick(30); // the correction time is long gone
-    EXPECT_TRUE(g.game.correcting());
+    EXPECT_TRUE(g.correcting());
     EXPECT_EQ(g.scoreInList(missed), 3);
 
     // Whatever else is typed is cleared, so that the product typed next
@@ -380,14 +383,14 @@ TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
     for (const std::string& typed : {std::to_string(product + 1), std::string("x"), std::string(""),
                                      std::to_string(product) + "0", std::to_string(product + 10)}) {
         g.answer(typed);
-        EXPECT_TRUE(g.game.correcting()) << typed;
+        EXPECT_TRUE(g.correcting()) << typed;
         EXPECT_TRUE(g.window.Slip.visible);
         EXPECT_EQ(g.window.Slip.text, typeIt);
         EXPECT_EQ(g.window.Edit1.text, "") << typed;
     }
     EXPECT_EQ(g.game.state.wrongCount, 1);
     g.answer(std::to_string(product));
-    EXPECT_FALSE(g.game.correcting());
+    EXPECT_FALSE(g.correcting());
     EXPECT_FALSE(g.window.Hint.visible);
     EXPECT_FALSE(g.window.Slip.visible);
     EXPECT_FALSE(g.window.Label12.visible);
@@ -400,7 +403,7 @@ TEST(ChildGameTest, TheCalmModeWaitsAndAsksForTheRightProductAfterAMiss) {
     g.tick(1);
     EXPECT_EQ(g.game.state.factIndex, missed);
 
-    const auto& log = g.game.pendingAnswers();
+    const auto& log = g.child->pendingAnswers();
     ASSERT_EQ(log.size(), 2u); // the miss and the right answer, not the correction
     EXPECT_EQ(log[0].verdict, AnswerRecord::Verdict::Wrong);
     EXPECT_EQ(log[0].answered, 75000); // longer than a minute, kept
@@ -423,7 +426,7 @@ TEST(ChildGameTest, AGameEndingDuringACalmCorrectionLowersTheScore) {
     g.answerWrong();
     g.tick(30);
     EXPECT_FALSE(g.window.timerOn());
-    EXPECT_FALSE(g.game.correcting());
+    EXPECT_FALSE(g.correcting());
     EXPECT_FALSE(g.window.Hint.visible);
     EXPECT_EQ(g.fileLines(kScoreFile).at(static_cast<std::size_t>(missed)), "4");
 }
@@ -446,7 +449,7 @@ TEST(ChildGameTest, TheEndIsAResultInTheWindow) {
     EXPECT_EQ(g.window.Result.wrong, 1);
     EXPECT_EQ(g.window.Result.late, g.game.state.slowCount);
     EXPECT_FALSE(g.window.Label11.visible);
-    g.game.WeiterClick();
+    g.child->WeiterClick();
     EXPECT_FALSE(g.window.Result.visible);
 
     GameDriver folder(settingsLines(30, 5, 1, 2, {2}));

@@ -9,6 +9,7 @@
 #include "answerlog.h"
 #include "convert.h"
 #include "driver.h"
+#include "gamereads.h"
 #include "kinds.h"
 #include "linefile.h"
 
@@ -31,32 +32,10 @@ struct Answer {
     Verdict verdict;
 };
 
-// The fact the window asks now, read from what it shows.
-Fact shownFact(const GameDriver& g) {
-    const int left = textToInt(g.window.lfa1.text), right = textToInt(g.window.lfa2.text);
-    const bool divided = g.window.Sign == ":";
-    const auto fact =
-        factOf({left, divided ? Operation::Op::Divided : Operation::Op::Times, right, g.product()});
-    EXPECT_TRUE(fact) << left << g.window.Sign << right;
-    return fact.value_or(Fact{});
-}
-
-std::vector<Answer> loggedAnswers(const GameDriver& g) {
+std::vector<Answer> answersInLog(const GameDriver& g) {
     std::vector<Answer> answers;
-    const Lines lines = readLines(g.dir.file(kAnswerLogFile));
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const auto r = parseAnswerLine(lines[i]);
-        if (!r) {
-            ADD_FAILURE() << lines[i];
-            continue;
-        }
-        const auto fact = factOf(
-            {r->a,
-             r->op == AnswerRecord::Op::Divided ? Operation::Op::Divided : Operation::Op::Times,
-             r->b, resultOf(*r)});
-        EXPECT_TRUE(fact) << lines[i];
-        answers.push_back({fact.value_or(Fact{}), r->verdict});
-    }
+    for (const AnswerRecord& r : test::loggedAnswers(g))
+        answers.push_back({test::factOfAnswer(r), r.verdict});
     return answers;
 }
 
@@ -114,7 +93,7 @@ TEST(CutOffCorrectionTest, ScoreFilesReplayTheAnswersWhateverTheLastAnswer) {
         // the last answer, after 20 s.
         std::vector<Answer> played;
         auto answer = [&](Verdict verdict) {
-            played.push_back({shownFact(g), verdict});
+            played.push_back({test::shownFact(g), verdict});
             if (verdict == Verdict::Right) {
                 ASSERT_EQ(g.answerRight(), "");
                 g.tick(1);
@@ -144,7 +123,7 @@ TEST(CutOffCorrectionTest, ScoreFilesReplayTheAnswersWhateverTheLastAnswer) {
 
         std::vector<Answer> replay = played;
         if (c.child) {
-            const std::vector<Answer> logged = loggedAnswers(g);
+            const std::vector<Answer> logged = answersInLog(g);
             ASSERT_EQ(logged.size(), played.size());
             for (std::size_t i = 0; i < logged.size(); ++i) {
                 EXPECT_EQ(logged[i].fact, played[i].fact) << i;

@@ -179,9 +179,9 @@ TEST(KindChoiceTest, TheWeakestOfEachKindComeFirst) {
     EXPECT_TRUE(pool[0]);
 }
 
-// A missed fact comes back after the next right answer, whatever kind the
-// turn had; the turn counts as taken.
-TEST(KindChoiceTest, AMissedFactComesBackAcrossKinds) {
+// The choice only draws: the missed fact asked again is the game's (see
+// KindGameTest.AMissedFactComesBackAcrossKindsInTheTurnItTakes).
+TEST(KindChoiceTest, AMissDoesNotChangeTheRound) {
     KindChoice choice(chosen(true, true, true), kAllRows);
     KindScores scores = scoresAt(0, 0, 0);
     choice.scan(scores);
@@ -189,32 +189,12 @@ TEST(KindChoiceTest, AMissedFactComesBackAcrossKinds) {
     std::vector<Fact> asked;
     for (int i = 0; i < 5; ++i)
         asked.push_back(choice.next(scores, random)); // mal geteilt mal geteilt null
-    const Fact missed = asked.back();
-    ASSERT_EQ(missed.kind, Kind::Zero);
-    choice.answered(missed, false, scores);
+    ASSERT_EQ(asked.back().kind, Kind::Zero);
+    choice.answered(asked.back(), false, scores);
     const Fact right = choice.next(scores, random);
     EXPECT_EQ(right.kind, Kind::Times) << "the next problem is drawn as always";
     choice.answered(right, true, scores);
-    EXPECT_EQ(choice.next(scores, random), missed) << "in the division's turn";
-    choice.answered(missed, true, scores);
-    EXPECT_EQ(choice.next(scores, random).kind, Kind::Times) << "the round went on";
-    const Fact after = choice.next(scores, random);
-    EXPECT_EQ(after.kind, Kind::Division);
-
-    // A second miss before a right answer replaces the first.
-    const Fact first = choice.next(scores, random);
-    choice.answered(first, false, scores);
-    const Fact second = choice.next(scores, random);
-    choice.answered(second, false, scores);
-    const Fact between = choice.next(scores, random);
-    choice.answered(between, true, scores);
-    EXPECT_EQ(choice.next(scores, random), second);
-
-    // Missed again when it comes back: back again after the next right one.
-    choice.answered(second, false, scores);
-    const Fact another = choice.next(scores, random);
-    choice.answered(another, true, scores);
-    EXPECT_EQ(choice.next(scores, random), second);
+    EXPECT_EQ(choice.next(scores, random).kind, Kind::Division);
 }
 
 TEST(KindChoiceTest, DivisionIsDrawnFromItsOwnRows) {

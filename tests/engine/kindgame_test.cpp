@@ -9,6 +9,7 @@
 
 #include "convert.h"
 #include "driver.h"
+#include "gamereads.h"
 #include "hint.h"
 #include "kinds.h"
 #include "linefile.h"
@@ -24,32 +25,15 @@ using test::GameDriver;
 using test::settingsLines;
 using Lines = std::vector<std::string>;
 
-// The answers of the game log after its header, read back as the report reads them.
-std::vector<AnswerRecord> answersOf(const GameDriver& g) {
-    std::vector<AnswerRecord> records;
-    const Lines lines = readLines(g.dir.file(kAnswerLogFile));
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const auto record = parseAnswerLine(lines[i]);
-        EXPECT_TRUE(record) << lines[i];
-        if (record) records.push_back(*record);
-    }
-    return records;
-}
-
-Fact factOfRecord(const AnswerRecord& r) {
-    const auto fact = factOf(
-        {r.a, r.op == AnswerRecord::Op::Divided ? Operation::Op::Divided : Operation::Op::Times,
-         r.b, resultOf(r)});
-    EXPECT_TRUE(fact) << r.a << " " << r.b;
-    return fact.value_or(Fact{});
-}
+using test::factOfAnswer;
+using test::loggedAnswers;
 
 // Each kind's file after the game: every answer one step from where the
 // file stood, up for a right one, down (never below 0) for any other.
 void expectScores(const GameDriver& g, const std::vector<AnswerRecord>& answers, int timesStart) {
     std::map<std::pair<int, int>, int> scores;
     for (const auto& r : answers) {
-        const Fact fact = factOfRecord(r);
+        const Fact fact = factOfAnswer(r);
         auto [it, fresh] = scores.try_emplace({kindNumber(fact.kind), fact.line},
                                               fact.kind == Kind::Times ? timesStart : 0);
         it->second += r.verdict == AnswerRecord::Verdict::Right ? 1 : it->second > 0 ? -1 : 0;
@@ -86,12 +70,12 @@ TEST(KindGameTest, AMixedGameTakesTheKindsInTurnAndKeepsEachKindsScores) {
     playRight(g, 20);
     EXPECT_TRUE(g.errors.empty());
 
-    const auto answers = answersOf(g);
+    const auto answers = loggedAnswers(g);
     ASSERT_EQ(answers.size(), 20u);
     const Kind round[] = {Kind::Times, Kind::Division, Kind::Times, Kind::Division, Kind::Zero};
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const AnswerRecord& r = answers[i];
-        const Fact fact = factOfRecord(r);
+        const Fact fact = factOfAnswer(r);
         EXPECT_EQ(fact.kind, round[i % 5]) << i;
         if (fact.kind == Kind::Times) {
             EXPECT_TRUE(r.a == 7 || r.b == 7) << r.a << " · " << r.b;
@@ -127,7 +111,7 @@ TEST(KindGameTest, TheWindowShowsTheDividendFirstAndTheResultIsTheAnswer) {
         g.tick(1);
     }
     g.tick(200);
-    for (const auto& r : answersOf(g)) {
+    for (const auto& r : loggedAnswers(g)) {
         EXPECT_EQ(r.op, AnswerRecord::Op::Divided);
         EXPECT_EQ(r.b, 9);
     }
@@ -141,10 +125,10 @@ TEST(KindGameTest, TheFactsWithNoughtAloneNeedNoRow) {
     g.dir.write(kKindsFile, "null\r\n");
     ASSERT_EQ(g.start(), "");
     playRight(g, 40);
-    const auto answers = answersOf(g);
+    const auto answers = loggedAnswers(g);
     ASSERT_EQ(answers.size(), 40u);
     for (const auto& r : answers) {
-        EXPECT_EQ(factOfRecord(r).kind, Kind::Zero);
+        EXPECT_EQ(factOfAnswer(r).kind, Kind::Zero);
         EXPECT_TRUE(r.op == AnswerRecord::Op::Times || r.b != 0) << r.a << " : " << r.b;
     }
     EXPECT_EQ(g.fileLines(kScoreFile), Lines(100, "0")) << "no multiplication was asked";
@@ -179,16 +163,58 @@ TEST(KindGameTest, AMissedFactComesBackAfterTheNextRightAnswerAcrossKinds) {
         g.answerRight();
         g.tick(1);
     }
-    const auto answers = answersOf(g);
+    const auto answers = loggedAnswers(g);
     ASSERT_GE(answers.size(), 3u);
-    EXPECT_EQ(factOfRecord(answers[0]).kind, Kind::Times);
-    EXPECT_EQ(factOfRecord(answers[1]).kind, Kind::Division);
-    EXPECT_EQ(factOfRecord(answers[2]), factOfRecord(answers[0]));
+    EXPECT_EQ(factOfAnswer(answers[0]).kind, Kind::Times);
+    EXPECT_EQ(factOfAnswer(answers[1]).kind, Kind::Division);
+    EXPECT_EQ(factOfAnswer(answers[2]), factOfAnswer(answers[0]));
     EXPECT_TRUE(answers[2].repeat);
     EXPECT_FALSE(answers[1].repeat);
     expectScores(g, answers, 2);
     for (std::size_t i = 3; i < answers.size(); ++i)
         EXPECT_EQ(answers[i].verdict, AnswerRecord::Verdict::Right);
+}
+
+// A missed fact comes back after the next right answer, whatever kind the
+// turn had; the turn counts as taken. A second miss before a right answer
+// replaces the first, and a fact missed again when it comes back comes back
+// again.
+TEST(KindGameTest, AMissedFactComesBackAcrossKindsInTheTurnItTakes) {
+    GameDriver g(settingsLines(120, 20, 1, 2, {4}), Lines(100, "0"), true);
+    g.dir.write(kKindsFile, "mal\r\ngeteilt\r\nnull\r\n");
+    ASSERT_EQ(g.start(), "");
+    const auto right = [&] {
+        ASSERT_EQ(g.answerRight(), "");
+        g.tick(1);
+    };
+    const auto wrong = [&] {
+        ASSERT_EQ(g.answerWrong(), "");
+        g.tick(2);
+    };
+    for (int i = 0; i < 4; ++i)
+        right(); // mal geteilt mal geteilt
+    const Fact missed = test::shownFact(g);
+    ASSERT_EQ(missed.kind, Kind::Zero);
+    wrong();
+    EXPECT_EQ(test::shownFact(g).kind, Kind::Times) << "the next problem is drawn as always";
+    right();
+    EXPECT_EQ(test::shownFact(g), missed) << "in the division's turn";
+    right();
+    EXPECT_EQ(test::shownFact(g).kind, Kind::Times) << "the round went on";
+    right();
+    EXPECT_EQ(test::shownFact(g).kind, Kind::Division);
+    right();
+
+    wrong(); // the first
+    const Fact second = test::shownFact(g);
+    wrong();
+    right(); // between
+    EXPECT_EQ(test::shownFact(g), second);
+
+    wrong(); // missed again when it comes back
+    right();
+    EXPECT_EQ(test::shownFact(g), second);
+    ASSERT_TRUE(g.window.timerOn());
 }
 
 // A calm correction of a division shows the multiplication's dots and

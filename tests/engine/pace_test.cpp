@@ -92,7 +92,7 @@ TEST(PaceGameTest, TheLateVerdictWaitsTheExtraTimeRoundedUp) {
         GameDriver g(settingsLines(60, c.answerTime, 1, 1, {3}), Lines(100, "0"), c.child);
         if (!c.file.empty()) g.dir.write(kPaceFile, c.file);
         ASSERT_EQ(g.start(), "") << c.name;
-        ASSERT_FALSE(g.game.warmingUp()) << c.name;
+        ASSERT_FALSE(g.warmingUp()) << c.name;
         g.tick(c.lateAt - 1);
         EXPECT_EQ(g.game.state.slowCount, 0) << c.name << ": late too early";
         g.tick();
@@ -113,7 +113,7 @@ TEST(PaceGameTest, AWarmUpBeforeTheGameMeasuresTheExtraTime) {
     GameDriver g(settingsLines(30, 5, 1, 1, {3}), Lines(100, "0"), true);
     g.dir.write(kPaceFile, paceFile(0, "", "messen"));
     ASSERT_EQ(g.start(), "");
-    ASSERT_TRUE(g.game.warmingUp());
+    ASSERT_TRUE(g.warmingUp());
     EXPECT_TRUE(g.window.WarmUp.visible);
     EXPECT_FALSE(g.window.timerOn()) << "the game's time does not run yet";
     EXPECT_TRUE(g.window.Edit1.enabled);
@@ -136,12 +136,12 @@ TEST(PaceGameTest, AWarmUpBeforeTheGameMeasuresTheExtraTime) {
         ASSERT_EQ(g.answer(std::to_string(shown)), "");
     }
     EXPECT_NE(numbers[0], numbers[1]);
-    EXPECT_FALSE(g.game.warmingUp());
+    EXPECT_FALSE(g.warmingUp());
     EXPECT_FALSE(g.window.WarmUp.visible);
     EXPECT_FALSE(g.window.Slip.visible);
     EXPECT_TRUE(g.window.timerOn()) << "the game follows at once";
     EXPECT_TRUE(g.window.lfa1.text == "3" || g.window.lfa2.text == "3");
-    EXPECT_EQ(g.game.extraMs(), 1600);
+    EXPECT_EQ(g.child->extraMs(), 1600);
     EXPECT_EQ(g.dir.read(kPaceFile), "1600\r\n2004-06-24\r\nmessen\r\n");
     EXPECT_FALSE(std::filesystem::exists(g.dir.file(kAnswerLogFile)));
 
@@ -179,8 +179,8 @@ TEST(PaceGameTest, AWarmUpBeforeTheGameMeasuresTheExtraTime) {
 
     // Measured today: the next game starts at once.
     ASSERT_EQ(g.start(), "");
-    EXPECT_FALSE(g.game.warmingUp());
-    EXPECT_EQ(g.game.extraMs(), 1600);
+    EXPECT_FALSE(g.warmingUp());
+    EXPECT_EQ(g.child->extraMs(), 1600);
 }
 
 // Enter on a text that is no number says so; the time of the number runs on.
@@ -188,7 +188,7 @@ TEST(PaceGameTest, AWarmUpNumberIsTimedFromItsShowingToItsOwnEnter) {
     GameDriver g(settingsLines(30, 5, 1, 1, {3}), Lines(100, "0"), true);
     g.dir.write(kPaceFile, paceFile(700, "2004-06-10", "messen")); // 14 days old
     ASSERT_EQ(g.start(), "");
-    ASSERT_TRUE(g.game.warmingUp());
+    ASSERT_TRUE(g.warmingUp());
     for (int i = 0; i < kWarmUpItems; ++i) {
         g.clock.steady += 2s;
         ASSERT_EQ(g.answer("x"), "");
@@ -196,7 +196,7 @@ TEST(PaceGameTest, AWarmUpNumberIsTimedFromItsShowingToItsOwnEnter) {
         g.clock.steady += 2500ms;
         ASSERT_EQ(g.answer(std::to_string(shownNumber(g))), "");
     }
-    EXPECT_EQ(g.game.extraMs(), 3000);
+    EXPECT_EQ(g.child->extraMs(), 3000);
     EXPECT_EQ(g.dir.read(kPaceFile), "3000\r\n2004-06-24\r\nmessen\r\n");
 }
 

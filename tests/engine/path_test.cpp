@@ -278,7 +278,7 @@ TEST(PathChoiceTest, OneProblemInFourIsNewTheOthersWeakestOfThoseRightBefore) {
     EXPECT_EQ(fresh, 10);
 }
 
-TEST(PathChoiceTest, AMissedFactComesBackAfterTheNextRightAnswerAndKindsAreOneSet) {
+TEST(PathChoiceTest, KindsAreOneSetWeakestFirstWithoutTurns) {
     Child child;
     child.right(times(2, 3));
     child.right({Kind::Zero, 4});
@@ -290,11 +290,17 @@ TEST(PathChoiceTest, AMissedFactComesBackAfterTheNextRightAnswerAndKindsAreOneSe
     choice.scan(scores);
     Random random(3);
     const Fact first = choice.next(scores, random); // a new one
-    choice.answered(first, false, scores);
-    const Fact between = choice.next(scores, random);
-    EXPECT_EQ(between, (Fact{Kind::Zero, 4}));
-    choice.answered(between, true, scores);
-    EXPECT_EQ(choice.next(scores, random), first);
+    EXPECT_EQ(first.kind, Kind::Times);
+    EXPECT_EQ(stageOf(first), 1);
+    // The three draws after it are of those right before: the fact with 0
+    // each time, as long as it stays the weakest, however the kinds would take turns.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(choice.next(scores, random), (Fact{Kind::Zero, 4})) << i;
+    *scores[at(Kind::Zero)][4] = 9;
+    *scores[at(Kind::Times)][at(factIndex(2, 3))] = 3;
+    choice.answered({Kind::Zero, 4}, true, scores);
+    choice.next(scores, random); // a new one
+    EXPECT_EQ(choice.next(scores, random), times(2, 3)) << "scanned again after a right answer";
 }
 
 TEST(PathChoiceTest, NothingOpenIsNothingToAsk) {

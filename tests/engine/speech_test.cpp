@@ -48,7 +48,7 @@ std::unique_ptr<GameDriver> gameOf(const Fact& fact, bool calm) {
 }
 
 std::string problemHeard(const GameDriver& g) {
-    return problemSpeech(g.window, g.game.correcting());
+    return problemSpeech(g.window, g.correcting());
 }
 std::string verdictHeard(const GameDriver& g) {
     return verdictSpeech(g.window, g.game.state.product);
@@ -141,6 +141,41 @@ TEST(SpeechTest, TheCheckerFindsWhatASynthesizerReadsOut) {
     };
     for (const auto& [text, sign] : cases)
         EXPECT_EQ(readOutSign(text), sign) << text;
+}
+
+// The window tells a screen reader each problem and each verdict once, as
+// they appear; a calm correction is no new problem, so the problem after it
+// is told anew though it is the same fact. The names stand beside.
+TEST(WindowSpeechTest, EachProblemAndVerdictIsToldOnceAndTheProblemAfterACalmCorrectionAgain) {
+    auto g = gameOf({Kind::Times, 23}, true);
+    WindowSpeech speech(g->game, g->child.get());
+    EXPECT_EQ(speech.names().problem, "Aufgabe");
+    EXPECT_FALSE(speech.news().problem) << "nothing asked yet";
+    ASSERT_EQ(g->start(), "");
+    const std::string asked = problemHeard(*g);
+    ASSERT_FALSE(asked.empty());
+    auto news = speech.news();
+    EXPECT_EQ(news.problem, asked);
+    EXPECT_FALSE(news.verdict);
+    EXPECT_EQ(speech.names().problem, asked);
+    news = speech.news();
+    EXPECT_FALSE(news.problem) << "told once";
+    EXPECT_FALSE(news.verdict);
+
+    ASSERT_EQ(g->answerWrong(), "");
+    ASSERT_TRUE(g->correcting());
+    news = speech.news();
+    EXPECT_EQ(news.problem, "") << "the correction asks nothing new";
+    ASSERT_TRUE(news.verdict);
+    EXPECT_EQ(*news.verdict, verdictHeard(*g));
+    EXPECT_EQ(speech.names().counters[2], "Falsch 1");
+    EXPECT_FALSE(speech.news().verdict) << "told once";
+
+    ASSERT_EQ(g->answerRight(), ""); // the product typed
+    ASSERT_FALSE(g->correcting());
+    news = speech.news();
+    EXPECT_EQ(news.problem, asked) << "the same fact, told anew";
+    EXPECT_FALSE(news.verdict) << "no verdict stands";
 }
 
 } // namespace

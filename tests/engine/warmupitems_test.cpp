@@ -131,7 +131,7 @@ TEST(WarmUpItemsTest, TheGameAsksItsNumbersAsLongAsItsLongestProblem) {
         g.dir.write(kPaceFile, "0\r\n\r\nmessen\r\n");
         if (c.kinds) g.dir.write(kKindsFile, c.kinds);
         ASSERT_EQ(g.start(), "") << c.name;
-        ASSERT_TRUE(g.game.warmingUp()) << c.name;
+        ASSERT_TRUE(g.warmingUp()) << c.name;
         KindsChosen kinds;
         if (c.kinds) kinds = {std::string(c.kinds).starts_with("mal"), true, std::nullopt, false};
         const int longest = longestProblemHeard(askedFacts(kinds, rows({c.row})));
@@ -142,7 +142,7 @@ TEST(WarmUpItemsTest, TheGameAsksItsNumbersAsLongAsItsLongestProblem) {
             const std::string& text = g.window.WarmUp.text;
             ASSERT_EQ(g.answer(text.substr(text.rfind(' ') + 1)), "") << c.name;
         }
-        EXPECT_FALSE(g.game.warmingUp()) << c.name;
+        EXPECT_FALSE(g.warmingUp()) << c.name;
     }
 }
 
@@ -153,7 +153,7 @@ TEST(WarmUpItemsTest, TheExtraTimeHoldsForEveryKind) {
     g.dir.write(kPaceFile, "2000\r\n2004-06-24\r\nfest\r\n");
     g.dir.write(kKindsFile, "mal\r\ngeteilt\r\n");
     ASSERT_EQ(g.start(), "");
-    ASSERT_FALSE(g.game.warmingUp());
+    ASSERT_FALSE(g.warmingUp());
     int late[2] = {0, 0}; // multiplications, divisions
     for (int problem = 0; problem < 12; ++problem) {
         ASSERT_TRUE(g.window.Edit1.enabled) << problem;

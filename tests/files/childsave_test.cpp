@@ -402,7 +402,7 @@ TEST(ChildSaveTest, AFileMendedByAnotherWindowIsNotSetAsideAgain) {
 namespace kalumo {
 namespace {
 
-// A class share as the README sets it up: the child's folder belongs to the
+// A class share as the IT guide sets it up: the child's folder belongs to the
 // class's group, and a pupil with an id of its own plays.
 class PupilFolderTest : public testing::Test {
 protected:

@@ -37,6 +37,21 @@ ok "desktop entry valid"
 appstreamcli validate --no-net "$prefix/share/metainfo/de.kalumo.Kalumo.metainfo.xml" >/dev/null
 ok "metainfo valid"
 
+# The German manual page: found whatever the locale, and with no word split
+# by English hyphenation rules at a terminal's width.
+if command -v man >/dev/null; then
+  for lang in C en de de_DE.UTF-8 fr; do
+    MANPATH=$prefix/share/man man -L "$lang" -w kalumo >/dev/null 2>&1 || fail "man -L $lang finds no kalumo"
+  done
+  for lang in C de; do
+    page=$(MANPATH=$prefix/share/man MANWIDTH=80 man -L "$lang" kalumo 2>/dev/null)
+    grep -q '^BEZEICHNUNG' <<<"$page" || fail "man -L $lang shows no German page"
+    split=$(grep -E -- '(‐|-)$' <<<"$page" || true)
+    [ -z "$split" ] || fail "man -L $lang splits words at the line end: $split"
+  done
+  ok "the German manual page, found in every locale, unhyphenated"
+fi
+
 # Starts the kalumo command in the background with the given environment and
 # waits until the program runs; its pid is in $running. Never in a
 # subshell, so that the clean-up above can always stop it.
@@ -118,9 +133,11 @@ done
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/kalumo ./usr/libexec/kalumo/kalumo ./usr/share/kalumo/basis.lrn \
          ./usr/share/applications/de.kalumo.Kalumo.desktop ./usr/share/doc/kalumo/copyright \
-         ./usr/share/doc/kalumo/changelog.gz ./usr/share/man/man1/kalumo.1.gz; do
+         ./usr/share/doc/kalumo/changelog.gz ./usr/share/man/de/man1/kalumo.1.gz; do
   grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
 done
+grep -q ' ./usr/share/man/man1/kalumo.1.gz -> ../de/man1/kalumo.1.gz$' <<<"$contents" \
+  || fail "package's man1 does not lead to the German manual page"
 ok "Debian package with its dependencies, copyright, changelog and manual page"
 
 sleep 1 # a second apart, so that a time stamp taken from the clock would differ
@@ -133,5 +150,9 @@ if ! said=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1); 
   fail "lintian reports errors or warnings: $said"
 fi
 ok "lintian: no error, no warning"
+# Nor a note on the manual page (German words read as English typos, say).
+notes=$(lintian -I --tag-display-limit 0 "$deb" 2>&1 | grep -E 'manual-page|manpage' || true)
+[ -z "$notes" ] || fail "lintian notes on the manual page: $notes"
+ok "lintian: no note on the manual page"
 
 echo "$checks passed, 0 failed"

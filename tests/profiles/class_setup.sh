@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Kalumo developers
-# The README's class setup, run as written in a temporary root (only the
+# The IT guide's class setup, run as written in a temporary root (only the
 # lines that add groups and accounts to the machine are left out; the groups
 # are numbers here), then used by a teacher and two pupils, each a process
 # with ids of its own and the private umask 077: the teacher adds Mia, both
 # pupils play her, neither can make a child folder, the teacher reads both games.
-# Usage: class_setup.sh path/to/README.md path/to/classroom path/to/data
+# Usage: class_setup.sh path/to/docs/schul-it.md path/to/classroom path/to/data
 set -euo pipefail
-readme=$(realpath "$1")
+guide=$(realpath "$1")
 classroom=$(realpath "$2")
 data=$(realpath "$3")
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -22,15 +22,15 @@ trap 'rm -rf "$root"' EXIT
 chmod 755 "$root"
 setfacl -m g:0:x "$root" 2>/dev/null || skip "this file system has no ACLs"
 
-# The block after the README's marker, with its settings for this root.
+# The block after the guide's marker, with its settings for this root.
 setup=$(awk '/<!-- class-setup -->/ {found=1; next} found && /^```sh/ {on=1; next}
-             on && /^```/ {exit} on {print}' "$readme")
-[ -n "$setup" ] || fail "no class setup block in the README"
+             on && /^```/ {exit} on {print}' "$guide")
+[ -n "$setup" ] || fail "no class setup block in the guide"
 lehrer=47110 klasse=47100
 ordner=$root/srv/klassen/3a/kalumo
 setup=$(printf '%s\n' "$setup" | grep -vE '^(ordner=|groupadd|usermod|gpasswd)' \
         | sed 's/^sudo //')
-( cd "$root" && eval "$setup" ) || fail "the README's setup did not run"
+( cd "$root" && eval "$setup" ) || fail "the guide's setup did not run"
 # The helper and the starting files where the other ids can reach them: the
 # build may lie in a folder private to its owner.
 cp "$classroom" "$root/classroom"

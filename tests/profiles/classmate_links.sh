@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Kalumo developers
-# The README's class share with a teacher and two pupils, each a process with
+# The IT guide's class share with a teacher and two pupils, each a process with
 # ids of its own and the umask 077: Ben hard-links Mia's logs into his
 # folder between her games. Her next game keeps her whole history in logs of
 # her own, and the teacher's report counts every game and names what was set
 # aside. A second round does the same with Ben's read-only copies.
-# Usage: classmate_links.sh path/to/README.md path/to/classroom path/to/data
+# Usage: classmate_links.sh path/to/docs/schul-it.md path/to/classroom path/to/data
 set -euo pipefail
-readme=$(realpath "$1")
+guide=$(realpath "$1")
 classroom=$(realpath "$2")
 data=$(realpath "$3")
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -22,13 +22,13 @@ trap 'rm -rf "$root"' EXIT
 chmod 755 "$root"
 setfacl -m g:0:x "$root" 2>/dev/null || skip "this file system has no ACLs"
 setup=$(awk '/<!-- class-setup -->/ {found=1; next} found && /^```sh/ {on=1; next}
-             on && /^```/ {exit} on {print}' "$readme")
-[ -n "$setup" ] || fail "no class setup block in the README"
+             on && /^```/ {exit} on {print}' "$guide")
+[ -n "$setup" ] || fail "no class setup block in the guide"
 lehrer=47510 klasse=47500
 ordner=$root/srv/klassen/3b/kalumo
 setup=$(printf '%s\n' "$setup" | grep -vE '^(ordner=|groupadd|usermod|gpasswd)' \
         | sed 's/^sudo //')
-( cd "$root" && eval "$setup" ) || fail "the README's setup did not run"
+( cd "$root" && eval "$setup" ) || fail "the guide's setup did not run"
 cp "$classroom" "$root/classroom"
 cp -r "$data" "$root/data"
 chmod -R a+rX "$root/classroom" "$root/data"

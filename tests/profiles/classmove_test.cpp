@@ -108,7 +108,7 @@ protected:
         if (!shell("setfacl -m g:" + std::to_string(kTeachers) + ":x '" + dir.path() +
                    "' 2>/dev/null"))
             GTEST_SKIP() << "no setfacl or no ACLs here";
-        // The class folder as the README sets it up.
+        // The class folder as the IT guide sets it up.
         const std::string t = std::to_string(kTeachers);
         ASSERT_TRUE(shell("mkdir -p '" + classFolder + "/kinder' '" + classFolder +
                           "/entfernt' && chgrp -R " + t + " '" + classFolder + "' && chmod 2770 '" +

@@ -31,21 +31,21 @@ std::size_t at(int index) {
 class PathChild {
 public:
     PathChild()
-        : folder_(std::make_shared<ChildFolder>(dir.path(), test::kStartingFiles)),
-          game_(window, Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
-                                    [this] { return dir.path(); }, folder_, nullptr, nullptr,
-                                    report::readPathMarks}) {
-        dir.write(kSettingsFile, test::crlf(test::settingsLines(120, 5, 2, 2, {1, 2, 3, 4, 5, 6,
-                                                                             7, 8, 9, 10})));
-        dir.write(kScoreFile, test::crlf(std::vector<std::string>(100, "0")));
-        dir.write(kResultsFile, "");
+        : driver_(test::settingsLines(120, 5, 2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+                  std::vector<std::string>(100, "0"), true),
+          dir(driver_.dir), window(driver_.window), clock(driver_.clock),
+          folder_(std::make_shared<ChildFolder>(dir.path(), test::kStartingFiles)) {
         dir.write(kPathFile, startingPathBytes());
-        game_.FormCreate();
+        driver_.child->judgeFactsWith(report::readPathMarks);
     }
 
-    test::TempDir dir;
-    test::FakeWindow window;
-    test::FakeClock clock;
+private:
+    test::GameDriver driver_;
+
+public:
+    test::TempDir& dir;
+    test::FakeWindow& window;
+    test::FakeClock& clock;
 
     // Day `day` (from 0) at `hour`, universal time.
     void at(int day, int hour) {
@@ -56,20 +56,20 @@ public:
     // Returns the facts it asked.
     std::vector<Fact> play() {
         std::vector<Fact> asked;
-        game_.Button3Click();
+        driver_.game.Button3Click();
         EXPECT_TRUE(window.messages.empty()) << window.messages.back();
-        while (!game_.state.gameOver) {
+        while (!driver_.game.state.gameOver) {
             if (window.Edit1.enabled) {
                 asked.push_back(current());
                 pass(milliseconds(1500));
                 const bool right = ++answers_ % 10 != 0;
-                window.Edit1.text = std::to_string(game_.state.product + (right ? 0 : 1));
-                game_.Edit1KeyDown(kEnter);
+                window.Edit1.text = std::to_string(driver_.game.state.product + (right ? 0 : 1));
+                driver_.game.Edit1KeyDown(kEnter);
             }
             pass(milliseconds(1000));
-            game_.Timer1Timer();
+            driver_.game.Timer1Timer();
         }
-        game_.WeiterClick();
+        driver_.child->WeiterClick();
         return asked;
     }
 
@@ -82,15 +82,15 @@ private:
 
     Fact current() const {
         const std::string sign = window.Sign;
-        const int a = game_.state.factorA, b = game_.state.factorB;
+        const int a = driver_.game.state.factorA, b = driver_.game.state.factorB;
         if (a == 0 || (b == 0 && sign != ":")) {
             for (int line = 0; line < kZeroFacts; ++line)
                 if (operationOf({Kind::Zero, line}) ==
                     Operation{a, sign == ":" ? Operation::Op::Divided : Operation::Op::Times, b,
-                              game_.state.product})
+                              driver_.game.state.product})
                     return {Kind::Zero, line};
         }
-        if (sign == ":") return *factOf({a, Operation::Op::Divided, b, game_.state.product});
+        if (sign == ":") return *factOf({a, Operation::Op::Divided, b, driver_.game.state.product});
         return {Kind::Times, factIndex(a, b)};
     }
 
@@ -100,7 +100,6 @@ private:
     }
 
     std::shared_ptr<ChildFolder> folder_;
-    Game game_;
     long long answers_ = 0;
 };
 

@@ -173,6 +173,14 @@ int setup(const std::string& path) {
     return 0;
 }
 
+// The last version's driver asks its game, this one's asks the child's rules.
+template <typename Driver> bool correcting(const Driver& driver) {
+    if constexpr (requires { driver.correcting(); })
+        return driver.correcting();
+    else
+        return driver.game.correcting();
+}
+
 int play(const std::string& path, const std::string& ledger, int seed, bool kill) {
     const std::string note = std::string("Hinweis ") + kVersion + " " + std::to_string(seed) +
                              ": „Mia“ übte am Computer " + std::to_string(seed) + ".";
@@ -201,7 +209,7 @@ int play(const std::string& path, const std::string& ledger, int seed, bool kill
     game.start();
     for (int turn = 0; turn < 400 && game.window.timerOn(); ++turn) {
         if (game.window.Edit1.enabled) {
-            if (game.game.correcting())
+            if (correcting(game))
                 game.answerRight();
             else if (turn % 5 == 3)
                 game.answerWrong();

@@ -30,28 +30,33 @@ std::vector<std::string> settingsLines(int length, int answer, int feedback, int
     return lines;
 }
 
-GameDriver::GameDriver(const std::vector<std::string>& settings,
-                       const std::vector<std::string>& scores, bool childFolder)
-    : folder(dir.path()),
-      game(window, Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
-                               [this] { return folder; },
-                               childFolder ? std::make_shared<ChildFolder>(folder, kStartingFiles)
-                                           : nullptr}) {
-    dir.write(kSettingsFile, crlf(settings));
-    dir.write(kScoreFile, crlf(scores));
-    dir.write(kResultsFile, "");
+Environment GameDriver::environment(std::shared_ptr<ChildFolder> childFolder) {
+    return Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"), [this] { return folder; },
+                       std::move(childFolder)};
+}
+
+// The child's folder, if any, is opened once the game's directory is there.
+GameDriver::GameDriver(std::optional<std::string> startingFiles, std::string where)
+    : folder(where.empty() ? dir.path() : std::move(where)),
+      child(startingFiles ? std::make_unique<ChildGame>(
+                                window, environment(std::make_shared<ChildFolder>(
+                                            folder, std::move(*startingFiles))))
+                          : nullptr),
+      game(window, environment(nullptr), child ? *child : folderRules()) {
     game.FormCreate();
 }
 
-GameDriver::GameDriver(SharedFolder shared)
-    : folder(std::move(shared.path)),
-      game(window, Environment{clock, TimeFormatter("%d.%m.%Y", "%H:%M:%S"),
-                               [this] { return folder; },
-                               std::make_shared<ChildFolder>(
-                                   folder, shared.startingFiles.empty() ? std::string(kStartingFiles)
-                                                                        : shared.startingFiles)}) {
-    game.FormCreate();
+GameDriver::GameDriver(const std::vector<std::string>& settings,
+                       const std::vector<std::string>& scores, bool childFolder)
+    : GameDriver(childFolder ? std::optional<std::string>(kStartingFiles) : std::nullopt, "") {
+    dir.write(kSettingsFile, crlf(settings));
+    dir.write(kScoreFile, crlf(scores));
+    dir.write(kResultsFile, "");
 }
+
+GameDriver::GameDriver(SharedFolder shared)
+    : GameDriver(shared.startingFiles.empty() ? std::string(kStartingFiles) : shared.startingFiles,
+                 shared.path) {}
 
 std::string GameDriver::guarded(const std::function<void()>& handler) {
     try {

@@ -3,10 +3,13 @@
 
 #pragma once
 
+#include "childgame.h"
 #include "game.h"
 #include "tempdir.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,8 @@ public:
     std::string folder; // where the game plays: dir, unless shared
     FakeWindow window;
     FakeClock clock;
+    // A child's game's own rules, when it plays in a child's folder.
+    std::unique_ptr<ChildGame> child;
     Game game;
     std::vector<std::string> errors;
 
@@ -86,11 +91,16 @@ public:
     std::string tick(int n = 1);
 
     int product() const { return game.state.product; }
+    // Never so in the program started in a folder, which has neither.
+    bool warmingUp() const { return child && child->warmingUp(); }
+    bool correcting() const { return child && child->correcting(); }
     // The score list in memory (during a game) and the score file on disk.
     int scoreInList(int index) const;
     std::vector<std::string> fileLines(std::string_view name) const;
 
 private:
+    GameDriver(std::optional<std::string> startingFiles, std::string where);
+    Environment environment(std::shared_ptr<ChildFolder> childFolder);
     std::string guarded(const std::function<void()>& handler);
 };
 
