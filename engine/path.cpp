@@ -211,6 +211,16 @@ Fact PathChoice::drawAmong(const std::vector<Fact>& facts, int lowest, const Kin
     return from[at(random.draw(static_cast<int>(from.size())))];
 }
 
+OpenFacts PathChoice::pool(const KindScores& scores) const {
+    OpenFacts taken{};
+    for (const Fact& fact : new_)
+        taken[at(fact.kind)][at(fact.line)] = true;
+    for (const Fact& fact : before_)
+        if (const auto score = scoreOf(fact, scores); score && drawable(*score, lowestBefore_))
+            taken[at(fact.kind)][at(fact.line)] = true;
+    return taken;
+}
+
 Fact PathChoice::next(const KindScores& scores, Random& random) {
     const bool newTurn = draws_ % kNewEvery == 0;
     ++draws_;

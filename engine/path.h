@@ -94,6 +94,10 @@ public:
     Fact next(const KindScores& scores, Random& random);
     void answered(const Fact& fact, bool right, const KindScores& scores);
 
+    // What the draws take from as the last scan left it, for anyone who
+    // tells in advance: the new facts and the weakest of those right before.
+    OpenFacts pool(const KindScores& scores) const;
+
     const std::vector<Fact>& newFacts() const { return new_; }
     const std::vector<Fact>& knownFacts() const { return before_; }
     // The kinds with a fact in the game, as the game log names them.

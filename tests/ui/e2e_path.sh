@@ -41,6 +41,8 @@ crlf 60 20 1 2 false false false false false false true false false false > "$a/
 for i in $(seq 0 99); do crlf 0; done > "$a/basis.lrn"
 printf '%s\n' Lena > "$a/name.txt"
 crlf "lernweg ja" "ab 1" "bis 5" > "$a/lernweg.txt"
+# A slow client of the bus on a busy machine is no slow child: 10 s more per problem.
+crlf 10000 "$(day 0)" fest > "$a/zusatzzeit.txt"
 mkdir -p "$work/a/home"
 
 # B: 40 facts of Stufe 1 and 32 of their divisions right within 3 s on two
@@ -68,6 +70,7 @@ crlf "lernweg ja" "ab 1" "bis 5" "stufe 1 $(day 3)" > "$b/lernweg.txt"
     done
   done < <(stage1)
 } > "$b/antworten.csv"
+crlf 10000 "$(day 0)" fest > "$b/zusatzzeit.txt"
 mkdir -p "$work/b/home"
 
 # C: a child by rows, as every child before the path: row 7, 6 · 7 (line 67) weakest.

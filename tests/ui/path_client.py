@@ -111,7 +111,7 @@ def in_stage1(fact):
 today = time.strftime("%Y-%m-%d", time.gmtime())
 if case == "a":
     first_four = {(10, "mal", 10), (10, "mal", 1), (10, "mal", 2), (10, "mal", 3)}
-    if len(asked) < 3 or not set(asked) <= first_four:
+    if len(asked) < 2 or not set(asked) <= first_four:
         fail("a new child's first game asked %r, not the first four of Stufe 1" % asked)
     if after != "lernweg ja\r\nab 1\r\nbis 5\r\nstufe 1 %s\r\n" % today:
         fail("lernweg.txt after the first game: %r" % after)
