@@ -46,8 +46,8 @@ public:
     // hint of its multiplication. None until the window has read them.
     void knownByHeart(const FactSet& known) { knownTimes_ = known; }
 
-    // How the learning path learns what the child knows by heart; without
-    // it a child on the path counts as knowing nothing yet.
+    // How the learning path learns what the child knows by heart: the
+    // answer log's per-fact state unless a test judges otherwise.
     void judgeFactsWith(PathMarksSource marks) { pathMarks_ = std::move(marks); }
 
     // The answer log's lines of the running game, not yet written.

@@ -3,6 +3,7 @@
 
 #include "pathgame.h"
 
+#include "factcache.h"
 #include "pace.h"
 
 #include <algorithm>
@@ -20,10 +21,27 @@ KindsChosen onPath(const KindsChosen& chosen) {
 }
 
 PathMarks marksOf(const PathMarksSource& marks, const ChildFolder& folder, const std::tm& now) {
-    return marks ? marks(folder, now) : PathMarks{};
+    return marks ? marks(folder, now) : readPathMarks(folder, now);
 }
 
 } // namespace
+
+PathMarks pathMarksOf(const FactStates& facts) {
+    PathMarks marks{};
+    for (Kind kind : kKinds) {
+        FactMarks& of = marks[static_cast<std::size_t>(kindNumber(kind))];
+        for (int line = 0; line < factCount(kind); ++line) {
+            const FactState& fact = facts.of(kind, line);
+            of.known[static_cast<std::size_t>(line)] = fact.known();
+            of.everRight[static_cast<std::size_t>(line)] = fact.everRight();
+        }
+    }
+    return marks;
+}
+
+PathMarks readPathMarks(const ChildFolder& folder, const std::tm& today) {
+    return pathMarksOf(readFacts(folder, today).facts);
+}
 
 PathStart startOnPath(const ChildFolder& folder, const ChildSettings& settings,
                       const PathMarksSource& marks, const std::tm& now) {

@@ -5,6 +5,7 @@
 
 #include "childfolder.h"
 #include "childsettings.h"
+#include "factstate.h"
 #include "path.h"
 
 #include <ctime>
@@ -14,8 +15,11 @@
 namespace kalumo {
 
 // What the answer log tells of each fact, read in the child's folder on
-// `today`; the window's to supply, as the rule of "sicher" reads the log.
+// `today`; by default the per-fact state of factcache.h, the one rule of
+// "sicher" that the report and the grids judge by.
 using PathMarksSource = std::function<PathMarks(const ChildFolder&, const std::tm& today)>;
+PathMarks readPathMarks(const ChildFolder& folder, const std::tm& today);
+PathMarks pathMarksOf(const FactStates& facts);
 
 // A child's game on the path, as its start sets it up.
 struct PathStart {

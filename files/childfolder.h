@@ -6,6 +6,7 @@
 #include "answerlog.h"
 #include "childfiles.h"
 #include "datafiles.h"
+#include "factcache.h"
 #include "fd.h"
 #include "linefile.h"
 #include "logcopy.h"
@@ -62,7 +63,8 @@ public:
     static constexpr std::string_view kFiles[] = {
         kSettingsFile, kScoreFile, kResultsFile,       kOverviewFile, kAnswerLogFile, kGameLogFile,
         kNameFile,     kNotesFile, kLockFile,          kStepLockFile, kJournalFile,   kCalmFile,
-        kPaceFile,     kKindsFile, kDivisionScoreFile, kZeroScoreFile, kPathFile};
+        kPaceFile,     kKindsFile, kDivisionScoreFile, kZeroScoreFile, kFactCacheFile,
+        kPathFile};
     // Whether `name` is a file of the folder's: one of kFiles, the last good
     // copy of one, or one set aside as damaged. Nothing but the folder's own
     // code may write such a name (the report refuses it as its output).

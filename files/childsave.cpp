@@ -4,6 +4,7 @@
 #include "childsave.h"
 
 #include "errors.h"
+#include "factcache.h"
 #include "journal.h"
 #include "kindsfile.h"
 #include "repair.h"
@@ -433,10 +434,17 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
         const Applied done = applyEntry(folder, *step, entry, journaled ? &journal : nullptr, false,
                                         now, told, losses, game.start);
         applied = true;
-        reachSavePoint(SavePoint::Applied, "");
-        journal.remove();
         for (std::size_t i = 0; i < entry.appends.size(); ++i)
             if (entry.appends[i].log == kAnswerLog.name) out.answersFrom = done.begins[i];
+        if (out.answersFrom) {
+            try {
+                saveFactCache(folder, *step, *out.answersFrom, now);
+            } catch (...) {
+                // Only a shortcut: the next reading reads the log.
+            }
+        }
+        reachSavePoint(SavePoint::Applied, "");
+        journal.remove();
         out.verified = done.verified && !losses.any();
         // Last: a kill before it loses nothing, as the answers just appended
         // raise the path again at the next start.

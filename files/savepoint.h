@@ -17,6 +17,7 @@ enum class SavePoint {
     ScoresRead,     // a score file was read for this game's steps
     ScoresSaved,    // a score file holds this game's steps
     Appended,       // a log holds this game's lines
+    Cached,         // the fact cache holds the facts before this game's answers
     Applied,        // everything applied; the journal entry goes next
 };
 

@@ -20,7 +20,7 @@ std::size_t at(int index) {
 template <std::size_t N> void mark(FactMarks& marks, const std::array<FactTempo, N>& facts) {
     for (std::size_t line = 0; line < N; ++line) {
         marks.known[line] = facts[line].known();
-        marks.everRight[line] = facts[line].right > 0;
+        marks.everRight[line] = facts[line].everRight();
     }
 }
 
@@ -42,10 +42,6 @@ PathMarks pathMarksOf(const AnswerHistory& answers) {
     mark(marks[at(kindNumber(Kind::Division))], answers.division);
     mark(marks[at(kindNumber(Kind::Zero))], answers.zero);
     return marks;
-}
-
-PathMarks readPathMarks(const ChildFolder& folder, const std::tm& today) {
-    return pathMarksOf(readAnswers(folder, today));
 }
 
 bool onPath(const ChildData& child) {

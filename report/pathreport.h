@@ -6,19 +6,13 @@
 #include "childdata.h"
 #include "path.h"
 
-#include <ctime>
 #include <string>
 #include <vector>
 
-namespace kalumo {
-class ChildFolder;
-}
-
 namespace kalumo::report {
 
-// What the answer log says of each fact, as the path counts it.
+// What the report read of the answer log, as the path counts it.
 PathMarks pathMarksOf(const AnswerHistory& answers);
-PathMarks readPathMarks(const ChildFolder& folder, const std::tm& today);
 
 // Whether the child follows the learning path.
 bool onPath(const ChildData& child);

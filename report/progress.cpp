@@ -7,6 +7,7 @@
 #include "childfolder.h"
 #include "comparison.h"
 #include "errors.h"
+#include "factcache.h"
 #include "kindsfile.h"
 #include "linefile.h"
 #include "logread.h"
@@ -18,9 +19,6 @@
 namespace kalumo::report {
 
 namespace {
-
-// Answer lines are short; a longer one is damage and is skipped whole.
-constexpr std::size_t kMaxLine = 4096;
 
 void joinTo(std::string& text, const std::string& more) {
     if (!more.empty()) text += (text.empty() ? "" : " ") + more;
@@ -43,52 +41,32 @@ std::string leftOut(std::string_view tooLong, bool olderLeftOut, long long skipp
 
 Progress readProgress(const ChildFolder& folder, const std::tm& today,
                       std::optional<std::uint64_t> answersFrom) {
-    // Two readers: one of the whole part read, one of the lines before this game.
-    AnswerReader now(today);
-    AnswerReader before(today);
-    const LogReading read = readLog(folder, kAnswerLogFile, LineEnds::Lf, kMaxLine, kAnswerLogBound,
-                                    [&](const LogLine& l) {
-                                        now.line(l.text, l.tooLong, l.ended);
-                                        if (answersFrom && l.offset < *answersFrom)
-                                            before.line(l.text, l.tooLong, l.ended);
-                                    });
+    // The cache beside the log holds what came before this game; only the
+    // lines after it are read (factcache.h).
+    const FactReading read =
+        answersFrom ? readFactsAfterGame(folder, *answersFrom, today) : readFacts(folder, today);
     Progress p;
     // The choice and the kept score files show the grids before the first game too.
     if (const KindsRead kinds = readKinds(folder); kinds.kinds) p.chosen = *kinds.kinds;
     const auto kept = [&](std::string_view file) { return folder.read(file, 0).error != ENOENT; };
     p.divisionPractised = kept(kDivisionScoreFile);
     p.zeroPractised = kept(kZeroScoreFile);
-    if (read.error == ENOENT) return p;
-    const AnswerHistory after = now.finish();
-    const AnswerHistory earlier = before.finish();
-    // What came before this game must lie within the part read, or every
-    // fact known would look new.
-    const bool thisGameKnown = answersFrom && read.from <= *answersFrom;
-    for (std::size_t i = 0; i < after.facts.size(); ++i) {
-        p.known[i] = after.facts[i].known();
-        p.onTheWay[i] = !p.known[i] && after.facts[i].onTheWay();
-        if (thisGameKnown && p.known[i] && !earlier.facts[i].known())
-            p.newlyKnown.push_back(static_cast<int>(i));
-    }
-    for (std::size_t i = 0; i < after.division.size(); ++i) {
-        p.divisionKnown[i] = after.division[i].known();
-        p.divisionOnTheWay[i] = !p.divisionKnown[i] && after.division[i].onTheWay();
-        if (thisGameKnown && p.divisionKnown[i] && !earlier.division[i].known())
-            p.newlyKnownDivision.push_back(static_cast<int>(i));
-    }
-    for (std::size_t i = 0; i < after.zero.size(); ++i) {
-        p.zeroKnown[i] = after.zero[i].known();
-        p.zeroOnTheWay[i] = !p.zeroKnown[i] && after.zero[i].onTheWay();
-        if (thisGameKnown && p.zeroKnown[i] && !earlier.zero[i].known())
-            p.newlyKnownZero.push_back(static_cast<int>(i));
-    }
-    const auto answered = [&](Kind kind) {
-        return after.kindLines[static_cast<std::size_t>(kindNumber(kind))] > 0;
+    if (!read.present) return p;
+    const auto fill = [&](Kind kind, auto& known, auto& onTheWay, std::vector<int>& newly) {
+        const auto facts = read.facts.kind(kind);
+        for (std::size_t i = 0; i < facts.size(); ++i) {
+            known[i] = facts[i].known();
+            onTheWay[i] = !known[i] && facts[i].onTheWay();
+        }
+        if (read.beforeGame) newly = newlyKnown(*read.beforeGame, read.facts, kind);
     };
-    p.timesPractised = answered(Kind::Times);
-    p.divisionPractised = p.divisionPractised || answered(Kind::Division);
-    p.zeroPractised = p.zeroPractised || answered(Kind::Zero);
-    p.skipped = after.skipped;
+    fill(Kind::Times, p.known, p.onTheWay, p.newlyKnown);
+    fill(Kind::Division, p.divisionKnown, p.divisionOnTheWay, p.newlyKnownDivision);
+    fill(Kind::Zero, p.zeroKnown, p.zeroOnTheWay, p.newlyKnownZero);
+    p.timesPractised = read.facts.practised(Kind::Times);
+    p.divisionPractised = p.divisionPractised || read.facts.practised(Kind::Division);
+    p.zeroPractised = p.zeroPractised || read.facts.practised(Kind::Zero);
+    p.skipped = read.skipped;
     p.olderLeftOut = read.olderLeftOut;
     if (read.error != 0)
         p.problem =

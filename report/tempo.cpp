@@ -23,62 +23,7 @@ namespace {
 // and is not kept whole.
 constexpr std::size_t kMaxLine = 512;
 
-template <typename T, std::size_t N> void push(std::array<T, N>& last, int& count, T value) {
-    if (count == static_cast<int>(N)) {
-        std::shift_left(last.begin(), last.end(), 1);
-        last[N - 1] = value;
-    } else {
-        last[static_cast<std::size_t>(count++)] = value;
-    }
-}
-
 } // namespace
-
-void FactTempo::add(bool isRight, int ms, AnswerTime at, bool repeat) {
-    ++answers;
-    if (!repeat) push(last, lastCount, Recent{isRight ? ms : -1, at});
-    if (!isRight) return;
-    ++right;
-    push(lastRight, lastRightCount, ms);
-}
-
-bool FactTempo::known() const {
-    const auto quick = [](const Recent& r) { return r.ms >= 0 && r.ms <= kQuickMs; };
-    for (int i = 0; i < lastCount; ++i)
-        for (int j = i + 1; j < lastCount; ++j) {
-            const Recent& a = last[static_cast<std::size_t>(i)];
-            const Recent& b = last[static_cast<std::size_t>(j)];
-            if (quick(a) && quick(b) && a.at.day != b.at.day &&
-                std::llabs(a.at.instant - b.at.instant) >= kApartSeconds)
-                return true;
-        }
-    return false;
-}
-
-bool FactTempo::onTheWay() const {
-    return !known() && std::any_of(last.begin(), last.begin() + lastCount,
-                                   [](const Recent& r) { return r.ms >= 0 && r.ms <= kQuickMs; });
-}
-
-std::optional<int> FactTempo::medianMs() const {
-    switch (lastRightCount) {
-    case 0:
-        return std::nullopt;
-    case 1:
-        return lastRight[0];
-    case 2:
-        return (lastRight[0] + lastRight[1] + 1) / 2;
-    default:
-        auto sorted = lastRight;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[1];
-    }
-}
-
-int FactTempo::recentMisses() const {
-    return static_cast<int>(std::count_if(last.begin(), last.begin() + lastCount,
-                                          [](const Recent& r) { return r.ms < 0; }));
-}
 
 void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
     if (text.empty() && !tooLong) return;
@@ -91,32 +36,25 @@ void AnswerReader::line(std::string_view text, bool tooLong, bool ended) {
         return;
     }
     ++h_.lines;
-    const bool repeat = answer.repeat;
-    const bool right = answer.verdict == AnswerRecord::Verdict::Right;
-    // Each answer less its own extra time: a new measurement never rewrites the past.
-    const int ms = static_cast<int>(std::max(0LL, answer.answered - answer.extraMs));
-    const bool divided = answer.op == AnswerRecord::Op::Divided;
-    if (divided || answer.a < 1 || answer.b < 1) {
-        // The parser lets through only problems some kind asks.
-        const auto fact = factOf({answer.a, divided ? Operation::Op::Divided : Operation::Op::Times,
-                                  answer.b, divided ? answer.a / answer.b : answer.a * answer.b});
-        if (!fact) return;
-        ++h_.kindLines[static_cast<std::size_t>(kindNumber(fact->kind))];
-        const auto line = static_cast<std::size_t>(fact->line);
-        FactTempo& tempo = fact->kind == Kind::Zero ? h_.zero.at(line) : h_.division.at(line);
-        tempo.add(right, ms, answer.at, repeat);
+    // The parser lets through only problems some kind asks.
+    const auto judged = judgeAnswer(answer);
+    if (!judged) return;
+    ++h_.kindLines[static_cast<std::size_t>(kindNumber(judged->kind))];
+    const auto line = static_cast<std::size_t>(judged->line);
+    if (judged->kind != Kind::Times) {
+        FactTempo& tempo = judged->kind == Kind::Zero ? h_.zero.at(line) : h_.division.at(line);
+        tempo.add(judged->right, judged->ms, judged->at, judged->repeat);
         return;
     }
-    ++h_.kindLines[static_cast<std::size_t>(kindNumber(Kind::Times))];
     // The chart over the days counts the multiplication facts, as it always did.
     const std::string_view date = text.substr(0, 10);
     if (date != day_) {
         if (!day_.empty()) closeDay();
         day_.assign(date);
     }
-    FactTempo& fact = h_.facts[static_cast<std::size_t>(factIndex(answer.a, answer.b))];
+    FactTempo& fact = h_.facts.at(line);
     const bool wasKnown = fact.known();
-    fact.add(right, ms, answer.at, repeat);
+    fact.add(judged->right, judged->ms, judged->at, judged->repeat);
     known_ += (fact.known() ? 1 : 0) - (wasKnown ? 1 : 0);
 }
 

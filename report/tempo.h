@@ -4,6 +4,7 @@
 #pragma once
 
 #include "answerlog.h"
+#include "factstate.h"
 #include "kindsfile.h"
 
 #include <array>
@@ -19,46 +20,11 @@ class ChildFolder;
 
 namespace kalumo::report {
 
-// A right answer within this time counts towards knowing a fact by heart.
-inline constexpr int kQuickMs = 3000;
-
-// A fact is known by heart when at least two of its last three answers were
-// right within kQuickMs, and two of those were given on different days at
-// least this far apart (a game over midnight is one sitting, not two days).
-inline constexpr long long kApartSeconds = 6 * 3600;
-
-// What the answer log tells of one fact. Only what the report shows is
-// kept, so that a log of any length takes the same room.
-struct FactTempo {
-    long long answers = 0;
-    long long right = 0;
-    // The last three answers that were no repeat of a missed fact right
-    // after its correction, oldest first: the ms of a right answer, -1 for a
-    // wrong or late one, and when each was given.
-    struct Recent {
-        int ms = -1;
-        AnswerTime at;
-    };
-    std::array<Recent, 3> last{};
-    int lastCount = 0;
-    // The ms of the last three right answers, repeats included, oldest first.
-    std::array<int, 3> lastRight{};
-    int lastRightCount = 0;
-
-    // A repeat counts for the median only: it is asked right after its
-    // correction, so a right answer then shows short-term memory.
-    void add(bool isRight, int ms, AnswerTime at, bool repeat = false);
-    // Known by heart: see kApartSeconds. A late answer is never right.
-    bool known() const;
-    // Right within kQuickMs among the last three, not yet on two days: on
-    // the way to being known.
-    bool onTheWay() const;
-    // The median ms of the last three right answers (two: their mean),
-    // nothing when never right.
-    std::optional<int> medianMs() const;
-    // Wrong or late among the last three answers (repeats left out).
-    int recentMisses() const;
-};
+// The rule of "sicher" lives below the report (factstate.h): the report,
+// a child's grids and result page, and a game's choice judge by one rule.
+using kalumo::kApartSeconds;
+using kalumo::kQuickMs;
+using FactTempo = FactState;
 
 // How many facts were known by heart at the end of a day of practice.
 struct KnownOnDay {

@@ -7,7 +7,6 @@
 #include "boxes.h"
 #include "buildconfig.h"
 #include "errors.h"
-#include "pathreport.h"
 #include "placement.h"
 #include "speech.h"
 #include "spinbox.h"
@@ -60,8 +59,6 @@ TForm1::TForm1(Environment environment, PasswordCheck passwordMatches, QWidget* 
       panel_(*this, {std::move(passwordMatches), buildconfig::kContactEmail,
                      environment.workingDirectory, environment.child}) {
     build(environment.child != nullptr);
-    // The learning path counts what the child knows by the report's rule.
-    if (childGame_) childGame_->judgeFactsWith(report::readPathMarks);
     if (environment.child)
         child_ =
             std::make_unique<ChildWindow>(*this, kClientSize, environment.child, environment.clock,

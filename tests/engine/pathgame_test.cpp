@@ -76,8 +76,7 @@ TEST(PathGameTest, RowsPlayAsBeforeWhereverTheFileIsOrIsNot) {
 }
 
 // A child on the path, whatever its rows: the first game asks the first four
-// facts of Stufe 1 and dates Stufe 1; without a way to judge the log every
-// fact counts as new, so that no game meets more than those four.
+// facts of Stufe 1, and its end dates Stufe 1.
 TEST(PathGameTest, AChildOnThePathIgnoresItsRowsAndDatesItsFirstStage) {
     GameDriver g = rowSeven(true);
     g.dir.write(kPathFile, startingPathBytes());

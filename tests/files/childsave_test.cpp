@@ -8,6 +8,7 @@
 
 #include "childsave.h"
 
+#include "factcache.h"
 #include "journal.h"
 #include "logread.h"
 #include "savepoint.h"
@@ -125,8 +126,22 @@ const Point kGameEndPoints[] = {
     {SavePoint::Appended, "resultate.txt", "the results line appended"},
     {SavePoint::Appended, "antworten.csv", "the answers appended"},
     {SavePoint::Appended, "spiele.csv", "the game's record appended"},
+    {SavePoint::Cached, ".kalumo-sicher", "the fact cache written"},
     {SavePoint::Applied, "", "everything applied, the entry still there"},
 };
+
+// Whatever a kill left of the fact cache, the facts read through it are
+// the log's.
+void expectTheLogsFacts(const TempDir& dir) {
+    const ChildFolder folder(dir.path());
+    const FactReading cached = readFacts(folder, morning());
+    fs::remove(dir.file(kFactCacheFile));
+    const FactReading log = readFacts(folder, morning());
+    EXPECT_FALSE(log.fromCache);
+    EXPECT_EQ(cached.facts, log.facts);
+    EXPECT_EQ(log.facts.of(Kind::Times, 34).answers, 1);
+    EXPECT_EQ(log.facts.of(Kind::Times, 67).answers, 1);
+}
 
 // A kill at each step of a game's end, then a window opening the child:
 // scores, results line and answers each once.
@@ -145,13 +160,15 @@ TEST(JournalTest, AGameEndKilledAtAnyStepIsCompletedOnceByTheNextWindow) {
         expectTheGameOnce(dir);
         EXPECT_EQ(mendBeforePlay(folder, morning()), Lines{});
         expectTheGameOnce(dir);
+        expectTheLogsFacts(dir);
     }
 }
 
 // The completion itself is killed at each of its steps, then redone.
 TEST(JournalTest, ACompletionKilledAtAnyStepIsRedoneOnce) {
     for (const auto& p : kGameEndPoints) {
-        if (p.point == SavePoint::JournalWritten) continue; // a completion writes none
+        // A completion writes no entry, and leaves the cache to the next game's end.
+        if (p.point == SavePoint::JournalWritten || p.point == SavePoint::Cached) continue;
         SCOPED_TRACE(p.name);
         TempDir dir;
         seedChild(dir);

@@ -7,6 +7,8 @@
 #include "childdata.h"
 #include "childfiles.h"
 #include "driver.h"
+#include "factcache.h"
+#include "journal.h"
 #include "kinds.h"
 #include "testpassword.h"
 
@@ -421,6 +423,62 @@ TEST_F(ClassmateTest, TheStartingFileGoesInOnlyWhereNothingOfTheChildsIsLeftAndT
     Lines scores = linesOf(mia + "/basis.lrn");
     ASSERT_EQ(scores.size(), 100u);
     EXPECT_EQ(std::count(scores.begin(), scores.end(), "9"), 0) << "never Ben's table";
+}
+
+// Ben deletes Mia's fact cache, or plants one that claims every Malaufgabe
+// known, true to her log's length and checksums: her result page and grids
+// go by her log, as her report does, and her next game's end writes her own.
+TEST_F(ClassmateTest, APlantedOrDeletedFactCacheNeverMakesAFactSicher) {
+    const std::tm today = test::calendar(2004, 6, 24);
+    const std::string cache = mia + "/" + std::string(kFactCacheFile);
+    const auto forge = [&] {
+        const std::string log = readBytes(mia + "/antworten.csv");
+        FactCache forged;
+        forged.at = forged.length = log.size();
+        forged.headSum = checksum(std::string_view(log).substr(0, 4096));
+        forged.tailSum = checksum(
+            std::string_view(log).substr(log.size() - std::min<std::size_t>(log.size(), 4096)));
+        forged.lastDay = lastAnswerDay(today);
+        for (auto& f : forged.facts.times)
+            for (long long d : {12590, 12591})
+                f.add(true, 900, {d, d * 86400});
+        writeBytes(ben + "/.sicher", factCacheText(forged));
+        return ::chmod((ben + "/.sicher").c_str(), 0644) == 0; // for Mia to read
+    };
+    // Mia's window reading her facts: how many are known, and whether from a cache.
+    const auto miaSees = [&] {
+        const std::string folder = mia;
+        return runAs(kMia,
+                     [&](std::string& text) {
+                         const FactReading read = readFacts(ChildFolder(folder), today);
+                         int known = 0;
+                         for (const auto& f : read.facts.times)
+                             known += f.known() ? 1 : 0;
+                         text = std::to_string(known) + (read.fromCache ? " cache" : " log");
+                         return 0;
+                     })
+            .text;
+    };
+    ASSERT_EQ(playMia().code, 0);
+    ASSERT_EQ(miaSees(), "0 cache");
+    asBen([&] { return ::unlink(cache.c_str()) == 0; });
+    EXPECT_EQ(miaSees(), "0 log");
+    asBen([&] { return forge() && ::rename((ben + "/.sicher").c_str(), cache.c_str()) == 0; });
+    EXPECT_EQ(miaSees(), "0 log") << "not Mia's own";
+    const Ran game = playMia();
+    EXPECT_EQ(game.code, 0) << game.text;
+    struct stat st {};
+    ASSERT_EQ(::lstat(cache.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kMia) << "her next game's end wrote her own";
+    EXPECT_EQ(st.st_mode & 07, 0u) << "nothing for others";
+    EXPECT_EQ(miaSees(), "0 cache");
+    // A link in its place to a forgery that Mia's own account could have written.
+    asBen([&] { return forge() && ::unlink(cache.c_str()) == 0; });
+    ASSERT_EQ(::chown((ben + "/.sicher").c_str(), kMia, kClass), 0);
+    asBen([&] { return ::symlink((ben + "/.sicher").c_str(), cache.c_str()) == 0; });
+    EXPECT_EQ(miaSees(), "0 log") << "never read through a link";
+    replayMia();
+    EXPECT_EQ(reportOfMia().games.games, 2);
 }
 
 } // namespace

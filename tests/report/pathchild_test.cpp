@@ -36,7 +36,6 @@ public:
           dir(driver_.dir), window(driver_.window), clock(driver_.clock),
           folder_(std::make_shared<ChildFolder>(dir.path(), test::kStartingFiles)) {
         dir.write(kPathFile, startingPathBytes());
-        driver_.child->judgeFactsWith(report::readPathMarks);
     }
 
 private:
@@ -74,7 +73,10 @@ public:
     }
 
     PathRecord path() const { return *readPath(*folder_); }
-    PathMarks marks() const { return report::readPathMarks(*folder_, localTime(clock.time)); }
+    // As the report reads the log, apart from the cache the game reads.
+    PathMarks marks() const {
+        return report::pathMarksOf(report::readAnswers(*folder_, localTime(clock.time)));
+    }
 
 private:
     // 4 January 2027, 00:00 universal time.
