@@ -207,6 +207,7 @@ void ChildWindow::rescale() {
     }
     c_.result->setScale(scale);
     column_ = fitsColumn(form_.size()) && !settingsOpen();
+    c_.path->setAlignment(Qt::AlignCenter);
     if (column_) layOutColumn();
 }
 
@@ -227,8 +228,10 @@ void ChildWindow::layOutColumn() {
         }
     };
     place(c_.greeting, l.status, l.statusPx);
-    // The reminder's row is free between games.
-    place(c_.path, l.reminder, l.reminderPx);
+    // Between games the column is full from the greeting to the grids: the
+    // stage stands at the foot, right of "Letztes Spiel".
+    place(c_.path, l.lastGame, l.counterPx);
+    c_.path->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(w.Label12, l.status, l.statusPx);
     place(w.Label11, l.reminder, l.reminderPx);
     place(w.lfa1, l.first, l.problemPx);

@@ -5,10 +5,12 @@
 #include "facts.h"
 #include "gamereads.h"
 #include "path.h"
+#include "answerlog.h"
 #include "pathfile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace kalumo {
@@ -91,6 +93,47 @@ TEST(PathGameTest, AChildOnThePathIgnoresItsRowsAndDatesItsFirstStage) {
     const auto path = parsePath(g.dir.read(kPathFile)).path;
     ASSERT_TRUE(path);
     EXPECT_EQ(path->stagesReached(), 1);
+}
+
+} // namespace
+} // namespace kalumo
+
+namespace kalumo {
+namespace {
+
+// The save step raises the path once the game's answers are in the log: a
+// child one fact short of Stufe 2 who answers that fact right opens Stufe 2
+// at the game's end, and the result page greets it.
+TEST(PathGameTest, AStageOpensAtTheGamesEndAndTheResultPageGreetsIt) {
+    // 10 · 3 the weakest: asked right after the game's first, new fact, then
+    // with all the others, as a 30-s game of 5-s verdicts has few problems.
+    // Asked a third time today, its answer of yesterday would leave the
+    // last three, and it would not be known.
+    std::vector<std::string> scores(100, "2");
+    scores[3] = "0";
+    GameDriver g(test::settingsLines(30, 20, 5, 2, {7}), scores, true);
+    std::string log = std::string(kAnswerLogHeader) + "\n";
+    int known = 0;
+    for (int line = 0; line < kFacts; ++line) {
+        if (stageOf({Kind::Times, line}) != 1) continue;
+        const auto [a, b] = factors(line);
+        const std::string fact = std::to_string(a) + ";" + std::to_string(b) + ";" +
+                                 std::to_string(a * b) + ";richtig;nein;300;1200;0;mal\n";
+        if (line == 3) {
+            log += "2004-06-20T09:00:00+00:00;" + fact;
+        } else if (known++ < 40) {
+            log += "2004-06-20T09:00:00+00:00;" + fact + "2004-06-21T09:00:00+00:00;" + fact;
+        }
+    }
+    g.dir.write(kAnswerLogFile, log);
+    g.dir.write(kPathFile, "lernweg ja\r\nab 1\r\nbis 5\r\nstufe 1 2004-06-20\r\n");
+    const std::vector<Fact> asked = playRight(g);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), Fact{Kind::Times, 3}), asked.end());
+    const auto path = parsePath(g.dir.read(kPathFile)).path;
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->stagesReached(), 2) << g.dir.read(kPathFile);
+    EXPECT_EQ(g.window.Result.news, "Neu: die Fünferaufgaben!");
+    EXPECT_EQ(g.window.Result.newsSpoken, "Neu sind die Fünferaufgaben!");
 }
 
 } // namespace

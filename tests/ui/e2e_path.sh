@@ -47,13 +47,16 @@ mkdir -p "$work/a/home"
 
 # B: 40 facts of Stufe 1 and 32 of their divisions right within 3 s on two
 # days: 72 of the 91 open, one short of 80 %. 10 · 3 (line 3) right once,
-# three days ago, and the weakest: this game makes it the 73rd.
+# three days ago, and the weakest: this game makes it the 73rd. A 30-s game
+# of 5-s verdicts: few problems, so that 10 · 3 is not asked three times
+# today, which would leave its answer of three days ago out of its last three.
 b=$work/b/klasse/kinder/mia
 game_folder "$b" 7 3 2
+for i in $(seq 0 99); do [ "$i" = 3 ] && crlf 0 || crlf 2; done > "$b/basis.lrn"
 printf '%s\n' Mia > "$b/name.txt"
 crlf mal geteilt > "$b/aufgaben.txt"
-for i in $(seq 0 99); do crlf 5; done > "$b/geteilt.lrn"
-crlf 60 20 1 2 false false false false false false true false false false > "$b/einstellungen.lrn"
+for i in $(seq 0 99); do crlf 2; done > "$b/geteilt.lrn"
+crlf 30 20 5 2 false false false false false false true false false false > "$b/einstellungen.lrn"
 crlf "lernweg ja" "ab 1" "bis 5" "stufe 1 $(day 3)" > "$b/lernweg.txt"
 {
   echo "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz;art"

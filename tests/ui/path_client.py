@@ -9,7 +9,9 @@ import subprocess
 import sys
 import time
 
-from atspi_common import application, fail, named, read_problem, wait_for, walk
+import pyatspi
+
+from atspi_common import application, fail, named, read_problem, showing, wait_for, walk
 
 work, program = sys.argv[1], sys.argv[2]
 case = os.environ["PATH_CASE"]
@@ -84,18 +86,44 @@ def ended():
     return os.path.exists(path) and os.path.getsize(path) > 0
 
 
+def answer_field():
+    for node in walk(app):
+        if node.getRole() == pyatspi.ROLE_TEXT and node.name == "Antwort" and showing(node):
+            return node
+    return None
+
+
+def awaiting():
+    """A problem waits for its answer: the field enabled and empty. The same
+    fact may come twice in a row, so the problem's text alone tells nothing."""
+    field = answer_field()
+    if os.environ.get("PATH_DEBUG"):
+        print("field", field and field.getState().contains(pyatspi.STATE_ENABLED),
+              field and repr(field.queryText().getText(0, -1)), time.time(), flush=True)
+    return field is not None and field.getState().contains(pyatspi.STATE_ENABLED) and \
+        field.queryText().getText(0, -1) == ""
+
+
+def judged():
+    field = answer_field()
+    return field is None or not field.getState().contains(pyatspi.STATE_ENABLED)
+
+
 asked = []
 while not ended():
-    shown = wait_for("problem %d" % (len(asked) + 1),
-                     lambda: ended() or ((p := problem()) and (not asked or p != asked[-1]) and p),
-                     timeout=60)
+    wait_for("problem %d" % (len(asked) + 1), lambda: ended() or awaiting(), timeout=90)
+    if ended():
+        break
+    shown = wait_for("problem %d's numbers" % (len(asked) + 1), lambda: ended() or problem())
     if shown is True:
         break
     asked.append(shown)
     a, sign, b = shown
+    time.sleep(0.5)  # a child reads the problem first
     for digit in str(a * b if sign == "mal" else a // b):
         press(digit)
     press("Return")
+    wait_for("the verdict on problem %d" % len(asked), lambda: ended() or judged(), timeout=90)
 wait_for("the game's end", ended, timeout=60)
 after = path_file()
 
