@@ -5,7 +5,7 @@
 
 #include "account.h"
 #include "buildconfig.h"
-#include "childfolder.h"
+#include "childfiles.h"
 #include "classmove.h"
 #include "clock.h"
 #include "command.h"
@@ -14,6 +14,7 @@
 #include "homes.h"
 #include "linefile.h"
 #include "pupillist.h"
+#include "shown.h"
 #include "sysfiles.h"
 
 #include <cerrno>
@@ -105,10 +106,34 @@ void checkWay(const std::string& path, const std::string& refusal) {
 // would stand where the window puts back the child's last good scores.
 std::string childsFileIn(const std::string& folder) {
     for (const auto& name : profiles::folderEntries(folder))
-        if (ChildFolder::ownsName(name) && name != kSettingsFile && name != kScoreFile &&
+        if (ownsName(name) && name != kSettingsFile && name != kScoreFile &&
             name != kResultsFile && name != kOverviewFile)
             return name;
     return "";
+}
+
+// Why a report of this account finds no child, naming what was read: an
+// own folder that is not there may be mistyped, and a class's children are
+// not "this account's".
+std::string nothingToReport(const profiles::Account& account) {
+    using profiles::shownValue;
+    if (const auto& own = account.ownFolder) {
+        const std::string named =
+            "Der eigene Ordner „" + shownValue(own->folder) + "“ (" + own->from + ") ";
+        const std::string missing = profiles::missingFolderOnTheWay(own->folder);
+        return missing.empty() ? named + "ist noch nicht angelegt: darin wurde noch nicht "
+                                         "gespielt, es gibt nichts zu berichten."
+                               : named + "fehlt: " + missing + " Bitte den Pfad prüfen.";
+    }
+    if (const auto& homes = account.classHomes)
+        return "Im Ordner mit den persönlichen Ordnern der Klasse „" + shownValue(homes->folder) +
+               "“ (" + homes->from +
+               ") liegt noch kein persönlicher Ordner; es gibt nichts zu "
+               "berichten.";
+    if (const auto& folder = account.classFolder)
+        return "Im Klassenordner „" + shownValue(folder->folder) + "“ (" + folder->from +
+               ") gibt es noch keine Kinder; es gibt nichts zu berichten.";
+    return "Dieses Benutzerkonto hat noch keine Kinder; es gibt nichts zu berichten.";
 }
 
 } // namespace
@@ -133,8 +158,7 @@ int reportCommand(const Options& options, std::ostream& out, std::ostream& err) 
             for (const auto& read : account.forReading())
                 sources.push_back({read.child.folder, read.child.name, read.notPlayedYet});
             if (sources.empty()) {
-                err << "kalumo: Dieses Benutzerkonto hat noch keine Kinder; es gibt nichts zu "
-                       "berichten.\n";
+                err << "kalumo: " << nothingToReport(account) << "\n";
                 return 2;
             }
         }
@@ -175,9 +199,18 @@ int setPasswordCommand(const Options& options, std::istream& in, std::ostream& o
         // Only the real standard input can be a terminal; a test's stream is not.
         const int terminal = &in == &std::cin && ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1;
         password.checkChangeable(options.system);
+        // A teacher who never changed it needs to know what to type first.
+        if (password.firstInForce()) {
+            const std::string first = password.publishedFirstPassword();
+            out << (first.empty() ? "Noch gilt das erste Passwort der Installation (beim Bau "
+                                    "festgelegt). Bitte jetzt ein eigenes setzen.\n"
+                                  : "Noch gilt das erste Passwort der Installation: „" + first +
+                                        "“. Bitte jetzt ein eigenes setzen.\n");
+        }
         const std::string current = askSecret(in, out, terminal, "Bisheriges Lehrerpasswort: ");
         password.checkCurrent(current, options.system);
         const std::string next = askSecret(in, out, terminal, "Neues Lehrerpasswort: ");
+        profiles::TeacherPassword::checkNew(next);
         const std::string repeated =
             askSecret(in, out, terminal, "Neues Lehrerpasswort noch einmal: ");
         password.change(current, next, repeated, options.system);
@@ -232,7 +265,9 @@ int moveClassCommand(const Options& options, std::ostream& out, std::ostream& er
                         systemReason(list.error) + ").");
         if (list.bytes.size() > kListLimit)
             throw Error("Die Schülerliste „" + options.pupils + "“ ist zu groß.");
-        move.pupils = profiles::parsePupilList(list.bytes, options.pupils);
+        std::string header; // the list's first line named its columns
+        move.pupils = profiles::parsePupilList(list.bytes, options.pupils, &header);
+        if (!header.empty()) out << header << "\n";
         if (move.pupils.empty())
             throw Error("In der Schülerliste „" + options.pupils + "“ steht niemand.");
         if (!account.classHomes)

@@ -3,6 +3,8 @@
 
 #include "options.h"
 
+#include "shown.h"
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -28,6 +30,32 @@ std::optional<Options::Command> commandNamed(std::string_view arg) {
     return std::nullopt;
 }
 
+// The option whose value stands in quotes, "" when none does. A shell takes
+// quotes away; those left (a launcher's Exec line, a script that quoted
+// twice) would be read as part of the path.
+std::string quotedOption(const Options& o) {
+    const std::pair<const char*, const std::string*> values[] = {
+        {"--children-folder", &o.childrenFolder},
+        {"--own-folder", &o.ownFolder},
+        {"--class-homes", &o.classHomes},
+        {"--starting-files", &o.startingFiles},
+        {"--move-class", &o.moveClass},
+        {"--pupils", &o.pupils},
+        {"--output", &o.output},
+        {"--csv", &o.csv}};
+    for (const auto& [name, value] : values)
+        if (profiles::inQuotes(*value))
+            return "Der Wert von " + std::string(name) + " („" + profiles::shownValue(*value) +
+                   "“) steht in Anführungszeichen, die Kalumo als Teil des Pfads läse. Bitte "
+                   "ohne Anführungszeichen angeben.";
+    for (const auto& folder : o.folders)
+        if (profiles::inQuotes(folder))
+            return "Der Ordner „" + profiles::shownValue(folder) +
+                   "“ steht in Anführungszeichen, die Kalumo als Teil des Pfads läse. Bitte "
+                   "ohne Anführungszeichen angeben.";
+    return "";
+}
+
 } // namespace
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -42,7 +70,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     std::string emptyOption;
     auto command = [&](Options::Command c, const std::string& arg) {
         if (commandGiven && o.command != c)
-            o.error = "„" + arg + "“ kann nicht zusammen mit einem anderen Befehl stehen.";
+            o.error = "„" + profiles::shownValue(arg) +
+                      "“ kann nicht zusammen mit einem anderen Befehl stehen.";
         o.command = c;
         commandGiven = true;
     };
@@ -53,7 +82,7 @@ Options parseOptions(const std::vector<std::string>& args) {
                 if (args[i + 1].empty() && emptyOption.empty()) emptyOption = arg;
                 return args[++i];
             }
-            o.error = "Nach „" + arg + "“ fehlt ein Wert.";
+            o.error = "Nach „" + profiles::shownValue(arg) + "“ fehlt ein Wert.";
             return {};
         };
         // "--name=value"
@@ -102,7 +131,7 @@ Options parseOptions(const std::vector<std::string>& args) {
             for (++i; i < args.size(); ++i)
                 o.folders.push_back(args[i]);
         } else if (arg.starts_with("--"))
-            o.error = "Unbekannte Option „" + arg + "“.";
+            o.error = "Unbekannte Option „" + profiles::shownValue(arg) + "“.";
         else if (arg.starts_with("-")) {
             // Qt's own; these take a value.
             static const std::string_view withValue[] = {"-platform",      "-platformpluginpath",
@@ -167,10 +196,9 @@ Options parseOptions(const std::vector<std::string>& args) {
         o.error = "--class-homes gehört zu --manage, --report, --show-report und --move-class.";
     else if (!o.classHomes.empty() && !o.childrenFolder.empty())
         o.error = "--class-homes und --children-folder schließen einander aus.";
-    else if (!o.classHomes.empty() && o.classHomes.front() != '/')
-        o.error = "--class-homes braucht einen absoluten Pfad.";
     else if (!o.classHomes.empty() && !o.folders.empty())
         o.error = "--class-homes und Ordner für --report schließen einander aus.";
+    if (o.error.empty()) o.error = quotedOption(o);
     if (tableOnly && o.error.empty()) o.output.clear();
     return o;
 }

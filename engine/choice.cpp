@@ -6,7 +6,6 @@
 #include "facts.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace kalumo {
 
@@ -38,12 +37,6 @@ FactSet drawFrom(const ScoreTable& scores, const RowFlags& rowEnabled, int lowes
         }
     }
     return pool;
-}
-
-int steppedScore(int score, int change) {
-    if (change > 0 && score < INT_MAX) return score + 1;
-    if (change < 0 && score > 0) return score - 1;
-    return score;
 }
 
 } // namespace kalumo

@@ -36,8 +36,4 @@ FactSet drawFrom(const ScoreTable& scores, const RowFlags& rowEnabled, int lowes
 // lowest of these scores.
 FactSet nextDraw(const ScoreTable& scores, const RowFlags& rowEnabled);
 
-// Where a fact's score changes leave it: one up, never above INT_MAX; one
-// down, never below 0. Every kind's scores step by it.
-int steppedScore(int score, int change);
-
 } // namespace kalumo

@@ -3,6 +3,7 @@
 
 #include "game.h"
 
+#include "childfiles.h"
 #include "choice.h"
 #include "convert.h"
 #include "facts.h"

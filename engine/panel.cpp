@@ -3,7 +3,6 @@
 
 #include "panel.h"
 
-#include "convert.h"
 #include "datafiles.h"
 
 namespace kalumo {
@@ -66,10 +65,10 @@ void SettingsPanel::openPanel() {
     for (int row = 1; row <= 10; ++row)
         read.rowEnabled.set(row, w.rowBox(row).checked);
     readSettings(w.ListBox1, read, RowReading::Panel, [&](int index) {
-        if (index < 4)
+        if (index < kTimingLines)
             w.spinEdit(index + 1).setValue(timingAt(read, index));
         else
-            w.rowBox(index - 3).checked = read.rowEnabled[index - 3];
+            w.rowBox(rowOfLine(index)).checked = read.rowEnabled[rowOfLine(index)];
     });
 }
 
@@ -131,18 +130,17 @@ void SettingsPanel::Button5Click() {
         w.showMessage(kNoRowChecked);
         return;
     }
-    w.ListBox1.clear();
-    for (int n = 1; n <= 4; ++n) {
+    Settings written;
+    for (int n = 1; n <= kTimingLines; ++n) {
         SpinEdit& spin = w.spinEdit(n);
         spin.leave();
-        w.ListBox1.append(intToText(spin.value()));
+        timingAt(written, n - 1) = spin.value();
     }
     for (int row = 1; row <= 10; ++row)
-        w.ListBox1.append(w.rowBox(row).checked ? "true" : "false");
+        written.rowEnabled.set(row, w.rowBox(row).checked);
+    w.ListBox1.assign(settingsLines(written));
     if (config_.child) {
         if (const auto moved = config_.child->followPath(); !moved.empty()) w.showMessage(moved);
-        Settings written;
-        readSettings(w.ListBox1, written);
         const ChildFolder& folder = *config_.child;
         const StepLock step = folder.step();
         ChildSettings before = ChildSettings::played(folder);

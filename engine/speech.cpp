@@ -28,7 +28,9 @@ std::string problemSpeech(const Window& w, bool correcting) {
 
 std::string verdictSpeech(const Window& w, int product) {
     if (!w.Label12.visible) return "";
-    const std::string remember = w.Label11.visible ? std::string(" ") + sentence(w.Label11.text) : "";
+    // Appended, not added: GCC 12 warns falsely on a literal + a temporary.
+    std::string remember;
+    if (w.Label11.visible) remember.append(" ").append(sentence(w.Label11.text));
     // What to type comes last: it is what the child does next.
     if (w.Hint.visible)
         return w.Label12.text + "." + remember + " " +

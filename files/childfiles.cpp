@@ -6,6 +6,7 @@
 #include "convert.h"
 #include "errors.h"
 #include "linefile.h"
+#include "setaside.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,6 +15,22 @@ namespace kalumo {
 
 std::string_view numberProblem(std::size_t, std::string_view line) {
     return parseInt(line) ? "" : "ist keine Zahl";
+}
+
+std::string goodCopyOf(std::string_view name) {
+    std::string copy(".");
+    copy.append(name).append(kGoodSuffix);
+    return copy;
+}
+
+bool ownsName(std::string_view name) {
+    for (const std::string_view file : kFiles) {
+        if (name == file || name == goodCopyOf(file)) return true;
+        if (name.size() > file.size() + kDamagedMark.size() && name.starts_with(file) &&
+            name.substr(file.size()).starts_with(kDamagedMark))
+            return true;
+    }
+    return false;
 }
 
 const DataFileRule* dataFileRule(std::string_view name) {
@@ -28,12 +45,15 @@ const LogRule* logRule(std::string_view name) {
     return nullptr;
 }
 
+int steppedScore(int score, int change) {
+    if (change > 0 && score < INT_MAX) return score + 1;
+    if (change < 0 && score > 0) return score - 1;
+    return score;
+}
+
 std::string stepped(std::string_view line, int change) {
     // A line that is no number was refused as damage before any step.
-    int score = parseInt(line).value_or(0);
-    if (change > 0 && score < INT_MAX) ++score;
-    if (change < 0 && score > 0) --score;
-    return intToText(score);
+    return intToText(steppedScore(parseInt(line).value_or(0), change));
 }
 
 std::optional<std::string> formatDamage(const DataFileRule& rule, std::string_view bytes) {

@@ -8,15 +8,19 @@
 #include "gamelog.h"
 #include "pace.h"
 
+#include <array>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kalumo {
 
-// The files of a child's folder that a game or the settings panel change,
-// one row each: a new file of a child's folder is a new row.
+// The files of a child's folder, one row each in one of three tables: its
+// data files (damage, repair and a last good copy follow from the row), its
+// logs, and the files that are neither. A new file of a child's folder is a
+// new row; the folder's own names (kFiles, ownsName) follow from the rows.
 
 // A data file: a fixed number of checked lines, saved whole. A damaged one
 // is set aside and replaced by its last good version or by the file of the
@@ -49,8 +53,6 @@ struct DataFileRule {
 };
 
 std::string_view numberProblem(std::size_t index, std::string_view line);
-// The settings file's check, beside its reading (datafiles.cpp).
-std::string_view settingsProblem(std::size_t index, std::string_view line);
 // aufgaben.txt's check and the two kinds' starting scores (kindsfile.cpp).
 std::optional<std::string> kindsFileProblem(std::string_view bytes);
 std::string startingDivisionScores();
@@ -141,6 +143,57 @@ inline constexpr LogRule kGameLog{kGameLogFile, "\n", kGameLogHeader, false, "di
 inline constexpr LogRule kNotesLog{"hinweise.txt", "\n", "", false, ""};
 inline constexpr const LogRule* kChildLogs[] = {&kResultsLog, &kAnswerLog, &kGameLog, &kNotesLog};
 
+// The folder's files that are neither a data file nor a log.
+inline constexpr std::string_view kNameFile = "name.txt";
+// The window's lock (see profiles/lock.h).
+inline constexpr std::string_view kLockFile = ".kalumo-sperre";
+// Serialises the steps that change the child's files (see StepLock).
+inline constexpr std::string_view kStepLockFile = ".kalumo-schritt";
+// A game's end written down before it is applied (see journal.h).
+inline constexpr std::string_view kJournalFile = ".kalumo-journal";
+// "ja" when the child plays calmly: no answer runs out, and a miss is
+// typed right with a hint before the game goes on (see childsettings.h).
+inline constexpr std::string_view kCalmFile = "ruhig-ueben.txt";
+// The cache of the facts, beside the answer log. Hidden, as the step lock
+// and the journal are: it is no record of the child's, only a shortcut a
+// teacher never needs to open, and the log alone is what counts. Only a
+// regular file with one name that the child's own account made is read:
+// one a classmate planted (another owner), a link, a second name, a folder,
+// or one that disagrees with the log is passed over, and the facts come
+// from the log. It gets the mode of every file the folder makes, so that
+// the teachers' entries stay in force; whoever may write the child's files
+// in place could as well rewrite the log itself.
+inline constexpr std::string_view kFactCacheFile = ".kalumo-sicher";
+inline constexpr std::string_view kNotesFile = kNotesLog.name;
+inline constexpr std::string_view kPlainFiles[] = {kOverviewFile, kNameFile,    kLockFile,
+                                                   kStepLockFile, kJournalFile, kCalmFile,
+                                                   kFactCacheFile};
+
+// Every file the folder holds by name, hidden ones included: the rows of the
+// three tables.
+inline constexpr auto kFiles = [] {
+    std::array<std::string_view,
+               std::size(kChildDataFiles) + std::size(kChildLogs) + std::size(kPlainFiles)>
+        all{};
+    std::size_t at = 0;
+    for (const auto& rule : kChildDataFiles)
+        all[at++] = rule.name;
+    for (const LogRule* rule : kChildLogs)
+        all[at++] = rule->name;
+    for (const std::string_view name : kPlainFiles)
+        all[at++] = name;
+    return all;
+}();
+
+// The last score and settings files that were saved whole: a data file's
+// name after a dot, then this.
+inline constexpr std::string_view kGoodSuffix = ".gut";
+std::string goodCopyOf(std::string_view name);
+// Whether `name` is a file of the folder's: one of kFiles, the last good
+// copy of one, or one set aside as damaged. Nothing but the folder's own
+// code may write such a name (the report refuses it as its output).
+bool ownsName(std::string_view name);
+
 // By name; nullptr for a name that is no row.
 const DataFileRule* dataFileRule(std::string_view name);
 const LogRule* logRule(std::string_view name);
@@ -153,7 +206,9 @@ struct ScoreStep {
     int line = 0;
     int change = 0;
 };
-// The line after one step.
+// Where a step leaves a score: one up, never above INT_MAX; one down, never
+// below 0. Its line after the step.
+int steppedScore(int score, int change);
 std::string stepped(std::string_view line, int change);
 
 // What the bytes of a data file lack to be played ("hat nur 12 von 100

@@ -5,8 +5,11 @@
 
 #include "errors.h"
 #include "factcache.h"
+#include "folderfiles.h"
+#include "folderlogs.h"
 #include "journal.h"
 #include "kindsfile.h"
+#include "notes.h"
 #include "repair.h"
 #include "savepoint.h"
 
@@ -143,11 +146,11 @@ bool applyScores(const ChildFolder& folder, const StepLock& step,
         }
         const std::string bytes = applySteps(read.bytes, scores.steps);
         // Saved only while the file is still the one read; else read again.
-        if (!folder.saveDataFile(step, rule, bytes, &read)) continue;
+        if (!saveDataFile(folder, step, rule, bytes, &read)) continue;
         reachSavePoint(SavePoint::ScoresSaved, rule.name);
         return folder.readEntry(rule.name).bytes == bytes;
     }
-    throw Error(folder.damageSentence(rule, "wurde während des Speicherns immer wieder geändert") +
+    throw Error(damageSentence(folder, rule, "wurde während des Speicherns immer wieder geändert") +
                 " Kalumo konnte die Punkte dieses Spiels nicht dazuschreiben.");
 }
 
@@ -165,7 +168,7 @@ void startKindFile(const ChildFolder& folder, const StepLock& step, const DataFi
         return;
     ChildFolder::Entry gone;
     gone.error = ENOENT;
-    folder.saveDataFile(step, rule, rule.starting(), &gone);
+    saveDataFile(folder, step, rule, rule.starting(), &gone);
 }
 
 bool stepsFor(const GameEnd& game, const DataFileRule& rule) {
@@ -195,7 +198,7 @@ std::uint64_t applyAppend(const ChildFolder& folder, const StepLock& step, Journ
     const LogRule& rule = *logRule(a.log);
     // Opened as when the entry was made: the same mending and cutting find
     // the same end, unless the log changed since.
-    ChildFolder::OpenLog log = folder.openLog(step, rule, now, told.teacher);
+    OpenLog log = openLog(folder, step, rule, now, told.teacher);
     const int fd = log.fd.get();
     std::string whole = a.lead + a.lines;
     // Lines already there are this game's only for an entry left behind:
@@ -216,7 +219,7 @@ std::uint64_t applyAppend(const ChildFolder& folder, const StepLock& step, Journ
         whole = a.lead + a.lines;
         if (journal != nullptr) journal->rewrite(entry);
     }
-    const std::uint64_t landed = folder.append(log, rule, whole);
+    const std::uint64_t landed = appendLog(folder, log, rule, whole);
     // Only another computer appending without the step lock moves it.
     if (landed != a.at) {
         a.at = landed;
@@ -284,9 +287,9 @@ void tellTeacher(const ChildFolder& folder, const StepLock* step, const Told& to
     for (const auto& note : told.teacher) {
         try {
             if (step != nullptr)
-                folder.appendNote(*step, note, now);
+                appendNote(folder, *step, note, now);
             else
-                folder.appendNote(note);
+                appendNote(folder, note);
         } catch (...) {
             // Only a note; the files themselves are mended.
         }
@@ -409,14 +412,14 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
                 const ChildFolder::Entry read = folder.readEntry(rule.name);
                 const auto why = read.error != 0 ? std::optional(readProblem(read.error))
                                                  : formatDamage(rule, read.bytes);
-                if (why) throw Error(folder.damageSentence(rule, *why));
+                if (why) throw Error(damageSentence(folder, rule, *why));
                 entry.scores.push_back({rule.name, checksum(read.bytes),
                                         checksum(applySteps(read.bytes, steps)), steps});
             });
         }
         for (const auto& [rule, text] : texts)
             losses.attempt(rule->part, [&, rule = rule, &text = text] {
-                const auto log = folder.openLog(*step, *rule, now, told.teacher);
+                const auto log = openLog(folder, *step, *rule, now, told.teacher);
                 entry.appends.push_back({rule->name, log.end, log.lead, text});
             });
 
@@ -487,7 +490,7 @@ bool saveMeasuredPace(const ChildFolder& folder, const Pace& measured) {
     if (!now || now->mode != Pace::Mode::Measure) return false;
     Pace pace = measured;
     pace.mode = Pace::Mode::Measure;
-    return folder.saveDataFile(step, rule, paceText(pace), &read);
+    return saveDataFile(folder, step, rule, paceText(pace), &read);
 }
 
 void saveChildPace(const ChildFolder& folder, const std::optional<Pace>& pace) {
@@ -497,7 +500,7 @@ void saveChildPace(const ChildFolder& folder, const std::optional<Pace>& pace) {
 void saveChildPace(const ChildFolder& folder, const StepLock& step,
                    const std::optional<Pace>& pace) {
     if (pace) {
-        folder.saveDataFile(step, *dataFileRule(kPaceFile), paceText(*pace));
+        saveDataFile(folder, step, *dataFileRule(kPaceFile), paceText(*pace));
         return;
     }
     // The good copy goes first: mending brings a missing file back from it.

@@ -6,6 +6,7 @@
 #include "childfolder.h"
 #include "childsave.h"
 #include "errors.h"
+#include "folderfiles.h"
 #include "linefile.h"
 
 #include <algorithm>
@@ -36,6 +37,29 @@ std::string calmBytes(bool on) {
 bool calmOf(std::string_view bytes) {
     const auto lines = splitLines(bytes);
     return !lines.empty() && lines.front() == "ja";
+}
+
+bool playsCalmly(const ChildFolder& folder) {
+    const ReadResult result = folder.read(kCalmFile, kCalmLimit);
+    return result.error == 0 && calmOf(result.bytes);
+}
+
+void saveCalm(const ChildFolder& folder, bool on) {
+    folder.save(kCalmFile, calmBytes(on));
+}
+
+void ChildFolder::saveCalm(bool on) const {
+    kalumo::saveCalm(*this, on);
+}
+
+std::optional<Pace> extraTime(const ChildFolder& folder) {
+    const ReadResult result = folder.read(kPaceFile, 4096);
+    if (result.error != 0) return std::nullopt;
+    return parsePace(result.bytes);
+}
+
+std::optional<Pace> ChildFolder::pace() const {
+    return extraTime(*this);
 }
 
 PaceChoice paceChoiceOf(const std::optional<Pace>& pace) {
@@ -101,10 +125,10 @@ ChildSettings readFor(const ChildFolder& folder, const Whole& whole, Whole& dama
         read.kinds = *kinds.kinds;
     });
     part(whole.calm, damaged.calm, [&] {
-        const ReadResult calm = folder.read(ChildFolder::kCalmFile, kCalmLimit);
+        const ReadResult calm = folder.read(kCalmFile, kCalmLimit);
         if (calm.error != 0 && calm.error != ENOENT)
-            throw Error("Die Datei „" + folder.shown(ChildFolder::kCalmFile) + "“ " +
-                        readProblem(calm.error) + ".");
+            throw Error("Die Datei „" + folder.shown(kCalmFile) + "“ " + readProblem(calm.error) +
+                        ".");
         read.calm = calm.error == 0 && calmOf(calm.bytes);
     });
     part(whole.pace, damaged.pace, [&] {
@@ -132,8 +156,8 @@ ChildSettings ChildSettings::read(const ChildFolder& folder) {
 ChildSettings ChildSettings::played(const ChildFolder& folder) {
     ChildSettings played;
     played.kinds = readKinds(folder).kinds.value_or(KindsChosen{});
-    played.calm = folder.calm();
-    played.pace = folder.pace();
+    played.calm = playsCalmly(folder);
+    played.pace = extraTime(folder);
     played.path = readPath(folder);
     return played;
 }
@@ -155,12 +179,11 @@ void writeParts(const ChildFolder& folder, const StepLock& step, const ChildSett
                 const ChildSettings& after, const Whole& always) {
     if (const std::string why = unplayable(after); !why.empty()) throw Error(why);
     if (always.settings || settingsLines(after.settings) != settingsLines(before.settings))
-        folder.saveDataFile(step, *dataFileRule(kSettingsFile),
-                            joinLines(settingsLines(after.settings)));
+        saveDataFile(folder, step, *dataFileRule(kSettingsFile),
+                     joinLines(settingsLines(after.settings)));
     if (always.kinds || kindsFileBytes(after.kinds) != kindsFileBytes(before.kinds))
         saveKinds(folder, step, after.kinds);
-    if (always.calm || after.calm != before.calm)
-        folder.save(ChildFolder::kCalmFile, calmBytes(after.calm));
+    if (always.calm || after.calm != before.calm) saveCalm(folder, after.calm);
     if (always.pace || paceBytes(after.pace) != paceBytes(before.pace))
         saveChildPace(folder, step, after.pace);
     if (after.path && (always.path || after.path != before.path))
@@ -179,7 +202,7 @@ void writeChildSettings(const ChildFolder& folder, const StepLock& step,
 
 void saveChildSettings(const ChildFolder& folder, const Settings& settings) {
     const StepLock step = folder.step();
-    folder.saveDataFile(step, *dataFileRule(kSettingsFile), joinLines(settingsLines(settings)));
+    saveDataFile(folder, step, *dataFileRule(kSettingsFile), joinLines(settingsLines(settings)));
 }
 
 bool SettingsChange::empty() const {

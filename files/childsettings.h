@@ -23,6 +23,13 @@ class StepLock;
 inline constexpr std::size_t kCalmLimit = 64;
 std::string calmBytes(bool on);
 bool calmOf(std::string_view bytes);
+// Whether the child plays calmly; a missing or unreadable file means no.
+bool playsCalmly(const ChildFolder& folder);
+void saveCalm(const ChildFolder& folder, bool on);
+
+// The child's extra time; none for a missing, unreadable or damaged file
+// (see childsave.h for its saves, childfiles.h for its mending).
+std::optional<Pace> extraTime(const ChildFolder& folder);
 
 // What a teacher chooses of a child's extra time: none (no file, the game
 // as it always was), measured by a warm-up, or fixed.

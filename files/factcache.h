@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "childfiles.h"
 #include "factstate.h"
 
 #include <cstdint>
@@ -51,16 +52,8 @@ FactReading readFactsAfterGame(const ChildFolder& folder, std::uint64_t answersF
 // The kind's lines known by heart in `after` and not in `before`, ascending.
 std::vector<int> newlyKnown(const FactStates& before, const FactStates& after, Kind kind);
 
-// The cache of the facts, beside the answer log. Hidden, as the step lock
-// and the journal are: it is no record of the child's, only a shortcut a
-// teacher never needs to open, and the log alone is what counts. Only a
-// regular file with one name that the child's own account made is read:
-// one a classmate planted (another owner), a link, a second name, a folder,
-// or one that disagrees with the log is passed over, and the facts come
-// from the log. It gets the mode of every file the folder makes, so that
-// the teachers' entries stay in force; whoever may write the child's files
-// in place could as well rewrite the log itself.
-inline constexpr std::string_view kFactCacheFile = ".kalumo-sicher";
+// Its name, the reasons it is hidden and whom it trusts: see kFactCacheFile
+// in childfiles.h.
 
 // The cache's contents. It holds the facts of the log's lines from `from`
 // (where the reading of the log's newest part began) up to `at` (where the

@@ -159,7 +159,7 @@ std::optional<JournalEntry> decodeEntry(std::string_view bytes) {
 
 bool Journal::write(const JournalEntry& entry) {
     const int dir = folder_.fd();
-    const std::string name(ChildFolder::kJournalFile);
+    const std::string name(kJournalFile);
     // Named as a save's temporary file, so that one a kill left is cleared as
     // theirs are; never over another entry. The entry is there, flushed with
     // its folder, before anything it describes happens.
@@ -180,7 +180,7 @@ bool Journal::write(const JournalEntry& entry) {
 
 void Journal::rewrite(const JournalEntry& entry) {
     if (!have_) return;
-    const std::string name(ChildFolder::kJournalFile);
+    const std::string name(kJournalFile);
     SaveIn how;
     how.newMode = folder_.newFileMode();
     how.noFollow = true;
@@ -196,7 +196,7 @@ void Journal::rewrite(const JournalEntry& entry) {
 
 Journal::Found Journal::find() {
     Found found;
-    const ChildFolder::Entry e = folder_.readEntry(ChildFolder::kJournalFile);
+    const ChildFolder::Entry e = folder_.readEntry(kJournalFile);
     if (!e.present) return found;
     mine_ = e.st;
     have_ = true;
@@ -206,7 +206,7 @@ Journal::Found Journal::find() {
 }
 
 std::string Journal::setAsideDamaged(const std::tm& now) {
-    const std::string name(ChildFolder::kJournalFile);
+    const std::string name(kJournalFile);
     const auto moved = kalumo::setAsideDamaged(folder_.fd(), name, mine_, now);
     have_ = false;
     if (moved.outcome != SetAside::Outcome::Moved) return "";
@@ -218,7 +218,7 @@ std::string Journal::setAsideDamaged(const std::tm& now) {
 void Journal::remove() {
     if (!have_) return;
     have_ = false;
-    const std::string name(ChildFolder::kJournalFile);
+    const std::string name(kJournalFile);
     struct stat now {};
     if (::fstatat(folder_.fd(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
         sameEntry(now, mine_) && ::unlinkat(folder_.fd(), name.c_str(), 0) == 0)

@@ -53,7 +53,7 @@ std::uint64_t checksum(std::string_view bytes);
 std::string encodeEntry(const JournalEntry& entry);
 std::optional<JournalEntry> decodeEntry(std::string_view bytes);
 
-// The journal of one child's folder: ChildFolder::kJournalFile.
+// The journal of one child's folder: kJournalFile.
 class Journal {
 public:
     explicit Journal(const ChildFolder& folder) : folder_(folder) {}

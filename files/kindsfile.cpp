@@ -6,6 +6,7 @@
 #include "childfolder.h"
 #include "encoding.h"
 #include "errors.h"
+#include "folderfiles.h"
 #include "linefile.h"
 
 #include <cerrno>
@@ -184,9 +185,9 @@ void saveKinds(const ChildFolder& folder, const StepLock& step, const KindsChose
     for (Kind kind : kKinds) {
         const DataFileRule& rule = scoreRule(kind);
         if (!kinds.has(kind) || rule.kind.empty() || folder.readEntry(rule.name).present) continue;
-        folder.saveDataFile(step, rule, startingScores(kind));
+        saveDataFile(folder, step, rule, startingScores(kind));
     }
-    folder.saveDataFile(step, *dataFileRule(kKindsFile), bytes);
+    saveDataFile(folder, step, *dataFileRule(kKindsFile), bytes);
 }
 
 bool inPlay(const KindsRead& read, const DataFileRule& rule) {

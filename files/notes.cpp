@@ -4,6 +4,8 @@
 #include "notes.h"
 
 #include "childfolder.h"
+#include "errors.h"
+#include "folderlogs.h"
 #include "setaside.h"
 
 #include <algorithm>
@@ -68,7 +70,7 @@ std::uint64_t linesIn(int fd, std::uint64_t from, std::uint64_t to) {
 
 ShownNotes readNotes(const ChildFolder& folder, std::size_t bound) {
     ShownNotes shown;
-    Fd fd(folder.open(ChildFolder::kNotesFile, O_RDONLY));
+    Fd fd(folder.open(kNotesFile, O_RDONLY));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
         shown.error = errno;
@@ -108,7 +110,7 @@ ShownNotes readNotes(const ChildFolder& folder, std::size_t bound) {
 
 bool dismissNotes(const ChildFolder& folder, const ShownNotes& shown, const std::tm& now) {
     if (shown.error != 0 || shown.to <= shown.from) return false;
-    const std::string name(ChildFolder::kNotesFile);
+    const std::string name(kNotesFile);
     // Games append their notes in the same step; where the step cannot be
     // had, the file is checked right before it is replaced.
     const StepLock step = folder.step();
@@ -172,16 +174,48 @@ bool dismissNotes(const ChildFolder& folder, const ShownNotes& shown, const std:
                 readAt(fd.get(), size, static_cast<std::uint64_t>(after.st_size) - size);
             if (late && !late->empty()) {
                 std::vector<std::string> mended;
-                auto log = folder.openLog(step, kNotesLog, now, mended);
+                auto log = openLog(folder, step, kNotesLog, now, mended);
                 std::string text = log.lead;
                 for (const auto& line : mended)
                     text.append(line).append("\n");
-                folder.append(log, kNotesLog, text + *late);
+                appendLog(folder, log, kNotesLog, text + *late);
             }
         }
         return true;
     }
     folder.fail("speichern", name, EAGAIN);
+}
+
+void appendNote(const ChildFolder& folder, std::string_view note) {
+    const StepLock serialised = folder.step();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    appendNote(folder, serialised, note, local);
+}
+
+void appendNoteOnce(const ChildFolder& folder, std::string_view note) {
+    if (note.empty()) return;
+    try {
+        if (readNotes(folder).text.find(note) != std::string::npos) return;
+        appendNote(folder, note);
+    } catch (const Error&) {
+    }
+}
+
+void ChildFolder::appendNote(std::string_view note) const {
+    kalumo::appendNote(*this, note);
+}
+
+void appendNote(const ChildFolder& folder, const StepLock& step, std::string_view note,
+                const std::tm& now) {
+    std::vector<std::string> mended;
+    OpenLog log = openLog(folder, step, kNotesLog, now, mended);
+    std::string text = log.lead;
+    for (const auto& line : mended)
+        text.append(line).append("\n");
+    text.append(note).append("\n");
+    appendLog(folder, log, kNotesLog, text);
 }
 
 } // namespace kalumo

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace kalumo {
 
 class ChildFolder;
+class StepLock;
 
 // The notes for the teacher are one line each, appended by games. A file a
 // pupil made huge, or years of notes, must not hide the newest ones, and
@@ -37,6 +39,14 @@ struct ShownNotes {
 
     bool olderLeftOut() const { return from > 0; }
 };
+
+// A note for the teacher, in a step of its own or in the caller's.
+void appendNote(const ChildFolder& folder, std::string_view note);
+void appendNote(const ChildFolder& folder, const StepLock& step, std::string_view note,
+                const std::tm& now);
+// A note that says the same at every game: not again while the teacher has
+// not read it. Only a note: a folder that takes none is left as it is.
+void appendNoteOnce(const ChildFolder& folder, std::string_view note);
 
 // Reads the notes from their end: at most `bound` bytes, the line the bound
 // cut at its start dropped (a single line longer than the bound is shown

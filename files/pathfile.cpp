@@ -4,6 +4,7 @@
 #include "pathfile.h"
 
 #include "childfolder.h"
+#include "folderfiles.h"
 #include "linefile.h"
 #include "pace.h"
 
@@ -155,7 +156,7 @@ std::optional<PathRecord> readPath(const ChildFolder& folder) {
 }
 
 void savePath(const ChildFolder& folder, const StepLock& step, const PathRecord& path) {
-    folder.saveDataFile(step, *dataFileRule(kPathFile), pathBytes(path));
+    saveDataFile(folder, step, *dataFileRule(kPathFile), pathBytes(path));
 }
 
 void savePath(const ChildFolder& folder, const PathRecord& path) {

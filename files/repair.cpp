@@ -4,6 +4,7 @@
 #include "repair.h"
 
 #include "errors.h"
+#include "folderfiles.h"
 #include "savepoint.h"
 #include "setaside.h"
 
@@ -45,7 +46,7 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
                 formatDamage(rule, good.bytes))
                 return std::nullopt;
         }
-        std::string text = folder.damageSentence(rule, *why);
+        std::string text = damageSentence(folder, rule, *why);
         std::string done = " Kalumo hat ";
         if (judged.present) {
             reachSavePoint(SavePoint::Judged, name);
@@ -64,11 +65,11 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
             good.error == 0 && childsOwnCopy(folder, good.st) && !formatDamage(rule, good.bytes);
         const bool startFits = start != nullptr && !formatDamage(rule, start->bytes);
         if (goodFits && (!startFits || later(good.st.st_mtim, start->modified))) {
-            if (!folder.saveDataFile(step, rule, good.bytes, &gone)) continue;
+            if (!saveDataFile(folder, step, rule, good.bytes, &gone)) continue;
             return text + done + "eine frühere Fassung wieder eingesetzt.";
         }
         if (startFits) {
-            if (!folder.saveDataFile(step, rule, start->bytes, &gone)) continue;
+            if (!saveDataFile(folder, step, rule, start->bytes, &gone)) continue;
             return text + done +
                    "die Punkte wieder eingesetzt, mit denen dieses Spiel begonnen hat.";
         }
@@ -83,11 +84,11 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
             throw Error(text + " Die Startdatei „" + startingFile +
                         "“ fehlt oder kann nicht gelesen werden. Bitte Kalumo neu installieren.");
         }
-        if (!folder.saveDataFile(step, rule, starting, &gone)) continue;
+        if (!saveDataFile(folder, step, rule, starting, &gone)) continue;
         if (restarted != nullptr) *restarted = rule.scores;
         return text + done + std::string(rule.restarted);
     }
-    throw Error(folder.damageSentence(rule, "wird immer wieder verändert") +
+    throw Error(damageSentence(folder, rule, "wird immer wieder verändert") +
                 " Kalumo konnte sie nicht ersetzen.");
 }
 

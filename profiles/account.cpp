@@ -6,6 +6,7 @@
 #include "buildconfig.h"
 #include "errors.h"
 #include "homes.h"
+#include "shown.h"
 #include "sysfiles.h"
 
 #include <filesystem>
@@ -29,6 +30,23 @@ std::string workingDirectory() {
     return error ? std::string() : path.string();
 }
 
+// A relative path on the command line counts from the working directory,
+// for every option alike; it is made absolute once, here, so that nothing
+// later reads it from another folder. Without a working directory (it was
+// removed) it is refused rather than guessed.
+std::string fromHere(const std::string& path, const std::string& here, const char* option) {
+    if (path.empty() || path.front() == '/') return path;
+    if (here.empty())
+        throw Error("Kalumo findet den aktuellen Ordner nicht, von dem aus der relative Pfad „" +
+                    shownValue(path) + "“ (" + option +
+                    ") gälte. Bitte einen absoluten Pfad angeben.");
+    std::string joined = here.ends_with('/') ? here : here + "/";
+    joined += path;
+    while (joined.size() > 1 && joined.ends_with('/'))
+        joined.pop_back();
+    return joined;
+}
+
 } // namespace
 
 Account Account::fromEnvironment(const std::string& startingFiles, const Named& named,
@@ -41,19 +59,26 @@ Account Account::fromEnvironment(const std::string& startingFiles, const Named& 
     account.passwordFiles = {buildconfig::kSystemPasswordFile, account.places.passwordFile()};
     account.configFiles = {buildconfig::kSystemConfigFile, account.places.config + "/kalumo.conf"};
     const std::string home = homeFolder(getenv);
-    auto placement = findPlacement(named, account.configFiles, groups,
-                                   {home, loginForPath(getenv), workingDirectory()});
+    const std::string here = workingDirectory();
+    const Named resolved{fromHere(named.classFolder, here, "--children-folder"),
+                         fromHere(named.ownFolder, here, "--own-folder"),
+                         fromHere(named.classHomes, here, "--class-homes")};
+    auto placement =
+        findPlacement(resolved, account.configFiles, groups, {home, loginForPath(getenv), here});
     account.classFolder = std::move(placement.classFolder);
     account.ownFolder = std::move(placement.ownFolder);
     if (account.ownFolder)
         account.pupil = pupilName(::getuid(), folderOwnName(home), systemAccounts());
-    account.classHomes = findClassHomes(named.classHomes, named.classFolder, account.configFiles);
+    account.classHomes =
+        findClassHomes(resolved.classHomes, resolved.classFolder, account.configFiles);
     return account;
 }
 
 void Account::checkClassFolder(std::chrono::milliseconds timeout) const {
     if (!classFolder) return;
-    if (const auto problem = classFolderProblem(classFolder->folder, timeout); !problem.empty())
+    if (const auto problem =
+            classFolderProblem(classFolder->folder, timeout, {}, classFolder->from);
+        !problem.empty())
         throw Error(problem);
 }
 

@@ -52,13 +52,13 @@ std::vector<std::string> entriesOf(int dir) {
 }
 
 bool isLockFile(std::string_view name) {
-    return name == ChildFolder::kLockFile || name == ChildFolder::kStepLockFile;
+    return name == kLockFile || name == kStepLockFile;
 }
 
 // Every file of the child's but the locks; a damaged file set aside too: it
 // is the teacher's to look at, wherever the child is.
 bool goesWithChild(std::string_view name) {
-    return !isLockFile(name) && ChildFolder::ownsName(name);
+    return !isLockFile(name) && ownsName(name);
 }
 
 bool isRegularAt(int dir, const std::string& name) {

@@ -7,6 +7,7 @@
 #include "datafiles.h"
 #include "encoding.h"
 #include "errors.h"
+#include "folderfiles.h"
 #include "linefile.h"
 #include "lock.h"
 #include "names.h"
@@ -38,9 +39,9 @@ constexpr std::string_view kMoving = ".umzug";
 constexpr std::string_view kStepLock = ".kalumo-anlage";
 
 void writeName(const std::string& folder, const std::string& name) {
-    const std::string file = dataPath(folder, ChildFolder::kNameFile);
+    const std::string file = dataPath(folder, kNameFile);
     try {
-        ChildFolder(folder).saveName(name);
+        saveName(ChildFolder(folder), name);
     } catch (const Error&) {
         throw Error("Kalumo kann den Namen nicht in „" + file +
                     "“ speichern. Ist der Ordner schreibgeschützt oder der Datenträger voll?");
@@ -67,7 +68,7 @@ std::string childName(const std::string& folder) {
     // have planted (a pipe, control characters, broken UTF-8) gives the
     // folder's own name, under the same rules.
     try {
-        const std::string recorded = ChildFolder(folder).recordedName();
+        const std::string recorded = recordedName(ChildFolder(folder));
         if (!recorded.empty()) return checkedName(recorded, {});
     } catch (const Error&) {
     }
@@ -247,7 +248,7 @@ void Children::migrate(std::string_view firstName) {
     if (!pending) return;
 
     makeFolder(moving, 0700);
-    if (!pathExists(dataPath(moving, ChildFolder::kNameFile)))
+    if (!pathExists(dataPath(moving, kNameFile)))
         writeName(moving, freeName(firstName, names(nullptr)));
     for (std::string_view file : kDataFiles) {
         const std::string from = dataPath(root_, file);
@@ -280,9 +281,8 @@ std::vector<Child> Children::forReading(std::string_view firstName) const {
         for (std::string_view file : kDataFiles)
             hasData = hasData || pathExists(dataPath(folder, file));
         if (hasData)
-            children.push_back({pathExists(dataPath(folder, ChildFolder::kNameFile))
-                                    ? childName(folder)
-                                    : std::string(firstName),
+            children.push_back({pathExists(dataPath(folder, kNameFile)) ? childName(folder)
+                                                                        : std::string(firstName),
                                 folder});
     }
     return children;

@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "homes.h"
 #include "linefile.h"
+#include "shown.h"
 #include "sysfiles.h"
 
 #include <algorithm>
@@ -36,15 +37,14 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-std::string defaultProbe(const std::string& folder) {
-    const std::string named = "Der Klassenordner „" + folder + "“ ";
+std::string defaultProbe(const std::string& folder, const std::string& from) {
+    const std::string named =
+        "Der Klassenordner „" + shownValue(folder) + "“ " + (from.empty() ? "" : "(" + from + ") ");
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
         return named + "ist nicht erreichbar (" + systemReason(errno) +
-               "). Bitte prüfen, ob das Netzlaufwerk verbunden ist und der Pfad in kalumo.conf "
-               "stimmt.";
-    if (!S_ISDIR(st.st_mode))
-        return named + "ist kein Ordner. Bitte den Pfad in kalumo.conf prüfen.";
+               "). Bitte prüfen, ob das Netzlaufwerk verbunden ist und der Pfad stimmt.";
+    if (!S_ISDIR(st.st_mode)) return named + "ist kein Ordner. Bitte den Pfad prüfen.";
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr || ::access(folder.c_str(), R_OK | X_OK) != 0) {
         const int error = errno;
@@ -71,9 +71,10 @@ std::optional<ConfigValues> readConfig(const std::string& file) {
 
 ConfigValues parseConfig(std::string_view text, const std::string& file) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
-    const std::string broken = "Die Einstellungsdatei „" + file + "“ ist fehlerhaft: ";
+    const std::string broken = "Die Einstellungsdatei „" + shownValue(file) + "“ ist fehlerhaft: ";
     if (!isValidUtf8(text)) throw Error(broken + "sie ist nicht in UTF-8 geschrieben.");
     ConfigValues values;
+    values.file = file;
     // The line each known key was first written on. A second line would
     // decide silently which one holds; an empty value would silently mean
     // "not set", and a classroom computer keep its scores locally.
@@ -90,7 +91,7 @@ ConfigValues parseConfig(std::string_view text, const std::string& file) {
         const std::string_view key = trimmed(line.substr(0, equals));
         const std::string value(trimmed(line.substr(equals + 1)));
         if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-            throw Error(broken + where + ": unbekannter Schlüssel „" + std::string(key) +
+            throw Error(broken + where + ": unbekannter Schlüssel „" + shownValue(key) +
                         "“ (bekannt sind klassenordner, klasse, eigener-ordner, "
                         "schueler-gruppe und klassen-homes).");
         if (value.empty())
@@ -100,6 +101,14 @@ ConfigValues parseConfig(std::string_view text, const std::string& file) {
             throw Error(broken + where + ": „" + std::string(key) + "“ steht schon in Zeile " +
                         std::to_string(first->second) +
                         ". Bitte nur eine der beiden Zeilen stehen lassen.");
+        // Quotes would be part of the path or the name, and "muss ein
+        // absoluter Pfad sein" would not say why.
+        if (inQuotes(value))
+            throw Error(broken + where + ": der Wert von „" + std::string(key) +
+                        "“ steht in Anführungszeichen, die Kalumo als Teil des Werts läse. Bitte "
+                        "ohne Anführungszeichen schreiben: " +
+                        std::string(key) + "=" + shownValue(withoutQuotes(value)));
+        values.lineOf.emplace(std::string(key), number);
         if (key == "klassenordner") {
             if (value.front() != '/')
                 throw Error(broken + where + ": der Klassenordner muss ein absoluter Pfad sein.");
@@ -112,12 +121,13 @@ ConfigValues parseConfig(std::string_view text, const std::string& file) {
             values.eigenerOrdner = value;
         } else if (key == "schueler-gruppe") {
             if (value.find_first_of(" \t/:") != std::string::npos)
-                throw Error(broken + where + ": „" + value + "“ ist kein Gruppenname.");
+                throw Error(broken + where + ": „" + shownValue(value) + "“ ist kein Gruppenname.");
             values.schuelerGruppe = value;
         } else if (key == "klassen-homes") {
             if (value.front() != '/')
                 throw Error(broken + where +
-                            ": der Ordner der Klassen-Homes muss ein absoluter Pfad sein.");
+                            ": der Ordner mit den persönlichen Ordnern der Klasse muss ein "
+                            "absoluter Pfad sein.");
             values.klassenHomes = value;
         }
     });
@@ -130,11 +140,17 @@ std::optional<ClassFolder> findClassFolder(const std::string& commandLine,
     // decides.
     const auto system = readConfig(files.system);
     const auto user = readConfig(files.user);
-    if (!commandLine.empty()) return ClassFolder{commandLine, ""};
+    if (!commandLine.empty()) return ClassFolder{commandLine, "", "--children-folder"};
     for (const auto& values : {system, user})
         if (values && !values->klassenordner.empty())
-            return ClassFolder{values->klassenordner, values->klasse};
+            return ClassFolder{values->klassenordner, values->klasse,
+                               values->origin("klassenordner")};
     return std::nullopt;
+}
+
+std::string ConfigValues::origin(std::string_view key) const {
+    const auto line = lineOf.find(key);
+    return confOrigin(key, file, line == lineOf.end() ? 0 : line->second);
 }
 
 std::string answerWithin(std::chrono::milliseconds timeout, std::function<std::string()> work,
@@ -159,12 +175,13 @@ std::string answerWithin(std::chrono::milliseconds timeout, std::function<std::s
 }
 
 std::string classFolderProblem(const std::string& folder, std::chrono::milliseconds timeout,
-                               FolderProbe probe) {
-    if (!probe) probe = defaultProbe;
+                               FolderProbe probe, const std::string& from) {
+    if (!probe) probe = [from](const std::string& f) { return defaultProbe(f, from); };
     return answerWithin(
         timeout, [folder, probe = std::move(probe)] { return probe(folder); },
-        "Der Klassenordner „" + folder +
-            "“ antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
+        "Der Klassenordner „" + shownValue(folder) + "“ " +
+            (from.empty() ? std::string() : "(" + from + ") ") +
+            "antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
             "ist, und Kalumo dann neu starten.");
 }
 

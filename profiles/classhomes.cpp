@@ -9,6 +9,7 @@
 #include "giving.h"
 #include "linefile.h"
 #include "names.h"
+#include "shown.h"
 #include "sysfiles.h"
 
 #include <algorithm>
@@ -202,12 +203,13 @@ std::optional<ClassHomes> findClassHomes(const std::string& commandLine,
     std::string ownFolder;
     for (const auto& values : read)
         if (values && ownFolder.empty()) ownFolder = values->eigenerOrdner;
-    if (!commandLine.empty()) return ClassHomes{commandLine, "", ownFolder};
+    if (!commandLine.empty()) return ClassHomes{commandLine, "", ownFolder, "--class-homes"};
     if (!childrenFolder.empty()) return std::nullopt;
     for (const auto& values : read) {
         if (!values) continue;
         if (!values->klassenHomes.empty())
-            return ClassHomes{values->klassenHomes, values->klasse, ownFolder};
+            return ClassHomes{values->klassenHomes, values->klasse, ownFolder,
+                              values->origin("klassen-homes")};
         if (!values->klassenordner.empty()) return std::nullopt;
     }
     return std::nullopt;
@@ -217,14 +219,29 @@ std::string classHomesName(const ClassHomes& homes) {
     return homes.name.empty() ? lastPart(homes.folder) : homes.name;
 }
 
+namespace {
+
+// The administrator names this folder; a link to it is theirs to make.
+Fd openHomes(const ClassHomes& homes) {
+    Fd dir(::open(homes.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        throw Error("Der Ordner mit den persönlichen Ordnern der Klasse „" +
+                    shownValue(homes.folder) + "“ (" +
+                    (homes.from.empty() ? std::string("klassen-homes") : homes.from) +
+                    ") kann nicht gelesen werden (" + systemReason(errno) +
+                    "). Bitte den Pfad und die Rechte auf dem Schulserver prüfen.");
+    return dir;
+}
+
+} // namespace
+
+void checkClassHomes(const ClassHomes& homes) {
+    openHomes(homes);
+}
+
 std::vector<Pupil> pupilsIn(const ClassHomes& homes, const AccountLookup& lookup) {
     const auto inner = partsOf(folderInHome(homes.ownFolder));
-    // The administrator names this folder; a link to it is theirs to make.
-    const Fd dir(::open(homes.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
-        throw Error("Der Ordner der Klassen-Homes „" + homes.folder +
-                    "“ kann nicht gelesen werden (" + systemReason(errno) +
-                    "). Bitte den Pfad in kalumo.conf und die Rechte auf dem Schulserver prüfen.");
+    const Fd dir = openHomes(homes);
     std::vector<Pupil> pupils;
     for (const auto& entry : entriesOf(dir.get())) {
         if (entry.front() == '.') continue;
@@ -308,8 +325,8 @@ void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
                         std::string(member ? "" : "vielleicht ") + "nicht in der Gruppe " +
                         groupName(home.st_gid) +
                         " des persönlichen Ordners: Die Lehrkräfte könnten den Ordner dann "
-                        "nicht lesen. Bitte die Schul-IT, ACLs einzurichten oder das Kind in "
-                        "die Gruppe aufzunehmen.";
+                        "nicht lesen. Die Schul-IT sollte ACLs einrichten oder das Kind in "
+                        "die Gruppe aufnehmen.";
         }
         throw Error(text);
     }

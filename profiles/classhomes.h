@@ -21,6 +21,9 @@ struct ClassHomes {
     std::string folder;    // absolute; one home per pupil in it
     std::string name;      // "klasse=", for headings; "" when not set
     std::string ownFolder; // "eigener-ordner" as written; "" for the default
+    // Where the homes' folder was named, for messages: "--class-homes", or
+    // the key, the file and the line (see confOrigin).
+    std::string from = {};
 };
 
 // The class from homes that holds for the teacher's work: `commandLine`
@@ -31,6 +34,10 @@ struct ClassHomes {
 std::optional<ClassHomes> findClassHomes(const std::string& commandLine,
                                          const std::string& childrenFolder,
                                          const ConfigFiles& files);
+
+// kalumo::Error in German, naming where the folder was named, when the
+// folder of the homes cannot be read: told before any password is asked.
+void checkClassHomes(const ClassHomes& homes);
 
 // The class's name for headings: "klasse=", else the homes folder's own name.
 std::string classHomesName(const ClassHomes& homes);

@@ -31,7 +31,7 @@ PaceChoice paceIn(const std::string& folder) {
 
 void measureAgain(const std::string& folder) {
     const ChildFolder child(folder);
-    const auto pace = child.pace();
+    const auto pace = extraTime(child);
     // Until the warm-up, the child keeps the time measured before.
     const int ms = pace && pace->mode == Pace::Mode::Measure ? pace->extraMs : 0;
     saveChildPace(child, Pace{ms, std::nullopt, Pace::Mode::Measure});

@@ -28,7 +28,7 @@ std::string readSmall(const std::string& path, Reach reach = Reach::OwnFilesOnly
     return tryReadBytes(path, reach, kTextLimit).bytes;
 }
 
-const char* const kName = ChildFolder::kLockFile.data();
+const char* const kName = kLockFile.data();
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
 // A small file of the folder, never through a link or from a pipe.
@@ -304,11 +304,11 @@ std::string busyText(const std::string& childName, const std::string& folder) {
                "oder an einem anderen Computer. Ein zweites Fenster würde die Punkte des ersten "
                "überschreiben; bitte dort weiterüben.\n\n" +
                folder;
+    // A child reads this: no path.
     return "„" + childName +
            "“ übt gerade schon mit Kalumo, in einem anderen Fenster oder an einem anderen "
            "Computer; bitte dort weiterüben.\n\nÜbt dort niemand, kann die Lehrkraft das Kind "
-           "unter „Kinder und Passwort verwalten“ mit „Sperre aufheben“ freigeben.\n\n" +
-           folder;
+           "unter „Kinder und Passwort verwalten“ mit „Sperre aufheben“ freigeben.";
 }
 
 std::string openTwiceNote(const std::string& childName, const std::string& holder,

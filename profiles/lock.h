@@ -70,7 +70,7 @@ struct LockWorld {
 // touched for `kStale` by the file server's clock.
 class FolderLock {
 public:
-    static constexpr std::string_view kFile = ChildFolder::kLockFile;
+    static constexpr std::string_view kFile = kLockFile;
     static constexpr std::chrono::seconds kRefresh{30};
     static constexpr std::chrono::seconds kStale{120};
 
@@ -140,7 +140,8 @@ private:
 };
 
 // The German sentence for a folder another window practises in.
-// `childName` is "" for the program started in a folder by itself.
+// `childName` is "" for the program started in a folder by itself, whose
+// sentence names the folder; a child's names none.
 std::string busyText(const std::string& childName, const std::string& folder);
 
 // The note for the teacher when a child's window found its lock gone and

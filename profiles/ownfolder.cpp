@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "fd.h"
 #include "homes.h"
+#include "shown.h"
 #include "sysfiles.h"
 
 #include <algorithm>
@@ -37,13 +38,13 @@ std::string absolute(const std::string& path, const std::string& workingDirector
     return joined;
 }
 
-bool isMember(const ConfigValues& values, const std::string& file, const Groups& groups) {
+bool isMember(const ConfigValues& values, const Groups& groups) {
     if (values.schuelerGruppe.empty()) return true;
     const auto gid = groups.named ? groups.named(values.schuelerGruppe) : std::nullopt;
     if (!gid)
-        throw Error("Die Gruppe „" + values.schuelerGruppe + "“ (schueler-gruppe in „" + file +
-                    "“) gibt es auf diesem Computer nicht. Bitte die Schul-IT, den Namen zu "
-                    "prüfen.");
+        throw Error("Die Gruppe „" + shownValue(values.schuelerGruppe) + "“ (" +
+                    values.origin("schueler-gruppe") +
+                    ") gibt es auf diesem Computer nicht. Die Schul-IT sollte den Namen prüfen.");
     return std::find(groups.member.begin(), groups.member.end(), *gid) != groups.member.end();
 }
 
@@ -91,27 +92,33 @@ Placement findPlacement(const Named& named, const ConfigFiles& files, const Grou
                     "Computers („" +
                     files.system + "“) stehen.");
     const bool member =
-        system && !system->eigenerOrdner.empty() ? isMember(*system, files.system, groups) : false;
+        system && !system->eigenerOrdner.empty() ? isMember(*system, groups) : false;
 
     if (!named.classFolder.empty() && !named.ownFolder.empty())
         throw Error("--children-folder und --own-folder können nicht zusammen stehen.");
-    if (!named.classFolder.empty()) return {ClassFolder{named.classFolder, ""}, std::nullopt};
+    if (!named.classFolder.empty())
+        return {ClassFolder{absolute(named.classFolder, self.workingDirectory), "",
+                            "--children-folder"},
+                std::nullopt};
     if (!named.ownFolder.empty())
-        return {std::nullopt,
-                OwnFolder{absolute(named.ownFolder, self.workingDirectory), "", false}};
+        return {std::nullopt, OwnFolder{absolute(named.ownFolder, self.workingDirectory), "", false,
+                                        "--own-folder"}};
     const auto own = [&](const ConfigValues& values, const std::string& file, bool admin) {
+        return Placement{std::nullopt,
+                         OwnFolder{ownFolderPath(values.eigenerOrdner, self.home, self.login), file,
+                                   admin, values.origin("eigener-ordner")}};
+    };
+    const auto classFolder = [](const ConfigValues& values) {
         return Placement{
-            std::nullopt,
-            OwnFolder{ownFolderPath(values.eigenerOrdner, self.home, self.login), file, admin}};
+            ClassFolder{values.klassenordner, values.klasse, values.origin("klassenordner")},
+            std::nullopt};
     };
     if (system) {
-        if (!system->klassenordner.empty())
-            return {ClassFolder{system->klassenordner, system->klasse}, std::nullopt};
+        if (!system->klassenordner.empty()) return classFolder(*system);
         if (!system->eigenerOrdner.empty() && member) return own(*system, files.system, true);
     }
     if (user) {
-        if (!user->klassenordner.empty())
-            return {ClassFolder{user->klassenordner, user->klasse}, std::nullopt};
+        if (!user->klassenordner.empty()) return classFolder(*user);
         if (!user->eigenerOrdner.empty()) return own(*user, files.user, false);
     }
     return {};
@@ -148,22 +155,28 @@ void makeOwnFolder(const OwnFolder& own, const NetworkCheck& onNetwork) {
     struct stat st {};
     const bool reached = ::stat(parent.c_str(), &st) == 0;
     if (!reached || !S_ISDIR(st.st_mode)) {
-        std::string text = "Der persönliche Ordner auf dem Schulserver ist nicht erreichbar: „";
-        text.append(parent).append("“ ");
-        text.append(reached ? "ist kein Ordner" : "fehlt (" + systemReason(errno) + ")");
-        text.append(". Kalumo legt ihn nicht an und übt nicht auf diesem Computer; bitte prüfen, "
-                    "ob das Netzlaufwerk verbunden ist, und Kalumo dann neu starten.");
-        throw Error(text);
+        const std::string why = reached ? "ist kein Ordner" : "fehlt (" + systemReason(errno) + ")";
+        // Only the administrator's folder lies on a school's server; a
+        // family's or a typed one is simply mistyped or not there yet.
+        if (own.administrators)
+            throw Error("Der persönliche Ordner auf dem Schulserver ist nicht erreichbar: „" +
+                        shownValue(parent) + "“ " + why +
+                        ". Kalumo legt ihn nicht an und übt nicht auf diesem Computer; bitte "
+                        "prüfen, ob das Netzlaufwerk verbunden ist, und Kalumo dann neu starten.");
+        throw Error("Der eigene Ordner „" + shownValue(own.folder) + "“ (" + own.from +
+                    ") kann nicht angelegt werden: der Ordner „" + shownValue(parent) + "“ " + why +
+                    ". Kalumo legt keine fehlenden Ordner darüber an; bitte den Pfad "
+                    "prüfen.");
     }
     struct stat existing {};
     const bool exists = ::stat(own.folder.c_str(), &existing) == 0;
     // The folder may be a mount of its own; else it would be made on the parent's.
     if (own.administrators && !onNetwork(exists ? own.folder : parent))
-        throw Error("Der eigene Ordner „" + own.folder +
+        throw Error("Der eigene Ordner „" + shownValue(own.folder) +
                     "“ liegt auf diesem Computer, nicht auf dem Schulserver: die Ergebnisse "
                     "gingen verloren, wenn der Computer zurückgesetzt wird. Kalumo startet "
-                    "darum nicht. Bitte die Schul-IT, eigener-ordner in „" +
-                    own.file + "“ zu prüfen.");
+                    "darum nicht. Die Schul-IT sollte " +
+                    own.from + " prüfen.");
     if (exists) {
         if (S_ISDIR(existing.st_mode)) return;
         throw Error("Kalumo kann den Ordner „" + own.folder +
@@ -197,10 +210,14 @@ void makeOwnFolder(const OwnFolder& own, const NetworkCheck& onNetwork) {
 
 void makeOwnFolderWithin(const OwnFolder& own, std::chrono::milliseconds timeout,
                          NetworkCheck onNetwork, const std::string& startingFiles) {
-    std::string silence = "Der eigene Ordner „";
-    silence.append(own.folder)
-        .append("“ antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver verbunden "
-                "ist, und Kalumo dann neu starten.");
+    std::string silence = "Der eigene Ordner „" + shownValue(own.folder) + "“ ";
+    if (!own.from.empty()) silence.append("(").append(own.from).append(") ");
+    // Only the administrator's folder is known to lie on the school's server.
+    silence.append(own.administrators
+                       ? "antwortet nicht. Bitte prüfen, ob der Computer mit dem Schulserver "
+                         "verbunden ist, und Kalumo dann neu starten."
+                       : "antwortet nicht. Bitte prüfen, ob sein Laufwerk erreichbar ist, und "
+                         "Kalumo dann neu starten.");
     const std::string problem = answerWithin(
         timeout,
         [own, onNetwork = std::move(onNetwork), startingFiles]() -> std::string {

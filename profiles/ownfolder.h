@@ -20,6 +20,9 @@ struct OwnFolder {
     std::string folder;          // absolute
     std::string file;            // the configuration file that names it; "" for --own-folder
     bool administrators = false; // named by the administrator's file
+    // Where it was named, for messages: "--own-folder", or the key, the
+    // file and the line (see confOrigin).
+    std::string from = {};
 };
 
 // The groups the process belongs to, and the system's group database.
@@ -64,12 +67,12 @@ using NetworkCheck = std::function<bool(const std::string& path)>;
 bool onNetworkFileSystem(const std::string& path);
 
 // Makes the last folder of `own.folder` when it is missing, never one of its
-// parents: a parent that is missing means the home on the server is not
-// reachable, a kalumo::Error in German. The administrator's folder must lie
-// on a server: scores on a local disk would be lost when the computer is
-// reset. The new folder takes the owner's bits and the parent's group bits
-// (the ACL mask, where the parent has one), so that an inherited ACL keeps
-// its entries.
+// parents: a kalumo::Error in German where one is missing (for the
+// administrator's folder: the home on the server is not reachable). The
+// administrator's folder must lie on a server: scores on a local disk would
+// be lost when the computer is reset. The new folder takes the owner's bits
+// and the parent's group bits (the ACL mask, where the parent has one), so
+// that an inherited ACL keeps its entries.
 void makeOwnFolder(const OwnFolder& own, const NetworkCheck& onNetwork = onNetworkFileSystem);
 // The same, and seeded from `startingFiles` when given, all of it given up
 // after `timeout`: a hung network mount can block a file system call for

@@ -47,8 +47,8 @@ struct StoredHash {
 
 StoredHash storedHash(const std::string& file, bool system) {
     const std::string advice =
-        system ? " Bitte die Schul-IT, die Rechte zu prüfen (Ordner 0755, Datei 0644) oder das "
-                 "Passwort mit „sudo kalumo --set-password --system“ neu zu setzen."
+        system ? " Die Schul-IT sollte die Rechte prüfen (Ordner 0755, Datei 0644) oder das "
+                 "Passwort mit „sudo kalumo --set-password --system“ neu setzen."
                : " Wird die Datei gelöscht, gilt wieder das vorige Passwort.";
     const std::string start = "Das Lehrerpasswort kann nicht geprüft werden: ";
     const std::string end = " Bis dahin öffnet kein Passwort die Einstellungen." + advice;
@@ -143,7 +143,7 @@ void TeacherPassword::checkChangeable(bool system) const {
     const PasswordSource from = source();
     if (!system && from.system)
         throw Error("Das Passwort legt die Schule für diesen Computer fest (" + files_.system +
-                    "). Es kann nur dort geändert werden.");
+                    "). Die Administration ändert es mit „sudo kalumo --set-password --system“.");
     if (!from.problem.empty()) throw Error(from.problem);
 }
 
@@ -152,13 +152,33 @@ void TeacherPassword::checkCurrent(std::string_view current, bool system) const 
     if (!matches(current)) throw Error("Das bisherige Passwort stimmt nicht.");
 }
 
-void TeacherPassword::change(std::string_view current, std::string_view next,
-                             std::string_view repeated, bool system) const {
-    checkCurrent(current, system);
+void TeacherPassword::checkNew(std::string_view next) {
     if (next.empty()) throw Error("Das neue Passwort darf nicht leer sein.");
     if (characters(next) < kShortestPassword)
         throw Error("Das neue Passwort muss mindestens " + std::to_string(kShortestPassword) +
                     " Zeichen lang sein.");
+}
+
+std::string TeacherPassword::publishedFirstPassword() const {
+    return sameBytes(defaultPasswordDigest(kPublishedPassword), defaultCheck_)
+               ? std::string(kPublishedPassword)
+               : "";
+}
+
+bool TeacherPassword::firstInForce() const {
+    const Decision d = decide();
+    if (d.source.file.empty()) return true;
+    // A file set to the published password again keeps it in force; a build's
+    // own first password is known only by its digest, which a file never holds.
+    const std::string first = publishedFirstPassword();
+    return d.source.problem.empty() && !first.empty() &&
+           ::crypto_pwhash_str_verify(d.hash.c_str(), first.data(), first.size()) == 0;
+}
+
+void TeacherPassword::change(std::string_view current, std::string_view next,
+                             std::string_view repeated, bool system) const {
+    checkCurrent(current, system);
+    checkNew(next);
     if (next != repeated) throw Error("Die beiden neuen Passwörter stimmen nicht überein.");
 
     const std::string& file = system ? files_.system : files_.user;

@@ -30,6 +30,9 @@ struct PasswordSource {
 // stored (libsodium's crypto_pwhash_str); the password itself is never
 // written anywhere. Without a file, the build's default password holds.
 inline constexpr std::size_t kShortestPassword = 6;
+// The first password of an installation built with the default settings, as
+// the handbook names it.
+inline constexpr std::string_view kPublishedPassword = "Kreide";
 
 class TeacherPassword {
 public:
@@ -50,9 +53,21 @@ public:
     void checkChangeable(bool system) const;
     void checkCurrent(std::string_view current, bool system) const;
 
+    // kalumo::Error in German when `next` is empty or shorter than
+    // kShortestPassword characters: told before it is typed a second time.
+    static void checkNew(std::string_view next);
+
+    // Whether the installation's first password still opens the settings:
+    // no file decides yet, or the deciding file's hash takes the published
+    // first password (checked against the hash; nothing is stored to say so).
+    bool firstInForce() const;
+    // The first password when it is the one the project publishes
+    // (kPublishedPassword), for a terminal to name; "" when the build chose
+    // its own, which must never be shown.
+    std::string publishedFirstPassword() const;
+
     // Sets a new password after checkCurrent; kalumo::Error in German also
-    // when the new one is shorter than kShortestPassword characters or its
-    // two copies differ. `system` writes the
+    // as checkNew, or when its two copies differ. `system` writes the
     // system file (for administrators): its folder gets mode 0755 and the
     // file 0644, so every account can check it. The user's file gets 0600
     // from its creation on.

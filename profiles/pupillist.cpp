@@ -6,9 +6,11 @@
 #include "encoding.h"
 #include "errors.h"
 #include "names.h"
+#include "shown.h"
 
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace kalumo::profiles {
 
@@ -49,6 +51,20 @@ std::optional<std::vector<std::string>> fieldsOf(std::string_view line) {
     return fields;
 }
 
+// What a spreadsheet's export writes above the logins; no login of a
+// school's pupil is one of these.
+bool namesAColumn(std::string_view field) {
+    static constexpr std::string_view kColumns[] = {
+        "name",     "benutzername", "anmeldename", "login", "loginname", "benutzer",
+        "username", "user",         "kennung",     "konto", "account"};
+    std::string lower(field);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const auto column : kColumns)
+        if (lower == column) return true;
+    return false;
+}
+
 } // namespace
 
 std::string loginProblem(std::string_view login) {
@@ -60,8 +76,11 @@ std::string loginProblem(std::string_view login) {
     return "";
 }
 
-std::vector<PupilLine> parsePupilList(std::string_view text, const std::string& file) {
+std::vector<PupilLine> parsePupilList(std::string_view text, const std::string& file,
+                                      std::string* header) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (header != nullptr) header->clear();
+    bool first = true;
     std::vector<PupilLine> pupils;
     std::map<std::string, std::size_t> logins, names;
     std::size_t number = 0;
@@ -81,6 +100,13 @@ std::vector<PupilLine> parsePupilList(std::string_view text, const std::string& 
         if (trimmed(line).empty() || trimmed(line).starts_with('#')) continue;
         const auto fields = fieldsOf(line);
         if (!fields) throw fail("ein Anführungszeichen wird nicht geschlossen");
+        if (std::exchange(first, false) && namesAColumn(fields->front())) {
+            if (header != nullptr)
+                *header = "Zeile " + std::to_string(number) + " der Schülerliste „" +
+                          shownValue(file) + "“ („" + shownValue(trimmed(line)) +
+                          "“) nennt die Spalten; Kalumo überspringt sie.";
+            continue;
+        }
         std::size_t used = fields->size();
         while (used > 2 && (*fields)[used - 1].empty())
             --used;

@@ -26,8 +26,12 @@ struct PupilLine {
 // The pupils of the list in its order; kalumo::Error in German naming `file`
 // and the line for the first line that cannot be used (a missing ";", an
 // empty or unusable login name, a name the rules refuse, a login or a
-// child named twice).
-std::vector<PupilLine> parsePupilList(std::string_view text, const std::string& file);
+// child named twice). A first line that names the columns (its first field
+// "Name", "Benutzername", "Login", ... in any case), as a spreadsheet
+// exports it, is skipped; `header`, when given, then says so in German, else
+// it is left empty.
+std::vector<PupilLine> parsePupilList(std::string_view text, const std::string& file,
+                                      std::string* header = nullptr);
 
 // Why `login` cannot name a home inside the folder of the homes, in German;
 // "" when it can.

@@ -3,6 +3,8 @@
 
 #include "sysfiles.h"
 
+#include "shown.h"
+
 #include "errors.h"
 
 #include <algorithm>
@@ -71,10 +73,10 @@ std::string missingFolderOnTheWay(const std::string& path) {
         way.append("/").append(part);
         struct stat st {};
         if (::stat(way.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode)) return "„" + way + "“ ist kein Ordner.";
+            if (!S_ISDIR(st.st_mode)) return "„" + shownValue(way) + "“ ist kein Ordner.";
             continue;
         }
-        return errno == ENOENT ? "Den Ordner „" + way + "“ gibt es nicht." : "";
+        return errno == ENOENT ? "Den Ordner „" + shownValue(way) + "“ gibt es nicht." : "";
     }
     return "";
 }

@@ -8,6 +8,7 @@
 #include "fd.h"
 #include "journal.h"
 #include "logcopy.h"
+#include "setaside.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,7 +99,7 @@ std::string sentenceFor(const ChildFolder& folder, const AsideLog& log, const st
     if (::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return "";
     std::string text =
         "„" + file + "“ (" + log.what + ") musste" +
-        dayOf(std::string_view(name).substr(file.size() + ChildFolder::kDamagedMark.size())) +
+        dayOf(std::string_view(name).substr(file.size() + kDamagedMark.size())) +
         " beiseitegelegt werden, weil die Datei " + why(st) + "; sie liegt als „" + name +
         "“ im Ordner des Kindes.";
     if (S_ISLNK(st.st_mode))
@@ -140,7 +141,7 @@ std::vector<std::string> setAsideLogs(const ChildFolder& folder, const std::tm& 
     std::vector<std::string> sentences;
     const std::vector<std::string> names = entriesOf(folder.fd());
     for (const auto& log : kLogs) {
-        const std::string prefix = std::string(log.rule->name).append(ChildFolder::kDamagedMark);
+        const std::string prefix = std::string(log.rule->name).append(kDamagedMark);
         std::vector<std::string> aside;
         for (const auto& name : names)
             if (name.starts_with(prefix)) aside.push_back(name);

@@ -97,15 +97,16 @@ bool readKindScores(const ChildFolder& folder, const DataFileRule& rule,
 
 void readRows(const ChildFolder& folder, ChildData& child) {
     const auto lines = load(folder, kSettingsFile, child, "Die Einstellungsdatei");
-    if (lines && lines->size() >= kSettingsLines) {
-        for (int row = 1; row <= 10; ++row)
-            child.rowEnabled.set(row, rowEnabledBy((*lines)[static_cast<std::size_t>(3 + row)]));
+    const auto rows = lines ? rowsIn(*lines) : std::nullopt;
+    if (rows) {
+        child.rowEnabled = *rows;
         child.rowsKnown = true;
         return;
     }
     if (lines)
         child.problems.push_back("Die Einstellungsdatei " + quoted(kSettingsFile) + " hat nur " +
-                                 std::to_string(lines->size()) + " von 14 Zeilen.");
+                                 std::to_string(lines->size()) + " von " +
+                                 std::to_string(kSettingsLines) + " Zeilen.");
     child.problems.back() += " Alle Reihen werden als geübt gezeigt.";
     for (int row = 1; row <= 10; ++row)
         child.rowEnabled.set(row, true);

@@ -45,9 +45,9 @@ std::string_view baseName(std::string_view path) {
 // of another name leads to a file of one of the folders read.
 void refuseKalumoFile(const std::vector<Source>& sources, const std::string& output,
                       std::string_view option) {
-    bool clash = ChildFolder::ownsName(baseName(output)) ||
-                 ChildFolder::ownsName(baseName(followLinks(output)));
-    for (std::string_view file : ChildFolder::kFiles)
+    bool clash = ownsName(baseName(output)) ||
+                 ownsName(baseName(followLinks(output)));
+    for (std::string_view file : kFiles)
         for (const auto& source : sources)
             clash = clash || sameFile(output, dataPath(source.folder, file)) ||
                     sameFile(output, dataPath(source.folder, goodCopyOf(file)));

@@ -4,6 +4,7 @@
 #include "accessibility.h"
 
 #include "boxes.h"
+#include "wording.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -159,18 +160,7 @@ void Announcer::say(const QString& sentence) {
 }
 
 QString spokenForm(QString shown) {
-    shown.remove(u'&');
-    while (shown.endsWith(u':') || shown.endsWith(u' '))
-        shown.chop(1);
-    shown.replace(QStringLiteral(" (s)"), QStringLiteral(" in Sekunden"));
-    shown.replace(QStringLiteral("-er-"), QStringLiteral("er "));
-    shown.replace(QStringLiteral("-er"), QStringLiteral("er"));
-    for (const QString& pause : {QStringLiteral(" – "), QStringLiteral(" ("),
-                                 QStringLiteral(": "), QStringLiteral("; "),
-                                 QStringLiteral("):"), QStringLiteral(") ")})
-        shown.replace(pause, QStringLiteral(", "));
-    shown.remove(u'(').remove(u')').remove(u'„').remove(u'“');
-    return shown;
+    return QString::fromStdString(spokenFrom(shown.toStdString()));
 }
 
 void setSpokenName(QWidget* widget, const QString& name) {

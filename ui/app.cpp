@@ -21,9 +21,13 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <dlfcn.h>
+#include <future>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace kalumo::ui {
 
@@ -39,6 +43,43 @@ void setUpApplication() {
     quitOnTerminationSignals();
     speakGermanInQt();
 }
+
+// Fontconfig reads its configuration, some sixty files, when Qt first asks
+// for a font: in the middle of building the first window. Read on a thread
+// of its own while Qt connects to the display, it is there when the window
+// needs it. Fontconfig comes with Qt's own libraries; without it nothing is
+// read ahead.
+class FontsReadAhead {
+public:
+    FontsReadAhead()
+        : thread_([] {
+              using Init = int (*)();
+              if (const auto init = reinterpret_cast<Init>(::dlsym(RTLD_DEFAULT, "FcInit"))) init();
+          }) {}
+    FontsReadAhead(const FontsReadAhead&) = delete;
+    FontsReadAhead& operator=(const FontsReadAhead&) = delete;
+    ~FontsReadAhead() { ready(); }
+    void ready() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
+// The application, set up, with the fonts' configuration read meanwhile.
+class Application {
+public:
+    Application(int& argc, char** argv) : qt_(argc, argv) {
+        // Qt's first font waits for the reading, rather than read it twice.
+        fonts_.ready();
+        setUpApplication();
+    }
+
+private:
+    FontsReadAhead fonts_; // first, so that it starts before Qt does
+    QApplication qt_;
+};
 
 // A problem before any window: told on the terminal and in a window.
 int startFailed(const QString& text) {
@@ -74,6 +115,29 @@ PasswordCheck checkOf(const profiles::TeacherPassword& teacher, bool inWindow) {
     };
 }
 
+// Whether each child plays elsewhere, asked on a thread while the chooser
+// is built: its first picture then waits for the slowest folder only if
+// building was quicker. Each early answer serves the first asking; every
+// later one asks the folder anew.
+Chooser::Busy busyAskedEarly(const std::vector<profiles::Child>& children) {
+    using Answers = std::map<std::string, bool>;
+    auto early = std::make_shared<std::future<Answers>>(std::async(std::launch::async, [children] {
+        Answers answers;
+        for (const auto& child : children)
+            answers[child.folder] = profiles::FolderLock::heldBySomeone(child.folder);
+        return answers;
+    }));
+    return [early, answers = Answers{}](const profiles::Child& child) mutable {
+        if (early->valid()) answers = early->get();
+        if (const auto it = answers.find(child.folder); it != answers.end()) {
+            const bool busy = it->second;
+            answers.erase(it);
+            return busy;
+        }
+        return profiles::FolderLock::heldBySomeone(child.folder);
+    };
+}
+
 // Opens the child's game; the chooser stays when the child is busy.
 std::unique_ptr<Session> play(const profiles::Account& account, const profiles::Child& child,
                               QWidget* parent) {
@@ -84,6 +148,8 @@ std::unique_ptr<Session> play(const profiles::Account& account, const profiles::
                                   Environment{systemClock(), TimeFormatter::fromEnvironment(),
                                               [folder = child.folder] { return folder; }, folder},
                                   checkOf(account.password(), true));
+    // A pupil alone at a computer gets no adult's box before the game.
+    if (account.ownFolder) session->noticesToTeacher();
     if (!session->open(parent)) return nullptr;
     return session;
 }
@@ -91,8 +157,7 @@ std::unique_ptr<Session> play(const profiles::Account& account, const profiles::
 } // namespace
 
 int runInFolder(int& argc, char** argv) {
-    QApplication app(argc, argv);
-    setUpApplication();
+    const Application app(argc, argv);
     // The folder plays without a home folder too, and whatever the
     // configuration files say: only the password is read.
     Session session(
@@ -113,8 +178,7 @@ static profiles::Account openAccount(const Start& start) {
 }
 
 int runWithChildren(int& argc, char** argv, const Start& start) {
-    QApplication app(argc, argv);
-    setUpApplication();
+    const Application app(argc, argv);
     std::optional<profiles::Account> account;
     std::vector<profiles::Child> children;
     try {
@@ -155,9 +219,7 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
             manage.exec();
             chooserPtr->setChildren(account->children().list());
         },
-        [](const profiles::Child& child) {
-            return profiles::FolderLock::heldBySomeone(child.folder);
-        });
+        busyAskedEarly(children));
     chooserPtr = &chooser;
     chooser.setChildren(children);
     chooser.show();
@@ -165,8 +227,7 @@ int runWithChildren(int& argc, char** argv, const Start& start) {
 }
 
 int runManagement(int& argc, char** argv, const Start& start) {
-    QApplication app(argc, argv);
-    setUpApplication();
+    const Application app(argc, argv);
     try {
         const auto account = openAccount(start);
         // A pupil has no classmates to reach and nothing to manage here;
@@ -175,6 +236,8 @@ int runManagement(int& argc, char** argv, const Start& start) {
             return startFailed(QString::fromStdString(ownFolderManageText(*account.ownFolder)));
         // No first child here: a teacher's own account wants none.
         if (!account.classHomes) account.children().finishMove(account.login);
+        // A class that cannot be read is said before any password is asked.
+        if (account.classHomes) profiles::checkClassHomes(*account.classHomes);
         if (!askTeacherPassword(nullptr, account.password())) return quitAsked().value_or(1);
         if (const auto status = quitAsked()) return *status;
         ManageDialog manage(account);
@@ -186,8 +249,7 @@ int runManagement(int& argc, char** argv, const Start& start) {
 }
 
 int runShowReport(int& argc, char** argv, const Start& start) {
-    QApplication app(argc, argv);
-    setUpApplication();
+    const Application app(argc, argv);
     try {
         const auto account = openAccount(start);
         std::vector<report::Source> sources;

@@ -4,6 +4,7 @@
 #include "chooser.h"
 
 #include "boxes.h"
+#include "childwords.h"
 #include "lock.h"
 #include "names.h"
 #include "style.h"
@@ -57,10 +58,21 @@ Chooser::Chooser(std::function<void(const profiles::Child&)> chosen, std::functi
     setAccessibleName(windowTitle());
     paintTeal(this);
 
-    auto* title = new QLabel(QStringLiteral("Wer übt heute?"), this);
-    title->setFont(designFont(QStringLiteral("Arial Black"), 30, QFont::Black));
-    title->setAlignment(Qt::AlignCenter);
-    title->setAccessibleName(title->text());
+    title_ = new QLabel(QStringLiteral("Wer übt heute?"), this);
+    title_->setFont(designFont(QStringLiteral("Arial Black"), 30, QFont::Black));
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setAccessibleName(title_->text());
+    empty_ = new QLabel(QStringLiteral("Die Lehrkraft fügt die Kinder unter „Kinder und Passwort "
+                                       "verwalten“ hinzu (mit dem Lehrerpasswort, dann „Kind "
+                                       "hinzufügen“ oder „Mehrere hinzufügen“)."),
+                        this);
+    empty_->setObjectName(QStringLiteral("emptyHint"));
+    empty_->setWordWrap(true);
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setFont(designFont(QStringLiteral("Arial"), 18, QFont::Normal));
+    empty_->setAccessibleName(QStringLiteral("Die Lehrkraft fügt die Kinder unter Kinder und "
+                                             "Passwort verwalten hinzu, mit dem Lehrerpasswort."));
+    empty_->hide();
 
     grid_ = new QWidget;
     grid_->setObjectName(QStringLiteral("children"));
@@ -87,7 +99,8 @@ Chooser::Chooser(std::function<void(const profiles::Child&)> chosen, std::functi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
     layout->setSpacing(12);
-    layout->addWidget(title);
+    layout->addWidget(title_);
+    layout->addWidget(empty_);
     layout->addWidget(scroll_, 1);
     layout->addWidget(manage_, 0, Qt::AlignRight);
 
@@ -113,6 +126,11 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
             kButtonWidth,
             std::max(kButtonHeight, 2 * button->fontMetrics().lineSpacing() + 2 * kFrame + 4));
         button->setAutoDefault(true); // Enter, like Space, chooses the focused child
+        // Named from the start; whether the child is busy is asked as the
+        // chooser shows.
+        const QString name = QString::fromStdString(children_[i].name);
+        button->setText(buttonText(button, name, false));
+        button->setAccessibleName(name);
         button->setAccessibleDescription(QStringLiteral("Spiel für dieses Kind öffnen"));
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
@@ -122,8 +140,24 @@ void Chooser::setChildren(const std::vector<profiles::Child>& children) {
         previous = button;
     }
     if (previous != nullptr) setTabOrder(previous, manage_);
-    refreshBusy();
-    if (!children_.empty()) childButtons().front()->setFocus();
+    // A hidden chooser asks when it shows: each folder once at the start.
+    if (isVisible()) refreshBusy();
+    // No question over an empty list: the class has no children yet.
+    const bool none = children_.empty();
+    title_->setText(none ? QStringLiteral("Noch keine Kinder") : QStringLiteral("Wer übt heute?"));
+    title_->setAccessibleName(title_->text());
+    setWindowTitle(title_->text());
+    setAccessibleName(title_->text());
+    empty_->setVisible(none);
+    // Heard where the keyboard stands: on the way to adding children.
+    manage_->setAccessibleDescription(
+        none ? QStringLiteral("Noch keine Kinder. Die Lehrkraft fügt sie hier hinzu, mit dem "
+                              "Lehrerpasswort.")
+             : QStringLiteral("Fragt nach dem Lehrerpasswort"));
+    if (none)
+        manage_->setFocus();
+    else
+        childButtons().front()->setFocus();
     fitToScreen();
 }
 
@@ -135,10 +169,17 @@ void Chooser::refreshBusy() {
         QPushButton* button = buttons[static_cast<int>(i)];
         const QString name = QString::fromStdString(children_[i].name);
         button->setText(buttonText(button, name, busy));
-        button->setAccessibleName(busy ? name + QStringLiteral(", übt gerade") : name);
+        button->setAccessibleName(
+            QString::fromStdString(profiles::chooserSpoken(children_[i].name, busy)));
+        const bool was = button->property("busy").toBool();
         button->setProperty("busy", busy);
-        button->style()->unpolish(button);
-        button->style()->polish(button);
+        // The style sheet reads the mark as a button is polished: only one
+        // polished before its mark changed is polished again (30 of them
+        // take milliseconds). Unmarked counts as free.
+        if (button->testAttribute(Qt::WA_WState_Polished) && was != busy) {
+            button->style()->unpolish(button);
+            button->style()->polish(button);
+        }
     }
 }
 

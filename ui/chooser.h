@@ -13,6 +13,7 @@
 #include <vector>
 
 class QGridLayout;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 
@@ -40,6 +41,8 @@ public:
 
     QList<QPushButton*> childButtons() const;
     QPushButton* manageButton() const { return manage_; }
+    // Shown instead of the question over an empty list: how children are added.
+    QLabel* emptyHint() const { return empty_; }
 
     static constexpr std::chrono::seconds kRefresh{10};
 
@@ -61,6 +64,8 @@ private:
     QWidget* grid_;
     QGridLayout* layout_;
     QPushButton* manage_;
+    QLabel* title_;
+    QLabel* empty_;
     std::vector<profiles::Child> children_;
     QTimer refresh_;
     QString typed_;

@@ -192,10 +192,10 @@ void FactGrid::keyPressEvent(QKeyEvent* event) {
         rows = 1;
         break;
     case Qt::Key_Home:
-        if (say_) say_(reading_.row(current_.row, progress_));
+        if (say_) say_(QString::fromStdString(reading_.row(current_.row, progress_)));
         return;
     case Qt::Key_End:
-        if (say_) say_(reading_.column(current_.column, progress_));
+        if (say_) say_(QString::fromStdString(reading_.column(current_.column, progress_)));
         return;
     default:
         QWidget::keyPressEvent(event);
@@ -203,7 +203,7 @@ void FactGrid::keyPressEvent(QKeyEvent* event) {
     }
     current_ = reading_.step(current_, rows, columns);
     update();
-    if (say_) say_(reading_.cell(current_, progress_));
+    if (say_) say_(QString::fromStdString(reading_.cell(current_, progress_)));
 }
 
 // A click frames the cell it hit, as the keys would.
@@ -213,7 +213,7 @@ void FactGrid::mousePressEvent(QMouseEvent* event) {
         if (cellOf(line).contains(event->position())) {
             current_ = reading_.placeOf(line);
             update();
-            if (say_) say_(reading_.cell(current_, progress_));
+            if (say_) say_(QString::fromStdString(reading_.cell(current_, progress_)));
         }
 }
 

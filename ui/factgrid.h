@@ -14,6 +14,9 @@
 
 namespace kalumo::ui {
 
+using report::GridPlace;
+using report::GridReading;
+
 // The grid's marks: each at least 3 : 1 against the empty cells and against
 // the other, and told apart by more than colour (a tick, a dot).
 namespace gridcolours {

@@ -3,16 +3,16 @@
 
 #include "manage.h"
 
-#include "childfolder.h"
-#include "giving.h"
-
 #include "accessibility.h"
 #include "boxes.h"
+#include "childwords.h"
 #include "clock.h"
 #include "errors.h"
-#include "lock.h"
+#include "management.h"
+#include "managedialogs.h"
 #include "pupils.h"
 #include "settingsall.h"
+#include "shown.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,19 +69,6 @@ std::optional<QStringList> askMasked(QWidget* parent, const QString& title,
     return typed;
 }
 
-// A question that changes something for good. Enter and Escape both answer
-// "Abbrechen"; only a deliberate click on `doIt` does it.
-bool confirmed(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& doIt) {
-    QMessageBox box(icon, kAppTitle, text, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
-    auto* yes = box.addButton(doIt, QMessageBox::DestructiveRole);
-    auto* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
 // What the notes shown leave out, after them; "" when they are all.
 QString olderNotesText(const ShownNotes& shown) {
     if (!shown.olderLeftOut()) return {};
@@ -92,6 +78,13 @@ QString olderNotesText(const ShownNotes& shown) {
                 ? QStringLiteral("\n\nDavor steht ein älterer Hinweis.")
                 : QStringLiteral("\n\nDavor stehen %1 ältere Hinweise.").arg(count)) +
            QStringLiteral(" Sie bleiben stehen und erscheinen hier, wenn diese gelesen sind.");
+}
+
+// Who the lock comes from, after the question; "" when unknown.
+QString holderText(const std::string& holder) {
+    return holder.empty()
+               ? QString()
+               : QStringLiteral(" Sie stammt von %1.").arg(QString::fromStdString(holder));
 }
 
 } // namespace
@@ -170,20 +163,46 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     auto* where = new QLabel(this);
     where->setTextFormat(Qt::PlainText); // a folder's name is never markup
     where->setWordWrap(true);
+    const auto shownPath = [](const std::string& path) {
+        return QString::fromStdString(profiles::shownValue(path));
+    };
+    // The class a teacher manages, named with its folder; heard without the
+    // path, whose slashes and dots a synthesizer spells out.
+    QString shownClass, spokenClass;
+    if (const auto& folder = account_.classFolder; folder && !account_.classHomes) {
+        const QString name = QString::fromStdString(folder->name);
+        shownClass = name.isEmpty() ? QStringLiteral("Die Kinder des Klassenordners %1. ")
+                                          .arg(shownPath(folder->folder))
+                                    : QStringLiteral("Klasse „%1“ im Klassenordner %2. ")
+                                          .arg(name, shownPath(folder->folder));
+        spokenClass = name.isEmpty() ? QStringLiteral("Die Kinder eines Klassenordners. ")
+                                     : QStringLiteral("Klasse %1. ").arg(spokenForm(name));
+    }
     where->setText(
         account_.classHomes
             ? QStringLiteral("Die Schüler der Klasse „%1“ aus ihren persönlichen Ordnern in %2.")
                   .arg(QString::fromStdString(profiles::classHomesName(*account_.classHomes)),
-                       QString::fromStdString(account_.classHomes->folder))
-            : QStringLiteral("Entfernte Kinder liegen mit allen Dateien in %1.")
-                  .arg(QString::fromStdString(children_.removedFolder())));
-    // Heard without the path, whose slashes and dots a synthesizer spells out.
+                       shownPath(account_.classHomes->folder))
+            : shownClass + QStringLiteral("Entfernte Kinder liegen mit allen Dateien in %1.")
+                               .arg(shownPath(children_.removedFolder())));
     where->setAccessibleName(
         account_.classHomes
             ? QStringLiteral("Die Schüler der Klasse %1 aus ihren persönlichen Ordnern.")
-                  .arg(spokenForm(QString::fromStdString(profiles::classHomesName(*account_.classHomes))))
-            : QStringLiteral("Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner."));
+                  .arg(spokenForm(
+                      QString::fromStdString(profiles::classHomesName(*account_.classHomes))))
+            : spokenClass +
+                  QStringLiteral(
+                      "Entfernte Kinder liegen mit allen Dateien in einem eigenen Ordner."));
     lists->addWidget(where);
+    // Children beside the computer see and hear this too: the hint never
+    // names the password itself.
+    firstPassword_ = new QLabel(
+        QStringLiteral("Noch das erste Passwort der Installation. Bitte jetzt ändern."), this);
+    firstPassword_->setObjectName(QStringLiteral("firstPassword"));
+    firstPassword_->setWordWrap(true);
+    firstPassword_->setAccessibleName(firstPassword_->text());
+    lists->addWidget(firstPassword_);
+    showFirstPassword();
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         for (QPushButton* b : {rename_, remove_, freeLock_, measure_})
             b->setEnabled(row >= 0);
@@ -192,6 +211,11 @@ ManageDialog::ManageDialog(profiles::Account account, QWidget* parent)
     refresh();
     list_->setFocus();
     resize(560, 360);
+}
+
+void ManageDialog::showFirstPassword() {
+    // A screen reader says it with the window's other labels when it opens.
+    firstPassword_->setHidden(!account_.password().firstInForce());
 }
 
 void ManageDialog::refresh() {
@@ -209,15 +233,14 @@ void ManageDialog::refresh() {
     } else {
         shown_ = children_.list();
     }
+    const std::vector<bool> withNotes = profiles::withNotes(shown_);
     list_->clear();
     for (std::size_t i = 0; i < shown_.size(); ++i) {
-        QString text = QString::fromStdString(shown_[i].name);
-        if (i < pupils.size()) text += pupils[i].state;
-        // Lookalike names carry their folders already; say what they are.
-        if (shown_[i].twin) text += QStringLiteral(" – doppelter Name");
-        if (!notesOf(static_cast<int>(i)).isEmpty()) text += QStringLiteral(" – Hinweis");
-        list_->addItem(text);
-        list_->item(static_cast<int>(i))->setData(Qt::AccessibleTextRole, spokenForm(text));
+        const auto words = profiles::managedRow(
+            shown_[i], i < pupils.size() ? pupils[i].state.toStdString() : "", withNotes[i]);
+        list_->addItem(QString::fromStdString(words.shown));
+        list_->item(static_cast<int>(i))
+            ->setData(Qt::AccessibleTextRole, QString::fromStdString(words.spoken));
         if (i < pupils.size() && !pupils[i].why.isEmpty()) {
             list_->item(static_cast<int>(i))->setToolTip(pupils[i].why);
             list_->item(static_cast<int>(i))->setData(Qt::AccessibleDescriptionRole, pupils[i].why);
@@ -227,6 +250,10 @@ void ManageDialog::refresh() {
     for (QPushButton* b : {rename_, remove_, freeLock_, measure_})
         b->setEnabled(list_->currentRow() >= 0);
     notes_->setEnabled(list_->currentRow() >= 0 && !notesOf(list_->currentRow()).isEmpty());
+}
+
+void ManageDialog::askAddSeveral() {
+    if (const auto names = askPastedNames(this)) addChildren(*names);
 }
 
 bool ManageDialog::addChild(const QString& name) {
@@ -288,7 +315,7 @@ bool ManageDialog::removeChild(int row) {
 
 bool ManageDialog::freeLock(int row) {
     const auto& child = shown_.at(static_cast<std::size_t>(row));
-    if (!profiles::FolderLock::free(child.folder)) {
+    if (!profiles::freeLock(child)) {
         showMessageBox(
             this, QStringLiteral("„%1“ hat keine Sperre.").arg(QString::fromStdString(child.name)));
         return false;
@@ -301,8 +328,7 @@ bool ManageDialog::freeLock(int row) {
 bool ManageDialog::measureAgain(int row) {
     const auto& child = shown_.at(static_cast<std::size_t>(row));
     try {
-        const GiveNewEntriesTo giving(child.pupil);
-        profiles::measureAgain(child.folder);
+        profiles::measureAgain(child);
     } catch (const Error& e) {
         showErrorBox(this, QString::fromUtf8(e.what()));
         return false;
@@ -321,6 +347,7 @@ bool ManageDialog::changePassword(const QString& current, const QString& next,
                                   const QString& repeated) {
     try {
         account_.password().change(utf8(current), utf8(next), utf8(repeated), false);
+        showFirstPassword();
         showMessageBox(this, QStringLiteral("Das Lehrerpasswort ist geändert."));
         return true;
     } catch (const Error& e) {
@@ -337,37 +364,9 @@ void ManageDialog::askAdd() {
     if (ok) addChild(name);
 }
 
-void ManageDialog::askAddSeveral() {
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Mehrere Kinder hinzufügen"));
-    dialog.setAccessibleName(dialog.windowTitle());
-    auto* caption = new QLabel(
-        QStringLiteral("&Namen, einer je Zeile (etwa aus der Klassenliste eingefügt):"), &dialog);
-    auto* names = new QPlainTextEdit(&dialog);
-    names->setAccessibleName(QStringLiteral("Namen, einer je Zeile"));
-    names->setTabChangesFocus(true);
-    caption->setBuddy(names);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("Hinzufügen"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(caption);
-    layout->addWidget(names);
-    layout->addWidget(buttons);
-    dialog.resize(420, 420);
-    if (dialog.exec() == QDialog::Accepted) addChildren(names->toPlainText());
-}
 
 void ManageDialog::askSettingsForAll() {
-    // A new child's settings, or the settings panel's own first values.
-    Settings starting{120, 5, 2, 2, {}};
-    try {
-        starting = profiles::settingsIn(account_.startingFiles);
-    } catch (const Error&) {
-    }
-    SettingsForAllDialog dialog(shown_, starting, this);
+    SettingsForAllDialog dialog(shown_, profiles::startingSettings(account_.startingFiles), this);
     dialog.setStartingFiles(account_.startingFiles);
     dialog.exec();
 }
@@ -399,26 +398,19 @@ void ManageDialog::askFreeLock() {
     const int row = list_->currentRow();
     if (row < 0) return;
     const auto& child = shown_.at(static_cast<std::size_t>(row));
-    const std::string holder = profiles::FolderLock::holderOf(child.folder);
+    const QString holder = holderText(profiles::lockHolder(child));
     if (confirmed(this, QMessageBox::Warning,
                   QStringLiteral("Die Sperre von „%1“ aufheben?%2\n\nNur aufheben, wenn dieses "
                                  "Kind an keinem Computer mehr übt, etwa weil einer abgestürzt "
                                  "ist. Ist dort noch ein Fenster offen, kann das Kind in zwei "
                                  "Fenstern zugleich üben; beide Spiele werden gespeichert.")
-                      .arg(QString::fromStdString(child.name),
-                           holder.empty() ? QString()
-                                          : QStringLiteral(" Sie stammt von %1.")
-                                                .arg(QString::fromStdString(holder))),
+                      .arg(QString::fromStdString(child.name), holder),
                   QStringLiteral("Sperre aufheben")))
         freeLock(row);
 }
 
 ShownNotes ManageDialog::shownNotesOf(int row) const {
-    try {
-        return readNotes(ChildFolder(shown_.at(static_cast<std::size_t>(row)).folder));
-    } catch (const Error&) {
-        return {};
-    }
+    return profiles::notesOf(shown_.at(static_cast<std::size_t>(row)));
 }
 
 QString ManageDialog::notesOf(int row) const {
@@ -427,10 +419,8 @@ QString ManageDialog::notesOf(int row) const {
 
 bool ManageDialog::dismissNotes(int row, const ShownNotes& shown) {
     try {
-        const auto& child = shown_.at(static_cast<std::size_t>(row));
-        const GiveNewEntriesTo giving(child.pupil);
-        if (!kalumo::dismissNotes(ChildFolder(child.folder), shown,
-                                  localTime(std::chrono::system_clock::now()))) {
+        if (!profiles::dismissNotes(shown_.at(static_cast<std::size_t>(row)), shown,
+                                    localTime(std::chrono::system_clock::now()))) {
             showMessageBox(this, QStringLiteral("Die Hinweise haben sich geändert, während sie "
                                                 "offen waren. Kalumo hat keinen gelöscht."));
             refresh();
@@ -481,40 +471,16 @@ bool ManageDialog::askEraseRemoved(const profiles::Child& child, QWidget* parent
            eraseRemoved(child);
 }
 
+
 void ManageDialog::askErase() {
     const auto removed = removedChildren();
     if (removed.empty()) {
         showMessageBox(this, QStringLiteral("Es gibt keine entfernten Kinder."));
         return;
     }
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Entfernte Kinder endgültig löschen"));
-    auto* caption = new QLabel(QStringLiteral("&Entfernte Kinder:"), &dialog);
-    auto* list = new QListWidget(&dialog);
-    list->setAccessibleName(QStringLiteral("Entfernte Kinder"));
-    caption->setBuddy(list);
-    for (const auto& child : removed)
-        list->addItem(QStringLiteral("%1 (%2)").arg(
-            QString::fromStdString(child.name),
-            QString::fromStdString(profiles::folderOwnName(child.folder))));
-    list->setCurrentRow(0);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    auto* eraseButton =
-        buttons->addButton(QStringLiteral("Endgültig löschen …"), QDialogButtonBox::AcceptRole);
-    eraseButton->setAutoDefault(false);
-    buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(eraseButton, &QPushButton::clicked, &dialog, [&] {
-        const int row = list->currentRow();
-        if (row < 0) return;
-        if (askEraseRemoved(removed.at(static_cast<std::size_t>(row)), &dialog)) dialog.accept();
+    chooseRemoved(this, removed, [this](const profiles::Child& child, QWidget* parent) {
+        return askEraseRemoved(child, parent);
     });
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(caption);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    list->setFocus();
-    dialog.exec();
 }
 
 void ManageDialog::askPasswordChange() {

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -62,6 +63,7 @@ public:
 
 private:
     void refresh();
+    void showFirstPassword();
     void askAdd();
     void askAddSeveral();
     void askSettingsForAll();
@@ -82,6 +84,7 @@ private:
     QPushButton* freeLock_;
     QPushButton* notes_;
     QPushButton* measure_;
+    QLabel* firstPassword_; // shown while the installation's first password holds
 };
 
 } // namespace kalumo::ui

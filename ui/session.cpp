@@ -7,6 +7,7 @@
 #include "children.h"
 #include "childsave.h"
 #include "errors.h"
+#include "notes.h"
 #include "quitsignals.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,10 @@ bool Session::open(QWidget* messageParent) {
         return false;
     }
     // Told once, before the child plays, never after a game that is then lost.
-    tell(messageParent, profiles::lockNotice(outcome, folder_));
+    if (noticesToTeacher_ && environment_.child)
+        appendNoteOnce(*environment_.child, profiles::lockNotice(outcome, folder_));
+    else
+        tell(messageParent, profiles::lockNotice(outcome, folder_));
     if (const auto& child = environment_.child) {
         tell(messageParent, profiles::saveProblem(*child, childName_));
         // A pupil may have damaged a file on the class share: mended and told

@@ -34,6 +34,11 @@ public:
 
     TForm1* window() const { return form_.get(); }
 
+    // Before open: a notice that is for adults (a lock weaker than it should
+    // be) goes into the teacher's notes in the child's folder, once, instead
+    // of a box before the game. For a pupil alone at a computer.
+    void noticesToTeacher() { noticesToTeacher_ = true; }
+
     // In a child's window, every kCheck and before a save: is the lock file
     // still ours? (profiles::LockWatch) Public for tests.
     void checkLockNow();
@@ -53,6 +58,7 @@ private:
     bool checking_ = false;
     // A child's window's lock around its saves; none for the folder's.
     std::unique_ptr<profiles::LockWatch> watch_;
+    bool noticesToTeacher_ = false;
     // Expires with this object: a check still running on a hung mount then
     // reports to nobody.
     std::shared_ptr<Session*> self_ = std::make_shared<Session*>(this);

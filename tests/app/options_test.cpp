@@ -4,6 +4,7 @@
 #include "children.h"
 #include "commands.h"
 #include "options.h"
+#include "password.h"
 #include "tempdir.h"
 #include "testpassword.h"
 
@@ -131,7 +132,8 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
          "--move-class braucht --pupils LISTE (eine Zeile „Anmeldename;Name“ je Kind)."},
         {{"--move-class", "", "--pupils", "l.csv"}, "--move-class braucht den Klassenordner."},
         {{"--report", "--pupils", "l.csv"}, "--pupils gehört zu --move-class."},
-        {{"--class-homes", "/h"}, "--class-homes gehört zu --manage, --report, --show-report und --move-class."},
+        {{"--class-homes", "/h"},
+         "--class-homes gehört zu --manage, --report, --show-report und --move-class."},
         {{"--move-class", "/srv/3a", "--pupils", "l.csv", "--manage"},
          "„--manage“ kann nicht zusammen mit einem anderen Befehl stehen."},
         {{"--children", "--class-homes", "/srv/5a"},
@@ -140,7 +142,29 @@ TEST(OptionsTest, MistakesAreToldInGerman) {
          "--class-homes gehört zu --manage, --report, --show-report und --move-class."},
         {{"--report", "--class-homes", "/srv/5a", "--children-folder", "/srv/3a"},
          "--class-homes und --children-folder schließen einander aus."},
-        {{"--report", "--class-homes", "5a"}, "--class-homes braucht einen absoluten Pfad."},
+        // A relative folder counts from the working directory, as for every option.
+        {{"--report", "--class-homes", "5a"}, ""},
+        // Quotes a shell left in place would be read as part of the path.
+        {{"--report", "--children-folder", "\"/srv/3a\""},
+         "Der Wert von --children-folder („\"/srv/3a\"“) steht in Anführungszeichen, die Kalumo "
+         "als Teil des Pfads läse. Bitte ohne Anführungszeichen angeben."},
+        {{"--children", "--own-folder='Kalumo'"},
+         "Der Wert von --own-folder („'Kalumo'“) steht in Anführungszeichen, die Kalumo als "
+         "Teil des Pfads läse. Bitte ohne Anführungszeichen angeben."},
+        {{"--manage", "--class-homes=„/srv/5a“"},
+         "Der Wert von --class-homes („„/srv/5a““) steht in Anführungszeichen, die Kalumo als "
+         "Teil des Pfads läse. Bitte ohne Anführungszeichen angeben."},
+        {{"--report", "--csv", "t.csv\""},
+         "Der Wert von --csv („t.csv\"“) steht in Anführungszeichen, die Kalumo als Teil des "
+         "Pfads läse. Bitte ohne Anführungszeichen angeben."},
+        {{"--report", "\"anna\""},
+         "Der Ordner „\"anna\"“ steht in Anführungszeichen, die Kalumo als Teil des Pfads "
+         "läse. Bitte ohne Anführungszeichen angeben."},
+        {{"--report", "--children-folder", "/srv/Peter's"},
+         ""}, // inside a name, a quote is a letter
+        // A value pasted by mistake is shown by its ends.
+        {{"--" + std::string(200, 'x')},
+         "Unbekannte Option „--" + std::string(50, 'x') + "…" + std::string(27, 'x') + "“."},
         {{"--report", "--class-homes", "/srv/5a", "anna"},
          "--class-homes und Ordner für --report schließen einander aus."},
         {{"--manage", "--class-homes"}, "Nach „--class-homes“ fehlt ein Wert."},
@@ -235,7 +259,9 @@ TEST_F(CommandTest, ReportOfAnOwnFolder) {
     const Options o = parseOptions(
         {"--report", "--own-folder", home.file("Kalumo"), "--csv", home.file("t.csv")});
     EXPECT_EQ(reportCommand(o, out, err), 2);
-    EXPECT_NE(err.str().find("noch keine Kinder"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str(), "kalumo: Der eigene Ordner „" + home.file("Kalumo") +
+                             "“ (--own-folder) ist noch nicht angelegt: darin wurde noch nicht "
+                             "gespielt, es gibt nichts zu berichten.\n");
     EXPECT_FALSE(std::filesystem::exists(home.file("Kalumo")));
 
     std::filesystem::create_directories(home.file("Kalumo"));
@@ -295,13 +321,67 @@ TEST_F(CommandTest, ANulInALogIsToldAndTheStatusIsOne) {
     EXPECT_NE(html.find("<dt>Spiele</dt><dd>3</dd>"), std::string::npos) << "three games";
 }
 
+// What the terminal says while the installation's first password holds:
+// the published one by name, a build's own never.
+std::string firstPasswordHint() {
+    return std::string_view(test::kBuildPassword) == profiles::kPublishedPassword
+               ? "Noch gilt das erste Passwort der Installation: „Kreide“. Bitte jetzt ein "
+                 "eigenes setzen.\n"
+               : "Noch gilt das erste Passwort der Installation (beim Bau festgelegt). Bitte "
+                 "jetzt ein eigenes setzen.\n";
+}
+
+// The hint only while the first password holds; a new password too short is
+// refused before it is asked for again.
+TEST_F(CommandTest, SetPasswordNamesTheFirstPasswordWhileItHolds) {
+    const std::string first = test::kBuildPassword;
+    const std::string asked = "Bisheriges Lehrerpasswort: Neues Lehrerpasswort: ";
+    struct Case {
+        std::string what, typed;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"too short", first + "\nTafel\n", 1, firstPasswordHint() + asked,
+         "kalumo: Das neue Passwort muss mindestens 6 Zeichen lang sein.\n"},
+        {"empty", first + "\n\n", 1, firstPasswordHint() + asked,
+         "kalumo: Das neue Passwort darf nicht leer sein.\n"},
+        {"wrong", "Tafel 7\n", 1, firstPasswordHint() + "Bisheriges Lehrerpasswort: ",
+         "kalumo: Das bisherige Passwort stimmt nicht.\n"},
+        {"changed", first + "\nTafel 7\nTafel 7\n", 0,
+         firstPasswordHint() + asked +
+             "Neues Lehrerpasswort noch einmal: Das Lehrerpasswort ist "
+             "geändert (" +
+             home.file(".config/kalumo/lehrer-passwort") + ").\n",
+         ""},
+        {"its own now", "Tafel 7\nkurz\n", 1, asked,
+         "kalumo: Das neue Passwort muss mindestens 6 Zeichen lang sein.\n"},
+        {"set back to the first", "Tafel 7\n" + first + "\n" + first + "\n", 0,
+         asked + "Neues Lehrerpasswort noch einmal: Das Lehrerpasswort ist geändert (" +
+             home.file(".config/kalumo/lehrer-passwort") + ").\n",
+         ""},
+        {"the first again", "falsch\n", 1,
+         (first == profiles::kPublishedPassword ? firstPasswordHint() : std::string()) +
+             "Bisheriges Lehrerpasswort: ",
+         "kalumo: Das bisherige Passwort stimmt nicht.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::istringstream in(c.typed);
+        std::ostringstream out, err;
+        EXPECT_EQ(setPasswordCommand(parseOptions({"--set-password"}), in, out, err), c.status);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
+    }
+}
+
 TEST_F(CommandTest, SetPasswordReadsThreeLinesAndStoresOnlyTheHash) {
     const std::string file = home.file(".config/kalumo/lehrer-passwort");
     std::istringstream wrong("falsch\nneu\nneu\n");
     std::ostringstream out, err;
     EXPECT_EQ(setPasswordCommand(parseOptions({"--set-password"}), wrong, out, err), 1);
     EXPECT_EQ(err.str(), "kalumo: Das bisherige Passwort stimmt nicht.\n");
-    EXPECT_EQ(out.str(), "Bisheriges Lehrerpasswort: ") << "told before the new one is asked for";
+    EXPECT_EQ(out.str(), firstPasswordHint() + "Bisheriges Lehrerpasswort: ")
+        << "told before the new one is asked for";
     EXPECT_FALSE(std::filesystem::exists(file));
     out.str("");
 

@@ -5,6 +5,8 @@
 
 #include "childsave.h"
 #include "errors.h"
+#include "folderfiles.h"
+#include "folderlogs.h"
 #include "repair.h"
 #include "setaside.h"
 #include "tempdir.h"
@@ -47,8 +49,8 @@ std::uint64_t appendTo(const ChildFolder& folder, const LogRule& rule, const std
                        std::vector<std::string>* notes = nullptr) {
     const StepLock step = folder.step();
     std::vector<std::string> told;
-    auto log = folder.openLog(step, rule, morning(), told);
-    const auto at = folder.append(log, rule, log.lead + lines);
+    auto log = openLog(folder, step, rule, morning(), told);
+    const auto at = appendLog(folder, log, rule, log.lead + lines);
     if (notes != nullptr) *notes = told;
     return at + log.lead.size();
 }
@@ -77,12 +79,12 @@ TEST(ChildFolderTest, NewEntriesTakeTheFoldersGroupBitsWhateverTheUmask) {
             appendTo(folder, kAnswerLog, answerLines({2100}));
             const StepLock step = folder.step();
             EXPECT_TRUE(step.held());
-            EXPECT_EQ(modeOf(dir.file(ChildFolder::kStepLockFile)), c.file);
+            EXPECT_EQ(modeOf(dir.file(kStepLockFile)), c.file);
         }
         ::umask(umask);
         for (std::string_view name : {kOverviewFile, kAnswerLogFile})
             EXPECT_EQ(modeOf(dir.file(name)), c.file) << name;
-        EXPECT_FALSE(dir.exists(ChildFolder::kStepLockFile)) << "there only while a step runs";
+        EXPECT_FALSE(dir.exists(kStepLockFile)) << "there only while a step runs";
     }
 }
 
@@ -98,7 +100,7 @@ TEST(ChildFolderTest, PlantedLinksAndPipesAreNeitherFollowedNorWaitedFor) {
     fs::create_symlink(elsewhere.file("ziel.txt"), dir.file("kind/basis.lrn"));
     ASSERT_EQ(::mkfifo(dir.file("kind/resultate.txt").c_str(), 0600), 0);
     EXPECT_EQ(folder.read(kScoreFile).error, ELOOP);
-    EXPECT_EQ(folder.damage(kScoreFile), "ist eine Verknüpfung, keine Datei");
+    EXPECT_EQ(damage(folder, kScoreFile), "ist eine Verknüpfung, keine Datei");
     EXPECT_EQ(folder.read(kResultsFile).error, EINVAL) << "a pipe is refused, not waited for";
     // A pipe where the results log belongs is no log: set aside, begun anew.
     std::vector<std::string> notes;
@@ -166,7 +168,7 @@ TEST(ChildFolderTest, ADamagedFileIsSetAsideAndTheLastGoodOrStartingOneTakesItsP
         dir.write("basis.lrn", crlf(good));
         ChildFolder folder(dir.path(), starting);
         if (c.goodCopy)
-            folder.saveDataFile(folder.step(), *dataFileRule(kScoreFile), crlf(Lines(100, "7")));
+            saveDataFile(folder, folder.step(), *dataFileRule(kScoreFile), crlf(Lines(100, "7")));
         c.spoil(dir);
         const auto told = mendBeforePlay(folder, now);
         ASSERT_EQ(told.size(), 1u);
@@ -175,7 +177,7 @@ TEST(ChildFolderTest, ADamagedFileIsSetAsideAndTheLastGoodOrStartingOneTakesItsP
             << told[0];
         EXPECT_EQ(told[0].find("beiseitegelegt") != std::string::npos, c.setAside);
         EXPECT_EQ(dir.exists("basis.lrn.beschaedigt-2026-12-15-090000"), c.setAside);
-        EXPECT_FALSE(folder.damage(kScoreFile));
+        EXPECT_FALSE(damage(folder, kScoreFile));
         if (c.fromGoodCopy) {
             EXPECT_EQ(dir.read("basis.lrn"), crlf(Lines(100, "7")));
             EXPECT_TRUE(told[0].ends_with("eine frühere Fassung wieder eingesetzt.")) << told[0];
@@ -368,7 +370,7 @@ TEST(ChildFolderTest, KnowsWhenItsPathNamesAnotherFolderNow) {
     EXPECT_FALSE(folder.stillAtPath());
     folder.reopen();
     EXPECT_TRUE(folder.stillAtPath());
-    folder.save(ChildFolder::kNameFile, "Mia\n");
+    folder.save(kNameFile, "Mia\n");
     EXPECT_TRUE(dir.exists("kind/name.txt"));
 }
 

@@ -11,6 +11,7 @@
 #include "factcache.h"
 #include "journal.h"
 #include "logread.h"
+#include "notes.h"
 #include "savepoint.h"
 #include "tempdir.h"
 #include "testpassword.h"
@@ -92,7 +93,7 @@ void expectTheGameOnce(const TempDir& dir) {
     EXPECT_EQ(dir.read(kResultsFile), kOldResult + aGame().resultsLine + "\r\n");
     EXPECT_EQ(dir.read(kAnswerLogFile), kHeader + kOldAnswer + answerLines(aGame()));
     EXPECT_EQ(dir.read(kGameLogFile), kGameHeader + kOldRecord + kRecord);
-    EXPECT_FALSE(dir.exists(ChildFolder::kJournalFile));
+    EXPECT_FALSE(dir.exists(kJournalFile));
 }
 
 // Runs `body` in a process that is killed the `nth` time it reaches `point`
@@ -154,7 +155,7 @@ TEST(JournalTest, AGameEndKilledAtAnyStepIsCompletedOnceByTheNextWindow) {
             ChildFolder folder(dir.path(), test::kStartingFiles);
             saveGameEnd(folder, aGame(), morning());
         }));
-        EXPECT_TRUE(dir.exists(ChildFolder::kJournalFile));
+        EXPECT_TRUE(dir.exists(kJournalFile));
         ChildFolder folder(dir.path(), test::kStartingFiles);
         EXPECT_EQ(mendBeforePlay(folder, morning()), Lines{});
         expectTheGameOnce(dir);
@@ -229,7 +230,7 @@ TEST(JournalTest, ALogChangedSinceTheEntryGetsTheLinesAtItsEndOnce) {
     ChildFolder folder(dir.path(), test::kStartingFiles);
     mendBeforePlay(folder, morning());
     EXPECT_EQ(dir.read(kAnswerLogFile), kHeader + answerLines(aGame()));
-    EXPECT_FALSE(dir.exists(ChildFolder::kJournalFile));
+    EXPECT_FALSE(dir.exists(kJournalFile));
 }
 
 // A planted or torn entry is set aside, never applied, and the teacher told.
@@ -251,13 +252,13 @@ TEST(JournalTest, AnEntryThatIsNoEntryIsSetAside) {
         EXPECT_FALSE(decodeEntry(planted).has_value());
         TempDir dir;
         seedChild(dir);
-        dir.write(ChildFolder::kJournalFile, planted);
+        dir.write(kJournalFile, planted);
         ChildFolder folder(dir.path(), test::kStartingFiles);
         EXPECT_EQ(mendBeforePlay(folder, morning()), Lines{});
         EXPECT_EQ(dir.read(kScoreFile), crlf(Lines(100, "10")));
         EXPECT_EQ(dir.read(kResultsFile), kOldResult);
         EXPECT_TRUE(dir.exists(".kalumo-journal.beschaedigt-2026-12-15-090000"));
-        EXPECT_NE(folder.notes().find("war beschädigt"), std::string::npos);
+        EXPECT_NE(readNotes(folder).text.find("war beschädigt"), std::string::npos);
     }
 }
 

@@ -68,7 +68,7 @@ void expectTheMixedGameOnce(const TempDir& dir) {
     EXPECT_EQ(dir.read(kZeroScoreFile), crlf(zero));
     EXPECT_EQ(dir.read("." + std::string(kDivisionScoreFile) + ".gut"), crlf(division));
     EXPECT_EQ(dir.read(kResultsFile), aMixedGame().resultsLine + "\r\n");
-    EXPECT_FALSE(dir.exists(ChildFolder::kJournalFile));
+    EXPECT_FALSE(dir.exists(kJournalFile));
 }
 
 bool killedAt(SavePoint point, std::string file, const std::function<void()>& body) {
@@ -275,7 +275,7 @@ TEST_F(KindFilesTest, ADamagedChoiceIsSetAsideAndTheTeacherTold) {
 
 // The report's --output and --csv never overwrite these files.
 TEST(KindFilesNamesTest, TheFolderKnowsTheKindsFilesByName) {
-    const auto& files = ChildFolder::kFiles;
+    const auto& files = kFiles;
     for (std::string_view name : {kKindsFile, kDivisionScoreFile, kZeroScoreFile})
         EXPECT_NE(std::find(std::begin(files), std::end(files), name), std::end(files)) << name;
 }

@@ -115,7 +115,7 @@ TEST(PathFileTest, WhatIsWrittenIsReadBackAsIt) {
 }
 
 std::string notesOf(const test::TempDir& dir) {
-    return dir.exists(ChildFolder::kNotesFile) ? dir.read(ChildFolder::kNotesFile) : "";
+    return dir.exists(kNotesFile) ? dir.read(kNotesFile) : "";
 }
 
 // Damage falls back to the last good copy, else to the path from Stufe 1
@@ -181,9 +181,9 @@ TEST(PathFileTest, AChildWithoutTheFilePlaysByRowsAndTheReportNeverWritesIt) {
     mendBeforePlay(folder, std::tm{});
     EXPECT_FALSE(dir.exists(kPathFile)) << "a missing file is no damage";
     EXPECT_EQ(readPath(folder), std::nullopt);
-    EXPECT_TRUE(ChildFolder::ownsName("lernweg.txt"));
-    EXPECT_TRUE(ChildFolder::ownsName(".lernweg.txt.gut"));
-    EXPECT_TRUE(ChildFolder::ownsName("lernweg.txt.beschaedigt-2027"));
+    EXPECT_TRUE(ownsName("lernweg.txt"));
+    EXPECT_TRUE(ownsName(".lernweg.txt.gut"));
+    EXPECT_TRUE(ownsName("lernweg.txt.beschaedigt-2027"));
 }
 
 } // namespace

@@ -64,6 +64,30 @@ TEST(ClassConfigTest, KeyValueLinesWithComments) {
         {"klassen-homes=/h\n\n\nklassen-homes=/h\n",
          "Zeile 4: „klassen-homes“ steht schon in Zeile 1. Bitte nur eine der beiden Zeilen "
          "stehen lassen."},
+        // Quotes are told as such, not as a path that is not absolute.
+        {"klassenordner=\"/srv/3a\"\n",
+         "Zeile 1: der Wert von „klassenordner“ steht in Anführungszeichen, die Kalumo als Teil "
+         "des Werts läse. Bitte ohne Anführungszeichen schreiben: klassenordner=/srv/3a"},
+        {"# 3a\nklasse='3a'\n",
+         "Zeile 2: der Wert von „klasse“ steht in Anführungszeichen, die Kalumo als Teil des "
+         "Werts läse. Bitte ohne Anführungszeichen schreiben: klasse=3a"},
+        {"klassen-homes=„/srv/homes/3a“\n",
+         "Zeile 1: der Wert von „klassen-homes“ steht in Anführungszeichen, die Kalumo als Teil "
+         "des Werts läse. Bitte ohne Anführungszeichen schreiben: klassen-homes=/srv/homes/3a"},
+        {"eigener-ordner=\"Kalumo\n",
+         "Zeile 1: der Wert von „eigener-ordner“ steht in Anführungszeichen, die Kalumo als Teil "
+         "des Werts läse. Bitte ohne Anführungszeichen schreiben: eigener-ordner=Kalumo"},
+        {"klassen-homes=srv/homes\n",
+         "Zeile 1: der Ordner mit den persönlichen Ordnern der Klasse muss ein absoluter Pfad "
+         "sein."},
+        // A value pasted by mistake is shown by its ends.
+        {"schueler-gruppe=" + std::string(40, 'a') + " " + std::string(4000, 'b') + "\n",
+         "Zeile 1: „" + std::string(40, 'a') + " " + std::string(11, 'b') + "…" +
+             std::string(27, 'b') + "“ ist kein Gruppenname."},
+        {std::string(3000, 'k') + "=1\n",
+         "Zeile 1: unbekannter Schlüssel „" + std::string(52, 'k') + "…" + std::string(27, 'k') +
+             "“ (bekannt sind klassenordner, klasse, eigener-ordner, schueler-gruppe und "
+             "klassen-homes)."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf([&] { parseConfig(c.text, "/etc/kalumo/kalumo.conf"); }),
@@ -197,6 +221,35 @@ TEST(ClassConfigTest, AClassFolderThatCannotBeUsedIsToldWhatToCheck) {
         else
             EXPECT_EQ(problem.rfind("Der Klassenordner „" + c.folder + "“ " + c.says, 0), 0u)
                 << problem;
+    }
+}
+
+// Where the folder was named is said with what to check: the command line
+// or the file and its line, never kalumo.conf for a typed folder.
+TEST(ClassConfigTest, AProblemNamesWhereTheFolderWasNamed) {
+    TempDir dir;
+    dir.write("datei", "");
+    const ConfigFiles files{dir.file("etc.conf"), dir.file("user.conf")};
+    dir.write("user.conf", "# 3a\nklasse=3a\nklassenordner=" + dir.file("fehlt") + "\n");
+    struct Case {
+        std::string commandLine, told;
+    } cases[] = {
+        {"", "Der Klassenordner „" + dir.file("fehlt") + "“ (klassenordner in „" +
+                 dir.file("user.conf") +
+                 "“, Zeile 3) ist nicht erreichbar (die Datei oder der Ordner ist nicht (mehr) "
+                 "da). Bitte prüfen, ob das Netzlaufwerk verbunden ist und der Pfad stimmt."},
+        {dir.file("datei"), "Der Klassenordner „" + dir.file("datei") +
+                                "“ (--children-folder) ist kein Ordner. Bitte den Pfad prüfen."},
+        {"/" + std::string(300, 'x'), "Der Klassenordner „/" + std::string(51, 'x') + "…" +
+                                          std::string(27, 'x') +
+                                          "“ (--children-folder) ist nicht erreichbar ("},
+    };
+    for (const auto& c : cases) {
+        const auto folder = findClassFolder(c.commandLine, files);
+        ASSERT_TRUE(folder);
+        const std::string told = classFolderProblem(folder->folder, 10s, {}, folder->from);
+        EXPECT_EQ(told.substr(0, c.told.size()), c.told);
+        EXPECT_EQ(told.find("kalumo.conf"), std::string::npos) << "blamed on no other file";
     }
 }
 

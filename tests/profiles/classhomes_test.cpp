@@ -291,9 +291,9 @@ TEST_F(ClassHomesTest, ANewKalumoFolderIsMadeWholeAndGiven) {
     EXPECT_TRUE(userEntryFor(folder.get(), 4451, ACL_READ | ACL_WRITE | ACL_EXECUTE, true));
     EXPECT_EQ(settingsIn(fresh.folder).gameLength, 60);
     for (const auto& name : TempDir::entriesOf(fresh.folder)) {
-        const bool known = std::find(std::begin(ChildFolder::kFiles), std::end(ChildFolder::kFiles),
-                                     name) != std::end(ChildFolder::kFiles) ||
-                           name.ends_with(ChildFolder::kGoodSuffix);
+        const bool known = std::find(std::begin(kFiles), std::end(kFiles),
+                                     name) != std::end(kFiles) ||
+                           name.ends_with(kGoodSuffix);
         EXPECT_TRUE(known) << name << " left over";
         const Fd fd(opened(fresh.folder + "/" + name));
         EXPECT_TRUE(userEntryFor(fd.get(), 4451, ACL_READ | ACL_WRITE)) << name;

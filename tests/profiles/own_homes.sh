@@ -95,7 +95,7 @@ as 47302 ben closed "$homes/mia/Kalumo" || fail "ben reached mia's folder (statu
 as 47301 mia closed "$homes/ben/Kalumo" || fail "mia reached ben's folder (status $?)"
 
 told=$(as 47303 lena unreachable "$data") || fail "lena's missing parent was made or passed (status $?)"
-case "$told" in *"nicht erreichbar"*) ;; *) fail "lena was told: $told" ;; esac
+case "$told" in *"kann nicht angelegt werden: der Ordner „$homes/lena/Schule“ fehlt"*) ;; *) fail "lena was told: $told" ;; esac
 [ ! -e "$homes/lena/Schule" ] || fail "the parent of lena's folder was made"
 
 # Mia on pc-1 holds her folder; the same account on pc-2 is refused.

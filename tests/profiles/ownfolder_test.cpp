@@ -228,13 +228,22 @@ TEST(OwnFolderTest, OnlyTheLastFolderIsMade) {
         {"home/lena/Kalumo", false, false, ""},
         {"home/lena/Schule", true, true, ""},
         {"home/lena/Lokal", true, false, "zurückgesetzt"},
-        {"home/mia/Kalumo", false, true, "nicht erreichbar"},
-        {"home/mia/Kalumo", true, true, "nicht erreichbar"},
-        {"home/lena/Kalumo/a/b", false, true, "nicht erreichbar"},
+        // A family's or a typed folder is simply not there: no school's server.
+        {"home/mia/Kalumo", false, true,
+         "“ (eigener-ordner in „/etc/kalumo/kalumo.conf“, Zeile 2) kann nicht angelegt werden: "
+         "der Ordner „" +
+             dir.file("home/mia") +
+             "“ fehlt (die Datei oder der Ordner ist nicht "
+             "(mehr) da). Kalumo legt keine fehlenden Ordner darüber an; bitte den Pfad prüfen."},
+        {"home/mia/Kalumo", true, true,
+         "Der persönliche Ordner auf dem Schulserver ist nicht erreichbar: „" +
+             dir.file("home/mia") + "“ fehlt"},
+        {"home/lena/Kalumo/a/b", false, true, "kann nicht angelegt werden: der Ordner „"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
-        const OwnFolder own{dir.file(c.folder), "/etc/kalumo/kalumo.conf", c.administrators};
+        const OwnFolder own{dir.file(c.folder), "/etc/kalumo/kalumo.conf", c.administrators,
+                            "eigener-ordner in „/etc/kalumo/kalumo.conf“, Zeile 2"};
         const auto told = errorOf([&] { makeOwnFolder(own, network(c.onNetwork)); });
         if (c.told.empty()) {
             EXPECT_EQ(told, "");
@@ -245,7 +254,14 @@ TEST(OwnFolderTest, OnlyTheLastFolderIsMade) {
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
         EXPECT_FALSE(std::filesystem::exists(own.folder));
         if (c.administrators && !c.onNetwork) {
-            EXPECT_NE(told.find("/etc/kalumo/kalumo.conf"), std::string::npos) << told;
+            EXPECT_NE(told.find("Die Schul-IT sollte eigener-ordner in „/etc/kalumo/kalumo.conf“, "
+                                "Zeile 2 prüfen."),
+                      std::string::npos)
+                << told;
+        }
+        if (!c.administrators) {
+            EXPECT_EQ(told.find("Schulserver"), std::string::npos) << told;
+            EXPECT_EQ(told.find("Netzlaufwerk"), std::string::npos) << told;
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("home/mia")));

@@ -45,6 +45,80 @@ TEST_F(PasswordTest, WithoutAFileTheBuildDefaultHoldsExactly) {
               "08eecad8bbce969f4c5a7f19ba4c305b6bb6a0032eb09a481fd85c6b06125610");
 }
 
+// The first password holds until a file decides, and again when a file was
+// set back to it; only the published one is ever named, never a build's own.
+TEST_F(PasswordTest, TheFirstPasswordIsKnownToHoldWithoutStoringIt) {
+    const auto hashOf = [&](const std::string& file, std::string_view typed) {
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        dir.write(std::filesystem::relative(file, dir.path()).string(), hashPassword(typed) + "\n");
+    };
+    struct Case {
+        const char* what;
+        const char* build;  // the build's first password
+        const char* user;   // the user's file holds its hash; nullptr: no file, "": junk
+        const char* system; // the same for the administrator's file
+        bool first;
+        const char* named;
+    } cases[] = {
+        {"no file", "Kreide", nullptr, nullptr, true, "Kreide"},
+        {"a user's own", "Kreide", "Tafel 7", nullptr, false, "Kreide"},
+        {"a user's set back", "Kreide", "Kreide", nullptr, true, "Kreide"},
+        {"the school's own", "Kreide", "Kreide", "Schule1", false, "Kreide"},
+        {"the school's the first", "Kreide", "Tafel 7", "Kreide", true, "Kreide"},
+        {"a damaged file", "Kreide", "", nullptr, false, "Kreide"},
+        {"a build's own, no file", "Geheim", nullptr, nullptr, true, ""},
+        // Known only by its digest: a file holding it is not told apart.
+        {"a build's own, set back", "Geheim", "Geheim", nullptr, false, ""},
+        {"a build's own, a file of the published", "Geheim", "Kreide", nullptr, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.file("etc"));
+        std::filesystem::remove_all(dir.file("config"));
+        for (const auto& [typed, file] :
+             {std::pair{c.user, files.user}, {c.system, files.system}}) {
+            if (typed == nullptr) continue;
+            if (*typed == '\0') {
+                std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+                dir.write(std::filesystem::relative(file, dir.path()).string(), "kaputt\n");
+            } else {
+                hashOf(file, typed);
+            }
+        }
+        const TeacherPassword teacher{files, defaultPasswordDigest(c.build)};
+        const auto filesNow = [&] {
+            std::vector<std::pair<std::string, std::string>> all;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+                if (entry.is_regular_file())
+                    all.emplace_back(
+                        entry.path().string(),
+                        dir.read(std::filesystem::relative(entry.path(), dir.path()).string()));
+            return all;
+        };
+        const auto before = filesNow();
+        EXPECT_EQ(teacher.firstInForce(), c.first);
+        EXPECT_EQ(teacher.publishedFirstPassword(), c.named);
+        EXPECT_EQ(filesNow(), before) << "nothing is stored to tell it";
+    }
+}
+
+// A new password too short is refused on its own, before it is typed again.
+TEST_F(PasswordTest, ANewPasswordIsJudgedAlone) {
+    const auto told = [](std::string_view next) {
+        try {
+            TeacherPassword::checkNew(next);
+        } catch (const Error& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(told(""), "Das neue Passwort darf nicht leer sein.");
+    EXPECT_EQ(told("Tafel"), "Das neue Passwort muss mindestens 6 Zeichen lang sein.");
+    EXPECT_EQ(told("Türen"), "Das neue Passwort muss mindestens 6 Zeichen lang sein.");
+    EXPECT_EQ(told("Tafel7"), "");
+    EXPECT_EQ(told("Türen1"), "") << "six characters, seven bytes";
+}
+
 TEST_F(PasswordTest, ChangingChecksTheCurrentAndBothNewOnes) {
     EXPECT_EQ(changeError("kreide", "Tafel 7", "Tafel 7"), "Das bisherige Passwort stimmt nicht.");
     EXPECT_EQ(changeError("Kreide", "", ""), "Das neue Passwort darf nicht leer sein.");
@@ -83,7 +157,7 @@ TEST_F(PasswordTest, TheSchoolsFileOverrulesTheUsersOwn) {
     EXPECT_FALSE(password.matches("privat"));
     EXPECT_EQ(changeError("Schule", "meins!", "meins!"),
               "Das Passwort legt die Schule für diesen Computer fest (" + files.system +
-                  "). Es kann nur dort geändert werden.");
+                  "). Die Administration ändert es mit „sudo kalumo --set-password --system“.");
     struct stat st {};
     ASSERT_EQ(::stat(files.system.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);

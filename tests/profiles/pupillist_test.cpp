@@ -42,6 +42,42 @@ TEST(PupilListTest, ListsAsTeachersWriteThem) {
     }
 }
 
+// A spreadsheet's export may begin with a line naming its columns: skipped
+// and said, only as the first line that counts, in any case and after a
+// byte-order mark. Anywhere else such a line is a pupil.
+TEST(PupilListTest, AFirstLineNamingTheColumnsIsSkippedAndSaid) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> pupils;
+        std::string header; // "" when nothing was skipped
+    } cases[] = {
+        {"Name;Vorname\nmia.w;Mia\n",
+         {"2 mia.w|Mia"},
+         "Zeile 1 der Schülerliste „liste.csv“ („Name;Vorname“) nennt die Spalten; Kalumo "
+         "überspringt sie."},
+        {"\xEF\xBB\xBF\"Benutzername\";\"Name\"\r\nmia.w;Mia\r\n",
+         {"2 mia.w|Mia"},
+         "Zeile 1 der Schülerliste „liste.csv“ („\"Benutzername\";\"Name\"“) nennt die Spalten; "
+         "Kalumo überspringt sie."},
+        {"# Klasse 3a\n\nLOGIN;Kind\nmia.w;Mia\n",
+         {"4 mia.w|Mia"},
+         "Zeile 3 der Schülerliste „liste.csv“ („LOGIN;Kind“) nennt die Spalten; Kalumo "
+         "überspringt sie."},
+        {"anmeldename;name;;\n",
+         {},
+         "Zeile 1 der Schülerliste „liste.csv“ („anmeldename;name;;“) nennt die Spalten; Kalumo "
+         "überspringt sie."},
+        {"mia.w;Mia\nname;Name\n", {"1 mia.w|Mia", "2 name|Name"}, ""},
+        {"Namen;Mia\n", {"1 Namen|Mia"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string header = "stale";
+        EXPECT_EQ(shown(parsePupilList(c.text, "liste.csv", &header)), c.pupils);
+        EXPECT_EQ(header, c.header);
+    }
+}
+
 // A broken line is named with its number, and nothing is taken from the list.
 TEST(PupilListTest, ABrokenLineIsToldWithItsNumber) {
     const std::string head = "In der Schülerliste „liste.csv“, Zeile ";

@@ -10,6 +10,7 @@
 #include "command.h"
 #include "csv.h"
 #include "html.h"
+#include "reportfolder.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ using test::crlf;
 using test::TempDir;
 using Lines = std::vector<std::string>;
 
-const std::tm kToday = test::calendar(2026, 12, 15);
+const std::tm kToday = test::kReportDay;
 constexpr const char* kHeader =
     "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz;art";
 
@@ -62,13 +63,6 @@ std::string answers(int count, unsigned seed, bool kinds) {
     return log;
 }
 
-Lines settings(std::vector<int> rows) {
-    Lines lines{"120", "5", "2", "2"};
-    for (int r = 1; r <= 10; ++r)
-        lines.push_back(std::find(rows.begin(), rows.end(), r) != rows.end() ? "true" : "false");
-    return lines;
-}
-
 Lines scores(unsigned seed, std::size_t n) {
     Lines s;
     for (std::size_t i = 0; i < n; ++i)
@@ -97,7 +91,7 @@ std::vector<Source> writeClass(const TempDir& dir) {
     // A log begun before the extra time and the operation.
     std::string p = child("alt", "Ali");
     dir.write(p + "basis.lrn", crlf(scores(1, 100)));
-    dir.write(p + "einstellungen.lrn", crlf(settings({2, 3, 5})));
+    dir.write(p + "einstellungen.lrn", crlf(test::settingsWithRows({2, 3, 5})));
     dir.write(p + "resultate.txt", crlf(games(70)));
     dir.write(p + "antworten.csv",
               "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort\n"
@@ -110,7 +104,8 @@ std::vector<Source> writeClass(const TempDir& dir) {
     dir.write(p + "basis.lrn", crlf(scores(2, 100)));
     dir.write(p + "geteilt.lrn", crlf(scores(3, 100)));
     dir.write(p + "null.lrn", crlf(scores(4, 31)));
-    dir.write(p + "einstellungen.lrn", crlf(settings({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})));
+    dir.write(p + "einstellungen.lrn",
+              crlf(test::settingsWithRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})));
     dir.write(p + "aufgaben.txt", "mal\r\ngeteilt 2 5 10\r\nnull\r\n");
     dir.write(p + "resultate.txt", crlf(games(5)));
     dir.write(p + "antworten.csv", answers(900, 2, true));
@@ -147,17 +142,18 @@ std::vector<Source> writeClass(const TempDir& dir) {
     // Not played yet.
     p = child("neu", "Dora");
     dir.write(p + "basis.lrn", crlf(Lines(100, "0")));
-    dir.write(p + "einstellungen.lrn", crlf(settings({2})));
+    dir.write(p + "einstellungen.lrn", crlf(test::settingsWithRows({2})));
     dir.write(p + "resultate.txt", "");
     // Games without an answer log, and a pace file.
     p = child("ohne", "Emil");
     dir.write(p + "basis.lrn", crlf(scores(6, 100)));
-    dir.write(p + "einstellungen.lrn", crlf(settings({4, 6})));
+    dir.write(p + "einstellungen.lrn", crlf(test::settingsWithRows({4, 6})));
     dir.write(p + "resultate.txt", crlf(games(200)));
     // Slow everywhere, all multiplication.
     p = child("langsam", "Frieda");
     dir.write(p + "basis.lrn", crlf(scores(7, 100)));
-    dir.write(p + "einstellungen.lrn", crlf(settings({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})));
+    dir.write(p + "einstellungen.lrn",
+              crlf(test::settingsWithRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})));
     dir.write(p + "resultate.txt", crlf(games(12)));
     std::string slow = std::string(kHeader) + "\n";
     for (int d = 1; d <= 3; ++d)
@@ -201,8 +197,9 @@ void compare(const std::string& name, const std::string& actual) {
                                     << " bytes against " << expected.size() << ")";
 }
 
-TEST(ReportExpectedTest, TheClassReportAndTableAreThoseWrittenBefore) {
-    TempDir dir;
+class ReportExpectedTest : public test::ReportFolder {};
+
+TEST_F(ReportExpectedTest, TheClassReportAndTableAreThoseWrittenBefore) {
     const auto sources = writeClass(dir);
     for (const std::string className : {"", "3a"}) {
         const std::string html = dir.file("bericht.html"), csv = dir.file("tabelle.csv");
@@ -213,8 +210,7 @@ TEST(ReportExpectedTest, TheClassReportAndTableAreThoseWrittenBefore) {
     }
 }
 
-TEST(ReportExpectedTest, EachChildsOwnReportIsThatWrittenBefore) {
-    TempDir dir;
+TEST_F(ReportExpectedTest, EachChildsOwnReportIsThatWrittenBefore) {
     const auto sources = writeClass(dir);
     for (const auto& source : sources) {
         if (!std::filesystem::is_directory(source.folder)) continue;
@@ -229,15 +225,15 @@ TEST(ReportExpectedTest, EachChildsOwnReportIsThatWrittenBefore) {
 // More children than are read at once, so that pages written while others
 // are still being read come out in the children's order, after the class
 // page, as the report drawn whole in memory has them.
-TEST(ReportExpectedTest, AClassReadInTurnsIsThePageDrawnWhole) {
-    TempDir dir;
+TEST_F(ReportExpectedTest, AClassReadInTurnsIsThePageDrawnWhole) {
     std::vector<Source> sources;
     std::vector<ChildData> children;
     for (int c = 0; c < 41; ++c) {
         const std::string sub = "kind" + std::to_string(c);
         std::filesystem::create_directories(dir.file(sub));
         dir.write(sub + "/basis.lrn", crlf(scores(static_cast<unsigned>(c), 100)));
-        dir.write(sub + "/einstellungen.lrn", crlf(settings({1 + c % 10, 2 + c % 9})));
+        dir.write(sub + "/einstellungen.lrn",
+                  crlf(test::settingsWithRows({1 + c % 10, 2 + c % 9})));
         // Every seventh has not played: its row, and no page.
         dir.write(sub + "/resultate.txt", c % 7 == 3 ? "" : crlf(games(1 + c)));
         if (c % 7 != 3)

@@ -308,7 +308,7 @@ TEST(FactCacheTest, AFirstGameBuildsTheCacheAndKnowsNothingYet) {
     EXPECT_EQ(st.st_mode & 0777, log.st_mode & 0777) << "as every file of the folder";
     // The folder's table knows it: --output refuses it, a move knows it.
     for (const auto& name : dir.entries())
-        EXPECT_TRUE(ChildFolder::ownsName(name)) << name;
+        EXPECT_TRUE(ownsName(name)) << name;
 }
 
 // A long history: after a game only the cache, the log's first bytes and

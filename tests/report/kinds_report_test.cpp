@@ -7,6 +7,7 @@
 #include "facts.h"
 #include "html.h"
 #include "readreport.h"
+#include "reportfolder.h"
 #include "tempdir.h"
 #include "tempo.h"
 
@@ -24,7 +25,7 @@ using test::crlf;
 using test::TempDir;
 using Lines = std::vector<std::string>;
 
-const std::tm kToday = test::calendar(2026, 12, 15);
+const std::tm kToday = test::kReportDay;
 constexpr const char* kHeader =
     "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz;art";
 
@@ -61,8 +62,9 @@ std::string joined(const Lines& lines) {
 
 // A practice transfers to the same operation only, so each kind's facts are
 // told apart; the chart over days counts the multiplication facts alone.
-TEST(KindsTempoTest, EachKindsFactsAreReadApart) {
-    TempDir dir;
+class KindsTempoTest : public test::ReportFolder {};
+
+TEST_F(KindsTempoTest, EachKindsFactsAreReadApart) {
     dir.write("antworten.csv", joined(mixedLog()));
     const AnswerHistory h = readAnswers(ChildFolder(dir.path()), kToday);
     EXPECT_EQ(h.lines, 8);
@@ -101,13 +103,12 @@ TEST(KindsTempoTest, EachKindsFactsAreReadApart) {
     EXPECT_EQ(h.days[1].known, 1);
 }
 
-TEST(KindsTempoTest, AKindsScoreFileIsReadWhereItStandsAndItsAbsenceIsNoProblem) {
-    TempDir dir;
+TEST_F(KindsTempoTest, AKindsScoreFileIsReadWhereItStandsAndItsAbsenceIsNoProblem) {
     dir.write("basis.lrn", crlf(Lines(100, "0")));
     dir.write("einstellungen.lrn", crlf({"120", "5", "2", "2", "true", "false", "false", "false",
                                          "false", "false", "false", "false", "false", "false"}));
     dir.write("resultate.txt", "");
-    ChildData child = readChild(dir.path(), "Lena", kToday);
+    ChildData child = readFolder("Lena");
     EXPECT_FALSE(child.divisionPresent);
     EXPECT_FALSE(child.zeroPresent);
     EXPECT_EQ(child.problems, Lines{});
@@ -117,7 +118,7 @@ TEST(KindsTempoTest, AKindsScoreFileIsReadWhereItStandsAndItsAbsenceIsNoProblem)
     division[3] = "vier";
     dir.write("geteilt.lrn", crlf(division));
     dir.write("null.lrn", crlf(Lines(20, "2")));
-    child = readChild(dir.path(), "Lena", kToday);
+    child = readFolder("Lena");
     EXPECT_TRUE(child.divisionPresent);
     EXPECT_EQ(child.divisionScores[static_cast<std::size_t>(factIndex(6, 7))], 4);
     EXPECT_FALSE(child.divisionScores[3]);
@@ -142,8 +143,7 @@ void writeMixedFolder(const TempDir& dir) {
     dir.write("basis.lrn", crlf(times));
     dir.write("geteilt.lrn", crlf(division));
     dir.write("null.lrn", crlf(Lines(31, "0")));
-    dir.write("einstellungen.lrn", crlf({"120", "5", "2", "2", "false", "false", "false", "false",
-                                         "false", "false", "true", "false", "false", "false"}));
+    dir.write("einstellungen.lrn", crlf(test::settingsWithRows({7})));
     dir.write("resultate.txt", "");
     dir.write("antworten.csv", joined(mixedLog()));
 }
@@ -152,11 +152,12 @@ bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlainWords) {
-    TempDir dir;
+class KindsReportTest : public test::ReportFolder {};
+
+TEST_F(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlainWords) {
     writeMixedFolder(dir);
     dir.write("aufgaben.txt", "mal\r\ngeteilt\r\nnull\r\n");
-    const ChildData child = readChild(dir.path(), "Lena", kToday);
+    const ChildData child = readFolder("Lena");
     ASSERT_EQ(child.problems, Lines{});
     const std::string page = test::readReport({child}, kToday);
     const char* expected[] = {
@@ -218,7 +219,7 @@ TEST(KindsReportTest, EachPractisedKindHasItsMapsOrItsListAndThePageOpensInPlain
 // kinds of aufgaben.txt and division's own rows there, not the rows of the
 // multiplication facts (7) nor the kinds practised before: 56 : 7 is the
 // weakest division fact of all, 20 : 5 the weakest beside the 7-row.
-TEST(KindsReportTest, TheKindsAndTheDivisionRowsAreThoseOfTheChoice) {
+TEST_F(KindsReportTest, TheKindsAndTheDivisionRowsAreThoseOfTheChoice) {
     struct Case {
         const char* kinds; // aufgaben.txt; nullptr: none
         const char* now;
@@ -282,13 +283,12 @@ TEST(KindsReportTest, TheKindsAndTheDivisionRowsAreThoseOfTheChoice) {
 
 // A child who practised only the multiplication facts sees no other kind,
 // and before the first games the page says in one line that the facts tie.
-TEST(KindsReportTest, OnlyMultiplicationShowsNoOtherKindAndFirstGamesSayTheyTie) {
-    TempDir dir;
+TEST_F(KindsReportTest, OnlyMultiplicationShowsNoOtherKindAndFirstGamesSayTheyTie) {
     writeMixedFolder(dir);
     std::filesystem::remove(dir.path() + "/geteilt.lrn");
     std::filesystem::remove(dir.path() + "/null.lrn");
     dir.write("antworten.csv", joined({kHeader, answer(6, 'x', 7, 'R', 1500, 12)}));
-    ChildData child = readChild(dir.path(), "Lena", kToday);
+    ChildData child = readFolder("Lena");
     std::string page = test::readReport({child}, kToday);
     EXPECT_TRUE(has(page, "<p>Lena kann 0 Malaufgaben auswendig: schnell richtig an zwei "
                           "Tagen.</p>"));
@@ -301,7 +301,7 @@ TEST(KindsReportTest, OnlyMultiplicationShowsNoOtherKindAndFirstGamesSayTheyTie)
 
     dir.write("basis.lrn", crlf(Lines(100, "0")));
     std::filesystem::remove(dir.path() + "/antworten.csv");
-    child = readChild(dir.path(), "Lena", kToday);
+    child = readFolder("Lena");
     page = test::readReport({child}, kToday);
     EXPECT_TRUE(has(page, "<p>Als Nächstes: Noch liegen die meisten Aufgaben gleichauf; welche "
                           "drankommt, entscheidet das Spiel zufällig.</p>"));
@@ -313,11 +313,10 @@ TEST(KindsReportTest, OnlyMultiplicationShowsNoOtherKindAndFirstGamesSayTheyTie)
 // and equation is held by no-break spaces, in the class table and on the
 // child's page alike. What a screen reader reads in a cell's title, and the
 // CSV, keep plain spaces.
-TEST(KindsReportTest, EveryTermOfThePrintedTextIsHeldOnOneLine) {
-    TempDir dir;
+TEST_F(KindsReportTest, EveryTermOfThePrintedTextIsHeldOnOneLine) {
     writeMixedFolder(dir);
     dir.write("aufgaben.txt", "mal\r\ngeteilt\r\nnull\r\n");
-    const ChildData child = readChild(dir.path(), "Lena", kToday);
+    const ChildData child = readFolder("Lena");
     ChildData max = child;
     max.name = "Max";
     const std::string page = renderReport({child, max}, kToday);

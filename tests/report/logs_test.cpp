@@ -6,6 +6,7 @@
 
 #include "childdata.h"
 #include "logread.h"
+#include "reportfolder.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ using test::crlf;
 using test::TempDir;
 using Lines = std::vector<std::string>;
 
-const std::tm kToday = calendar(2026, 12, 15);
+const std::tm kToday = test::kReportDay;
 
 std::string answer(const std::string& date) {
     return date + "T09:14:03+01:00;3;4;12;richtig;nein;400;1200";
@@ -31,8 +32,7 @@ std::string answer(const std::string& date) {
 // A folder with everything but the logs, which each test writes.
 void writeScoresAndSettings(const TempDir& dir) {
     dir.write("basis.lrn", crlf(Lines(100, "0")));
-    dir.write("einstellungen.lrn", crlf({"120", "5", "2", "2", "true", "false", "false", "false",
-                                         "false", "false", "false", "false", "false", "false"}));
+    dir.write("einstellungen.lrn", crlf(test::settingsWithRows({1})));
 }
 
 // Bytes added at a log's end as a game's save or a pupil adds them.
@@ -106,8 +106,9 @@ TEST(ReportDatesTest, TheWholeLogTellsTheOrderAndDayFirstWhereItCannot) {
 }
 
 // `printf '\0' >> resultate.txt` by a classmate, then the child plays on.
-TEST(ReportLogsTest, ANulInEachLogIsOneLineLeftOutAndTheLaterOnesCount) {
-    TempDir dir;
+class ReportLogsTest : public test::ReportFolder {};
+
+TEST_F(ReportLogsTest, ANulInEachLogIsOneLineLeftOutAndTheLaterOnesCount) {
     writeScoresAndSettings(dir);
     const std::string game =
         "24.06.2004 10:15:07 Uhr: Zeit: 60  //  Richtig: 5  //   Falsch: 1 // zu langsam: 0";
@@ -117,7 +118,7 @@ TEST(ReportLogsTest, ANulInEachLogIsOneLineLeftOutAndTheLaterOnesCount) {
     append(dir, "resultate.txt", std::string(1, '\0') + "\r\n" + game + "\r\n");
     append(dir, "antworten.csv", std::string(1, '\0') + "\n" + answer("2026-12-14") + "\n");
 
-    const ChildData child = readChild(dir.path(), "Lena", kToday);
+    const ChildData child = readFolder("Lena");
     EXPECT_EQ(child.games.games, 2);
     EXPECT_EQ(child.answers.lines, 2);
     EXPECT_EQ(child.answers.facts[34].answers, 2) << "the answer after the NUL counts";
@@ -136,8 +137,7 @@ double cpuSeconds() {
 
 // `truncate -s 4G` on both logs costs a pupil no disk space; the report
 // reads their ends and says that the rest was left out.
-TEST(ReportLogsTest, FourGigabyteSparseLogsAreReadFromTheirEnds) {
-    TempDir dir;
+TEST_F(ReportLogsTest, FourGigabyteSparseLogsAreReadFromTheirEnds) {
     writeScoresAndSettings(dir);
     dir.write("resultate.txt", "");
     dir.write("antworten.csv", std::string(kAnswerLogHeader) + "\n");
@@ -149,7 +149,7 @@ TEST(ReportLogsTest, FourGigabyteSparseLogsAreReadFromTheirEnds) {
     append(dir, "antworten.csv", "\n" + answer("2026-12-15") + "\n");
 
     const double before = cpuSeconds();
-    const ChildData child = readChild(dir.path(), "Lena", kToday);
+    const ChildData child = readFolder("Lena");
     EXPECT_LT(cpuSeconds() - before, 1.0);
     EXPECT_EQ(child.games.games, 1);
     EXPECT_EQ(child.games.lastGame, "15.12.2026");
@@ -163,8 +163,7 @@ TEST(ReportLogsTest, FourGigabyteSparseLogsAreReadFromTheirEnds) {
 }
 
 // Decades of real games beyond the results log's bound: the newest are shown.
-TEST(ReportLogsTest, ALogPastItsBoundShowsItsNewestGames) {
-    TempDir dir;
+TEST_F(ReportLogsTest, ALogPastItsBoundShowsItsNewestGames) {
     writeScoresAndSettings(dir);
     std::string log;
     int games = 0;
@@ -176,7 +175,7 @@ TEST(ReportLogsTest, ALogPastItsBoundShowsItsNewestGames) {
     }
     log += "kaputt\r\n" + resultsLine("15.12.2026", "10:00:00", 60, 9, 0, 0) + "\r\n";
     dir.write("resultate.txt", log);
-    const ChildData child = readChild(dir.path(), "Lena", kToday);
+    const ChildData child = readFolder("Lena");
     EXPECT_GT(child.games.games, games / 2);
     EXPECT_LT(child.games.games, games);
     EXPECT_EQ(child.games.lastGame, "15.12.2026");

@@ -14,6 +14,7 @@
 #include "kinds.h"
 #include "practice.h"
 #include "readreport.h"
+#include "reportfolder.h"
 #include "summary.h"
 #include "tempdir.h"
 
@@ -28,7 +29,7 @@ using test::crlf;
 using test::TempDir;
 using Lines = std::vector<std::string>;
 
-const std::tm kToday = test::calendar(2026, 12, 15);
+const std::tm kToday = test::kReportDay;
 constexpr const char* kHeader =
     "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort;ms_zusatz;art";
 
@@ -48,8 +49,7 @@ std::string log(const Lines& answers) {
     return bytes;
 }
 
-const Lines kRow3 = {"120",   "5",     "2",     "2",     "false", "false", "true",
-                     "false", "false", "false", "false", "false", "false", "false"};
+const Lines kRow3 = test::settingsWithRows({3});
 
 std::size_t at(int a, int b) {
     return static_cast<std::size_t>(factIndex(a, b));
@@ -93,10 +93,11 @@ std::string names(const std::vector<Fact>& facts) {
     return text;
 }
 
-TEST(PracticeOrderTest, EveryKindsDrawInTheGamesTurnsWithTheFactsAsTheWindowWritesThem) {
-    TempDir dir;
+class PracticeOrderTest : public test::ReportFolder {};
+
+TEST_F(PracticeOrderTest, EveryKindsDrawInTheGamesTurnsWithTheFactsAsTheWindowWritesThem) {
     writeMia(dir);
-    const ChildData mia = readChild(dir.path(), "Mia", kToday);
+    const ChildData mia = readFolder("Mia");
     ASSERT_EQ(mia.problems, Lines{});
     const Summary s = summarise(mia);
     EXPECT_EQ(s.nextOf(Kind::Times).count, 3);
@@ -154,7 +155,7 @@ TEST(PracticeOrderTest, EveryKindsDrawInTheGamesTurnsWithTheFactsAsTheWindowWrit
 // Each kind's rule on its own: a draw listed whole gives its places to the
 // others, a run of equals that does not fit ends its kind as a tie, a kind
 // not chosen has no draw, and the facts with 0 follow their file's order.
-TEST(PracticeOrderTest, SharesTiesAndKindsNotChosen) {
+TEST_F(PracticeOrderTest, SharesTiesAndKindsNotChosen) {
     struct Case {
         const char* what;
         KindsChosen kinds;

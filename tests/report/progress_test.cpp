@@ -9,6 +9,7 @@
 #include "facts.h"
 #include "kindsfile.h"
 #include "progress.h"
+#include "reportfolder.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ std::string right(int a, int b, const std::string& when, int ms = 1500) {
            std::to_string(a * b) + ";richtig;nein;400;" + std::to_string(ms);
 }
 
-const std::tm kToday = test::calendar(2026, 12, 15);
+const std::tm kToday = test::kReportDay;
 
 // 3 x 4 quick on two days, the second time in the last game; 6 x 7 quick in
 // the last game only; 7 x 8 slow on two days; 2 x 2 known before the game.
@@ -46,7 +47,9 @@ struct GridFixture {
     }
 };
 
-TEST(ProgressTest, TheGridAndWhatTheLastGameAdded) {
+class ProgressTest : public test::ReportFolder {};
+
+TEST_F(ProgressTest, TheGridAndWhatTheLastGameAdded) {
     const GridFixture f;
     const ChildFolder folder(f.dir.path());
     const Progress p = readProgress(folder, kToday, f.lastGame);
@@ -67,7 +70,7 @@ TEST(ProgressTest, TheGridAndWhatTheLastGameAdded) {
 // Which kinds a child's window shows a grid of, before any answer too: the
 // choice's kinds, a kind practised before (its answers, or its score file
 // kept), a kind with a newly known fact; the Malaufgaben while nothing else.
-TEST(ProgressTest, EachKindShowsWhereChosenOrPractisedBeforeTheFirstGameToo) {
+TEST_F(ProgressTest, EachKindShowsWhereChosenOrPractisedBeforeTheFirstGameToo) {
     const auto zero = [](int b, const std::string& when) {
         return "2026-12-" + when + ":00+01:00;0;" + std::to_string(b) +
                ";0;richtig;nein;400;1500;0;mal";
@@ -125,7 +128,7 @@ TEST(ProgressTest, EachKindShowsWhereChosenOrPractisedBeforeTheFirstGameToo) {
 
 // The facts with 0 by the report's rule, each apart, by line of null.lrn:
 // 0 · 6 known (quick on two days), 6 · 0 on the way (one day), 0 : 6 slow.
-TEST(ProgressTest, TheFactsWithNoughtAreJudgedByTheReportsRule) {
+TEST_F(ProgressTest, TheFactsWithNoughtAreJudgedByTheReportsRule) {
     const auto line = [](int a, const char* op, int b, int ms, const std::string& when) {
         const int result = std::string(op) == "geteilt" ? a / b : a * b;
         return "2026-12-" + when + ":00+01:00;" + std::to_string(a) + ";" + std::to_string(b) +
@@ -153,7 +156,7 @@ TEST(ProgressTest, TheFactsWithNoughtAreJudgedByTheReportsRule) {
 // Where this game's answers begin is what its save reported, not a count of
 // lines from the end: when the append failed, the log's last lines are an
 // earlier game's, and nothing of them is new now.
-TEST(ProgressTest, ThisGamesAnswersAreWhereTheyWereAppended) {
+TEST_F(ProgressTest, ThisGamesAnswersAreWhereTheyWereAppended) {
     const GridFixture f;
     const ChildFolder folder(f.dir.path());
     const std::uint64_t end = f.dir.read(std::string(kAnswerLogFile)).size();
@@ -181,7 +184,7 @@ TEST(ProgressTest, ThisGamesAnswersAreWhereTheyWereAppended) {
 
 // A NUL or a forged line is left out and counted, and every line after it
 // is read; the window gets it in German.
-TEST(ProgressTest, DamageIsSkippedAndCountedNotTheEndOfTheLog) {
+TEST_F(ProgressTest, DamageIsSkippedAndCountedNotTheEndOfTheLog) {
     const GridFixture f;
     const std::string log = f.dir.read(std::string(kAnswerLogFile));
     const std::string damaged = log.substr(0, f.lastGame) + std::string(1, '\0') + "\n" +
@@ -211,8 +214,7 @@ TEST(ProgressTest, DamageIsSkippedAndCountedNotTheEndOfTheLog) {
 
 // The games before this one, damaged lines left out; the log's last line is
 // this game when it was saved.
-TEST(ProgressTest, GamesAreReadFromTheResultsLogSkippingDamage) {
-    TempDir dir;
+TEST_F(ProgressTest, GamesAreReadFromTheResultsLogSkippingDamage) {
     dir.write(
         std::string(kResultsFile),
         "24.06.2004 10:15:07 Uhr: Zeit: 30  //  Richtig: 2  //   Falsch: 1 // zu langsam: 0\r\n"

@@ -5,6 +5,7 @@
 #include "command.h"
 #include "errors.h"
 #include "html.h"
+#include "reportfolder.h"
 #include "summary.h"
 #include "tempdir.h"
 
@@ -20,14 +21,7 @@ using test::crlf;
 using test::TempDir;
 using Lines = std::vector<std::string>;
 
-const std::tm kToday = test::calendar(2026, 12, 15);
-
-Lines settings(std::vector<int> rows) {
-    Lines lines{"120", "5", "2", "2"};
-    for (int r = 1; r <= 10; ++r)
-        lines.push_back(std::find(rows.begin(), rows.end(), r) != rows.end() ? "true" : "false");
-    return lines;
-}
+const std::tm kToday = test::kReportDay;
 
 // Rows 3 and 7; 3 x 4 at 0, 7 x 7 at 1, 3 x 3 at 2, 2 x 2 (not practised) at 0, the rest at 5.
 void writeFixture(const TempDir& dir, const std::string& sub = {}) {
@@ -39,7 +33,7 @@ void writeFixture(const TempDir& dir, const std::string& sub = {}) {
     scores[33] = "2";
     scores[22] = "0";
     dir.write(p + "basis.lrn", crlf(scores));
-    dir.write(p + "einstellungen.lrn", crlf(settings({3, 7})));
+    dir.write(p + "einstellungen.lrn", crlf(test::settingsWithRows({3, 7})));
     dir.write(p + "resultate.txt",
               crlf({"24.06.2004 10:15:07 Uhr: Zeit: 120  //  Richtig: 14  //   Falsch: 3 // zu "
                     "langsam: 2",
@@ -55,10 +49,11 @@ std::string factText(int index) {
     return std::to_string(a) + "x" + std::to_string(b);
 }
 
-TEST(ReportNumbersTest, AKnownFolderGivesItsTotalsWeakestFactsAndNextDraw) {
-    TempDir dir;
+class ReportNumbersTest : public test::ReportFolder {};
+
+TEST_F(ReportNumbersTest, AKnownFolderGivesItsTotalsWeakestFactsAndNextDraw) {
     writeFixture(dir);
-    const ChildData child = readChild(dir.path(), "Lena", kToday);
+    const ChildData child = readFolder("Lena");
     EXPECT_TRUE(child.problems.empty());
     const Summary s = summarise(child);
     EXPECT_EQ(child.games.games, 3);
@@ -88,7 +83,7 @@ TEST(ReportNumbersTest, AKnownFolderGivesItsTotalsWeakestFactsAndNextDraw) {
     EXPECT_TRUE(s.enabled[37] && s.enabled[73]);
 }
 
-TEST(ReportNumbersTest, BadInputIsToldAndTheRestIsShown) {
+TEST_F(ReportNumbersTest, BadInputIsToldAndTheRestIsShown) {
     struct Case {
         const char* name;
         std::function<void(const TempDir&)> spoil;
@@ -264,11 +259,12 @@ int count(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST(ReportHtmlTest, NamesAreEscapedAndTheReportFetchesNothing) {
-    TempDir dir;
+class ReportHtmlTest : public test::ReportFolder {};
+
+TEST_F(ReportHtmlTest, NamesAreEscapedAndTheReportFetchesNothing) {
     writeFixture(dir);
     ChildData evil = readChild(dir.path(), "<script>alert(1)</script> & \"Ö\" \xff\x01", kToday);
-    const std::string html = renderReport({evil, readChild(dir.path(), "Lena", kToday)}, kToday);
+    const std::string html = renderReport({evil, readFolder("Lena")}, kToday);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_NE(
         html.find(
@@ -289,11 +285,9 @@ TEST(ReportHtmlTest, NamesAreEscapedAndTheReportFetchesNothing) {
 // A class folder's report is headed with the class's name (klasse=, else the
 // folder's path), escaped like every other text; an account's children are
 // no class. A child without a game gets no page and counts in no figure.
-TEST(ReportHtmlTest, AClassOrAFamilyIsNamedAndChildrenWithoutAGameAreListed) {
-    TempDir dir;
+TEST_F(ReportHtmlTest, AClassOrAFamilyIsNamedAndChildrenWithoutAGameAreListed) {
     writeFixture(dir);
-    std::vector<ChildData> three{readChild(dir.path(), "Anna", kToday),
-                                 readChild(dir.path(), "Ben", kToday)};
+    std::vector<ChildData> three{readFolder("Anna"), readFolder("Ben")};
     ChildData emil;
     emil.name = "Emil";
     emil.scores.fill(0);
@@ -316,8 +310,9 @@ TEST(ReportHtmlTest, AClassOrAFamilyIsNamedAndChildrenWithoutAGameAreListed) {
     EXPECT_EQ(family.find("von 3 Kindern im nächsten Spiel"), std::string::npos);
 }
 
-TEST(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
-    TempDir dir;
+class ReportCommandTest : public test::ReportFolder {};
+
+TEST_F(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
     writeFixture(dir, "lena");
     const std::vector<Source> sources{{dir.file("lena"), "Lena"}};
     dir.write("kalumo-bericht.html", "alt");
@@ -341,8 +336,7 @@ TEST(ReportCommandTest, WritesAtomicallyAndNeverOverAChildsFile) {
 
 // `kalumo --report k2/* --output k2/bericht.html`, run twice, meets its own
 // report and whatever else lies there.
-TEST(ReportCommandTest, WhatIsNoFolderIsNamedAndSkipped) {
-    TempDir dir;
+TEST_F(ReportCommandTest, WhatIsNoFolderIsNamedAndSkipped) {
     writeFixture(dir, "k2/lena");
     writeFixture(dir, "k2/mia");
     dir.write("k2/bericht.html", "<html>alt</html>");

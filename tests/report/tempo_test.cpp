@@ -6,6 +6,7 @@
 #include "csv.h"
 #include "html.h"
 #include "readreport.h"
+#include "reportfolder.h"
 #include "summary.h"
 #include "tempdir.h"
 #include "tempo.h"
@@ -24,7 +25,7 @@ using test::crlf;
 using test::TempDir;
 using Lines = std::vector<std::string>;
 
-const std::tm kToday = test::calendar(2026, 12, 15);
+const std::tm kToday = test::kReportDay;
 constexpr const char* kHeader = "zeit;a;b;antwort;urteil;wiederholung;ms_erste_eingabe;ms_antwort";
 
 // One answer as the log holds it: R1200 right in 1200 ms, F wrong, L late;
@@ -49,7 +50,9 @@ std::string logLine(int a, int b, Answer x, std::string date = "") {
            (typed.empty() ? "" : "400") + ";" + std::to_string(x.ms);
 }
 
-TEST(TempoTest, KnownByHeartNeedsQuickRightAnswersOnTwoDaysAndTheMedianTakesEveryRightOne) {
+class TempoTest : public test::ReportFolder {};
+
+TEST_F(TempoTest, KnownByHeartNeedsQuickRightAnswersOnTwoDaysAndTheMedianTakesEveryRightOne) {
     struct Case {
         const char* name;
         std::vector<Answer> history; // oldest first
@@ -143,7 +146,7 @@ TEST(TempoTest, KnownByHeartNeedsQuickRightAnswersOnTwoDaysAndTheMedianTakesEver
     }
 }
 
-TEST(TempoTest, AnAnswersTimeIsReadInItsOwnOffset) {
+TEST_F(TempoTest, AnAnswersTimeIsReadInItsOwnOffset) {
     const auto a = answerTime("2026-12-14T23:30:00+01:00");
     const auto b = answerTime("2026-12-14T22:30:00Z");
     const auto c = answerTime("2026-12-15T00:30:00+02:00");
@@ -157,8 +160,7 @@ TEST(TempoTest, AnAnswersTimeIsReadInItsOwnOffset) {
         EXPECT_FALSE(answerTime(bad)) << bad;
 }
 
-TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
-    TempDir dir;
+TEST_F(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
     const std::string good = logLine(3, 4, {'R', 1200});
     const Lines lines{
         kHeader,
@@ -205,7 +207,7 @@ TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
     dir.write("einstellungen.lrn", crlf({"120", "5", "2", "2", "true", "false", "false", "false",
                                          "false", "false", "false", "false", "false", "false"}));
     dir.write("resultate.txt", "");
-    const ChildData child = readChild(dir.path(), "Lena", kToday);
+    const ChildData child = readFolder("Lena");
     EXPECT_EQ(child.problems,
               Lines{"16 Zeilen in den Antwortzeiten „antworten.csv“ sind beschädigt und fehlen im "
                     "Bericht."});
@@ -214,12 +216,11 @@ TEST(TempoTest, ADamagedLogIsReadAsFarAsItGoes) {
 // A pupil may put a pipe or a device in place of any file of a child's
 // folder; the report must not wait on it (the test's time limit would stop a
 // read that blocks).
-TEST(TempoTest, APipeOrADeviceIsNotRead) {
-    TempDir dir;
+TEST_F(TempoTest, APipeOrADeviceIsNotRead) {
     for (const char* file : {"antworten.csv", "basis.lrn", "resultate.txt"})
         ASSERT_EQ(::mkfifo(dir.file(file).c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir.file("einstellungen.lrn"));
-    const ChildData child = readChild(dir.path(), "Lena", kToday);
+    const ChildData child = readFolder("Lena");
     EXPECT_TRUE(child.answers.present);
     EXPECT_EQ(child.answers.lines, 0);
     ASSERT_EQ(child.problems.size(), 4u);
@@ -228,7 +229,7 @@ TEST(TempoTest, APipeOrADeviceIsNotRead) {
               "gewöhnliche Datei).");
 }
 
-TEST(TempoTest, KnownFactsAreCountedAtTheEndOfEachDayOfPractice) {
+TEST_F(TempoTest, KnownFactsAreCountedAtTheEndOfEachDayOfPractice) {
     AnswerReader reader(kToday);
     // Day 1: nothing known yet; day 2: 2 x 3 known; day 3: 4 x 5 known too,
     // and 2 x 3 lost again.
@@ -248,7 +249,7 @@ TEST(TempoTest, KnownFactsAreCountedAtTheEndOfEachDayOfPractice) {
     EXPECT_EQ(days[2].known, 1);
 }
 
-TEST(TempoTest, YearsOfPracticeKeepABoundedCourseEndingToday) {
+TEST_F(TempoTest, YearsOfPracticeKeepABoundedCourseEndingToday) {
     AnswerReader reader(kToday);
     const int kDays = 3000;
     for (int d = 0; d < kDays; ++d) {

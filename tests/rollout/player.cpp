@@ -26,6 +26,10 @@
 #include "notes.h"
 #define KALUMO_ROLLOUT_DISMISS 1
 #endif
+#if __has_include("folderfiles.h")
+#include "folderfiles.h"
+#define KALUMO_ROLLOUT_FOLDER_PARTS 1
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -43,6 +47,38 @@ using namespace kalumo;
 namespace {
 
 constexpr const char* kVersion = KALUMO_ROLLOUT_VERSION;
+
+// The folder's files as each version reaches them: through the folder's
+// parts, or, in a version before them, through the folder itself.
+#ifdef KALUMO_ROLLOUT_FOLDER_PARTS
+constexpr std::string_view kJournal = kJournalFile;
+void saveNameIn(const ChildFolder& folder, std::string_view name) {
+    saveName(folder, name);
+}
+std::string nameIn(const ChildFolder& folder) {
+    return recordedName(folder);
+}
+bool calmIn(const ChildFolder& folder) {
+    return playsCalmly(folder);
+}
+std::string notesIn(const ChildFolder& folder) {
+    return readNotes(folder).text;
+}
+#else
+constexpr std::string_view kJournal = ChildFolder::kJournalFile;
+void saveNameIn(const ChildFolder& folder, std::string_view name) {
+    folder.saveName(name);
+}
+std::string nameIn(const ChildFolder& folder) {
+    return folder.recordedName();
+}
+bool calmIn(const ChildFolder& folder) {
+    return folder.calm();
+}
+std::string notesIn(const ChildFolder& folder) {
+    return folder.notes();
+}
+#endif
 
 // Tabs and line ends inside a field are written as escapes.
 std::string escaped(std::string_view text) {
@@ -167,7 +203,7 @@ int setup(const std::string& path) {
     folder.save(kZeroScoreFile, startingZeroScores());
     folder.save(kKindsFile, "mal\r\ngeteilt\r\nnull\r\n");
     folder.save(kResultsFile, "");
-    folder.saveName("Mia");
+    saveNameIn(folder, "Mia");
     folder.saveCalm(false);
     saveChildPace(folder, Pace{1500, daysFromCivil(2026, 12, 10), Pace::Mode::Fixed});
     return 0;
@@ -191,7 +227,7 @@ int play(const std::string& path, const std::string& ledger, int seed, bool kill
     setSaveHook([&](SavePoint point, std::string_view) {
         if (point != SavePoint::JournalWritten || journaled) return;
         journaled = true;
-        const auto entry = decodeEntry(ChildFolder(path).read(ChildFolder::kJournalFile).bytes);
+        const auto entry = decodeEntry(ChildFolder(path).read(kJournal).bytes);
         if (!entry) std::exit(92);
         for (const auto& s : entry->scores)
             for (const auto& step : s.steps)
@@ -256,7 +292,7 @@ int read(const std::string& path, const std::string& ledgerPath) {
     const ChildFolder folder(path, test::kStartingFiles);
     for (const auto& rule : kChildDataFiles)
         if (const auto damage = folder.damageSentence(rule.name)) expect(false, *damage);
-    expect(folder.calm() == ledger.calm, "ruhig-ueben.txt not as the teacher set it");
+    expect(calmIn(folder) == ledger.calm, "ruhig-ueben.txt not as the teacher set it");
     const auto pace = folder.pace();
     expect(pace && pace->extraMs == 1500 && pace->mode == Pace::Mode::Fixed,
            "zusatzzeit.txt not 1500 ms fixed");
@@ -285,10 +321,10 @@ int read(const std::string& path, const std::string& ledgerPath) {
     for (const auto& s : data.zeroScores)
         scores = scores && s.has_value();
     expect(scores, "a score line unread");
-    expect(folder.recordedName() == "Mia", "name.txt");
+    expect(nameIn(folder) == "Mia", "name.txt");
     // The notes as the management shows them: the newest at least.
     const auto kept = keptNotes(ledger);
-    expect(kept.empty() || folder.notes().find(kept.back()) != std::string::npos,
+    expect(kept.empty() || notesIn(folder).find(kept.back()) != std::string::npos,
            "the newest note unread");
     return bad == 0 ? 0 : 20;
 }

@@ -255,7 +255,7 @@ TEST_P(AllFactsTest, EveryFactIsPlayedAndDrawnInEveryStep) {
     const Walk walk = GetParam();
     // The Malaufgaben alone have no choice file: the window they always had.
     if (walk.kind != Kind::Times) dir.write(kKindsFile, std::string(kindWord(walk.kind)) + "\r\n");
-    dir.write(ChildFolder::kCalmFile, walk.calm ? "ja\r\n" : "nein\r\n");
+    dir.write(kCalmFile, walk.calm ? "ja\r\n" : "nein\r\n");
     open(test::settingsLines(30, 1, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), Lines(100, "5"), true);
     const QSize design = form->size();
     for (int line = 0; line < factCount(walk.kind); ++line) {

@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace kalumo {
 namespace {
@@ -64,6 +66,48 @@ TEST(ChooserTest, OneButtonPerChildByKeyboard) {
 
     chooser.setChildren({{"Anna", "/k/anna"}});
     EXPECT_EQ(chooser.childButtons().size(), 1) << "a refresh replaces the buttons";
+}
+
+// Whether a child plays elsewhere is asked of each folder once as the
+// chooser shows (a class share answers slowly), again whenever it shows
+// anew, and for new children while it shows; a busy child's button is
+// greyed from the first picture on, a free one stays white, and one that
+// became busy meanwhile is greyed when the chooser shows again.
+TEST(ChooserTest, EachFolderIsAskedOnceAsTheChooserShows) {
+    std::map<std::string, int> asked;
+    std::set<std::string> busy{"/k/ben"};
+    ui::Chooser chooser([](const profiles::Child&) {}, [] {},
+                        [&](const profiles::Child& c) {
+                            ++asked[c.folder];
+                            return busy.count(c.folder) == 1;
+                        });
+    chooser.setChildren({{"Anna", "/k/anna"}, {"Ben", "/k/ben"}, {"Zoë", "/k/zoe"}});
+    EXPECT_TRUE(asked.empty()) << "asked before the chooser shows";
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    using Asked = std::map<std::string, int>;
+    EXPECT_EQ(asked, (Asked{{"/k/anna", 1}, {"/k/ben", 1}, {"/k/zoe", 1}}));
+    const auto buttons = chooser.childButtons();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[1]->text(), "Ben\n(übt gerade)");
+    EXPECT_EQ(buttons[1]->accessibleName(), "Ben, übt gerade");
+    // Inside the frame, above the text: the button's background.
+    const auto background = [](QPushButton* b) {
+        return b->grab().toImage().pixelColor(b->width() / 2, 5).name();
+    };
+    EXPECT_EQ(background(buttons[1]), "#d8d8d8") << "the busy child is not greyed";
+    EXPECT_EQ(background(buttons[0]), "#ffffff");
+
+    busy = {"/k/anna"};
+    chooser.hide();
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    EXPECT_EQ(asked, (Asked{{"/k/anna", 2}, {"/k/ben", 2}, {"/k/zoe", 2}}));
+    EXPECT_EQ(buttons[0]->text(), "Anna\n(übt gerade)");
+    EXPECT_EQ(background(buttons[0]), "#d8d8d8") << "the child busy now is not greyed";
+    EXPECT_EQ(background(buttons[1]), "#ffffff") << "the child free again is still greyed";
+    chooser.setChildren({{"Anna", "/k/anna"}});
+    EXPECT_EQ(asked["/k/anna"], 3) << "new children of a shown chooser are asked";
 }
 
 // While a name is being typed, Space is part of it: "jonas w" finds Jonas W.

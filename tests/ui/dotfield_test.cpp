@@ -199,7 +199,7 @@ TEST_F(HintInWindowTest, AHintAfterAPictureOfTheSameSizeIsDrawnAnew) {
     scores[67] = "0"; // 6 · 7, and in geteilt.lrn 42 : 7
     dir.write(kKindsFile, "mal\r\ngeteilt 7\r\n");
     dir.write(kDivisionScoreFile, test::crlf(scores));
-    dir.write(ChildFolder::kCalmFile, "ja\r\n");
+    dir.write(kCalmFile, "ja\r\n");
     open(test::settingsLines(120, 5, 1, 2, {7}), scores, true);
     const auto& c = form->childWidgets();
     QTest::keyClick(w().Button2, Qt::Key_Return);
@@ -223,7 +223,7 @@ TEST_F(HintInWindowTest, AMissShowsThePictureOfItsSentence) {
         SCOPED_TRACE(hintSentence(a, b));
         std::vector<std::string> scores(100, "5");
         scores[static_cast<std::size_t>((a % 10) * 10 + b % 10)] = "0";
-        dir.write(ChildFolder::kCalmFile, "ja\r\n");
+        dir.write(kCalmFile, "ja\r\n");
         open(test::settingsLines(120, 5, 1, 2, {a}), scores, true);
         const auto& c = form->childWidgets();
         QTest::keyClick(w().Button2, Qt::Key_Return);
@@ -274,7 +274,7 @@ TEST_F(HintInWindowTest, AHintOfEveryKindShowsItsPicture) {
         dir.write(kKindsFile, k.kinds);
         if (fact.kind == Kind::Division) dir.write(kDivisionScoreFile, test::crlf(scores));
         if (fact.kind == Kind::Zero) dir.write(kZeroScoreFile, test::crlf(scores));
-        dir.write(ChildFolder::kCalmFile, "ja\r\n");
+        dir.write(kCalmFile, "ja\r\n");
         open(test::settingsLines(120, 5, 1, 2, {k.row}),
              fact.kind == Kind::Times ? scores : std::vector<std::string>(100, "5"), true);
         const auto& c = form->childWidgets();

@@ -52,19 +52,36 @@ class() {
     done
   } > "$child/antworten.csv"
 }
+# Each screen is a server, a session bus, a class and a folder of its own:
+# the four are measured side by side, each told whole once it is done.
 play() { # SCREEN PANEL [SCALE]
-  class
-  echo "== $1${2:+, a panel of $2 px}${3:+, scaled by $3}"
-  export QT_SCALE_FACTOR=${3:-1}
-  xvfb_run "-screen 0 ${1}x24 -fbdir $fbdir" dbus-run-session -- \
-    bash "$here/layout_session.sh" "$work" "$exe" "$data" "$launcher" "${2:-0}"
+  local name=$1-${2:-0}-${3:-1}
+  (
+    work=$work/$name fbdir=$fbdir/$name
+    mkdir -p "$work" "$fbdir"
+    export XVFB_FB=$fbdir/Xvfb_screen0 QT_SCALE_FACTOR=${3:-1}
+    class
+    xvfb_run "-screen 0 ${1}x24 -fbdir $fbdir" dbus-run-session -- \
+      bash "$here/layout_session.sh" "$work" "$exe" "$data" "$launcher" "${2:-0}"
+  ) >"$work/$name.log" 2>&1 &
+  screens+=("$!:$name:== $1${2:+, a panel of $2 px}${3:+, scaled by $3}")
 }
+screens=()
 play 1366x768
 play 1024x768
 play 1366x768 32
 # At twice the pixels, scaled by Qt: the 1366 × 768 layout, drawn finely.
 play 2732x1536 0 2
-unset QT_SCALE_FACTOR
+failed=0
+for screen in "${screens[@]}"; do
+  IFS=: read -r pid name title <<<"$screen"
+  status=0
+  wait "$pid" || status=$?
+  echo "$title"
+  cat "$work/$name.log"
+  [ "$status" = 0 ] || failed=$status
+done
+[ "$failed" = 0 ] || exit "$failed"
 
 # The program started in a folder: its fixed window as designed, the same
 # size at both screens.

@@ -8,14 +8,19 @@
 # mit 0, first timed (RICHTIG, FALSCH, ZU LANGSAM), then calm (a miss with
 # its hint and the correction typed), each with its result; then the
 # teacher's management, opened and gone through by Tab. Nothing of it is a
-# sign read out as a word, and every moment of the game is said. With
-# KALUMO_SPEECH_LOG set, speech-dispatcher's log is copied there for a
-# transcript. Skipped (77) where Orca or its helpers are not installed.
-# Usage: orca_german_test.sh path/to/kalumo path/to/data
+# sign read out as a word, and every moment of the game is said. PART is
+# "games", "management" or, by default, both in one session: the suite
+# hears the two in sessions of their own side by side, as the management
+# says the same before and after a game. With KALUMO_SPEECH_LOG set,
+# speech-dispatcher's log is copied there for a transcript. Skipped (77)
+# where Orca or its helpers are not installed.
+# Usage: orca_german_test.sh path/to/kalumo path/to/data [PART]
 set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
+export GERMAN_PART=${3:-both}
+case $GERMAN_PART in games | management | both) ;; *) echo "no part $GERMAN_PART" >&2; exit 2 ;; esac
 . "$here/orca_common.sh"
 german
 
@@ -86,85 +91,95 @@ answer_of() { # N
 }
 typed() { xdotool type "$1"; xdotool key Return; }
 
-"$exe" --children --children-folder "$work/klasse" --starting-files "$data" \
-  >"$work/program.log" 2>&1 & pids+=($!)
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo – Lena$' | head -1)
-[ -n "$win" ] || { cat "$work/program.log"; fail "no window of Lena"; }
-xdotool windowactivate --sync "$win"
-# The title is heard without its dash.
-heard_all "^Lernprogramm Kalumo, Lena" 1 60
-if ! hears_all "^Spiel starten" 1 10; then
-  xdotool key Tab; heard_all "^Beenden"; xdotool key shift+Tab
-fi
-heard_all "^Spiel starten"
-xdotool key Return
-
-# Timed: right, wrong, right, right, right, then one left to run out; the
-# rest run out too until the game ends.
-right='^RICHTIG\.\?$'
-n=0
-for action in right wrong right right right late; do
-  n=$((n + 1))
-  product=$(answer_of "$n")
-  case $action in
-    right) rights=$(received "$right"); typed "$product"; heard_all "$right" $((rights + 1)) ;;
-    wrong) typed $((product + 1)); heard_all "^FALSCH, $product\\. Merke dir die Aufgabe\\.$" ;;
-    late) heard_all "^ZU LANGSAM, $product\\. Merke dir die Aufgabe\\.$" 1 40 ;;
-  esac
-done
-result='^[0-9]* richtig, [0-9]* falsch, [0-9]* nicht gelöst\.'
-heard_all "$result" 1 90
-heard_all "Eine Aufgabe zählt als sicher"
-# Each kind's problem was said in words.
-for kind in '^[1-9][0-9]* mal [1-9]' 'geteilt durch' '\(^0 \| 0\.\?$\)'; do
-  problems | grep -q "$kind" || { problems | sed 's/^/  /'; fail "no problem of $kind was said"; }
-done
-
-# Calm and short, as the teacher may set it between two games: a miss
-# brings its hint and what to type; typed, the game goes on.
-echo ja > "$child/ruhig-ueben.txt"
-crlf 30 10 2 3 false false false false false false true false false false > "$child/einstellungen.lrn"
-xdotool key Tab
-heard_all "^Weiter"
-first_calm=$(($(problems | wc -l) + 1))
-for ((i = 0; i < 30; i++)); do
+# The timed game, then the calm one.
+games() {
+  "$exe" --children --children-folder "$work/klasse" --starting-files "$data" \
+    >"$work/program.log" 2>&1 & pids+=($!)
+  win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lernprogramm Kalumo – Lena$' | head -1)
+  [ -n "$win" ] || { cat "$work/program.log"; fail "no window of Lena"; }
+  xdotool windowactivate --sync "$win"
+  # The title is heard without its dash.
+  heard_all "^Lernprogramm Kalumo, Lena" 1 60
+  if ! hears_all "^Spiel starten" 1 10; then
+    xdotool key Tab; heard_all "^Beenden"; xdotool key shift+Tab
+  fi
+  heard_all "^Spiel starten"
   xdotool key Return
-  hears_all "$problem_re" "$first_calm" 2 && break
-done
-product=$(answer_of "$first_calm")
-typed $((product + 1))
-heard_all "^FALSCH\\. Merke dir die Aufgabe\\. .* gleich .*Tippe $product ein\\.$"
-typed "$product"
-product=$(answer_of $((first_calm + 1)))
-rights=$(received "$right")
-typed "$product"
-heard_all "$right" $((rights + 1))
-heard_all "$result" 2 90
-nothing_read_out 1 "the game"
-game_lines=$(spoken | wc -l)
-xdotool key alt+F4
-wait_until 30 "end of Lena's window" process_ended "${pids[-1]}"
 
-# The teacher's management, by keyboard from its first box on: each Tab
-# waits for what it reaches to be said.
-"$exe" --manage --children-folder "$work/klasse" --starting-files "$data" \
-  >"$work/manage.log" 2>&1 & pids+=($!)
-heard_all "Lehrerpasswort" 1 60
-for key in K r e i d e; do xdotool key "$key"; done
-xdotool key Return
-heard_all "^Kinder und Passwort verwalten"
-for ((i = 0; i < 14; i++)); do
-  lines=$(spoken | wc -l)
-  xdotool key Tab
-  for ((w = 0; w < 100; w++)); do
-    spoken | tail -n +$((lines + 1)) | grep -qv '^Tab *$' && quiet && break
-    sleep 0.1
+  # Timed: right, wrong, right, right, right, then one left to run out; the
+  # rest run out too until the game ends.
+  right='^RICHTIG\.\?$'
+  n=0
+  for action in right wrong right right right late; do
+    n=$((n + 1))
+    product=$(answer_of "$n")
+    case $action in
+      right) rights=$(received "$right"); typed "$product"; heard_all "$right" $((rights + 1)) ;;
+      wrong) typed $((product + 1)); heard_all "^FALSCH, $product\\. Merke dir die Aufgabe\\.$" ;;
+      late) heard_all "^ZU LANGSAM, $product\\. Merke dir die Aufgabe\\.$" 1 40 ;;
+    esac
   done
-done
-heard_all "^Schließen"
-nothing_read_out $((game_lines + 1)) "the management"
-xdotool key Escape
-wait_until 30 "end of the management" process_ended "${pids[-1]}"
+  result='^[0-9]* richtig, [0-9]* falsch, [0-9]* nicht gelöst\.'
+  heard_all "$result" 1 90
+  heard_all "Eine Aufgabe zählt als sicher"
+  # Each kind's problem was said in words.
+  for kind in '^[1-9][0-9]* mal [1-9]' 'geteilt durch' '\(^0 \| 0\.\?$\)'; do
+    problems | grep -q "$kind" || { problems | sed 's/^/  /'; fail "no problem of $kind was said"; }
+  done
+
+  # Calm and short, as the teacher may set it between two games: a miss
+  # brings its hint and what to type; typed, the game goes on.
+  echo ja > "$child/ruhig-ueben.txt"
+  crlf 30 10 2 3 false false false false false false true false false false > "$child/einstellungen.lrn"
+  xdotool key Tab
+  heard_all "^Weiter"
+  first_calm=$(($(problems | wc -l) + 1))
+  for ((i = 0; i < 30; i++)); do
+    xdotool key Return
+    hears_all "$problem_re" "$first_calm" 2 && break
+  done
+  product=$(answer_of "$first_calm")
+  typed $((product + 1))
+  heard_all "^FALSCH\\. Merke dir die Aufgabe\\. .* gleich .*Tippe $product ein\\.$"
+  typed "$product"
+  product=$(answer_of $((first_calm + 1)))
+  rights=$(received "$right")
+  typed "$product"
+  heard_all "$right" $((rights + 1))
+  heard_all "$result" 2 90
+  nothing_read_out 1 "the game"
+  game_lines=$(spoken | wc -l)
+  xdotool key alt+F4
+  wait_until 30 "end of Lena's window" process_ended "${pids[-1]}"
+}
+
+management() {
+  # The teacher's management, by keyboard from its first box on: each Tab
+  # waits for what it reaches to be said.
+  "$exe" --manage --children-folder "$work/klasse" --starting-files "$data" \
+    >"$work/manage.log" 2>&1 & pids+=($!)
+  heard_all "Lehrerpasswort" 1 60
+  for key in K r e i d e; do xdotool key "$key"; done
+  xdotool key Return
+  heard_all "^Kinder und Passwort verwalten"
+  for ((i = 0; i < 14; i++)); do
+    lines=$(spoken | wc -l)
+    xdotool key Tab
+    for ((w = 0; w < 100; w++)); do
+      spoken | tail -n +$((lines + 1)) | grep -qv '^Tab *$' && quiet && break
+      sleep 0.1
+    done
+  done
+  heard_all "^Schließen"
+  nothing_read_out $((game_lines + 1)) "the management"
+  xdotool key Escape
+  wait_until 30 "end of the management" process_ended "${pids[-1]}"
+}
+
+# The management on its own starts with nothing said yet.
+game_lines=0
+if [ "$GERMAN_PART" != management ]; then games; fi
+if [ "$GERMAN_PART" != games ]; then management; fi
 
 echo "The synthesizer received:"; spoken | sed 's/^/  /'
 SESSION

@@ -31,12 +31,16 @@ press() { # KEY...: held down together and let go, as a hand does
   sleep 0.05
   for ((k = $#; k > 0; k--)); do xdotool keyup "${!k}"; done
 }
-# Tab pressed until Orca says PATTERN; false after COUNT presses.
+# Tab pressed until Orca says PATTERN; false after COUNT presses. Each
+# press waits until Orca says what it reached (not a key's echo, which ends
+# in a space), however busy the machine, and then gives it 3 s more.
 tab_to() { # PATTERN COUNT
-  local n i
+  local n i reached
   n=$(times "$1")
   for ((i = 0; i < $2; i++)); do
+    reached=$(times '[^[:space:]]$')
     press Tab
+    hears '[^[:space:]]$' $((reached + 1)) 30 || return 1
     hears "$1" $((n + 1)) 3 && return 0
   done
   return 1
@@ -60,6 +64,10 @@ heard "Lehrerpasswort" 1 60
 for ((i = 0; i < ${#TEACHER}; i++)); do press "${TEACHER:i:1}"; done
 press Return
 heard "Kinder und Passwort verwalten"
+# A new installation's first password is hinted when the window opens,
+# never said: children beside the computer hear this too.
+heard "Noch das erste Passwort der Installation. Bitte jetzt ändern" 1 20
+! spoken | grep -aqF "$TEACHER" || fail "the teacher password reached the synthesizer"
 from=$(($(spoken | wc -l) + 1))
 # Tab from the list down the buttons, as they stand.
 tab_to "^Kind hinzufügen Druckknopf" 3 || fail "Tab does not reach Kind hinzufügen"
@@ -73,6 +81,8 @@ done
 press Tab
 heard "^Kinder" 2
 heard_once "$from" "the management"
+[ "$(times "Noch das erste Passwort der Installation")" = 1 ] ||
+  fail "the first password's hint was said $(times "Noch das erste Passwort der Installation") times"
 
 # Alt+L opens the settings for all, and nothing else.
 press alt l
@@ -115,7 +125,9 @@ wait_until 20 "the saved box's OK button heard" box_read
 n=$(spoken | tail -n +"$from" | { grep -ao "gelten jetzt für 1 Kind" || true; } | wc -l)
 [ "$n" = 1 ] || { spoken | tail -n +"$from" | sed 's/^/  /'; fail "the saved box's text was said $n times"; }
 press Return
-heard "Kinder und Passwort verwalten" 2
+# A busy machine's Orca has been seen to log nothing for over half a minute
+# here, as the box closes.
+heard "Kinder und Passwort verwalten" 2 90
 press Escape
 wait_until 30 "end of the management" process_ended "${pids[-1]}"
 SESSION

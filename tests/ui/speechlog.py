@@ -34,10 +34,17 @@ def messages(path):
             lines = f.read().split("\n")
     except FileNotFoundError:
         return []
+    previous = None
     for line in lines:
         at = stamp(line)
         if at is None:
             continue
+        # speech-dispatcher reads the second and its microseconds apart:
+        # just after a second turns, a line may name the second before, and
+        # the log's lines are in the order of their times.
+        if previous is not None and at < previous <= at + 1:
+            at += 1
+        previous = at
         q = QUEUEING.search(line)
         if q:
             waiting = {"text": plain(q.group(1)), "queued": at, "begun": None, "ended": None}

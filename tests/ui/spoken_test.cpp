@@ -6,7 +6,6 @@
 
 #include "accessibility.h"
 #include "boxes.h"
-#include "unheard.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -19,27 +18,6 @@
 
 namespace kalumo {
 namespace {
-
-TEST(SpokenTest, ShownTextsAreSaidWithoutTheirSigns) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Lehrerpasswort:", "Lehrerpasswort"},
-        {"&Kinder:", "Kinder"},
-        {"Zeit pro Durchgang (s):", "Zeit pro Durchgang in Sekunden"},
-        {"1-er Reihe", "1er Reihe"},
-        {"3-er-Reihe", "3er Reihe"},
-        {"Anna – noch nicht gespielt – Hinweis", "Anna, noch nicht gespielt, Hinweis"},
-        {"Ben (Ordner ben2)", "Ben, Ordner ben2"},
-        {"Für diese &Kinder (keines angekreuzt: für alle):",
-         "Für diese Kinder, keines angekreuzt, für alle"},
-        {"wärmt sich auf; dabei misst", "wärmt sich auf, dabei misst"},
-        {"Die Klasse „4a“", "Die Klasse 4a"},
-        {"Spiel starten", "Spiel starten"},
-    };
-    for (const auto& [shown, said] : cases) {
-        EXPECT_EQ(ui::spokenForm(QString::fromUtf8(shown)).toStdString(), said);
-        EXPECT_EQ(test::readOutSign(said), "") << said;
-    }
-}
 
 // A teacher's form: Orca reads a field's label through its labelled-by
 // relation, so the label's name is what is heard, without its colon; a box

@@ -6,9 +6,7 @@
 #include "facts.h"
 #include "wording.h"
 
-#include <QStringList>
-
-namespace kalumo::ui {
+namespace kalumo::report {
 
 namespace {
 
@@ -18,16 +16,13 @@ constexpr int kZeroRows = 3;
 constexpr int kZeroRowFrom[kZeroRows] = {0, 11, 21};
 constexpr int kZeroRowFirstColumn[kZeroRows] = {0, 1, 1};
 
-QString said(const Fact& fact) {
-    return QString::fromStdString(spokenProblem(fact));
+std::string said(const Fact& fact) {
+    return spokenProblem(fact);
 }
 
 // "7 mal 2", "7 mal 2 und 7 mal 5", "7 mal 2, 7 mal 5 und 7 mal 8".
-QString listed(const QStringList& items) {
-    std::vector<std::string> texts;
-    for (const QString& item : items)
-        texts.push_back(item.toStdString());
-    return QString::fromStdString(listedInGerman(texts));
+std::string listed(const std::vector<std::string>& items) {
+    return listedInGerman(items);
 }
 
 } // namespace
@@ -70,22 +65,21 @@ GridPlace GridReading::step(GridPlace from, int rows, int columns) const {
     return has(to) ? to : from;
 }
 
-QString GridReading::cell(GridPlace place, const report::Progress& progress) const {
+std::string GridReading::cell(GridPlace place, const Progress& progress) const {
     const Fact fact = factAt(place);
-    return said(fact) + (progress.knownAt(kind_, fact.line) ? QStringLiteral(", sicher")
-                         : progress.onTheWayAt(kind_, fact.line)
-                             ? QStringLiteral(", auf dem Weg")
-                             : QStringLiteral(", noch nicht sicher"));
+    return said(fact) + (progress.knownAt(kind_, fact.line)      ? ", sicher"
+                         : progress.onTheWayAt(kind_, fact.line) ? ", auf dem Weg"
+                                                                 : ", noch nicht sicher");
 }
 
-QString GridReading::row(int row, const report::Progress& progress) const {
+std::string GridReading::row(int row, const Progress& progress) const {
     std::vector<GridPlace> places;
     for (int column = firstColumn(row); column <= kLastColumn; ++column)
         places.push_back({row, column});
     return line(places, progress);
 }
 
-QString GridReading::column(int column, const report::Progress& progress) const {
+std::string GridReading::column(int column, const Progress& progress) const {
     std::vector<GridPlace> places;
     for (int row = 1; row <= rows(); ++row)
         if (has({row, column})) places.push_back({row, column});
@@ -94,24 +88,23 @@ QString GridReading::column(int column, const report::Progress& progress) const 
 
 // A long line by its ends, a short one (a column of the facts with 0) whole;
 // then what of it is known and on the way.
-QString GridReading::line(const std::vector<GridPlace>& places,
-                          const report::Progress& progress) const {
-    QStringList all, known, onTheWay;
+std::string GridReading::line(const std::vector<GridPlace>& places,
+                              const Progress& progress) const {
+    std::vector<std::string> all, known, onTheWay;
     for (const GridPlace place : places) {
         const Fact fact = factAt(place);
-        all << said(fact);
+        all.push_back(said(fact));
         if (progress.knownAt(kind_, fact.line))
-            known << said(fact);
+            known.push_back(said(fact));
         else if (progress.onTheWayAt(kind_, fact.line))
-            onTheWay << said(fact);
+            onTheWay.push_back(said(fact));
     }
-    QString text =
-        (all.size() > 3 ? all.front() + QStringLiteral(" bis ") + all.back() : listed(all)) + u'.';
-    if (known.size() == all.size()) return text + QStringLiteral(" Alle sicher.");
-    if (!known.isEmpty()) text += QStringLiteral(" Sicher ") + listed(known) + u'.';
-    if (!onTheWay.isEmpty()) text += QStringLiteral(" Auf dem Weg ") + listed(onTheWay) + u'.';
-    if (known.isEmpty() && onTheWay.isEmpty()) text += QStringLiteral(" Noch keine sicher.");
+    std::string text = (all.size() > 3 ? all.front() + " bis " + all.back() : listed(all)) + '.';
+    if (known.size() == all.size()) return text + " Alle sicher.";
+    if (!known.empty()) text += " Sicher " + listed(known) + '.';
+    if (!onTheWay.empty()) text += " Auf dem Weg " + listed(onTheWay) + '.';
+    if (known.empty() && onTheWay.empty()) text += " Noch keine sicher.";
     return text;
 }
 
-} // namespace kalumo::ui
+} // namespace kalumo::report

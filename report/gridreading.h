@@ -6,11 +6,10 @@
 #include "kinds.h"
 #include "progress.h"
 
-#include <QString>
-
+#include <string>
 #include <vector>
 
-namespace kalumo::ui {
+namespace kalumo::report {
 
 // A cell of a grid by its row and column, as the grid numbers them: of the
 // Malaufgaben row a and column b for a · b, of the Geteiltaufgaben the
@@ -44,14 +43,14 @@ public:
     // One step on, or the same place where no cell is.
     GridPlace step(GridPlace from, int rows, int columns) const;
 
-    QString cell(GridPlace place, const report::Progress& progress) const;
-    QString row(int row, const report::Progress& progress) const;
-    QString column(int column, const report::Progress& progress) const;
+    std::string cell(GridPlace place, const Progress& progress) const;
+    std::string row(int row, const Progress& progress) const;
+    std::string column(int column, const Progress& progress) const;
 
 private:
-    QString line(const std::vector<GridPlace>& places, const report::Progress& progress) const;
+    std::string line(const std::vector<GridPlace>& places, const Progress& progress) const;
 
     Kind kind_;
 };
 
-} // namespace kalumo::ui
+} // namespace kalumo::report
