@@ -46,10 +46,25 @@ void ChildGame::starting(Game&) {
     calm_ = chosen.calm;
     chosenKinds_ = chosen.kinds;
     pace_ = chosen.pace;
+    onPath_.reset();
+    pathAtStart_.reset();
+    if (chosen.onPath()) onPath_ = chosen;
 }
 
 std::optional<std::string> ChildGame::refusal(Game& game) {
     kindGame_.reset();
+    if (onPath_) {
+        // The rows are not read: the path asks what it opened, of every kind.
+        try {
+            PathStart start = startOnPath(*folder_, *onPath_, pathMarks_, localTime(clock_.now()));
+            pathAtStart_ = start.path;
+            pathKinds_ = start.kinds;
+            kindGame_.emplace(start.kinds, std::move(start.choice));
+        } catch (const Error& e) {
+            return std::string(e.what());
+        }
+        return std::nullopt;
+    }
     if (const auto kinds = KindGame::chosen(chosenKinds_)) {
         try {
             kindGame_.emplace(*kinds, game.state.rowEnabled);
@@ -64,7 +79,8 @@ std::optional<std::string> ChildGame::refusal(Game& game) {
 bool ChildGame::holdsStart(Game& game) {
     extraMs_ = pace_ ? pace_->extraMs : 0;
     if (!warmUpDue(pace_, dayOf(localTime(clock_.now())))) return false;
-    beginWarmUp(game, KindGame::chosen(chosenKinds_).value_or(KindsChosen{}));
+    beginWarmUp(game,
+                onPath_ ? pathKinds_ : KindGame::chosen(chosenKinds_).value_or(KindsChosen{}));
     return true;
 }
 
@@ -331,8 +347,9 @@ void ChildGame::keepAndTell(Game& game) {
                           .steps = std::exchange(steps_, {}),
                           .answers = std::exchange(answers_, {}),
                           .start = std::exchange(startTables_, {})};
-    SaveOutcome saved =
-        saveFinishedGame(*folder_, std::move(finished), localTime(clock_.now()), saveWatch_);
+    const std::tm now = localTime(clock_.now());
+    if (pathAtStart_) finished.raisePath = pathRaiser(pathKinds_, pathMarks_, now);
+    SaveOutcome saved = saveFinishedGame(*folder_, std::move(finished), now, saveWatch_);
     // What could not be saved is part of the result page: a box over it
     // would close unread at the child's next Enter.
     w.Label11.visible = false;
@@ -344,6 +361,13 @@ void ChildGame::keepAndTell(Game& game) {
                 std::move(saved.problem),
                 saved.answersFrom,
                 calm_};
+    const auto news = pathAtStart_ && saved.path
+                          ? pathNews(*pathAtStart_, *saved.path, pathKinds_)
+                          : std::nullopt;
+    if (news) {
+        w.Result.news = news->shown;
+        w.Result.newsSpoken = news->spoken;
+    }
 }
 
 // A child's window always closes; what was not saved is told first.

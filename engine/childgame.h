@@ -9,6 +9,7 @@
 #include "game.h"
 #include "gamepolicy.h"
 #include "kindgame.h"
+#include "pathgame.h"
 #include "warmup.h"
 
 #include <chrono>
@@ -44,6 +45,10 @@ public:
     // them (by line of basis.lrn); a division's hint then leaves out the
     // hint of its multiplication. None until the window has read them.
     void knownByHeart(const FactSet& known) { knownTimes_ = known; }
+
+    // How the learning path learns what the child knows by heart: the
+    // answer log's per-fact state unless a test judges otherwise.
+    void judgeFactsWith(PathMarksSource marks) { pathMarks_ = std::move(marks); }
 
     // The answer log's lines of the running game, not yet written.
     const std::vector<AnswerRecord>& pendingAnswers() const { return answers_; }
@@ -92,6 +97,12 @@ private:
     // As the child's settings were read at this start.
     KindsChosen chosenKinds_;
     std::optional<Pace> pace_;
+    // On the learning path: the child's settings as read, the path as this
+    // game began it, and the kinds it asks.
+    std::optional<ChildSettings> onPath_;
+    std::optional<PathRecord> pathAtStart_;
+    KindsChosen pathKinds_;
+    PathMarksSource pathMarks_;
     std::optional<WarmUp> warmUp_;
     int extraMs_ = 0;
     // This game's score changes, in the order made.

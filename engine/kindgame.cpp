@@ -39,7 +39,10 @@ std::optional<KindsChosen> KindGame::chosen(const KindsChosen& kinds) {
 }
 
 KindGame::KindGame(const KindsChosen& kinds, const RowFlags& timesRows)
-    : kinds_(kinds), choice_(kinds, timesRows) {}
+    : kinds_(kinds), choice_(KindChoice(kinds, timesRows)) {}
+
+KindGame::KindGame(const KindsChosen& kinds, PathChoice path)
+    : kinds_(kinds), choice_(std::move(path)) {}
 
 void KindGame::load(const ChildFolder& folder, const ScoreTable& times) {
     for (Kind kind : kKinds) {
@@ -49,7 +52,7 @@ void KindGame::load(const ChildFolder& folder, const ScoreTable& times) {
         scores_[at(kind)] = scoreTableOf(kind, read.error == 0 ? std::optional(read.bytes)
                                                                : std::optional<std::string>());
     }
-    choice_.scan(all(times));
+    std::visit([&](auto& choice) { choice.scan(all(times)); }, choice_);
 }
 
 KindScores KindGame::all(const ScoreTable& times) const {
@@ -60,7 +63,9 @@ KindScores KindGame::all(const ScoreTable& times) const {
 
 Fact KindGame::next(const ScoreTable& times, Random& random, const DrawPolicy& draw,
                     const GameState& game) {
-    return choice_.next(all(times), random, draw, game);
+    // The path draws among its open facts as one set, without turns of kinds.
+    if (auto* path = std::get_if<PathChoice>(&choice_)) return path->next(all(times), random);
+    return std::get<KindChoice>(choice_).next(all(times), random, draw, game);
 }
 
 std::optional<int> KindGame::score(const Fact& fact, const ScoreTable& times) const {
@@ -73,12 +78,13 @@ ScoreStep KindGame::keep(const Fact& fact, int score, int change) {
 }
 
 void KindGame::answered(const Fact& fact, bool right, const ScoreTable& times) {
-    choice_.answered(fact, right, all(times));
+    std::visit([&](auto& choice) { choice.answered(fact, right, all(times)); }, choice_);
 }
 
 std::string KindGame::played() const {
+    if (const auto* path = std::get_if<PathChoice>(&choice_)) return path->played();
     // The kinds with a turn: a chosen one without a fact asked is not played.
-    const auto& turns = choice_.turns();
+    const auto& turns = std::get<KindChoice>(choice_).turns();
     std::string words;
     for (Kind kind : kKinds)
         if (std::find(turns.begin(), turns.end(), kind) != turns.end())

@@ -8,10 +8,12 @@
 #include "draw.h"
 #include "kindchoice.h"
 #include "kinds.h"
+#include "path.h"
 #include "window.h"
 
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace kalumo {
 
@@ -28,6 +30,9 @@ public:
 
     // kalumo::Error (kNothingToAsk) when the choice asks no fact.
     KindGame(const KindsChosen& kinds, const RowFlags& timesRows);
+    // On the learning path: the facts it opened, all kinds as one set (the
+    // rows are not read); `kinds` are those whose score files it reads.
+    KindGame(const KindsChosen& kinds, PathChoice path);
 
     // The kinds' score files as they are at the game's start.
     void load(const ChildFolder& folder, const ScoreTable& times);
@@ -48,7 +53,7 @@ private:
     KindScores all(const ScoreTable& times) const;
 
     KindsChosen kinds_;
-    KindChoice choice_;
+    std::variant<KindChoice, PathChoice> choice_;
     KindScores scores_{};
 };
 

@@ -106,6 +106,8 @@ public:
         // when they could not be appended, so that no fact is called new.
         std::optional<std::uint64_t> answersFrom;
         bool calm = false; // compared with calm games only
+        // On the learning path: the greeting of a stage this game opened.
+        std::string news = {}, newsSpoken = {};
     } Result;
 
     // The three main buttons: "Beenden", "Spiel starten", "Einstellungen".

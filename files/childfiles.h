@@ -63,6 +63,10 @@ std::string startingZeroScores();
 inline constexpr std::string_view kKindsFile = "aufgaben.txt";
 inline constexpr std::string_view kDivisionScoreFile = "geteilt.lrn";
 inline constexpr std::string_view kZeroScoreFile = "null.lrn";
+// Whether the child follows the learning path, and how far (pathfile.h).
+inline constexpr std::string_view kPathFile = "lernweg.txt";
+std::optional<std::string> pathFileProblem(std::string_view bytes);
+std::string startingPathBytes();
 // 0 · 0 to 0 · 10, 1 · 0 to 10 · 0, 0 : 1 to 0 : 10.
 inline constexpr int kZeroFacts = 31;
 
@@ -94,6 +98,20 @@ inline constexpr DataFileRule kChildDataFiles[] = {
      {},
      {},
      kindsFileProblem},
+    // A missing one is a child playing by rows; a damaged one without a
+    // good version is the path from Stufe 1, never all the facts.
+    {kPathFile,
+     0,
+     nullptr,
+     "Die Lernwegdatei",
+     false,
+     "den Lernweg ab Stufe 1 eingesetzt: Kalumo öffnet die Stufen wieder nach dem, was das "
+     "Kind sicher weiß.",
+     true,
+     {},
+     {},
+     pathFileProblem,
+     startingPathBytes},
     // In this order after basis.lrn, as a game's end saves them.
     {kDivisionScoreFile, kFacts, numberProblem, "Die Punktedatei der Geteiltaufgaben", true,
      "die Startdatei eingesetzt: Die Punkte der Geteiltaufgaben beginnen wieder bei 0.", false,

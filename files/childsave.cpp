@@ -161,7 +161,9 @@ bool applyScores(const ChildFolder& folder, const StepLock& step,
 void startKindFile(const ChildFolder& folder, const StepLock& step, const DataFileRule& rule,
                    const StartTable* start = nullptr) {
     // One the game began with was there: gone now, it is mended as damage.
-    if (rule.starting == nullptr || start != nullptr || folder.readEntry(rule.name).present ||
+    // Only a kind's file: lernweg.txt's starting text is for damage alone.
+    if (rule.kind.empty() || rule.starting == nullptr || start != nullptr ||
+        folder.readEntry(rule.name).present ||
         folder.readEntry(goodCopyOf(rule.name)).present)
         return;
     ChildFolder::Entry gone;
@@ -447,6 +449,17 @@ SaveOutcome saveGameEnd(ChildFolder& folder, const GameEnd& game, const std::tm&
         reachSavePoint(SavePoint::Applied, "");
         journal.remove();
         out.verified = done.verified && !losses.any();
+        // Last: a kill before it loses nothing, as the answers just appended
+        // raise the path again at the next start.
+        if (game.raisePath) try {
+                if (const auto path = readPath(folder); path && path->follows) {
+                    const PathRecord raised = game.raisePath(folder, *path);
+                    if (raised != *path) savePath(folder, *step, raised);
+                    out.path = raised;
+                }
+            } catch (...) {
+                told.window.push_back(reasonOf(std::current_exception()));
+            }
     } catch (...) {
         // Outside any part: what was not applied is lost, and why.
         const std::string reason = reasonOf(std::current_exception());

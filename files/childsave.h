@@ -7,10 +7,12 @@
 #include "childfolder.h"
 #include "childsettings.h"
 #include "gamelog.h"
+#include "pathfile.h"
 #include "repair.h"
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,10 @@ struct GameEnd {
     // The score files as the window read them when the game began (see
     // readStartTables): a file gone meanwhile is not begun anew from 0.
     std::vector<StartTable> start;
+    // On the learning path: the child's path raised by the answer log as
+    // it stands once this game's answers are in it (the step calls it last,
+    // under its lock, with lernweg.txt as it is then).
+    std::function<PathRecord(const ChildFolder&, const PathRecord&)> raisePath;
 };
 
 // Each score file that can be played, as it stands now, for GameEnd::start.
@@ -49,6 +55,8 @@ struct SaveOutcome {
     // either serialised or checked right before its rename: only then may a
     // note say that two windows' games were both saved.
     bool verified = false;
+    // The path as this step left it, when the child follows one.
+    std::optional<PathRecord> path;
 };
 
 // A results line of a child's window: the date day first as dd.mm.yyyy and
@@ -94,6 +102,8 @@ struct FinishedGame {
     std::vector<ScoreStep> steps; // in the order played
     std::vector<AnswerRecord> answers;
     std::vector<StartTable> start; // as readStartTables gave them at the start
+    // As GameEnd::raisePath; none for a child by rows.
+    std::function<PathRecord(const ChildFolder&, const PathRecord&)> raisePath = nullptr;
 };
 
 // A finished game in one call: `watch` (if any) before, the results line and

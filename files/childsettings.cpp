@@ -9,6 +9,7 @@
 #include "folderfiles.h"
 #include "linefile.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kalumo {
@@ -68,7 +69,7 @@ namespace {
 // Which of the four files a change sets whole, so that what stands there
 // now is not needed (and a damaged one is simply replaced).
 struct Whole {
-    bool settings = false, kinds = false, calm = false, pace = false;
+    bool settings = false, kinds = false, calm = false, pace = false, path = false;
 };
 
 template <typename T, std::size_t N> bool allSet(const std::array<std::optional<T>, N>& fields) {
@@ -84,6 +85,9 @@ Whole wholeBy(const SettingsChange& c) {
                   (*c.divisionFollows || !*c.kinds[1] || allSet(c.divisionRows));
     whole.calm = c.calm.has_value();
     whole.pace = c.pace.has_value();
+    // A change that leaves the path alone needs nothing of lernweg.txt either.
+    whole.path = (c.path && c.startStage && c.lastStage) ||
+                 (!c.path && !c.startStage && !c.lastStage);
     return whole;
 }
 
@@ -125,6 +129,12 @@ ChildSettings readFor(const ChildFolder& folder, const Whole& whole, Whole& dama
         if (const auto why = damageSentence(folder, kPaceFile)) throw Error(*why);
         read.pace = parsePace(pace.bytes);
     });
+    part(whole.path, damaged.path, [&] {
+        const ChildFolder::Entry path = folder.readEntry(kPathFile);
+        if (!path.present) return;
+        if (const auto why = damageSentence(folder, kPathFile)) throw Error(*why);
+        read.path = parsePath(path.bytes).path;
+    });
     return read;
 }
 
@@ -140,10 +150,13 @@ ChildSettings ChildSettings::played(const ChildFolder& folder) {
     played.kinds = readKinds(folder).kinds.value_or(KindsChosen{});
     played.calm = playsCalmly(folder);
     played.pace = extraTime(folder);
+    played.path = readPath(folder);
     return played;
 }
 
 std::string unplayable(const ChildSettings& s) {
+    // The path asks what it opened, whatever the rows.
+    if (s.onPath()) return "";
     if (!s.kinds.any()) return "Bitte mindestens eine Aufgabenart ankreuzen.";
     const bool timesRows = s.kinds.times || (s.kinds.division && !s.kinds.divisionRows);
     if (timesRows && !s.settings.rowEnabled.any()) return std::string(kNoRowChecked);
@@ -165,6 +178,8 @@ void writeParts(const ChildFolder& folder, const StepLock& step, const ChildSett
     if (always.calm || after.calm != before.calm) saveCalm(folder, after.calm);
     if (always.pace || paceBytes(after.pace) != paceBytes(before.pace))
         saveChildPace(folder, step, after.pace);
+    if (after.path && (always.path || after.path != before.path))
+        savePath(folder, step, *after.path);
 }
 
 } // namespace
@@ -189,7 +204,7 @@ bool SettingsChange::empty() const {
         return true;
     };
     return none(timings) && none(rows) && none(kinds) && !divisionFollows && none(divisionRows) &&
-           !calm && !pace;
+           !calm && !pace && !path && !startStage && !lastStage;
 }
 
 ChildSettings changedBy(const ChildSettings& now, const SettingsChange& change) {
@@ -234,6 +249,23 @@ ChildSettings changedBy(const ChildSettings& now, const SettingsChange& change) 
             if (!now || now->mode != Pace::Mode::Fixed || now->extraMs != change.pace->fixedMs)
                 after.pace = Pace{change.pace->fixedMs, change.pace->today, Pace::Mode::Fixed};
             break;
+        }
+    }
+    if (change.path || change.startStage || change.lastStage) {
+        // Bounds alone make no file for a child by rows.
+        if (!after.path && change.path.value_or(false)) after.path = startingPath();
+        if (after.path) {
+            PathRecord& path = *after.path;
+            if (change.path) path.follows = *change.path;
+            if (change.startStage) path.start = std::clamp(*change.startStage, 1, kStages);
+            if (change.lastStage) path.last = std::clamp(*change.lastStage, 1, kStages);
+            // The stage changed last wins where the two would cross.
+            if (path.last < path.start) {
+                if (change.lastStage)
+                    path.start = path.last;
+                else
+                    path.last = path.start;
+            }
         }
     }
     return after;

@@ -6,6 +6,7 @@
 #include "datafiles.h"
 #include "kindsfile.h"
 #include "pace.h"
+#include "pathfile.h"
 
 #include <array>
 #include <optional>
@@ -52,6 +53,11 @@ struct ChildSettings {
     KindsChosen kinds; // a missing file: the Malaufgaben alone
     bool calm = false;
     std::optional<Pace> pace; // none: no extra time
+    // lernweg.txt; none: the child plays by rows, as every child did before.
+    std::optional<PathRecord> path;
+
+    // On the path, the rows are not read.
+    bool onPath() const { return path && path->follows; }
 
     // All four, for a teacher's change: kalumo::Error with the file and why
     // when one cannot be read or is damaged, for such a child must get nothing.
@@ -95,11 +101,16 @@ struct SettingsChange {
     std::array<std::optional<bool>, 10> divisionRows;
     std::optional<bool> calm;
     std::optional<PaceChoice> pace;
+    // "Lernweg" or "Reihen und Aufgaben selbst wählen", and the path's bounds.
+    std::optional<bool> path;
+    std::optional<int> startStage, lastStage;
 
     bool empty() const;
 };
 
-// `now` as `change` leaves it. A child that leaves following keeps the rows
+// `now` as `change` leaves it. A child sent back to rows keeps its file,
+// with what it reached, for a return to the path; stages alone make no
+// file for a child by rows. A child that leaves following keeps the rows
 // it followed, changed as `change` says; a fixed extra time that changes is
 // dated `change.pace->today`, one that does not keeps its day, and a time
 // measured before stays while measuring goes on.

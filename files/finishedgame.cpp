@@ -15,6 +15,7 @@ SaveOutcome saveFinishedGame(ChildFolder& folder, FinishedGame game, const std::
     end.steps = std::move(game.steps);
     end.answers = std::move(game.answers);
     end.start = std::move(game.start);
+    end.raisePath = std::move(game.raisePath);
     SaveOutcome saved;
     try {
         if (watch) watch->beforeSave();

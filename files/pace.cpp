@@ -79,6 +79,11 @@ std::string paceText(const Pace& pace) {
                       std::string(pace.mode == Pace::Mode::Fixed ? kFixed : kMeasure)});
 }
 
+std::optional<long long> dayFromText(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    return day(text).value_or(std::nullopt);
+}
+
 std::string dayText(long long days) {
     // The inverse of daysFromCivil.
     days += 719468;

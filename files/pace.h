@@ -39,8 +39,9 @@ std::string paceText(const Pace& pace);
 
 // The calendar day of a local time, as days since 1970-01-01.
 long long dayOf(const std::tm& local);
-// Such a day as YYYY-MM-DD.
+// Such a day as YYYY-MM-DD, and back: nothing for what is no calendar day.
 std::string dayText(long long days);
+std::optional<long long> dayFromText(std::string_view text);
 
 // The extra time in whole seconds of the game clock, rounded up: the clock
 // ticks in seconds, and less than a child needs is no help.

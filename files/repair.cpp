@@ -73,7 +73,9 @@ std::optional<std::string> repairDataFile(const ChildFolder& folder, const StepL
             return text + done +
                    "die Punkte wieder eingesetzt, mit denen dieses Spiel begonnen hat.";
         }
-        if (rule.optional) return text + done + std::string(rule.restarted);
+        // An optional file with a starting text of its own is begun anew from it.
+        if (rule.optional && rule.starting == nullptr)
+            return text + done + std::string(rule.restarted);
         const std::string startingFile = dataPath(folder.startingFiles(), name);
         std::string starting;
         try {

@@ -11,6 +11,7 @@
 #include "linefile.h"
 #include "lock.h"
 #include "names.h"
+#include "pathfile.h"
 #include "setaside.h"
 #include "sysfiles.h"
 
@@ -287,8 +288,33 @@ std::vector<Child> Children::forReading(std::string_view firstName) const {
     return children;
 }
 
+void startPath(const std::string& folder, const std::vector<std::string>& others) {
+    bool anyByRows = false, anyOnPath = false, stagesShared = true;
+    PathRecord shared = startingPath();
+    for (const std::string& other : others) {
+        std::optional<PathRecord> path;
+        try {
+            path = readPath(ChildFolder(other));
+        } catch (const Error&) {
+            continue;
+        }
+        if (!path || !path->follows) {
+            anyByRows = true;
+            continue;
+        }
+        if (!anyOnPath) shared = startingPath(path->start, path->last);
+        stagesShared = stagesShared && path->start == shared.start && path->last == shared.last;
+        anyOnPath = true;
+    }
+    if (anyByRows && !anyOnPath) return;
+    savePath(ChildFolder(folder), stagesShared ? shared : startingPath());
+}
+
 Child Children::add(std::string_view typedName) {
     const std::string name = checkedName(typedName, names(nullptr));
+    std::vector<std::string> others;
+    for (const Child& child : list())
+        others.push_back(child.folder);
     openStore();
     makeFolderExactly(childrenFolder(), entryMode(root_, true));
     const std::string folder =
@@ -299,6 +325,7 @@ Child Children::add(std::string_view typedName) {
     const std::string building = dataPath(childrenFolder(), hidden);
     makeFolderExactly(building, entryMode(childrenFolder(), true));
     writeName(building, name);
+    startPath(building, others);
     renamePath(building, folder);
     return {name, folder};
 }

@@ -55,6 +55,12 @@ GivenFolder childrenIn(const std::string& path);
 // kalumo::Error in German when a file cannot be read or written.
 void seed(const std::string& folder, const std::string& startingFiles);
 
+// A new child follows the learning path (lernweg.txt from Stufe 1, or
+// from the stages the children on it share), unless the children in
+// `others` all play by rows: then it plays by rows as they do. A folder of
+// them that cannot be read says nothing either way.
+void startPath(const std::string& folder, const std::vector<std::string>& others);
+
 // The children of one user account under its data folder, or of a class in
 // its folder on the school's file server; the same layout in both:
 //   kinder/<folder>/    one folder per child
@@ -94,6 +100,7 @@ public:
     // not been moved yet, as `firstName`'s.
     std::vector<Child> forReading(std::string_view firstName) const;
 
+    // A new child, on the learning path unless the others all play by rows.
     Child add(std::string_view typedName);
     void rename(const Child& child, std::string_view typedName);
     // Moves the child's folder under entfernt/ and returns where it went;

@@ -347,6 +347,8 @@ void makePupilFolder(const Child& pupil, const std::string& startingFiles) {
         if (const int refused = giveNewEntry(folder.get(), true); refused != 0)
             throw Error(cannot + systemReason(refused) + ".");
         seed(made, startingFiles);
+        // Made new here, before the pupil's first game: on the learning path.
+        startPath(made, {});
         if (::renameat2(dir.get(), temp.c_str(), dir.get(), name.c_str(), RENAME_NOREPLACE) != 0 &&
             errno != EEXIST) // the pupil's first start was quicker: theirs stays
             throw Error(cannot + systemReason(errno) + ".");

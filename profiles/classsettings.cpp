@@ -102,6 +102,11 @@ SharedSettings sharedBy(const std::vector<ChildRead>& read) {
         for (Kind kind : kKinds)
             share(v.kinds, static_cast<std::size_t>(kindNumber(kind)), s.kinds.has(kind), first);
         share(v.calm, s.calm, first);
+        // A child by rows would start the path from Stufe 1 to Stufe 5.
+        const PathRecord path = s.path.value_or(startingPath());
+        share(v.path, s.onPath(), first);
+        share(v.startStage, path.start, first);
+        share(v.lastStage, path.last, first);
         const PaceChoice pace = paceChoiceOf(s.pace);
         if (first)
             paceKind = pace.kind;

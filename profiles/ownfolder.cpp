@@ -8,6 +8,7 @@
 #include "fd.h"
 #include "homes.h"
 #include "shown.h"
+#include "sysfiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -222,7 +223,10 @@ void makeOwnFolderWithin(const OwnFolder& own, std::chrono::milliseconds timeout
         [own, onNetwork = std::move(onNetwork), startingFiles]() -> std::string {
             try {
                 makeOwnFolder(own, onNetwork);
+                // A folder without scores is new: its child starts on the path.
+                const bool fresh = !pathExists(dataPath(own.folder, kScoreFile));
                 if (!startingFiles.empty()) seed(own.folder, startingFiles);
+                if (fresh && !startingFiles.empty()) startPath(own.folder, {});
                 return "";
             } catch (const Error& e) {
                 return e.what();

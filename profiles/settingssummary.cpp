@@ -84,6 +84,20 @@ std::vector<Phrase> changesOf(const ChildSettings& before, const ChildSettings& 
     }
     if (!sameChoice(paceChoiceOf(before.pace), paceChoiceOf(after.pace)))
         changes.push_back(pacePhrase(paceChoiceOf(after.pace)));
+    if (before.onPath() != after.onPath()) {
+        const std::string text =
+            after.onPath() ? "Lernweg an" : "Reihen und Aufgaben selbst wählen";
+        changes.push_back({text, text});
+    }
+    const PathRecord was = before.path.value_or(startingPath());
+    if (after.path && after.path->start != was.start) {
+        const std::string text = "Lernweg ab Stufe " + std::to_string(after.path->start);
+        changes.push_back({text, text});
+    }
+    if (after.path && after.path->last != was.last) {
+        const std::string text = "Lernweg bis Stufe " + std::to_string(after.path->last);
+        changes.push_back({text, text});
+    }
     return changes;
 }
 

@@ -244,6 +244,7 @@ ChildData readChild(const std::string& folder, const std::string& name, const st
     child.zeroPresent = readKindScores(*opened, scoreRule(Kind::Zero), child.zeroScores, child);
     readRows(*opened, child);
     readKindsChosen(*opened, child);
+    child.path = readPath(*opened);
     readGames(*opened, child);
     child.pace = extraTime(*opened);
     child.timings = readTimings(*opened);

@@ -7,6 +7,7 @@
 #include "dates.h"
 #include "kindsfile.h"
 #include "pace.h"
+#include "pathfile.h"
 #include "tempo.h"
 #include "timings.h"
 
@@ -88,6 +89,9 @@ struct ChildData {
     RowFlags divisionRows;
     GameHistory games;
     AnswerHistory answers;
+    // lernweg.txt; none for a child by rows (or a damaged file, until a
+    // child's window mends it).
+    std::optional<PathRecord> path;
     // The child's extra time (see pace.h); none without a file or for a damaged one.
     std::optional<Pace> pace;
     // How each game was played (spiele.csv).

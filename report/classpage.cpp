@@ -4,6 +4,7 @@
 #include "classpage.h"
 
 #include "kindpage.h"
+#include "pathreport.h"
 
 #include <algorithm>
 
@@ -181,6 +182,11 @@ void classPage(Html& h, const std::vector<ClassRow>& children, const ClassSummar
             h.raw("</td></tr>\n");
         }
         h.raw("</tbody></table>\n");
+        std::vector<int> stages;
+        for (const ClassRow& child : children)
+            stages.push_back(child.stage);
+        if (const std::string counts = stageCounts(stages); !counts.empty())
+            h.raw("<p>") << counts, h.raw("</p>\n");
     }
     // A folder that cannot be opened may hold any number of games: never
     // counted among those without one.

@@ -4,6 +4,7 @@
 #include "kindpage.h"
 
 #include "kinds.h"
+#include "pathreport.h"
 #include "wording.h"
 
 #include <algorithm>
@@ -103,6 +104,12 @@ std::vector<std::string> plainSentences(const ChildData& child, const Summary& s
                             " auswendig: schnell richtig an zwei Tagen.");
     }
 
+    // On the path, the path says what the next game asks, not the rows.
+    if (onPath(child)) {
+        for (std::string& sentence : pathSentences(child))
+            sentences.push_back(std::move(sentence));
+        return sentences;
+    }
     // What the next game asks, as aufgaben.txt chose it, each kind its rows.
     const KindsChosen kinds = practises(child);
     const std::string timesRows = kinds.times ? rowsText(child.rowEnabled) : "";

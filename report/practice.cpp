@@ -5,6 +5,8 @@
 
 #include "facts.h"
 #include "kindchoice.h"
+#include "path.h"
+#include "pathreport.h"
 #include "tempo.h"
 
 #include <algorithm>
@@ -63,10 +65,36 @@ const FactTempo& tempoOf(const ChildData& child, const Fact& f) {
 }
 
 KindsChosen practises(const ChildData& child) {
-    return child.kinds;
+    KindsChosen kinds = child.kinds;
+    // The path always asks the Malaufgaben, whatever the file says.
+    if (child.path && child.path->follows) kinds.times = true;
+    return kinds;
+}
+
+// On the path, the game's own choice of what it draws (path.h).
+Draws pathDraws(const ChildData& child) {
+    Draws draws{};
+    const KindScores scores = gameScores(child);
+    const OpenFacts open = openFacts(*child.path, pathKinds(practises(child)));
+    if (openCount(open) == 0) return draws;
+    PathChoice choice(open, pathMarksOf(child.answers));
+    choice.scan(scores);
+    const OpenFacts pool = choice.pool(scores);
+    for (Kind kind : kKinds) {
+        Draw& draw = draws[at(kindNumber(kind))];
+        draw.facts = pool[at(kindNumber(kind))];
+        for (int line = 0; line < factCount(kind); ++line) {
+            if (!draw.facts[at(line)]) continue;
+            const int score = scores[at(kindNumber(kind))][at(line)].value_or(0);
+            draw.lowest = draw.count == 0 ? score : std::min(draw.lowest, score);
+            ++draw.count;
+        }
+    }
+    return draws;
 }
 
 Draws nextDraws(const ChildData& child) {
+    if (child.path && child.path->follows) return pathDraws(child);
     Draws draws{};
     const KindsChosen kinds = practises(child);
     if (kindTurns(kinds, child.rowEnabled).empty()) return draws;

@@ -33,9 +33,10 @@ struct Draw {
 };
 using Draws = std::array<Draw, kKindCount>;
 
-// Each kind's draw by the game's own rule (kindchoice.h) from the scores as
-// the game reads them (a kind without its file at 0 everywhere); nothing
-// for a kind the child does not practise.
+// Each kind's draw by the game's own rule (kindchoice.h, or path.h for a
+// child on the learning path) from the scores as the game reads them (a
+// kind without its file at 0 everywhere); nothing for a kind the child
+// does not practise.
 Draws nextDraws(const ChildData& child);
 
 // Facts in the order they most need practice, as far as anything tells them

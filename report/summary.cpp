@@ -5,6 +5,7 @@
 
 #include "facts.h"
 #include "kindpage.h"
+#include "pathreport.h"
 
 #include <algorithm>
 #include <tuple>
@@ -100,6 +101,7 @@ ClassRow classRow(const ChildData& child, const Summary& summary) {
     row.games.bars.shrink_to_fit();
     row.answersPresent = child.answers.present;
     row.practises = practises(child);
+    row.stage = childStage(child);
     row.knownAll = summary.knownAll;
     row.weakFive = summary.weakFive;
     for (Kind kind : kKinds) {

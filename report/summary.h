@@ -65,6 +65,7 @@ struct ClassRow {
     GameHistory games;       // its totals; no bars
     bool answersPresent = false;
     KindsChosen practises;
+    int stage = 0; // on the learning path, its stage; 0 by rows
     std::array<bool, kKindCount> practised{}; // see html::practised
     int knownAll = 0;
     std::array<int, kKindCount> known{}; // each kind's facts known by heart

@@ -75,6 +75,8 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     };
     title_ = label();
     title_->setText(QStringLiteral("Die Übungszeit ist abgelaufen."));
+    news_ = label();
+    news_->hide();
     counts_ = label();
     // Part of the page, not a box over it: an Enter would close a box unread.
     problem_ = label();
@@ -137,6 +139,7 @@ ResultPage::ResultPage(QWidget* parent) : QFrame(parent) {
     content_ = new QVBoxLayout(body);
     content_->setContentsMargins(0, 0, 0, 0);
     content_->addWidget(title_);
+    content_->addWidget(news_);
     content_->addWidget(counts_);
     content_->addWidget(problem_);
     content_->addWidget(comparison_);
@@ -169,6 +172,9 @@ void ResultPage::showGame(int seconds, int right, int wrong, int late, const QSt
     problem_->setVisible(!problem.isEmpty());
     comparisonText_.clear();
     comparison_->clear();
+    newsSpoken_.clear();
+    news_->clear();
+    news_->hide();
     newly_->clear();
     newly_->hide();
     legend_->clear();
@@ -184,6 +190,14 @@ void ResultPage::showGame(int seconds, int right, int wrong, int late, const QSt
 void ResultPage::showComparison(const QString& sentence) {
     comparisonText_ = sentence;
     comparison_->setText(termsTogether(sentence));
+    fit();
+}
+
+void ResultPage::showNews(const QString& shown, const QString& spoken) {
+    newsSpoken_ = spoken;
+    news_->setText(termsTogether(shown));
+    news_->setAccessibleName(spoken);
+    news_->setVisible(!shown.isEmpty());
     fit();
 }
 
@@ -229,9 +243,10 @@ void ResultPage::showProgress(const report::Progress& progress) {
 }
 
 QString ResultPage::spoken() {
-    return QString::fromStdString(
+    const QString said = QString::fromStdString(
         speech_.heard(right_, wrong_, late_, problem_->isHidden() ? "" : problemText_.toStdString(),
                       comparisonText_.toStdString(), progressShown_ ? &progress_ : nullptr));
+    return newsSpoken_.isEmpty() ? said : newsSpoken_ + u' ' + said;
 }
 
 int ResultPage::px(int design) const {
@@ -243,6 +258,7 @@ void ResultPage::setScale(double scale, bool scrolls) {
     scrolls_ = scrolls;
     title_->setFont(designFont(QStringLiteral("Arial Black"), px(24), QFont::Black));
     counts_->setFont(designFont(QStringLiteral("Arial"), px(19), QFont::Bold));
+    news_->setFont(designFont(QStringLiteral("Arial Black"), px(21), QFont::Black));
     problem_->setLineWidth(std::max(1, static_cast<int>(2 * scale + 0.5)));
     problem_->setMargin(static_cast<int>(6 * scale + 0.5));
     for (QLabel* l : {comparison_, newly_})

@@ -49,6 +49,9 @@ public:
     void showGame(int seconds, int right, int wrong, int late, const QString& problem = {});
     // The comparison, or "" while it is not known.
     void showComparison(const QString& sentence);
+    // On the learning path: the greeting of a stage this game opened, said
+    // first; "" for none.
+    void showNews(const QString& shown, const QString& spoken);
     // Lines of the logs that could not be read, after what could not be saved.
     void addReadProblem(const QString& sentence);
     void showProgress(const report::Progress& progress);
@@ -81,7 +84,7 @@ private:
     bool scrolls_ = false;
     QScrollArea* scroll_;
     QVBoxLayout* content_;
-    QLabel *title_, *counts_, *problem_, *comparison_, *newly_, *gridCaption_, *legend_, *twoDays_;
+    QLabel *title_, *news_, *counts_, *problem_, *comparison_, *newly_, *gridCaption_, *legend_, *twoDays_;
     // The division facts' grid, beside the other, only for a child who practised them.
     QLabel* divisionCaption_;
     FactGrid* divisionGrid_;
@@ -94,7 +97,7 @@ private:
     QSpacerItem* keySpace_;
     int right_ = 0, wrong_ = 0, late_ = 0;
     // As said: the labels show them with their terms held together.
-    QString problemText_, comparisonText_;
+    QString problemText_, comparisonText_, newsSpoken_;
     bool progressShown_ = false;
     report::Progress progress_;
     report::ResultSpeech speech_;

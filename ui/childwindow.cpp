@@ -9,6 +9,7 @@
 #include "form.h"
 #include "heldkeys.h"
 #include "hint.h"
+#include "pathgame.h"
 #include "resultspeech.h"
 #include "style.h"
 #include "terms.h"
@@ -35,7 +36,7 @@ constexpr QRect kHintDesign{308, 250, 372, 156};
 
 ChildWindow::ChildWindow(TForm1& form, QSize designSize, std::shared_ptr<ChildFolder> folder,
                          const Clock& clock, Say say)
-    : form_(form), designSize_(designSize), say_(std::move(say)), gate_(clock),
+    : form_(form), designSize_(designSize), say_(std::move(say)), gate_(clock), folder_(folder),
       reader_(std::move(folder), clock, [this](const report::AfterGame& read, bool afterGame) {
           progressRead(read, afterGame);
       }) {
@@ -77,6 +78,10 @@ void ChildWindow::build() {
         label({16, 40, 656, 52}, designFont(QStringLiteral("Arial Black"), 30, QFont::Black),
               QStringLiteral("Begrüßung"), false);
     c_.greeting->setAlignment(Qt::AlignCenter);
+    // Where the child is on the learning path, between the grids.
+    c_.path = label({144, 164, 414, 48}, bold(17), QStringLiteral("Lernweg"), false);
+    c_.path->setAlignment(Qt::AlignCenter);
+    c_.path->setWordWrap(true);
     c_.grid = new FactGrid(&form_);
     // As large as the room beside the problem allows, its numbers readable.
     c_.grid->setGeometry(562, 94, 124, 124);
@@ -167,7 +172,15 @@ void ChildWindow::build() {
 void ChildWindow::setName(const std::string& name) {
     name_ = name;
     c_.greeting->setText(QStringLiteral("Hallo %1!").arg(q(name)));
+    readPath();
     describeStartScreen();
+}
+
+void ChildWindow::readPath() {
+    const auto where = folder_ ? pathWhere(*folder_) : std::nullopt;
+    c_.path->setText(where ? q(where->shown) : QString());
+    pathSpoken_ = where ? q(where->spoken) : QString();
+    c_.path->setAccessibleName(where ? pathSpoken_ : QStringLiteral("Lernweg"));
 }
 
 void ChildWindow::rescale() {
@@ -195,6 +208,7 @@ void ChildWindow::rescale() {
     }
     c_.result->setScale(scale);
     column_ = fitsColumn(form_.size()) && !settingsOpen();
+    c_.path->setAlignment(Qt::AlignCenter);
     if (column_) layOutColumn();
 }
 
@@ -215,6 +229,10 @@ void ChildWindow::layOutColumn() {
         }
     };
     place(c_.greeting, l.status, l.statusPx);
+    // Between games the column is full from the greeting to the grids: the
+    // stage stands at the foot, right of "Letztes Spiel".
+    place(c_.path, l.lastGame, l.counterPx);
+    c_.path->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(w.Label12, l.status, l.statusPx);
     place(w.Label11, l.reminder, l.reminderPx);
     place(w.lfa1, l.first, l.problemPx);
@@ -305,6 +323,7 @@ void ChildWindow::render() {
         part->setVisible(problem);
     w.Edit1->setVisible(playing);
     c_.greeting->setVisible(between && !name_.empty() && !form_.Label12.visible);
+    c_.path->setVisible(between && !pathSpoken_.isEmpty() && !form_.Label12.visible);
     showGrids(between);
     c_.lastGame->setVisible(between && playedHere_);
     describeStartScreen();
@@ -337,6 +356,7 @@ void ChildWindow::render() {
     if (!form_.Result.visible && resultShown_) {
         resultShown_ = false;
         c_.result->hide();
+        readPath();
         // The start needs a deliberate press, not one of the Enters that
         // went on after the result.
         gate_.close(std::chrono::seconds(2));
@@ -369,6 +389,7 @@ void ChildWindow::showGrids(bool between) {
 // What the start screen shows, said with "Spiel starten" by a screen reader.
 void ChildWindow::describeStartScreen() {
     QString about = c_.greeting->text();
+    if (!pathSpoken_.isEmpty()) about += u' ' + pathSpoken_;
     if (playedHere_)
         about += u' ' + q(report::lastGameSpoken(form_.Label6.text, form_.Label8.text,
                                                  form_.Label10.text));
@@ -385,6 +406,7 @@ void ChildWindow::showResult() {
     playedHere_ = true;
     const auto& result = form_.Result;
     c_.result->showGame(result.seconds, result.right, result.wrong, result.late, q(result.problem));
+    c_.result->showNews(q(result.news), q(result.newsSpoken));
     c_.result->show();
     c_.result->raise();
     // The page itself has the focus, where Enter closes nothing, and it is

@@ -30,7 +30,7 @@ class TForm1;
 
 // What only a child's window has; all null in the program started in a folder.
 struct ChildWidgets {
-    QLabel *greeting, *gridCaption, *lastGame, *slip, *hint, *warmUp;
+    QLabel *greeting, *path, *gridCaption, *lastGame, *slip, *hint, *warmUp;
     FactGrid* grid;
     // The division facts' grid, left of the other, for a child who practised them.
     QLabel* divisionCaption;
@@ -74,6 +74,8 @@ private:
     // On a school's screen: the centred column, and the grids between games.
     void layOutColumn();
     void describeStartScreen();
+    // Where the child is on the learning path, as lernweg.txt says now.
+    void readPath();
     void showGrids(bool between);
     void showResult();
     void resultRead();
@@ -101,6 +103,8 @@ private:
     // Which kinds' grids the start screen shows: the Malaufgaben's until read.
     std::array<bool, kKindCount> shows_{true, false, false};
     std::string announcedSlip_;
+    std::shared_ptr<ChildFolder> folder_;
+    QString pathSpoken_; // "" for a child by rows
     ProgressReader reader_;
 };
 

@@ -7,6 +7,8 @@
 #include "boxes.h"
 #include "clock.h"
 #include "errors.h"
+#include "mixed.h"
+#include "pathcontrols.h"
 #include "settingssummary.h"
 
 #include <QAbstractItemView>
@@ -31,7 +33,7 @@ namespace kalumo::ui {
 
 namespace {
 
-const QString kDiffers = QStringLiteral("verschieden");
+using mixed::kDiffers;
 // The extra time's choice while the children's differ, after PaceChoice::Kind's.
 constexpr int kPaceDiffers = 3;
 constexpr double kSecondsDiffer = -0.5;
@@ -51,19 +53,9 @@ void showBox(QCheckBox* box, Qt::CheckState state) {
     box->setCheckState(state);
 }
 
-void showSpin(QSpinBox* spin, int value, const Range& range) {
-    const bool differs = value < range.min;
-    spin->setMinimum(differs ? range.min - 1 : range.min);
-    spin->setSpecialValueText(differs ? kDiffers : QString());
-    spin->setValue(value);
-}
-
-bool differs(const QSpinBox* spin) {
-    return !spin->specialValueText().isEmpty() && spin->value() == spin->minimum();
-}
-bool differs(const QDoubleSpinBox* spin) {
-    return !spin->specialValueText().isEmpty() && spin->value() == spin->minimum();
-}
+using mixed::describe;
+using mixed::differs;
+using mixed::showSpin;
 
 // What a box changes: nothing while it shows what it showed, or "as each has it".
 std::optional<bool> boxChange(const QCheckBox* box, Qt::CheckState shown) {
@@ -72,13 +64,8 @@ std::optional<bool> boxChange(const QCheckBox* box, Qt::CheckState shown) {
     return now == Qt::Checked;
 }
 
-void describe(QWidget* control, bool differing) {
-    const QString description = text(profiles::differingDescription(
-        control->property("about").toString().toStdString(), differing));
-    if (control->accessibleDescription() != description)
-        control->setAccessibleDescription(description);
-}
-
+// A box's name says "verschieden" too: a screen reader reads a partly
+// checked box as checked and leaves its description unsaid.
 void nameBox(QCheckBox* box) {
     if (!box->property("name").isValid())
         box->setProperty("name", box->accessibleName().isEmpty()
@@ -171,6 +158,8 @@ SettingsForAllDialog::SettingsForAllDialog(std::vector<profiles::Child> children
 
 void SettingsForAllDialog::buildSettings(QWidget* side) {
     auto changed = [this] { controlsChanged(); };
+    path_ = std::make_unique<PathControls>(side, changed,
+                                           [this](const QString& said) { announcer_->say(said); });
     auto* times = new QFormLayout;
     for (int n = 0; n < 4; ++n) {
         auto* spin = new QSpinBox(side);
@@ -290,6 +279,11 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     kindLayout->addWidget(zeroNote);
     kinds_[2]->setProperty("about", zeroNote->accessibleName());
     QWidget::setTabOrder(divisionRows_[9], kinds_[2]); // Tab as they stand
+    // The path stands above the kinds, beside the times: Tab comes to it after them.
+    QWidget::setTabOrder(fixedSeconds_, path_->choice());
+    QWidget::setTabOrder(path_->choice(), path_->startStage());
+    QWidget::setTabOrder(path_->startStage(), path_->lastStage());
+    QWidget::setTabOrder(path_->lastStage(), kinds_[0]);
 
     // Two columns, so that the dialog fits a classroom computer's screen.
     auto* timesSide = new QVBoxLayout;
@@ -299,6 +293,7 @@ void SettingsForAllDialog::buildSettings(QWidget* side) {
     timesSide->addLayout(paceRow);
     timesSide->addStretch(1);
     auto* kindsSide = new QVBoxLayout;
+    kindsSide->addWidget(path_->box());
     kindsSide->addWidget(kindBox);
     kindsSide->addStretch(1);
     kindBox->setMinimumWidth(320);
@@ -387,6 +382,7 @@ void SettingsForAllDialog::showShared(const profiles::SharedSettings& shared) {
         fixedSeconds_->setValue(next.fixedSeconds);
         fixedSeconds_->setEnabled(next.pace == static_cast<int>(PaceChoice::Kind::Fixed));
     }
+    path_->show(v, first);
     shown_ = next;
     showing_ = false;
     divisionBox_->setVisible(follows_->checkState() != Qt::Checked);
@@ -428,6 +424,7 @@ void SettingsForAllDialog::controlsChanged() {
     if (paceLabel_->accessibleName() != paceHeard) paceLabel_->setAccessibleName(paceHeard);
 
     describe(fixedSeconds_, differs(fixedSeconds_));
+    path_->describe();
     const bool division = kinds_[1]->checkState() != Qt::Unchecked;
     follows_->setEnabled(division);
     divisionBox_->setEnabled(division);
@@ -454,6 +451,7 @@ SettingsChange SettingsForAllDialog::change() const {
     for (std::size_t k = 0; k < 3; ++k)
         c.kinds[k] = boxChange(kinds_[k], shown_.kinds[k]);
     c.calm = boxChange(calm_, shown_.calm);
+    path_->addTo(c);
     const int pace = pace_->currentIndex();
     if (pace != kPaceDiffers &&
         (pace != shown_.pace || fixedSeconds_->value() != shown_.fixedSeconds)) {

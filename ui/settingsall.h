@@ -5,6 +5,7 @@
 
 #include "accessibility.h"
 #include "classsettings.h"
+#include "pathcontrols.h"
 
 #include <QDialog>
 
@@ -52,6 +53,8 @@ public:
     const std::array<QCheckBox*, 3>& kinds() const { return kinds_; }
     QCheckBox* divisionFollows() const { return follows_; }
     const std::array<QCheckBox*, 10>& divisionRows() const { return divisionRows_; }
+    // The learning path's choice and stages.
+    const PathControls& path() const { return *path_; }
     QLabel* summary() const { return summary_; }
     // What the controls would change now.
     SettingsChange change() const;
@@ -97,6 +100,7 @@ private:
     QWidget* divisionBox_ = nullptr;
     std::array<QCheckBox*, 10> divisionRows_{};
     QLabel* summary_ = nullptr;
+    std::unique_ptr<PathControls> path_;
     std::unique_ptr<Announcer> announcer_;
 };
 

@@ -223,8 +223,9 @@ TEST_F(ChildrenTest, AChildWhoIsPlayingIsNotRemoved) {
         EXPECT_EQ(read(lena.folder + "/basis.lrn"), "0\r\n0\r\n");
     }
     const std::string moved = children.remove(lena, kNoon);
-    EXPECT_EQ(TempDir::entriesOf(moved), (Lines{"basis.lrn", "einstellungen.lrn", "name.txt",
-                                                "resultate.txt"}))
+    EXPECT_EQ(TempDir::entriesOf(moved),
+              (Lines{".lernweg.txt.gut", "basis.lrn", "einstellungen.lrn", "lernweg.txt",
+                     "name.txt", "resultate.txt"}))
         << "the lock went with the window, not into the removed folder";
 }
 
@@ -493,6 +494,30 @@ TEST_F(ChildrenTest, AFolderGivenToTheReportMeansItsChildren) {
     fs::create_directories(dir.file("kinder"));
     dir.write("kinder/basis.lrn", "0\r\n");
     EXPECT_EQ(childrenIn(dir.file("kinder")).children.size(), 1u);
+}
+
+// A new child follows the learning path, unless the children beside it all
+// play by rows; then it plays by rows as they do. One on the path is enough,
+// and its stages go with the new child where all on the path share them.
+TEST_F(ChildrenTest, ANewChildFollowsThePathUnlessTheOthersAllPlayByRows) {
+    const auto pathOf = [this](const Child& child) -> std::string {
+        const std::string file = child.folder + "/lernweg.txt";
+        return fs::exists(file) ? read(file) : "(keine)";
+    };
+    const Child first = children.prepare("lena").front();
+    EXPECT_EQ(pathOf(first), "lernweg ja\r\nab 1\r\nbis 5\r\n") << "the first start";
+    fs::remove(first.folder + "/lernweg.txt");
+    fs::remove(first.folder + "/.lernweg.txt.gut");
+    const Child second = children.add("Ben");
+    EXPECT_EQ(pathOf(second), "(keine)") << "Lena plays by rows";
+    dir.write(second.folder.substr(dir.path().size() + 1) + "/lernweg.txt",
+              "lernweg ja\r\nab 2\r\nbis 3\r\n");
+    EXPECT_EQ(pathOf(children.add("Cem")), "lernweg ja\r\nab 2\r\nbis 3\r\n")
+        << "Ben is on the path: his stages";
+    dir.write(second.folder.substr(dir.path().size() + 1) + "/lernweg.txt",
+              "lernweg nein\r\nab 2\r\nbis 3\r\n");
+    EXPECT_EQ(pathOf(children.add("Dana")), "lernweg ja\r\nab 2\r\nbis 3\r\n")
+        << "Cem still is";
 }
 
 } // namespace

@@ -290,5 +290,56 @@ TEST_F(SettingsForAllTest, TheExtraTimeIsChosenAndDiffersAsTheChildrenHaveIt) {
     }
 }
 
+// The path for a class by rows and back: a child by rows gets lernweg.txt
+// only when the path is chosen for it; back to rows keeps what it reached;
+// stages that differ show as "verschieden" and stay as each child has them.
+TEST_F(SettingsForAllTest, TheLearningPathIsChosenForAClassAndTakenBack) {
+    const auto pick = [](ui::SettingsForAllDialog& d) {
+        d.children()->item(0)->setCheckState(Qt::Checked);
+        d.children()->item(1)->setCheckState(Qt::Checked);
+    };
+    {
+        ui::SettingsForAllDialog dialog(children, starting);
+        pick(dialog);
+        EXPECT_EQ(dialog.path().choice()->currentIndex(), 1) << "both play by rows";
+        EXPECT_EQ(dialog.path().startStage()->value(), 1);
+        dialog.path().startStage()->setValue(2);
+        EXPECT_EQ(summary(dialog), "Speichern ändert nichts.") << "a child by rows has no stages";
+        BoxWatcher boxes;
+        ASSERT_TRUE(dialog.save());
+        EXPECT_FALSE(dir.exists("anna/lernweg.txt")) << "bounds alone make no path";
+    }
+    {
+        ui::SettingsForAllDialog dialog(children, starting);
+        pick(dialog);
+        dialog.path().choice()->setCurrentIndex(0);
+        dialog.path().startStage()->setValue(2);
+        EXPECT_EQ(summary(dialog), "Für 2 Kinder Lernweg an und Lernweg ab Stufe 2.");
+        BoxWatcher boxes;
+        ASSERT_TRUE(dialog.save());
+        EXPECT_EQ(dir.read("anna/lernweg.txt"), "lernweg ja\r\nab 2\r\nbis 5\r\n");
+        EXPECT_EQ(dir.read("ben/lernweg.txt"), "lernweg ja\r\nab 2\r\nbis 5\r\n");
+    }
+    dir.write("ben/lernweg.txt",
+              "lernweg ja\r\nab 2\r\nbis 3\r\nstufe 1 2027-01-04\r\nstufe 2 2027-01-04\r\n");
+    {
+        ui::SettingsForAllDialog dialog(children, starting);
+        pick(dialog);
+        EXPECT_EQ(dialog.path().choice()->currentIndex(), 0);
+        EXPECT_EQ(dialog.path().lastStage()->text(), QStringLiteral("verschieden"));
+        EXPECT_EQ(dialog.path().lastStage()->accessibleDescription().left(11),
+                  QStringLiteral("verschieden"));
+        dialog.path().choice()->setCurrentIndex(1);
+        EXPECT_EQ(summary(dialog), "Für 2 Kinder Reihen und Aufgaben selbst wählen.");
+        BoxWatcher boxes;
+        ASSERT_TRUE(dialog.save());
+        EXPECT_EQ(dir.read("ben/lernweg.txt"),
+                  "lernweg nein\r\nab 2\r\nbis 3\r\nstufe 1 2027-01-04\r\nstufe 2 2027-01-04\r\n")
+            << "the stages reached are kept, the last stage as Ben had it";
+        EXPECT_EQ(dir.read("ben/einstellungen.lrn"), crlf(test::settingsLines(300, 9, 2, 4, {7})))
+            << "the old rows play again";
+    }
+}
+
 } // namespace
 } // namespace kalumo
