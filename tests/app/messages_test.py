@@ -276,6 +276,9 @@ for case in cases:
                 told += chunk
             proc.send_signal(signal.SIGTERM)
             proc.communicate(timeout=60)
+            # Qt's own notices about the box may come in the same read.
+            if b"\n" in told:
+                told = told[:told.index(b"\n") + 1]
             out, err, status = "", told.decode(), None
         else:
             run = subprocess.run(command, cwd=cwd, env=environment(root),
