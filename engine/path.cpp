@@ -122,6 +122,15 @@ Saying stageNews(int stage, const PathKinds& kinds) {
     return s;
 }
 
+Saying stagesOverview() {
+    Saying s;
+    s.words("Stufe 1 mit 1, 2 und 10, Stufe 2 mit 5 und mit 0, Stufe 3 Quadratzahlen, "
+            "Stufe 4 Nachbaraufgaben, Stufe 5 die letzten")
+        .reason();
+    s.number(7).times().number(8).words(" und ").number(8).times().number(7).words(".");
+    return s;
+}
+
 OpenFacts openFacts(const PathRecord& path, const PathKinds& kinds) {
     OpenFacts open{};
     const int stages = stagesOpen(path);

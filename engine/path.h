@@ -49,6 +49,8 @@ Saying whereOnPath(int stage);
 // The result page's greeting of a stage just opened ("Neu: die
 // Fünferaufgaben und die Aufgaben mit 0!"), heard without its colon.
 Saying stageNews(int stage, const PathKinds& kinds);
+// The five stages in one line, for the teacher's settings.
+Saying stagesOverview();
 
 // The open facts of each kind (the facts with 0 in the first 31 entries).
 using OpenFacts = std::array<std::array<bool, kFacts>, kKindCount>;

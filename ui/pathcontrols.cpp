@@ -4,6 +4,7 @@
 #include "pathcontrols.h"
 
 #include "mixed.h"
+#include "path.h"
 #include "pathfile.h"
 
 #include <QAbstractItemView>
@@ -77,14 +78,10 @@ PathControls::PathControls(QWidget* parent, std::function<void()> changed,
     stages->addWidget(start_);
     stages->addWidget(last_);
     layout->addRow(stages);
-    auto* note = new QLabel(QStringLiteral("Stufe 1 mit 1, 2 und 10, Stufe 2 mit 5 und mit 0, "
-                                           "Stufe 3 Quadratzahlen, Stufe 4 Nachbaraufgaben, "
-                                           "Stufe 5 die letzten: 7 · 8 und 8 · 7."),
-                            box_);
+    const Saying overview = stagesOverview();
+    auto* note = new QLabel(QString::fromStdString(overview.shown), box_);
     note->setWordWrap(true);
-    note->setAccessibleName(QStringLiteral("Stufe 1 mit 1, 2 und 10, Stufe 2 mit 5 und mit 0, "
-                                           "Stufe 3 Quadratzahlen, Stufe 4 Nachbaraufgaben, "
-                                           "Stufe 5 die letzten, 7 mal 8 und 8 mal 7."));
+    note->setAccessibleName(QString::fromStdString(overview.spoken));
     layout->addRow(note);
 }
 

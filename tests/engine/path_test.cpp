@@ -57,6 +57,12 @@ TEST(PathStages, SayWhereTheChildIsAndGreetANewStageWithoutAColonHeard) {
         for (const auto& text : {whereOnPath(stage).spoken, stageNews(stage, {}).spoken})
             EXPECT_EQ(text.find_first_of(":;/()-"), std::string::npos) << text;
     EXPECT_EQ(stageNews(5, {}).spoken, "Neu sind die letzten zwei, 7 mal 8 und 8 mal 7!");
+    EXPECT_EQ(stagesOverview().shown,
+              "Stufe 1 mit 1, 2 und 10, Stufe 2 mit 5 und mit 0, Stufe 3 Quadratzahlen, "
+              "Stufe 4 Nachbaraufgaben, Stufe 5 die letzten: 7 · 8 und 8 · 7.");
+    EXPECT_EQ(stagesOverview().spoken,
+              "Stufe 1 mit 1, 2 und 10, Stufe 2 mit 5 und mit 0, Stufe 3 Quadratzahlen, "
+              "Stufe 4 Nachbaraufgaben, Stufe 5 die letzten, 7 mal 8 und 8 mal 7.");
 }
 
 // Marks as the answer log would give them.
