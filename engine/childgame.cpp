@@ -56,7 +56,7 @@ std::optional<std::string> ChildGame::refusal(Game& game) {
     if (onPath_) {
         // The rows are not read: the path asks what it opened, of every kind.
         try {
-            PathStart start = startOnPath(*folder_, *onPath_, pathMarks_, localTime(clock_.now()));
+            PathStart start = startOnPath(*folder_, *onPath_, localTime(clock_.now()));
             pathAtStart_ = start.path;
             pathKinds_ = start.kinds;
             kindGame_.emplace(start.kinds, std::move(start.choice));
@@ -348,7 +348,7 @@ void ChildGame::keepAndTell(Game& game) {
                           .answers = std::exchange(answers_, {}),
                           .start = std::exchange(startTables_, {})};
     const std::tm now = localTime(clock_.now());
-    if (pathAtStart_) finished.raisePath = pathRaiser(pathKinds_, pathMarks_, now);
+    if (pathAtStart_) finished.raisePath = pathRaiser(pathKinds_, now);
     SaveOutcome saved = saveFinishedGame(*folder_, std::move(finished), now, saveWatch_);
     // What could not be saved is part of the result page: a box over it
     // would close unread at the child's next Enter.

@@ -46,10 +46,6 @@ public:
     // hint of its multiplication. None until the window has read them.
     void knownByHeart(const FactSet& known) { knownTimes_ = known; }
 
-    // How the learning path learns what the child knows by heart: the
-    // answer log's per-fact state unless a test judges otherwise.
-    void judgeFactsWith(PathMarksSource marks) { pathMarks_ = std::move(marks); }
-
     // The answer log's lines of the running game, not yet written.
     const std::vector<AnswerRecord>& pendingAnswers() const { return answers_; }
 
@@ -102,7 +98,6 @@ private:
     std::optional<ChildSettings> onPath_;
     std::optional<PathRecord> pathAtStart_;
     KindsChosen pathKinds_;
-    PathMarksSource pathMarks_;
     std::optional<WarmUp> warmUp_;
     int extraMs_ = 0;
     // This game's score changes, in the order made.

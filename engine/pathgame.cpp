@@ -20,10 +20,6 @@ KindsChosen onPath(const KindsChosen& chosen) {
     return kinds;
 }
 
-PathMarks marksOf(const PathMarksSource& marks, const ChildFolder& folder, const std::tm& now) {
-    return marks ? marks(folder, now) : readPathMarks(folder, now);
-}
-
 } // namespace
 
 PathMarks pathMarksOf(const FactStates& facts) {
@@ -44,9 +40,9 @@ PathMarks readPathMarks(const ChildFolder& folder, const std::tm& today) {
 }
 
 PathStart startOnPath(const ChildFolder& folder, const ChildSettings& settings,
-                      const PathMarksSource& marks, const std::tm& now) {
+                      const std::tm& now) {
     const KindsChosen kinds = onPath(settings.kinds);
-    const PathMarks known = marksOf(marks, folder, now);
+    const PathMarks known = readPathMarks(folder, now);
     const PathRecord& stored = *settings.path;
     const PathRecord path = raisePath(stored, known, pathKinds(kinds), dayOf(now));
     if (path != stored) savePath(folder, path);
@@ -54,10 +50,9 @@ PathStart startOnPath(const ChildFolder& folder, const ChildSettings& settings,
 }
 
 std::function<PathRecord(const ChildFolder&, const PathRecord&)>
-pathRaiser(const KindsChosen& kinds, PathMarksSource marks, const std::tm& now) {
-    return [kinds = onPath(kinds), marks = std::move(marks), now](const ChildFolder& folder,
-                                                                  const PathRecord& stored) {
-        return raisePath(stored, marksOf(marks, folder, now), pathKinds(kinds), dayOf(now));
+pathRaiser(const KindsChosen& kinds, const std::tm& now) {
+    return [kinds = onPath(kinds), now](const ChildFolder& folder, const PathRecord& stored) {
+        return raisePath(stored, readPathMarks(folder, now), pathKinds(kinds), dayOf(now));
     };
 }
 

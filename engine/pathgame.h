@@ -15,9 +15,8 @@
 namespace kalumo {
 
 // What the answer log tells of each fact, read in the child's folder on
-// `today`; by default the per-fact state of factcache.h, the one rule of
-// "sicher" that the report and the grids judge by.
-using PathMarksSource = std::function<PathMarks(const ChildFolder&, const std::tm& today)>;
+// `today`: the per-fact state of factcache.h, the one rule of "sicher" that
+// the report and the grids judge by.
 PathMarks readPathMarks(const ChildFolder& folder, const std::tm& today);
 PathMarks pathMarksOf(const FactStates& facts);
 
@@ -33,11 +32,11 @@ struct PathStart {
 // saved in a step when that changed it, and the game's choice from it.
 // kalumo::Error when the path asks nothing (it cannot: Stufe 1 is open).
 PathStart startOnPath(const ChildFolder& folder, const ChildSettings& settings,
-                      const PathMarksSource& marks, const std::tm& now);
+                      const std::tm& now);
 
 // For the game's save step: the path raised once the game's answers are in the log.
 std::function<PathRecord(const ChildFolder&, const PathRecord&)>
-pathRaiser(const KindsChosen& kinds, PathMarksSource marks, const std::tm& now);
+pathRaiser(const KindsChosen& kinds, const std::tm& now);
 
 // The start screen's line for a child on the path; none for one by rows.
 std::optional<Saying> pathWhere(const ChildFolder& folder);
